@@ -1,0 +1,133 @@
+#include "core/base/Calendar.h"
+
+#include <date/tz.h>
+
+#include <cmath>
+#include <mutex>
+#include <unordered_map>
+
+namespace pondrel {
+
+struct Calendar::Zone {
+  const date::time_zone* tz;
+  std::string name;
+};
+
+namespace {
+
+using Seconds = std::chrono::seconds;
+using SysSeconds = date::sys_time<Seconds>;
+using LocalSeconds = date::local_time<Seconds>;
+
+// Instants far outside any calendar use are pinned so that arithmetic on them stays defined.
+constexpr double kLimit = 1e11;
+
+SysSeconds toSys(Date date) {
+  double unix = date.toUnix();
+  if (std::isnan(unix))
+    unix = 0;
+  unix = std::clamp(unix, -kLimit, kLimit);
+  return SysSeconds{Seconds{static_cast<long long>(std::floor(unix))}};
+}
+
+Date fromSys(SysSeconds sys) { return Date::fromUnix(static_cast<double>(sys.time_since_epoch().count())); }
+
+std::shared_ptr<const Calendar::Zone> locate(std::string_view name) {
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::shared_ptr<const Calendar::Zone>> cache;
+  std::lock_guard lock(mutex);
+  std::string key(name);
+  if (auto found = cache.find(key); found != cache.end())
+    return found->second;
+  std::shared_ptr<const Calendar::Zone> zone;
+  try {
+    const date::time_zone* tz = date::locate_zone(key);
+    zone = std::make_shared<const Calendar::Zone>(Calendar::Zone{tz, key});
+  } catch (const std::exception&) {
+    // Unknown names are remembered too, so a bad name costs one lookup.
+  }
+  cache.emplace(std::move(key), zone);
+  return zone;
+}
+
+}  // namespace
+
+std::optional<Calendar> Calendar::inZone(std::string_view ianaName) {
+  if (auto zone = locate(ianaName))
+    return Calendar(std::move(zone));
+  return std::nullopt;
+}
+
+Calendar Calendar::utc() {
+  if (auto zone = locate("UTC"))
+    return Calendar(std::move(zone));
+  return Calendar(locate("Etc/UTC"));
+}
+
+Calendar Calendar::system() {
+  try {
+    const date::time_zone* tz = date::current_zone();
+    if (auto calendar = inZone(tz->name()))
+      return *calendar;
+  } catch (const std::exception&) {
+  }
+  return utc();
+}
+
+const std::string& Calendar::zoneName() const { return zone_->name; }
+
+LocalDateTime Calendar::components(Date date) const {
+  LocalSeconds local = zone_->tz->to_local(toSys(date));
+  auto day = date::floor<date::days>(local);
+  date::year_month_day ymd{day};
+  date::hh_mm_ss<Seconds> time{local - day};
+  LocalDateTime result;
+  result.year = static_cast<int>(ymd.year());
+  result.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+  result.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+  result.hour = static_cast<int>(time.hours().count());
+  result.minute = static_cast<int>(time.minutes().count());
+  result.second = static_cast<int>(time.seconds().count());
+  result.weekday = static_cast<int>(date::weekday{day}.c_encoding()) + 1;
+  return result;
+}
+
+int Calendar::utcOffsetSeconds(Date date) const {
+  return static_cast<int>(zone_->tz->get_info(toSys(date)).offset.count());
+}
+
+Date Calendar::startOfDay(Date date) const {
+  LocalSeconds local = zone_->tz->to_local(toSys(date));
+  auto midnight = LocalSeconds{date::floor<date::days>(local)};
+  // For a midnight skipped by a clock change this is the moment of the change itself.
+  return fromSys(zone_->tz->to_sys(midnight, date::choose::earliest));
+}
+
+Date Calendar::startOfNextDay(Date date) const {
+  LocalSeconds local = zone_->tz->to_local(toSys(date));
+  auto midnight = LocalSeconds{date::floor<date::days>(local) + date::days{1}};
+  return fromSys(zone_->tz->to_sys(midnight, date::choose::earliest));
+}
+
+Date Calendar::date(int year, int month, int day, int hour, int minute, int second) const {
+  auto firstOfMonth = date::year_month{date::year{year}, date::month{1}} + date::months{month - 1};
+  LocalSeconds local = LocalSeconds{date::local_days{firstOfMonth / 1} + date::days{day - 1}} +
+                       std::chrono::hours{hour} + std::chrono::minutes{minute} + Seconds{second};
+  // Subtracting the offset in force before the local time resolves all three cases at once:
+  // a unique time, the earlier of a repeated time, and a skipped time moved forward by the gap.
+  date::local_info info = zone_->tz->get_info(local);
+  return fromSys(SysSeconds{local.time_since_epoch() - info.first.offset});
+}
+
+Date Calendar::dateAtMinutes(Date day, int minutes) const {
+  LocalDateTime parts = components(day);
+  return date(parts.year, parts.month, parts.day, 0, minutes);
+}
+
+bool Calendar::isSameDay(Date a, Date b) const {
+  LocalDateTime x = components(a);
+  LocalDateTime y = components(b);
+  return x.year == y.year && x.month == y.month && x.day == y.day;
+}
+
+}  // namespace pondrel

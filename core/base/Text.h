@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+/// Unicode-correct text helpers. All texts are UTF-8; invalid bytes are treated as U+FFFD.
+/// Lengths and cuts count user-perceived characters (extended grapheme clusters), never bytes
+/// or code points, so an emoji with a skin-tone modifier or a flag is one character.
+namespace pondrel::text {
+
+/// Number of user-perceived characters.
+std::size_t characterCount(std::string_view text);
+
+/// The first `count` user-perceived characters (the whole text when it is shorter).
+std::string prefix(std::string_view text, std::size_t count);
+
+/// The text when it has at most `limit` characters; otherwise its first `limit - 1`
+/// characters followed by "…", so the result is `limit` characters long.
+std::string truncated(std::string_view text, std::size_t limit);
+
+/// Trims Unicode white space and line breaks (the White_Space property) from both ends.
+std::string trimmed(std::string_view text);
+/// Trims only spaces and tabs (space separators and U+0009), keeping line breaks.
+std::string trimmedSpaces(std::string_view text);
+
+bool isBlank(std::string_view text);
+
+/// Whether `needle` occurs in `haystack`, ignoring letter case and diacritics, without any
+/// locale-specific rule. An empty needle is found everywhere.
+bool containsFolded(std::string_view haystack, std::string_view needle);
+
+/// Case- and diacritic-folded form used by containsFolded; exposed for callers that compare
+/// one needle against many texts.
+std::string folded(std::string_view text);
+
+/// Lower-case form by the root locale's rules.
+std::string lowercased(std::string_view text);
+
+/// Canonical composition (NFC).
+std::string nfc(std::string_view text);
+
+/// Orders texts by the code points of their NFC forms: the tie-break of every id and key.
+/// Returns <0, 0 or >0.
+int compareCodePoints(std::string_view a, std::string_view b);
+inline bool codePointLess(std::string_view a, std::string_view b) { return compareCodePoints(a, b) < 0; }
+
+/// Whether the text is well-formed UTF-8.
+bool isValidUtf8(std::string_view text);
+
+}  // namespace pondrel::text

@@ -1,0 +1,62 @@
+#include "core/base/Text.h"
+
+#include <gtest/gtest.h>
+
+using namespace pondrel;
+
+TEST(Text, CountsUserPerceivedCharacters) {
+  EXPECT_EQ(text::characterCount(""), 0u);
+  EXPECT_EQ(text::characterCount("abc"), 3u);
+  EXPECT_EQ(text::characterCount("a\r\nb"), 3u);
+  EXPECT_EQ(text::characterCount("e\u0301"), 1u);                  // e + combining acute
+  EXPECT_EQ(text::characterCount("\U0001F44D\U0001F3FD"), 1u);     // thumbs up, skin tone
+  EXPECT_EQ(text::characterCount("\U0001F1E9\U0001F1EA"), 1u);     // flag
+  EXPECT_EQ(text::characterCount("\U0001F468\u200D\U0001F469\u200D\U0001F467"), 1u);
+}
+
+TEST(Text, CutsNeverSplitACluster) {
+  std::string thumb = "\U0001F44D\U0001F3FD";
+  std::string title;
+  for (int i = 0; i < 201; ++i)
+    title += thumb;
+  std::string cut = text::prefix(title, 200);
+  EXPECT_EQ(text::characterCount(cut), 200u);
+  EXPECT_EQ(cut.size(), 200 * thumb.size());
+
+  std::string limited = text::truncated(title, 200);
+  EXPECT_EQ(text::characterCount(limited), 200u);
+  EXPECT_EQ(limited, text::prefix(title, 199) + "\u2026");
+  EXPECT_EQ(text::truncated(text::prefix(title, 200), 200), text::prefix(title, 200));
+  EXPECT_EQ(text::prefix("ab", 5), "ab");
+}
+
+TEST(Text, TrimClasses) {
+  EXPECT_EQ(text::trimmed(" \t\n\u00A0\u2003hi there\r\n\u2028 "), "hi there");
+  EXPECT_EQ(text::trimmedSpaces(" \t\u00A0line\n "), "line\n");
+  EXPECT_EQ(text::trimmed("   "), "");
+  EXPECT_TRUE(text::isBlank(" \n\t"));
+  EXPECT_FALSE(text::isBlank(" x "));
+}
+
+TEST(Text, FoldedContainsIgnoresCaseAndDiacritics) {
+  EXPECT_TRUE(text::containsFolded("Réunion d'équipe", "REUNION"));
+  EXPECT_TRUE(text::containsFolded("Straße", "STRASSE"));
+  EXPECT_TRUE(text::containsFolded("anything", ""));
+  EXPECT_FALSE(text::containsFolded("Standup", "stand up"));
+  // Composed and decomposed forms match.
+  EXPECT_TRUE(text::containsFolded("Cafe\u0301 chat", "café"));
+}
+
+TEST(Text, CodePointOrderOfNfcText) {
+  EXPECT_LT(text::compareCodePoints("B", "a"), 0);  // not locale order
+  EXPECT_EQ(text::compareCodePoints("caf\u00E9", "cafe\u0301"), 0);
+  EXPECT_TRUE(text::codePointLess("a|1", "a|2"));
+  EXPECT_TRUE(text::codePointLess("z", "\u00E9"));
+}
+
+TEST(Text, LowercaseAndUtf8Validity) {
+  EXPECT_EQ(text::lowercased("Ann@Example.COM"), "ann@example.com");
+  EXPECT_EQ(text::lowercased("ÄRGER"), "ärger");
+  EXPECT_TRUE(text::isValidUtf8("ok \u00E9"));
+  EXPECT_FALSE(text::isValidUtf8("\xC3"));
+}
