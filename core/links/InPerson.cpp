@@ -14,9 +14,9 @@ namespace {
 
 // Whole locations that name a way of meeting rather than a place.
 constexpr std::array<std::string_view, 19> kNotAPlace = {
-    "zoom",   "zoom meeting", "google meet", "meet",       "microsoft teams", "microsoft teams meeting", "teams",
-    "teams meeting", "webex", "online",    "virtual",    "remote",          "phone",
-    "phone call",    "video call", "call",  "conference call", "tbd",         "tba",
+    "zoom", "zoom meeting", "google meet", "meet", "microsoft teams", "microsoft teams meeting", "teams",
+    "teams meeting", "webex", "online", "virtual", "remote", "phone", "phone call", "video call", "call",
+    "conference call", "tbd", "tba",
 };
 
 constexpr std::string_view kPhoneCharacters = "0123456789+-(). ";
