@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+class QPainter;
+
+/// The symbols the surfaces draw, named by their logical names ("video.fill", "bell.slash.fill",
+/// "gearshape.fill" …) and drawn from the Material Design Icons font. A name without a
+/// glyph draws nothing.
+namespace pondrel::Symbols {
+
+/// The glyph of a logical symbol name, or none for an unknown name.
+std::optional<QString> glyph(std::string_view name);
+
+/// Draws the symbol centred in `box` at `size` logical pixels; nothing for an unknown name.
+void draw(QPainter& painter, const QRectF& box, std::string_view name, double size, const QColor& color);
+
+}  // namespace pondrel::Symbols
