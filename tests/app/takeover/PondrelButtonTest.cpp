@@ -4,12 +4,12 @@
 #include "app/theme/Fonts.h"
 #include "app/theme/Theme.h"
 
+#include "support/app/Pixels.h"
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
-#include <QEnterEvent>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -18,29 +18,13 @@
 #include <memory>
 
 using namespace pondrel;
+using namespace pondrel::test;
 using Style = PondrelButton::Style;
 
 namespace {
 
 PondrelButton::Content content(Style style, std::function<void()> action = {}) {
   return {"Join", style, std::nullopt, std::nullopt, false, std::move(action)};
-}
-
-QImage rendered(QWidget& widget) {
-  QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-  return image;
-}
-
-bool near(const QColor& a, const QColor& b, int tolerance = 3) {
-  return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-         std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
-}
-
-void hover(QWidget& widget) {
-  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-  QApplication::sendEvent(&widget, &enter);
 }
 
 void key(QWidget& widget, QEvent::Type type, int key, bool autoRepeat = false,
@@ -105,7 +89,7 @@ TEST(PondrelButton, ColoursByStyleHoverAndContrast) {
     EXPECT_TRUE(near(button.fill(), row.fill));
     EXPECT_EQ(button.textColor(), row.text);
     EXPECT_EQ(button.borderWidth(), 0);
-    hover(button);
+    sendEnter(button);
     EXPECT_TRUE(near(button.fill(), row.hoveredFill));
     preferences.set({.reduceMotion = true, .increaseContrast = true});
     EXPECT_EQ(button.textColor(), row.contrastText);
@@ -142,21 +126,20 @@ TEST(PondrelButton, HoverAnimatesFillAndScaleUnlessMotionIsReduced) {
   {
     Accessibility::Scope preferences({.reduceMotion = true, .increaseContrast = false});
     PondrelButton button(content(Style::secondary));
-    hover(button);
+    sendEnter(button);
     EXPECT_FALSE(button.isHoverAnimating());
     EXPECT_NEAR(button.fill().alphaF(), 0.22, 0.005);
     EXPECT_EQ(button.hoverScale(), 1.0);
   }
   PondrelButton button(content(Style::secondary));
   EXPECT_EQ(button.hoverScale(), 1.0);
-  hover(button);
+  sendEnter(button);
   EXPECT_TRUE(button.isHovering());
   EXPECT_TRUE(button.isHoverAnimating());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !button.isHoverAnimating(); }, 2000));
   EXPECT_NEAR(button.fill().alphaF(), 0.22, 0.005);
   EXPECT_NEAR(button.hoverScale(), 1.03, 1e-9);
-  QEvent leave(QEvent::Leave);
-  QApplication::sendEvent(&button, &leave);
+  sendLeave(button);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !button.isHoverAnimating(); }, 2000));
   EXPECT_NEAR(button.fill().alphaF(), 0.12, 0.005);
   EXPECT_EQ(button.hoverScale(), 1.0);
