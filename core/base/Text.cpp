@@ -147,6 +147,32 @@ std::string trimmedSpaces(std::string_view text) { return trimWith(text, isSpace
 
 bool isBlank(std::string_view text) { return trimmed(text).empty(); }
 
+std::string_view firstLine(std::string_view text) {
+  // Byte length of the line break starting at `i`, or 0.
+  auto breakAt = [text](std::size_t i) -> std::size_t {
+    char c = text[i];
+    if (c == '\n' || c == '\v' || c == '\f' || c == '\r')
+      return 1;
+    std::string_view rest = text.substr(i);
+    if (rest.starts_with("\xC2\x85"))
+      return 2;
+    if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9"))
+      return 3;
+    return 0;
+  };
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    std::size_t length = i < text.size() ? breakAt(i) : 1;
+    if (length == 0)
+      continue;
+    if (i > start)
+      return text.substr(start, i - start);
+    i += length - 1;
+    start = i + 1;
+  }
+  return text;
+}
+
 std::string folded(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2& nfd = *icu::Normalizer2::getNFDInstance(status);

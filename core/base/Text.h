@@ -26,6 +26,10 @@ std::string trimmedSpaces(std::string_view text);
 
 bool isBlank(std::string_view text);
 
+/// The first non-empty line, splitting at every line break (LF, VT, FF, CR, CR LF, NEL,
+/// U+2028, U+2029); the whole text when it has no non-empty line.
+std::string_view firstLine(std::string_view text);
+
 /// Whether `needle` occurs in `haystack`, ignoring letter case and diacritics, without any
 /// locale-specific rule. An empty needle is found everywhere.
 bool containsFolded(std::string_view haystack, std::string_view needle);
