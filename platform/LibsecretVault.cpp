@@ -53,7 +53,6 @@ SecretVault::Answer failure(std::string reason) { return SecretVault::Answer::fa
 }  // namespace
 
 struct LibsecretVault::Connection {
-  std::string busName;
   SecretService* service = nullptr;
 
   ~Connection() { forget(); }
@@ -62,17 +61,14 @@ struct LibsecretVault::Connection {
   // started late is found again by the next call.
   SecretService* open(GError** error) {
     if (!service)
-      service = secret_service_open_sync(SECRET_TYPE_SERVICE, busName.empty() ? nullptr : busName.c_str(),
-                                         SECRET_SERVICE_OPEN_SESSION, nullptr, error);
+      service = secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, error);
     return service;
   }
 
   void forget() { g_clear_object(&service); }
 };
 
-LibsecretVault::LibsecretVault(std::string busName) : connection_(std::make_unique<Connection>()) {
-  connection_->busName = std::move(busName);
-}
+LibsecretVault::LibsecretVault() : connection_(std::make_unique<Connection>()) {}
 
 LibsecretVault::~LibsecretVault() = default;
 

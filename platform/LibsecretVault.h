@@ -15,8 +15,7 @@ namespace pondrel {
 /// they are made on the main thread.
 class LibsecretVault final : public SecretVault {
 public:
-  /// `busName` names the Secret Service to talk to; empty means the standard one.
-  explicit LibsecretVault(std::string busName = {});
+  LibsecretVault();
   ~LibsecretVault() override;
   LibsecretVault(const LibsecretVault&) = delete;
   LibsecretVault& operator=(const LibsecretVault&) = delete;

@@ -72,20 +72,21 @@ void LoopbackRedirectListener::acceptConnections() {
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, head] {
       head->append(socket->readAll());
       qsizetype end = head->indexOf("\r\n\r\n");
-      if (end >= 0) {
-        // One request per connection; what follows it is never read.
-        QObject::disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-        handleRequest(socket, head->left(end));
-      } else if (head->size() > kMaxHeadBytes) {
+      if ((end < 0 ? head->size() : end) > kMaxHeadBytes) {
         QObject::disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
         respond(socket, 431, "Request Header Fields Too Large", page("The request was too long."));
+      } else if (end >= 0) {
+        // One request per connection; what follows it is never read.
+        QObject::disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+        handleRequest(socket, head->first(end));
       }
     });
   }
 }
 
 void LoopbackRedirectListener::handleRequest(QTcpSocket* socket, const QByteArray& head) {
-  QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+  qsizetype lineEnd = head.indexOf("\r\n");
+  QList<QByteArray> requestLine = (lineEnd < 0 ? head : head.first(lineEnd)).split(' ');
   if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/")) {
     respond(socket, 400, "Bad Request", page("The request could not be read."));
     return;
