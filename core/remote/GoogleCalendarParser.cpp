@@ -1,7 +1,8 @@
 #include "core/remote/GoogleCalendarParser.h"
 
 #include "core/base/Text.h"
-#include "core/remote/PendingLinks.h"
+#include "core/links/MeetingLinkDetector.h"
+#include "core/links/OrganizerAddress.h"
 #include "core/remote/RemoteJSON.h"
 
 #include <algorithm>
