@@ -44,22 +44,29 @@ std::vector<const Json*> objects(const Json* value) {
   return result;
 }
 
-std::optional<std::string> string(const Json* value) {
-  if (!value || !value->is_string())
+std::optional<std::string> string(std::optional<std::string_view> text) {
+  if (!text || text::isBlank(*text))
     return std::nullopt;
-  const auto& content = value->get_ref<const std::string&>();
-  if (text::isBlank(content))
-    return std::nullopt;
-  return content;
+  return std::string(*text);
 }
 
-std::string title(const Json* value) {
-  std::string trimmed;
-  if (value && value->is_string())
-    trimmed = text::trimmed(value->get_ref<const std::string&>());
+std::string title(std::optional<std::string_view> text) {
+  std::string trimmed = text ? text::trimmed(*text) : std::string();
   if (trimmed.empty())
     return std::string(kUntitled);
   return trimmed;
+}
+
+std::optional<std::string> string(const Json* value) {
+  if (!value || !value->is_string())
+    return std::nullopt;
+  return string(std::string_view(value->get_ref<const std::string&>()));
+}
+
+std::string title(const Json* value) {
+  if (!value || !value->is_string())
+    return std::string(kUntitled);
+  return title(std::string_view(value->get_ref<const std::string&>()));
 }
 
 std::optional<YearMonthDay> ymd(std::string_view text) {

@@ -31,6 +31,11 @@ std::optional<std::string> string(const Json* value);
 /// The trimmed text, or "Untitled meeting" when that is empty or the value is no text.
 std::string title(const Json* value);
 
+/// The same two readers for texts that do not come from JSON (feed properties); an absent
+/// text reads like a missing value.
+std::optional<std::string> string(std::optional<std::string_view> text);
+std::string title(std::optional<std::string_view> text);
+
 struct YearMonthDay {
   std::int64_t year = 0;
   std::int64_t month = 0;

@@ -344,3 +344,14 @@ TEST(GoogleCalendarParser, OrganizerAddress) {
     EXPECT_EQ(events[0].organizerEmail, c.expected) << c.organizer;
   }
 }
+
+TEST(GoogleCalendarParser, CutOffPagesNeverCrash) {
+  for (const char* name : {"google-calendar-list.json", "google-events.json"}) {
+    std::string body = readRemoteFixture(name);
+    for (std::size_t length = 0; length < body.size(); length += 31) {
+      std::string_view cut(body.data(), length);
+      EXPECT_THROW(GoogleCalendarParser::calendars(cut, "a", "b"), RemoteParseError);
+      EXPECT_THROW(GoogleCalendarParser::events(cut, kCalendar, Calendar::utc()), RemoteParseError);
+    }
+  }
+}

@@ -302,3 +302,14 @@ TEST(MicrosoftCalendarParser, OrganizerAddress) {
   for (const auto& c : cases)
     EXPECT_EQ(onlyEvent(c.fields).organizerEmail, c.expected) << c.fields;
 }
+
+TEST(MicrosoftCalendarParser, CutOffPagesNeverCrash) {
+  for (const char* name : {"graph-calendars.json", "graph-calendar-view.json"}) {
+    std::string body = readRemoteFixture(name);
+    for (std::size_t length = 0; length < body.size(); length += 31) {
+      std::string_view cut(body.data(), length);
+      EXPECT_THROW(MicrosoftCalendarParser::calendars(cut, "a", "b"), RemoteParseError);
+      EXPECT_THROW(MicrosoftCalendarParser::events(cut, kCalendar, Calendar::utc()), RemoteParseError);
+    }
+  }
+}

@@ -62,6 +62,14 @@ TEST(RemoteJSON, TitleIsTrimmedWithTheUntitledFallback) {
   EXPECT_EQ(RemoteJSON::title(nullptr), "Untitled meeting");
 }
 
+TEST(RemoteJSON, TextReadersForFeedTexts) {
+  EXPECT_EQ(RemoteJSON::string(std::optional<std::string_view>(" Room 1 ")), " Room 1 ");
+  EXPECT_EQ(RemoteJSON::string(std::optional<std::string_view>("\r\n")), std::nullopt);
+  EXPECT_EQ(RemoteJSON::string(std::optional<std::string_view>()), std::nullopt);
+  EXPECT_EQ(RemoteJSON::title(std::optional<std::string_view>(" Retro\n")), "Retro");
+  EXPECT_EQ(RemoteJSON::title(std::optional<std::string_view>()), "Untitled meeting");
+}
+
 TEST(RemoteJSON, YearMonthDayTable) {
   using YMD = RemoteJSON::YearMonthDay;
   struct Case {
