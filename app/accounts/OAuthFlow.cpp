@@ -50,8 +50,18 @@ std::optional<TokenResponse> readTokenResponse(const QByteArray& body) {
   return response;
 }
 
-// Texts from a service reach the user only as their first line and at most 200 characters.
-std::string cutServiceText(std::string_view text) { return text::prefix(text::firstLine(text), kMaxServiceTextCharacters); }
+// Texts from a service reach the user only as their first non-empty line (the whole text
+// when it has none) and at most 200 characters.
+std::string cutServiceText(std::string_view text) {
+  std::string_view line = text;
+  for (std::string_view piece : text::splitLines(text)) {
+    if (!piece.empty()) {
+      line = piece;
+      break;
+    }
+  }
+  return text::prefix(line, kMaxServiceTextCharacters);
+}
 
 // The error codes that mean the refresh token is dead and the user must sign in again.
 bool isInvalidGrant(std::string_view error) { return error == "invalid_grant" || error == "interaction_required"; }
