@@ -211,11 +211,11 @@ TEST(PondrelButton, TheReturnButtonTakesFocusAndButtonsReportFocusChanges) {
 }
 
 TEST(PondrelButton, AButtonOutsideATakeoverReportsToNobody) {
+  std::vector<bool> reports;  // outlives the window, whose closing moves focus once more
   QWidget window;
   auto* layout = new QHBoxLayout(&window);
   auto* button = new PondrelButton({"Open", Style::primary, std::nullopt, std::nullopt, true, {}});
   layout->addWidget(button);
-  std::vector<bool> reports;
   QObject::connect(button, &PondrelButton::focusReported, [&](bool focused) { reports.push_back(focused); });
   window.show();
   window.activateWindow();
