@@ -205,4 +205,33 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
+std::string escapedControls(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string result;
+  result.reserve(text.size());
+  auto length = static_cast<int32_t>(text.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  for (int32_t i = 0; i < length;) {
+    int32_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) {
+      result += "\xEF\xBF\xBD";
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F) {
+      result += "\\x";
+      result += kHex[c >> 4];
+      result += kHex[c & 0xF];
+    } else if (c >= 0x80 && c <= 0x9F) {
+      result += "\\u00";
+      result += kHex[c >> 4];
+      result += kHex[c & 0xF];
+    } else {
+      result.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+    }
+  }
+  return result;
+}
+
 }  // namespace pondrel::text
