@@ -51,6 +51,7 @@ std::vector<Inhibitor> fromLogind(const QDBusConnection& systemBus, int timeoutM
     list.endStructure();
     inhibitors.push_back({who.toStdString(), why.toStdString()});
   }
+  list.endArray();
   return inhibitors;
 }
 
