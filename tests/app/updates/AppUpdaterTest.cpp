@@ -41,11 +41,11 @@ TEST(AppUpdaterTest, aBuildWithoutFeedHasNoController) {
 
 TEST(AppUpdaterTest, panelOpeningsCheckAtMostHourly) {
   testing::LoopbackHttpServer server;
-  ASSERT_TRUE(server.isListening());
-  server.answer(200, R"({"releases": [{"version": "1.2.0", "file": "https://downloads.example.com/1.2.0"}]})");
+  server.enqueue({200, R"({"releases": [{"version": "1.2.0", "file": "https://downloads.example.com/1.2.0"}]})"});
+  server.enqueue({200, R"({"releases": [{"version": "1.0.0"}]})"});
   QNetworkAccessManager network;
   Date now{800000000};
-  AppUpdater updater({server.url("/feed.json").toString().toStdString(), "key", "1.0.0"}, network, [&now] { return now; });
+  AppUpdater updater({server.baseURL() + "/feed.json", "key", "1.0.0"}, network, [&now] { return now; });
   QSignalSpy changed(&updater, &AppUpdater::changed);
   updater.start();
   updater.start();
@@ -57,7 +57,7 @@ TEST(AppUpdaterTest, panelOpeningsCheckAtMostHourly) {
   updater.checkInBackgroundIfDue();
   updater.checkInBackgroundIfDue();  // one is running
   ASSERT_TRUE(finished.wait(10000));
-  EXPECT_EQ(server.requests(), 1);
+  EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(controller.lastCheckDate(), now);
   EXPECT_EQ(controller.availableUpdate(), (UpdateRelease{"1.2.0", "https://downloads.example.com/1.2.0"}));
 
@@ -66,10 +66,9 @@ TEST(AppUpdaterTest, panelOpeningsCheckAtMostHourly) {
   EXPECT_FALSE(controller.isChecking());
 
   now = now + 1;
-  server.answer(200, R"({"releases": [{"version": "1.0.0"}]})");
   updater.checkInBackgroundIfDue();
   ASSERT_TRUE(finished.wait(10000));
-  EXPECT_EQ(server.requests(), 2);
+  EXPECT_EQ(server.requests().size(), 2u);
   EXPECT_EQ(controller.availableUpdate(), std::nullopt);
 
   controller.setAutomaticallyChecks(false);

@@ -30,13 +30,15 @@ ProbeResult probe(UpdateFeedSettings settings, std::chrono::milliseconds timeout
 
 class UpdateFeedProbeTest : public ::testing::Test {
 protected:
-  void SetUp() override { ASSERT_TRUE(server.isListening()); }
-
+  void answer(int status, std::string body) {
+    server.setHandler([status, body](const auto&) { return testing::LoopbackHttpServer::Response{status, body}; });
+  }
+  std::string feed() const { return server.baseURL() + "/feed.json"; }
   UpdateFeedSettings settings(std::string version = "1.0.0") const {
-    return {server.url("/feed.json").toString().toStdString(), "test-public-key", std::move(version)};
+    return {feed(), "test-public-key", std::move(version)};
   }
   std::string firstLine(const std::string& version = "1.0.0") const {
-    return "This app is " + version + ". Feed: " + server.url("/feed.json").toString().toStdString() + "\n";
+    return "This app is " + version + ". Feed: " + feed() + "\n";
   }
 
   testing::LoopbackHttpServer server;
@@ -46,7 +48,7 @@ TEST_F(UpdateFeedProbeTest, reportsWhatTheFeedAnswered) {
   struct Case {
     const char* what;
     int httpStatus;
-    QByteArray body;
+    std::string body;
     std::string lastLine;
     int exitStatus;
   };
@@ -62,23 +64,25 @@ TEST_F(UpdateFeedProbeTest, reportsWhatTheFeedAnswered) {
       {"server error", 500, "oops", "The check failed: The feed answered HTTP 500.\n", 2},
       {"missing feed", 404, "", "The check failed: The feed answered HTTP 404.\n", 2},
       {"not a feed", 200, "<html>hello</html>", "The check failed: The feed is not an update feed.\n", 2},
-      {"feed too large", 200, QByteArray(1024 * 1024 + 10, ' '), "The check failed: The feed is larger than 1 MiB.\n", 2},
+      {"feed too large", 200, std::string(1024 * 1024 + 10, ' '), "The check failed: The feed is larger than 1 MiB.\n", 2},
   };
   for (const Case& c : cases) {
-    server.answer(c.httpStatus, c.body);
+    answer(c.httpStatus, c.body);
     ProbeResult result = probe(settings());
     EXPECT_EQ(result.output, firstLine() + c.lastLine) << c.what;
     EXPECT_EQ(result.status, c.exitStatus) << c.what;
   }
-  EXPECT_EQ(server.lastRequestLine(), "GET /feed.json HTTP/1.1");
+  ASSERT_FALSE(server.requests().empty());
+  EXPECT_EQ(server.requests().back().method, "GET");
+  EXPECT_EQ(server.requests().back().target, "/feed.json");
 }
 
 TEST_F(UpdateFeedProbeTest, noAnswerInTimeEndsTheCheck) {
-  server.beSilent();
+  server.setSilent(true);
   ProbeResult result = probe(settings(), 300ms);
   EXPECT_EQ(result.output, firstLine() + "No answer from the feed after 30 seconds.\n");
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(server.requests(), 1);
+  EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(UpdateFeedProbeTest, anUnreachableFeedFails) {
@@ -92,7 +96,7 @@ TEST_F(UpdateFeedProbeTest, anUnreachableFeedFails) {
 }
 
 TEST_F(UpdateFeedProbeTest, aBuildWithoutItsVersionPrintsAQuestionMark) {
-  server.answer(200, R"({"releases": [{"version": "9.0"}]})");
+  answer(200, R"({"releases": [{"version": "9.0"}]})");
   ProbeResult result = probe(settings(""));
   EXPECT_EQ(result.output, firstLine("?") + "The check failed: This build has no version to compare with.\n");
   EXPECT_EQ(result.status, 2);
