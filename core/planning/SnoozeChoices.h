@@ -3,6 +3,7 @@
 #include "core/base/Date.h"
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 /// The snooze lengths the settings offer and how the settings edit the chosen ones.
