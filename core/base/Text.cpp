@@ -179,6 +179,9 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 }
 
 std::string folded(std::string_view text) {
+  // ASCII has no marks to strip and folds to its lower case: most titles skip ICU entirely.
+  if (isAscii(text))
+    return lowercased(text);
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2& nfd = *icu::Normalizer2::getNFDInstance(status);
   icu::UnicodeString decomposed = nfd.normalize(fromUtf8(text), status);

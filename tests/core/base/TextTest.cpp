@@ -45,6 +45,10 @@ TEST(Text, FoldedContainsIgnoresCaseAndDiacritics) {
   EXPECT_FALSE(text::containsFolded("Standup", "stand up"));
   // Composed and decomposed forms match.
   EXPECT_TRUE(text::containsFolded("Cafe\u0301 chat", "café"));
+  // Plain ASCII folds to the same text as through the full Unicode path.
+  EXPECT_EQ(text::folded("Weekly SYNC, 1:1"), "weekly sync, 1:1");
+  EXPECT_TRUE(text::containsFolded("WEEKLY Sync", "sync"));
+  EXPECT_TRUE(text::containsFolded("Weekly Sync", "SYNC"));
 }
 
 TEST(Text, CodePointOrderOfNfcText) {
