@@ -5,6 +5,8 @@
 #include "app/theme/Painting.h"
 #include "app/theme/Theme.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -22,14 +24,44 @@ constexpr double kHorizontalPadding = 4;
 
 QColor white(double opacity) { return QColor::fromRgbF(1, 1, 1, static_cast<float>(opacity)); }
 
+/// A button that carries the selected state while its chip is the chosen one.
+class ChipAccessible : public QAccessibleWidget {
+public:
+  explicit ChipAccessible(Chip* chip) : QAccessibleWidget(chip, QAccessible::Button) {}
+
+  Chip* chip() const { return static_cast<Chip*>(widget()); }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.selectable = true;
+    state.selected = chip()->isSelected();
+    return state;
+  }
+
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override {
+    if (name == pressAction())
+      chip()->click();
+  }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("pondrel::Chip") && object && object->isWidgetType())
+    return new ChipAccessible(static_cast<Chip*>(object));
+  return nullptr;
+}
+
 }  // namespace
 
 Chip::Chip(QString title, bool selected, std::optional<QString> spokenLabel, std::function<void()> action,
            QWidget* parent)
-    : HoverButton(std::move(action), parent) {
+    : HoverButton(std::move(action), parent), selected_(selected) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(accessibleFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
   setText(title);
-  setCheckable(true);
-  setChecked(selected);
   setAccessibleName(spokenLabel.value_or(title));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

@@ -12,15 +12,15 @@ namespace pondrel {
 
 /// One choice in a row of choices (lead times, timer lengths, pauses). Chips of a row share
 /// its width; a long title shrinks to 0.8 of its size before it is cut. Whether a chip is
-/// selected is its owner's business: a click only runs the action. Screen readers hear it
-/// as a button that is checked while selected.
+/// selected is its owner's business: a click only runs the action. Screen readers hear a
+/// button named by the spoken label (else the title), marked selected while it is.
 class Chip : public HoverButton {
   Q_OBJECT
 public:
   Chip(QString title, bool selected, std::optional<QString> spokenLabel, std::function<void()> action,
        QWidget* parent = nullptr);
 
-  bool isSelected() const { return isChecked(); }
+  bool isSelected() const { return selected_; }
 
   /// The title font after shrinking to fit the current width.
   QFont titleFont() const;
@@ -35,8 +35,10 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
-  void nextCheckState() override {}
   bool hitButton(const QPoint& position) const override;
+
+private:
+  bool selected_;
 };
 
 }  // namespace pondrel

@@ -125,15 +125,19 @@ TEST(Chip, SpokenLabelSelectionAndClicks) {
   QAccessibleInterface* selectedAccessible = QAccessible::queryAccessibleInterface(&selected);
   QAccessibleInterface* plainAccessible = QAccessible::queryAccessibleInterface(&plain);
   EXPECT_EQ(selectedAccessible->text(QAccessible::Name), "Take over 1 minute before");
-  EXPECT_TRUE(selectedAccessible->state().checked);
+  EXPECT_EQ(selectedAccessible->role(), QAccessible::Button);
+  EXPECT_TRUE(selectedAccessible->state().selected);
+  EXPECT_FALSE(selectedAccessible->state().checkable);
   EXPECT_EQ(plainAccessible->text(QAccessible::Name), "Resume");
-  EXPECT_FALSE(plainAccessible->state().checked);
+  EXPECT_FALSE(plainAccessible->state().selected);
 
   selected.resize(selected.sizeHint());
   QTest::mouseClick(&selected, Qt::LeftButton, {}, selected.rect().center());
   EXPECT_EQ(runs, 1);
   // Selection belongs to the owner: a click does not change it.
   EXPECT_TRUE(selected.isSelected());
+  selectedAccessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(runs, 2);
 }
 
 TEST(ToggleRow, AClickAnywhereFlipsTheBoundFlagOnce) {
