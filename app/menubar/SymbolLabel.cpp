@@ -1,6 +1,5 @@
 #include "app/menubar/SymbolLabel.h"
 
-#include "app/theme/Fonts.h"
 #include "app/theme/Symbols.h"
 
 #include <QFontMetricsF>
@@ -14,14 +13,14 @@ namespace {
 
 double symbolWidth(const std::string& symbol, double size) {
   auto glyph = Symbols::glyph(symbol);
-  return glyph ? QFontMetricsF(Fonts::symbols(size)).horizontalAdvance(*glyph) : 0.0;
+  return glyph ? QFontMetricsF(Symbols::font(size)).horizontalAdvance(*glyph) : 0.0;
 }
 
 }  // namespace
 
 QSizeF SymbolLabel::size() const {
   QFontMetricsF title(titleFont);
-  QFontMetricsF symbolMetrics(Fonts::symbols(symbolSize));
+  QFontMetricsF symbolMetrics(Symbols::font(symbolSize));
   double width = symbolWidth(symbol, symbolSize) + spacing + title.horizontalAdvance(this->title);
   return {width, std::max(title.height(), symbolMetrics.height())};
 }

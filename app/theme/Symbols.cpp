@@ -49,6 +49,8 @@ constexpr std::pair<std::string_view, char16_t> kGlyphs[] = {
 
 }  // namespace
 
+QFont font(double size) { return Fonts::symbols(size * 24.0 / 20.0); }
+
 std::optional<QString> glyph(std::string_view name) {
   for (const auto& [symbol, codePoint] : kGlyphs)
     if (symbol == name)
@@ -61,7 +63,7 @@ void draw(QPainter& painter, const QRectF& box, std::string_view name, double si
   if (!text)
     return;
   painter.save();
-  painter.setFont(Fonts::symbols(size));
+  painter.setFont(font(size));
   painter.setPen(color);
   painter.drawText(box, Qt::AlignCenter, *text);
   painter.restore();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QRectF>
 #include <QString>
 
@@ -16,6 +17,10 @@ namespace pondrel::Symbols {
 
 /// The glyph of a logical symbol name, or none for an unknown name.
 std::optional<QString> glyph(std::string_view name);
+
+/// The font that draws symbols `size` logical pixels tall. The icon font's drawings fill
+/// 20 of the 24 units of their em square, so it is set a little larger than `size`.
+QFont font(double size);
 
 /// Draws the symbol centred in `box` at `size` logical pixels; nothing for an unknown name.
 void draw(QPainter& painter, const QRectF& box, std::string_view name, double size, const QColor& color);
