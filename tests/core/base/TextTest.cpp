@@ -72,3 +72,12 @@ TEST(Text, ClippedAddsTheEllipsisAfterTheLimit) {
   EXPECT_EQ(text::clipped("", 0), "");
   EXPECT_EQ(text::clipped("x", 0), "\u2026");
 }
+
+TEST(Text, WhiteSpaceAndLines) {
+  EXPECT_FALSE(text::containsWhiteSpace("a.b@example.com"));
+  EXPECT_TRUE(text::containsWhiteSpace("a\u00A0b"));
+  EXPECT_TRUE(text::containsWhiteSpace("a\nb"));
+  EXPECT_EQ(text::splitLines("one\r\ntwo\u2028three\u0085"),
+            (std::vector<std::string_view>{"one", "", "two", "three", ""}));
+  EXPECT_EQ(text::splitLines(""), (std::vector<std::string_view>{""}));
+}
