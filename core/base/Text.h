@@ -49,6 +49,8 @@ std::string folded(std::string_view text);
 
 /// Lower-case form by the root locale's rules.
 std::string lowercased(std::string_view text);
+/// Upper-case form by the root locale's rules.
+std::string uppercased(std::string_view text);
 
 /// Canonical composition (NFC).
 std::string nfc(std::string_view text);
@@ -60,5 +62,10 @@ inline bool codePointLess(std::string_view a, std::string_view b) { return compa
 
 /// Whether the text is well-formed UTF-8.
 bool isValidUtf8(std::string_view text);
+
+/// The text with control characters (C0, DEL and C1) written as "\xNN" or "\u00NN", so outside
+/// text printed to a terminal or a log cannot move the cursor or start an escape sequence.
+/// Invalid UTF-8 becomes U+FFFD.
+std::string escapedControls(std::string_view text);
 
 }  // namespace pondrel::text
