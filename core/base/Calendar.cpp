@@ -20,7 +20,7 @@ using SysSeconds = date::sys_time<Seconds>;
 using LocalSeconds = date::local_time<Seconds>;
 
 // Instants far outside any calendar use are pinned so that arithmetic on them stays defined.
-constexpr double kLimit = 1e11;
+constexpr double kLimit = Calendar::kRangeSeconds;
 
 SysSeconds toSys(Date date) {
   double unix = date.toUnix();
@@ -32,9 +32,14 @@ SysSeconds toSys(Date date) {
 
 Date fromSys(SysSeconds sys) { return Date::fromUnix(static_cast<double>(sys.time_since_epoch().count())); }
 
+// Names come from outside (calendar feeds), so the memory of unknown ones is bounded; the
+// known ones are bounded by the zone database.
+constexpr std::size_t kMaxUnknownNames = 1024;
+
 std::shared_ptr<const Calendar::Zone> locate(std::string_view name) {
   static std::mutex mutex;
   static std::unordered_map<std::string, std::shared_ptr<const Calendar::Zone>> cache;
+  static std::size_t unknownCount = 0;
   std::lock_guard lock(mutex);
   std::string key(name);
   if (auto found = cache.find(key); found != cache.end())
@@ -45,6 +50,9 @@ std::shared_ptr<const Calendar::Zone> locate(std::string_view name) {
     zone = std::make_shared<const Calendar::Zone>(Calendar::Zone{tz, key});
   } catch (const std::exception&) {
     // Unknown names are remembered too, so a bad name costs one lookup.
+    if (unknownCount >= kMaxUnknownNames)
+      return nullptr;
+    ++unknownCount;
   }
   cache.emplace(std::move(key), zone);
   return zone;

@@ -63,6 +63,10 @@ public:
 
   bool operator==(const Calendar& other) const { return zone_ == other.zone_; }
 
+  /// The calendar's range: instants up to this many seconds before or after 1970 (about the
+  /// years -10700 to 14600, so every four-digit year). Instants beyond it are pinned to its ends.
+  static constexpr double kRangeSeconds = 4e11;
+
   /// Opaque handle of a zone of the time-zone database.
   struct Zone;
 
