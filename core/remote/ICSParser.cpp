@@ -35,7 +35,9 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
   return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-Property ownedProperty(const scan::PropertyView& view) {
+}  // namespace
+
+Property scan::toProperty(const PropertyView& view) {
   Property property;
   property.name = upperAscii(view.name);
   property.value = std::string(view.value);
@@ -56,13 +58,11 @@ Property ownedProperty(const scan::PropertyView& view) {
   return property;
 }
 
-}  // namespace
-
 std::optional<Property> Property::parse(std::string_view line) {
   std::optional<scan::PropertyView> view = scan::parseLine(line);
   if (!view)
     return std::nullopt;
-  return ownedProperty(*view);
+  return scan::toProperty(*view);
 }
 
 std::vector<std::string> Property::split(std::string_view text, char separator) {
@@ -100,33 +100,14 @@ std::string unescape(std::string_view text) {
 
 std::vector<std::vector<Property>> rawEvents(std::string_view text) {
   scan::Arena arena;
-  scan::LineReader reader(text, arena);
   std::vector<std::vector<Property>> events;
-  std::optional<std::vector<Property>> current;
-  std::int64_t depth = 0;
-  std::string_view line;
-  while (reader.next(line)) {
-    std::optional<scan::PropertyView> view = scan::parseLine(line);
-    if (!view)
-      continue;
-    if (view->is("BEGIN")) {
-      if (current)
-        ++depth;
-      else if (scan::equalsUpper(scan::trimSpaces(view->value), "VEVENT"))
-        current.emplace();
-    } else if (view->is("END")) {
-      if (!current)
-        continue;
-      if (depth > 0) {
-        --depth;
-      } else if (scan::equalsUpper(scan::trimSpaces(view->value), "VEVENT")) {
-        events.push_back(std::move(*current));
-        current.reset();
-      }
-    } else if (current && depth == 0) {
-      current->push_back(ownedProperty(*view));
-    }
-  }
+  scan::forEachEvent(text, arena, [&](const std::vector<scan::PropertyView>& views) {
+    std::vector<Property> properties;
+    properties.reserve(views.size());
+    for (const scan::PropertyView& view : views)
+      properties.push_back(scan::toProperty(view));
+    events.push_back(std::move(properties));
+  });
   return events;
 }
 

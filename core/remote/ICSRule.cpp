@@ -103,7 +103,7 @@ std::optional<Date> readUntil(std::string_view value, const Calendar& tz) {
     return first.date;
   // A date stands for the whole day: its last second in the rule's zone.
   CivilDate civil = civilFromDays(first.day);
-  if (auto next = scan::form(tz, civil.y, civil.m, civil.d + 1))
+  if (auto next = tz.checkedDate(civil.y, civil.m, civil.d + 1))
     return *next - 1;
   return first.date - 1;
 }
@@ -440,7 +440,7 @@ std::vector<Date> Expansion::run(Date start, bool allDay, Date from, Date to, do
       if (day > kMaxDay || day < -kMaxDay)
         continue;
       CivilDate civil = civilFromDays(day);
-      std::optional<Date> instant = scan::form(cal_, civil.y, civil.m, civil.d, hour, minute, second);
+      std::optional<Date> instant = cal_.checkedDate(civil.y, civil.m, civil.d, hour, minute, second);
       if (!instant)
         continue;
       if (rule_.until && *instant > *rule_.until)

@@ -254,21 +254,6 @@ std::int64_t wholeSeconds(Date date) {
   return static_cast<std::int64_t>(unix);
 }
 
-std::optional<Date> form(const Calendar& calendar, std::int64_t year, std::int64_t month, std::int64_t day, int hour,
-                         int minute, int second) {
-  // Beyond the calendar's range a local date has no instant; the bounds also keep the
-  // arithmetic below far from overflow.
-  constexpr std::int64_t kYears = 14000;
-  if (year < -kYears || year > kYears || month < -12 * kYears || month > 12 * kYears || day < -366 * kYears ||
-      day > 366 * kYears)
-    return std::nullopt;
-  Date date = calendar.date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day), hour, minute, second);
-  double unix = date.toUnix();
-  if (!(std::fabs(unix) < Calendar::kRangeSeconds))
-    return std::nullopt;
-  return date;
-}
-
 std::optional<std::int64_t> parseInteger(std::string_view text) {
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -315,7 +300,7 @@ void readTimeValues(std::string_view value, std::optional<std::string_view> tzid
       continue;
     TimeRead read;
     if (parts->isDateOnly || dateValued) {
-      std::optional<Date> date = form(defaultTZ, parts->year, parts->month, parts->day);
+      std::optional<Date> date = defaultTZ.checkedDate(parts->year, parts->month, parts->day);
       if (!date)
         continue;
       read.date = *date;
@@ -332,7 +317,7 @@ void readTimeValues(std::string_view value, std::optional<std::string_view> tzid
         read.zoneKind = 2;
       }
       std::optional<Date> date =
-          form(*zone, parts->year, parts->month, parts->day, parts->hour, parts->minute, parts->second);
+          zone->checkedDate(parts->year, parts->month, parts->day, parts->hour, parts->minute, parts->second);
       if (!date)
         continue;
       read.date = *date;

@@ -69,6 +69,44 @@ struct PropertyView {
 
 std::optional<PropertyView> parseLine(std::string_view line);
 
+Property toProperty(const PropertyView& view);
+
+/// Reads the VEVENT blocks of a text in file order, calling `onEvent(const
+/// std::vector<PropertyView>&)` with each complete block's own properties (those of nested
+/// components such as alarms left out). Unterminated blocks are dropped.
+template <typename OnEvent>
+void forEachEvent(std::string_view text, Arena& arena, OnEvent onEvent) {
+  LineReader reader(text, arena);
+  std::vector<PropertyView> current;
+  bool open = false;
+  std::int64_t depth = 0;
+  std::string_view line;
+  while (reader.next(line)) {
+    std::optional<PropertyView> view = parseLine(line);
+    if (!view)
+      continue;
+    if (view->is("BEGIN")) {
+      if (open) {
+        ++depth;
+      } else if (equalsUpper(trimSpaces(view->value), "VEVENT")) {
+        open = true;
+        current.clear();
+      }
+    } else if (view->is("END")) {
+      if (!open)
+        continue;
+      if (depth > 0) {
+        --depth;
+      } else if (equalsUpper(trimSpaces(view->value), "VEVENT")) {
+        onEvent(static_cast<const std::vector<PropertyView>&>(current));
+        open = false;
+      }
+    } else if (open && depth == 0) {
+      current.push_back(*view);
+    }
+  }
+}
+
 /// Calls `visit(std::string_view piece)` for every piece of `text` cut at `separator`
 /// outside double quotes.
 template <typename Visit>
@@ -118,10 +156,6 @@ void readTimeValues(std::string_view value, std::optional<std::string_view> tzid
 
 /// Whole seconds since 1970, the fraction dropped.
 std::int64_t wholeSeconds(Date date);
-
-/// An instant formed from a local date and time, none where the calendar cannot hold it.
-std::optional<Date> form(const Calendar& calendar, std::int64_t year, std::int64_t month, std::int64_t day,
-                         int hour = 0, int minute = 0, int second = 0);
 
 std::optional<std::int64_t> parseInteger(std::string_view text);
 
