@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <limits>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -43,8 +45,12 @@ constexpr std::array<std::string_view, 16> kNames{
     "STATUS",  "DESCRIPTION", "LOCATION", "RECURRENCE-ID", "ORGANIZER", "EXDATE", "RDATE", "ATTENDEE"};
 
 Name classify(std::string_view name) {
+  // Most lines of a feed are none of these; their length and first letter rule them out.
+  if (name.size() < 3 || name.size() > 13)
+    return Name::other;
+  char first = static_cast<char>(name.front() & ~0x20);
   for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (scan::equalsUpper(name, kNames[i]))
+    if (kNames[i].front() == first && scan::equalsUpper(name, kNames[i]))
       return static_cast<Name>(i);
   }
   return Name::other;
@@ -337,8 +343,8 @@ public:
     });
   }
 
-  const std::vector<RawRecord>& records() const { return records_; }
-  const std::vector<PropertyView>& properties() const { return properties_; }
+  const std::deque<RawRecord>& records() const { return records_; }
+  const std::deque<PropertyView>& properties() const { return properties_; }
 
   /// Calls `emit(recordIndex, start, end)` for every occurrence in [from, to), record by
   /// record in file order, and stops at the meeting cap; `emit` answers how many
@@ -347,9 +353,11 @@ public:
   void expand(Date from, Date to, Emit emit) const;
 
 private:
+  // Deques grow without copying what they hold, which keeps the peak memory of a large feed
+  // at what it needs.
   scan::Arena arena_;
-  std::vector<RawRecord> records_;
-  std::vector<PropertyView> properties_;
+  std::deque<RawRecord> records_;
+  std::deque<PropertyView> properties_;
 };
 
 struct Replaced {
@@ -442,6 +450,12 @@ void FeedReader::expand(Date from, Date to, Emit emit) const {
   }
 }
 
+struct FoundOccurrence {
+  std::size_t record;
+  Date start;
+  Date end;
+};
+
 /// The fields every occurrence of a record shares.
 MeetingEvent meetingTemplate(const RawRecord& raw, const CalendarInfo& calendar) {
   Parsed parsed = toParsed(raw);
@@ -479,25 +493,53 @@ std::vector<MeetingEvent> events(std::string_view text, const CalendarInfo& cale
   if (!(from < to))
     return meetings;
   FeedReader feed(text, defaultTimeZone, false);
+  // The occurrences first, so the meetings are allocated once at their final number; they
+  // come record by record, so each record's shared fields are worked out once.
+  std::vector<FoundOccurrence> found;
+  feed.expand(from, to, [&](std::size_t index, Date start, Date end) {
+    found.push_back(FoundOccurrence{index, start, end});
+    return found.size();
+  });
+  meetings.reserve(found.size());
   std::size_t templateIndex = std::numeric_limits<std::size_t>::max();
   MeetingEvent shared;
-  feed.expand(from, to, [&](std::size_t index, Date start, Date end) {
-    const RawRecord& record = feed.records()[index];
-    if (index != templateIndex) {
+  for (const FoundOccurrence& occurrence : found) {
+    const RawRecord& record = feed.records()[occurrence.record];
+    if (occurrence.record != templateIndex) {
       shared = meetingTemplate(record, calendar);
-      templateIndex = index;
+      templateIndex = occurrence.record;
     }
     MeetingEvent& meeting = meetings.emplace_back(shared);
-    meeting.id = RemoteJSON::eventID(calendar.id, record.uid, start);
-    meeting.start = start;
-    meeting.end = end;
-    return meetings.size();
+    meeting.id = RemoteJSON::eventID(calendar.id, record.uid, occurrence.start);
+    meeting.start = occurrence.start;
+    meeting.end = occurrence.end;
+  }
+  // Sorting positions and then moving each meeting once into its place costs far less than
+  // sorting the meetings themselves.
+  std::vector<std::uint32_t> order(meetings.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const MeetingEvent& x = meetings[a];
+    const MeetingEvent& y = meetings[b];
+    if (x.start != y.start)
+      return x.start < y.start;
+    return text::codePointLess(x.id, y.id);
   });
-  std::stable_sort(meetings.begin(), meetings.end(), [](const MeetingEvent& a, const MeetingEvent& b) {
-    if (a.start != b.start)
-      return a.start < b.start;
-    return text::codePointLess(a.id, b.id);
-  });
+  // order[i] names the meeting that belongs at i; follow each cycle of that permutation.
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (order[i] == i)
+      continue;
+    MeetingEvent held = std::move(meetings[i]);
+    std::size_t at = i;
+    while (order[at] != i) {
+      std::size_t next = order[at];
+      meetings[at] = std::move(meetings[next]);
+      order[at] = static_cast<std::uint32_t>(at);
+      at = next;
+    }
+    meetings[at] = std::move(held);
+    order[at] = static_cast<std::uint32_t>(at);
+  }
   return meetings;
 }
 

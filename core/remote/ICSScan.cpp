@@ -116,14 +116,15 @@ bool LineReader::nextPhysical(std::string_view& line) {
   const char* data = text_.data();
   std::size_t size = text_.size();
   while (pos_ < size) {
-    std::size_t start = pos_;
-    while (pos_ < size && data[pos_] != '\n' && data[pos_] != '\r')
-      ++pos_;
-    std::size_t end = pos_;
-    if (pos_ < size)
-      ++pos_;
-    if (end > start) {
-      line = text_.substr(start, end - start);
+    const char* start = data + pos_;
+    std::size_t rest = size - pos_;
+    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', rest));
+    std::size_t length = lf ? static_cast<std::size_t>(lf - start) : rest;
+    if (const auto* cr = static_cast<const char*>(std::memchr(start, '\r', length)))
+      length = static_cast<std::size_t>(cr - start);
+    pos_ += length + 1;
+    if (length > 0) {
+      line = std::string_view(start, length);
       return true;
     }
   }
@@ -241,10 +242,13 @@ std::optional<Calendar> resolveZone(std::string_view name) {
 Calendar ZoneCache::zone(std::optional<std::string_view> name, const Calendar& fallback) {
   if (!name)
     return fallback;
-  auto found = known_.find(*name);
-  if (found == known_.end())
-    found = known_.emplace(*name, resolveZone(trimSpaces(*name))).first;
-  return found->second.value_or(fallback);
+  // Feeds name the same zone over and over; the last answer is checked before the table.
+  if (last_ == known_.end() || last_->first != *name) {
+    last_ = known_.find(*name);
+    if (last_ == known_.end())
+      last_ = known_.emplace(*name, resolveZone(trimSpaces(*name))).first;
+  }
+  return last_->second.value_or(fallback);
 }
 
 std::int64_t wholeSeconds(Date date) {

@@ -135,7 +135,9 @@ public:
   const Calendar& utc() const { return utc_; }
 
 private:
-  std::unordered_map<std::string_view, std::optional<Calendar>> known_;
+  using Table = std::unordered_map<std::string_view, std::optional<Calendar>>;
+  Table known_;
+  Table::iterator last_ = known_.end();
   Calendar utc_ = Calendar::utc();
 };
 
