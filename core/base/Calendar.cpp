@@ -2,6 +2,7 @@
 
 #include <date/tz.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
@@ -42,9 +43,22 @@ Date fromLocal(const date::time_zone& zone, LocalSeconds local) {
   return fromSys(SysSeconds{local.time_since_epoch() - info.first.offset});
 }
 
-// Names come from outside (calendar feeds), so the memory of unknown ones is bounded; the
-// known ones are bounded by the zone database.
+// Known names are bounded by the zone database, unknown ones by this.
 constexpr std::size_t kMaxUnknownNames = 1024;
+
+/// The zone database's entry for a name, none for an unknown one. The database answers an
+/// unknown name with an exception, which costs microseconds; feeds can name thousands of
+/// distinct junk zones, so its sorted zone list is searched instead.
+const date::time_zone* findZone(const std::string& name) {
+  try {
+    const auto& zones = date::get_tzdb().zones;
+    auto at = std::lower_bound(zones.begin(), zones.end(), name,
+                               [](const date::time_zone& zone, const std::string& key) { return zone.name() < key; });
+    return at != zones.end() && at->name() == name ? &*at : nullptr;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
 
 std::shared_ptr<const Calendar::Zone> locate(std::string_view name) {
   static std::mutex mutex;
@@ -55,11 +69,11 @@ std::shared_ptr<const Calendar::Zone> locate(std::string_view name) {
   if (auto found = cache.find(key); found != cache.end())
     return found->second;
   std::shared_ptr<const Calendar::Zone> zone;
-  try {
-    const date::time_zone* tz = date::locate_zone(key);
+  if (const date::time_zone* tz = findZone(key)) {
     zone = std::make_shared<const Calendar::Zone>(Calendar::Zone{tz, key});
-  } catch (const std::exception&) {
-    // Unknown names are remembered too, so a bad name costs one lookup.
+  } else {
+    // Unknown names are remembered too, so a bad name costs one lookup; names come from
+    // outside (calendar feeds), so how many are remembered is bounded.
     if (unknownCount >= kMaxUnknownNames)
       return nullptr;
     ++unknownCount;

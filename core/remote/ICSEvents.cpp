@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -82,31 +82,65 @@ struct OwnedProperties {
   }
 };
 
-/// One VEVENT with its texts still as views into the feed (or into the caller's properties).
+/// A property value as a view into the feed (or the caller's properties); absent when it
+/// points nowhere. Half the size of an optional view, which adds up over a large feed.
+struct TextRef {
+  std::string_view text;
+  TextRef() = default;
+  TextRef(std::optional<std::string_view> value) : text(value.value_or(std::string_view())) {}
+  explicit operator bool() const { return text.data() != nullptr; }
+  std::string_view operator*() const { return text; }
+  std::optional<std::string_view> optional() const {
+    return *this ? std::optional<std::string_view>(text) : std::nullopt;
+  }
+};
+
+/// What only recurring, excluded or separately sent events have.
+struct Recurrence {
+  std::optional<Rule> rule;
+  std::vector<std::int64_t> exTimes;
+  std::vector<std::int64_t> exDays;
+  std::vector<Date> rdates;
+  std::optional<TimeValue> recurrenceID;
+};
+
+/// One VEVENT with its texts still as views, kept small: a feed holds thousands.
 struct RawRecord {
   explicit RawRecord(Calendar zone) : tz(std::move(zone)) {}
 
   std::string_view uid;
-  std::optional<std::string_view> summary;
-  std::optional<std::string_view> description;
-  std::optional<std::string_view> location;
-  std::optional<std::string_view> url;
-  std::optional<std::string_view> organizer;
-  std::optional<std::string_view> organizerEmailParam;
+  TextRef summary;
+  TextRef description;
+  TextRef location;
+  TextRef url;
+  TextRef organizer;
+  TextRef organizerEmailParam;
   bool isCancelled = false;
   bool allDay = false;
   bool hasAttendee = false;
   Date start;
   Calendar tz;
   Span span;
-  std::optional<Rule> rule;
-  std::vector<std::int64_t> exTimes;
-  std::vector<std::int64_t> exDays;
-  std::vector<Date> rdates;
-  std::optional<TimeValue> recurrenceID;
+  std::unique_ptr<Recurrence> recurrence;
   /// Where the block's properties lie in the read's property list, when it keeps one.
   std::size_t firstProperty = 0;
   std::size_t propertyCount = 0;
+
+  Recurrence& recurring() {
+    if (!recurrence)
+      recurrence = std::make_unique<Recurrence>();
+    return *recurrence;
+  }
+  const Rule* rule() const { return recurrence && recurrence->rule ? &*recurrence->rule : nullptr; }
+  const std::vector<std::int64_t>& exTimes() const { return recurrence ? recurrence->exTimes : kNoNumbers; }
+  const std::vector<std::int64_t>& exDays() const { return recurrence ? recurrence->exDays : kNoNumbers; }
+  const std::vector<Date>& rdates() const { return recurrence ? recurrence->rdates : kNoDates; }
+  const TimeValue* recurrenceID() const {
+    return recurrence && recurrence->recurrenceID ? &*recurrence->recurrenceID : nullptr;
+  }
+
+  static inline const std::vector<std::int64_t> kNoNumbers;
+  static inline const std::vector<Date> kNoDates;
 };
 
 void sortUnique(std::vector<std::int64_t>& values) {
@@ -230,17 +264,19 @@ std::optional<RawRecord> RecordReader::read(const Properties& properties) {
     readTimes(properties, index, eventZone);
     for (const scan::TimeRead& read : reads_) {
       if (read.isDate)
-        record.exDays.push_back(read.day);
+        record.recurring().exDays.push_back(read.day);
       else
-        record.exTimes.push_back(scan::wholeSeconds(read.date));
+        record.recurring().exTimes.push_back(scan::wholeSeconds(read.date));
     }
   }
-  sortUnique(record.exDays);
-  sortUnique(record.exTimes);
+  if (record.recurrence) {
+    sortUnique(record.recurrence->exDays);
+    sortUnique(record.recurrence->exTimes);
+  }
   for (std::size_t index : rdates_) {
     readTimes(properties, index, eventZone);
     for (const scan::TimeRead& read : reads_)
-      record.rdates.push_back(read.date);
+      record.recurring().rdates.push_back(read.date);
   }
 
   record.summary = value(Name::summary);
@@ -255,8 +291,10 @@ std::optional<RawRecord> RecordReader::read(const Properties& properties) {
   }
   record.uid = uid;
   record.url = value(Name::url);
-  if (auto rule = value(Name::rrule))
-    record.rule = Rule::parse(*rule, eventZone, default_);
+  if (auto text = value(Name::rrule)) {
+    if (auto rule = Rule::parse(*text, eventZone, default_))
+      record.recurring().rule = std::move(rule);
+  }
   if (auto status = value(Name::status))
     record.isCancelled = scan::equalsUpper(scan::trimSpaces(*status), "CANCELLED");
   record.description = value(Name::description);
@@ -267,25 +305,25 @@ std::optional<RawRecord> RecordReader::read(const Properties& properties) {
     if (!reads_.empty()) {
       const scan::TimeRead& read = reads_.front();
       const Calendar& zone = read.zoneKind == 0 ? eventZone : read.zoneKind == 1 ? zones_.utc() : recurrenceZone;
-      record.recurrenceID = TimeValue{read.date, read.isDate, zone,
-                                      read.isDate ? std::optional<std::int64_t>(read.day) : std::nullopt};
+      record.recurring().recurrenceID = TimeValue{read.date, read.isDate, zone,
+                                                  read.isDate ? std::optional<std::int64_t>(read.day) : std::nullopt};
     }
   }
   record.hasAttendee = hasAttendee;
   if (std::size_t index = at(Name::organizer); index != kNone) {
-    record.organizer = properties.value(index);
+    record.organizer = std::optional<std::string_view>(properties.value(index));
     record.organizerEmailParam = properties.param(index, "EMAIL");
   }
   return record;
 }
 
-std::optional<std::string> unescaped(std::optional<std::string_view> text) {
+std::optional<std::string> unescaped(TextRef text) {
   if (!text)
     return std::nullopt;
   return unescape(*text);
 }
 
-std::optional<Url> readURL(std::optional<std::string_view> text) {
+std::optional<Url> readURL(TextRef text) {
   if (!text)
     return std::nullopt;
   std::optional<Url> url = Url::parse(text::trimmed(*text));
@@ -315,15 +353,37 @@ Parsed toParsed(const RawRecord& raw) {
                 raw.allDay,
                 raw.tz,
                 raw.span,
-                raw.rule,
-                raw.exTimes,
-                raw.exDays,
-                raw.rdates,
-                raw.recurrenceID,
+                raw.rule() ? std::optional<Rule>(*raw.rule()) : std::nullopt,
+                raw.exTimes(),
+                raw.exDays(),
+                raw.rdates(),
+                raw.recurrenceID() ? std::optional<TimeValue>(*raw.recurrenceID()) : std::nullopt,
                 raw.hasAttendee,
                 organizerEmail(raw)};
   return parsed;
 }
+
+/// A list that grows in blocks and never moves what it holds, so a large feed costs neither
+/// copies on growth nor an allocation per item.
+template <typename T>
+class BlockList {
+public:
+  void push_back(T value) {
+    if (blocks_.empty() || blocks_.back().size() == kBlock) {
+      blocks_.emplace_back();
+      blocks_.back().reserve(kBlock);
+    }
+    blocks_.back().push_back(std::move(value));
+    ++size_;
+  }
+  const T& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+  std::size_t size() const { return size_; }
+
+private:
+  static constexpr std::size_t kBlock = 256;
+  std::vector<std::vector<T>> blocks_;
+  std::size_t size_ = 0;
+};
 
 /// One read of a feed: its records, and their expansion into occurrences.
 class FeedReader {
@@ -337,14 +397,15 @@ public:
       if (keepProperties) {
         record->firstProperty = properties_.size();
         record->propertyCount = block.size();
-        properties_.insert(properties_.end(), block.begin(), block.end());
+        for (const PropertyView& property : block)
+          properties_.push_back(property);
       }
       records_.push_back(std::move(*record));
     });
   }
 
-  const std::deque<RawRecord>& records() const { return records_; }
-  const std::deque<PropertyView>& properties() const { return properties_; }
+  const BlockList<RawRecord>& records() const { return records_; }
+  const BlockList<PropertyView>& properties() const { return properties_; }
 
   /// Calls `emit(recordIndex, start, end)` for every occurrence in [from, to), record by
   /// record in file order, and stops at the meeting cap; `emit` answers how many
@@ -353,11 +414,9 @@ public:
   void expand(Date from, Date to, Emit emit) const;
 
 private:
-  // Deques grow without copying what they hold, which keeps the peak memory of a large feed
-  // at what it needs.
   scan::Arena arena_;
-  std::deque<RawRecord> records_;
-  std::deque<PropertyView> properties_;
+  BlockList<RawRecord> records_;
+  BlockList<PropertyView> properties_;
 };
 
 struct Replaced {
@@ -384,14 +443,16 @@ double spanSeconds(const Span& span) {
 template <typename Emit>
 void FeedReader::expand(Date from, Date to, Emit emit) const {
   std::unordered_map<std::string_view, Replaced> replaced;
-  for (const RawRecord& record : records_) {
-    if (!record.recurrenceID)
+  for (std::size_t index = 0; index < records_.size(); ++index) {
+    const RawRecord& record = records_[index];
+    const TimeValue* recurrenceID = record.recurrenceID();
+    if (!recurrenceID)
       continue;
     Replaced& entry = replaced[record.uid];
-    if (record.recurrenceID->isDate)
-      entry.days.push_back(record.recurrenceID->day.value_or(0));
+    if (recurrenceID->isDate)
+      entry.days.push_back(recurrenceID->day.value_or(0));
     else
-      entry.times.push_back(scan::wholeSeconds(record.recurrenceID->date));
+      entry.times.push_back(scan::wholeSeconds(recurrenceID->date));
   }
   for (auto& [uid, entry] : replaced) {
     sortUnique(entry.times);
@@ -405,7 +466,7 @@ void FeedReader::expand(Date from, Date to, Emit emit) const {
     const RawRecord& record = records_[index];
     if (record.isCancelled)
       continue;
-    if (record.recurrenceID) {
+    if (record.recurrenceID()) {
       Date end = endOf(record, record.start);
       if (inWindow(record.start, end))
         kept = emit(index, record.start, end);
@@ -414,8 +475,12 @@ void FeedReader::expand(Date from, Date to, Emit emit) const {
     const Replaced* replacedHere = nullptr;
     if (auto found = replaced.find(record.uid); found != replaced.end())
       replacedHere = &found->second;
-    bool checkDays = !record.exDays.empty() || (replacedHere && !replacedHere->days.empty());
-    bool manyCandidates = record.rule || !record.rdates.empty();
+    const std::vector<std::int64_t>& exTimes = record.exTimes();
+    const std::vector<std::int64_t>& exDays = record.exDays();
+    const std::vector<Date>& rdates = record.rdates();
+    const Rule* rule = record.rule();
+    bool checkDays = !exDays.empty() || (replacedHere && !replacedHere->days.empty());
+    bool manyCandidates = rule || !rdates.empty();
     std::unordered_set<std::int64_t> seen;
 
     // Answers whether the record's remaining candidates are still wanted.
@@ -423,11 +488,11 @@ void FeedReader::expand(Date from, Date to, Emit emit) const {
       std::int64_t t = scan::wholeSeconds(start);
       if (manyCandidates && !seen.insert(t).second)
         return true;
-      if (contains(record.exTimes, t) || (replacedHere && contains(replacedHere->times, t)))
+      if (contains(exTimes, t) || (replacedHere && contains(replacedHere->times, t)))
         return true;
       if (checkDays) {
         std::int64_t day = localDay(start, record.tz);
-        if (contains(record.exDays, day) || (replacedHere && contains(replacedHere->days, day)))
+        if (contains(exDays, day) || (replacedHere && contains(replacedHere->days, day)))
           return true;
       }
       Date end = endOf(record, start);
@@ -437,10 +502,10 @@ void FeedReader::expand(Date from, Date to, Emit emit) const {
     };
 
     bool more = consider(record.start);
-    for (std::size_t i = 0; more && i < record.rdates.size(); ++i)
-      more = consider(record.rdates[i]);
-    if (more && record.rule) {
-      std::vector<Date> starts = scan::generate(*record.rule, record.start, record.allDay, record.tz, from, to,
+    for (std::size_t i = 0; more && i < rdates.size(); ++i)
+      more = consider(rdates[i]);
+    if (more && rule) {
+      std::vector<Date> starts = scan::generate(*rule, record.start, record.allDay, record.tz, from, to,
                                                 spanSeconds(record.span), budget);
       for (std::size_t i = 0; more && i < starts.size(); ++i)
         more = consider(starts[i]);
