@@ -1,5 +1,6 @@
 // libFuzzer target for the iCalendar engine: any bytes are a feed. The first byte picks the
-// window and zone so that short, old and very long windows are all explored.
+// window, the zone and the entry point, so that short, old and very long windows and both
+// the meeting and the record forms are explored.
 
 #include "core/base/Calendar.h"
 #include "core/remote/ICSParser.h"
@@ -34,14 +35,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   default:
     break;
   }
-  auto meetings = ICSParser::events(text, calendar, from, to, zone);
-  for (std::size_t i = 1; i < meetings.size(); ++i) {
-    if (meetings[i].start < meetings[i - 1].start)
+  if (selector & 0x10) {
+    std::size_t total = 0;
+    for (const auto& record : ICSParser::occurrences(text, from, to, zone))
+      total += record.occurrences.size();
+    if (total > ICSParser::kMaxEvents + size)
+      __builtin_trap();
+  } else {
+    auto meetings = ICSParser::events(text, calendar, from, to, zone);
+    for (std::size_t i = 1; i < meetings.size(); ++i) {
+      if (meetings[i].start < meetings[i - 1].start)
+        __builtin_trap();
+    }
+    if (meetings.size() > ICSParser::kMaxEvents + size)
       __builtin_trap();
   }
-  if (meetings.size() > ICSParser::kMaxEvents + size)
-    __builtin_trap();
-  (void)ICSParser::occurrences(text, from, to, zone);
   (void)ICSParser::calendarName(text);
   return 0;
 }
