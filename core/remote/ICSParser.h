@@ -172,9 +172,10 @@ inline constexpr std::size_t kMaxEvents = 20000;
 /// One rule walks at most this many periods and gives at most this many starts.
 inline constexpr std::int64_t kMaxPeriodsPerRule = 200000;
 inline constexpr std::size_t kMaxInstantsPerRule = 20000;
-/// All rules of one feed together walk at most this many periods, so that a feed full of
-/// long counted series cannot stall the reader; what was found before it ran out is kept.
-inline constexpr std::int64_t kPeriodBudgetPerFeed = 4000000;
+/// All rules of one feed together spend at most this much work (one unit for every period
+/// walked and every candidate day looked at), so that a feed full of long counted series
+/// cannot stall the reader; what was found before it ran out is kept.
+inline constexpr std::int64_t kPeriodBudgetPerFeed = 10000000;
 
 /// The feed's own name (the first non-blank X-WR-CALNAME), unescaped and trimmed.
 std::optional<std::string> calendarName(std::string_view text);

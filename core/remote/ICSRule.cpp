@@ -258,8 +258,24 @@ struct DayList {
 class Expansion {
 public:
   Expansion(const Rule& rule, const Calendar& cal) : rule_(rule), cal_(cal) {
-    for (const WeekdayNum& item : rule.byDay)
+    // The rule's lists may repeat items without limit; as sets they are small and fixed.
+    for (const WeekdayNum& item : rule.byDay) {
       weekdays_ |= 1u << item.wd;
+      if (item.ord)
+        ordinals_.push_back(item);
+      else
+        plainWeekdays_ |= 1u << item.wd;
+    }
+    std::sort(ordinals_.begin(), ordinals_.end(), [](const WeekdayNum& a, const WeekdayNum& b) {
+      return a.wd != b.wd ? a.wd < b.wd : *a.ord < *b.ord;
+    });
+    ordinals_.erase(std::unique(ordinals_.begin(), ordinals_.end()), ordinals_.end());
+    for (int v : rule.byMonthDay) {
+      if (v > 0)
+        positiveMonthDays_ |= std::uint64_t{1} << v;
+      else
+        negativeMonthDays_ |= std::uint64_t{1} << -v;
+    }
   }
 
   std::vector<Date> run(Date start, bool allDay, Date from, Date to, double span, std::int64_t& budget);
@@ -269,15 +285,13 @@ private:
     return rule_.byMonth.empty() || std::find(rule_.byMonth.begin(), rule_.byMonth.end(), month) != rule_.byMonth.end();
   }
   bool weekdayMatches(std::int64_t day) const { return weekdays_ == 0 || (weekdays_ & (1u << weekdayOf(day))) != 0; }
+  /// Whether BYMONTHDAY selects day `d` of a month of `length` days (-1 is the last day).
+  bool monthDaySelected(int d, int length) const {
+    return (positiveMonthDays_ & (std::uint64_t{1} << d)) != 0 ||
+           (negativeMonthDays_ & (std::uint64_t{1} << (length + 1 - d))) != 0;
+  }
   bool monthDayMatches(const CivilDate& civil) const {
-    if (rule_.byMonthDay.empty())
-      return true;
-    int length = daysInMonth(civil.y, civil.m);
-    for (int v : rule_.byMonthDay) {
-      if ((v > 0 && v == civil.d) || (v < 0 && v + length + 1 == civil.d))
-        return true;
-    }
-    return false;
+    return rule_.byMonthDay.empty() || monthDaySelected(civil.d, daysInMonth(civil.y, civil.m));
   }
   void monthDays(std::int64_t y, int m, DayList& out) const;
   /// The candidate days of period `n` (already multiplied by the interval); false when the
@@ -287,6 +301,12 @@ private:
   const Rule& rule_;
   const Calendar& cal_;
   unsigned weekdays_ = 0;
+  /// BYDAY items without an ordinal as a set of weekdays, and those with one, each once.
+  unsigned plainWeekdays_ = 0;
+  std::vector<WeekdayNum> ordinals_;
+  /// BYMONTHDAY as bit sets: bit v for a value v, bit -v for a negative value.
+  std::uint64_t positiveMonthDays_ = 0;
+  std::uint64_t negativeMonthDays_ = 0;
   std::int64_t startDay_ = 0;
   int startWeekday_ = 0;
   std::int64_t weekStart_ = 0;
@@ -300,21 +320,25 @@ void Expansion::monthDays(std::int64_t y, int m, DayList& out) const {
   std::int64_t first = daysFromCivil(y, m, 1);
   std::array<bool, 32> selected{};
   if (!rule_.byMonthDay.empty()) {
-    for (int v : rule_.byMonthDay) {
-      int day = v < 0 ? v + length + 1 : v;
-      if (day >= 1 && day <= length && weekdayMatches(first + day - 1))
+    for (int day = 1; day <= length; ++day) {
+      if (monthDaySelected(day, length) && weekdayMatches(first + day - 1))
         selected[static_cast<std::size_t>(day)] = true;
     }
   } else if (!rule_.byDay.empty()) {
     int firstWeekday = weekdayOf(first);
-    for (const WeekdayNum& item : rule_.byDay) {
-      int offset = (item.wd - firstWeekday + 7) % 7;  // first day of the month with this weekday, 0-based
-      int count = (length - 1 - offset) / 7 + 1;
-      if (!item.ord) {
-        for (int k = 0; k < count; ++k)
-          selected[static_cast<std::size_t>(offset + 7 * k + 1)] = true;
+    auto countOf = [&](int wd) {
+      int offset = (wd - firstWeekday + 7) % 7;  // the first day of the month with this weekday, 0-based
+      return std::pair<int, int>(offset, (length - 1 - offset) / 7 + 1);
+    };
+    for (int wd = 0; wd < 7; ++wd) {
+      if ((plainWeekdays_ & (1u << wd)) == 0)
         continue;
-      }
+      auto [offset, count] = countOf(wd);
+      for (int k = 0; k < count; ++k)
+        selected[static_cast<std::size_t>(offset + 7 * k + 1)] = true;
+    }
+    for (const WeekdayNum& item : ordinals_) {
+      auto [offset, count] = countOf(item.wd);
       int k = *item.ord > 0 ? *item.ord : count + *item.ord + 1;
       if (k >= 1 && k <= count)
         selected[static_cast<std::size_t>(offset + 7 * (k - 1) + 1)] = true;
@@ -375,12 +399,8 @@ bool Expansion::periodDays(std::int64_t n, std::int64_t lastDay, DayList& out) c
       monthDays(year, static_cast<int>(civilFromDays(startDay_).m), out);
       return true;
     }
-    for (int month : rule_.byMonth) {
-      DayList days;
-      monthDays(year, month, days);
-      for (std::size_t i = 0; i < days.size; ++i)
-        out.add(days.days[i]);
-    }
+    for (int month : rule_.byMonth)
+      monthDays(year, month, out);
     return true;
   }
   }
@@ -427,6 +447,8 @@ std::vector<Date> Expansion::run(Date start, bool allDay, Date from, Date to, do
     std::int64_t n = 0;
     if (!multiply(p, rule_.interval, n) || !periodDays(n, lastDay, days))
       break;
+    // A period may hold a year of candidate days, so each of them spends budget too.
+    budget -= static_cast<std::int64_t>(days.size);
     for (std::size_t i = 0; i < days.size; ++i) {
       std::int64_t day = days.days[i];
       if (day < startDay_)
@@ -467,7 +489,8 @@ std::vector<Date> scan::generate(const Rule& rule, Date start, bool allDay, cons
 
 std::vector<Date> generate(const Rule& rule, Date start, bool allDay, const Calendar& cal, Date from, Date to,
                            double span) {
-  std::int64_t budget = kMaxPeriodsPerRule;
+  // One rule alone is bounded by its own period and instant caps.
+  std::int64_t budget = std::numeric_limits<std::int64_t>::max();
   return scan::generate(rule, start, allDay, cal, from, to, span, budget);
 }
 

@@ -161,7 +161,7 @@ std::int64_t wholeSeconds(Date date);
 
 std::optional<std::int64_t> parseInteger(std::string_view text);
 
-/// Expansion with a budget of periods shared by every rule of one read.
+/// Expansion with a budget of work shared by every rule of one read (see kPeriodBudgetPerFeed).
 std::vector<Date> generate(const Rule& rule, Date start, bool allDay, const Calendar& cal, Date from, Date to,
                            double span, std::int64_t& periodBudget);
 

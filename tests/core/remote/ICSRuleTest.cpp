@@ -288,3 +288,26 @@ TEST(ICSRuleExpand, HostileRulesStayBounded) {
   auto huge = generate(*daily, utc.date(1, 1, 1), false, utc, utc.date(-9000, 1, 1), utc.date(9999, 1, 1), 0);
   EXPECT_EQ(huge.size(), kMaxInstantsPerRule);
 }
+
+TEST(ICSRuleExpand, RepeatedListItemsCostNothingExtra) {
+  Calendar utc = Calendar::utc();
+  std::string monthDays = "FREQ=MONTHLY;BYMONTHDAY=";
+  std::string weekdays = "FREQ=MONTHLY;BYDAY=";
+  for (int i = 0; i < 100000; ++i) {
+    monthDays += "1,";
+    weekdays += "-1FR,MO,";
+  }
+  monthDays += "-1";
+  weekdays += "2TU";
+  Date start = utc.date(1990, 1, 1, 9);
+  Date from = utc.date(2024, 1, 1);
+  Date to = utc.date(2024, 3, 1);
+  auto repeated = Rule::parse(monthDays, utc, utc);
+  auto plain = Rule::parse("FREQ=MONTHLY;BYMONTHDAY=1,-1", utc, utc);
+  ASSERT_TRUE(repeated && plain);
+  EXPECT_EQ(generate(*repeated, start, false, utc, from, to, 0), generate(*plain, start, false, utc, from, to, 0));
+  auto repeatedDays = Rule::parse(weekdays, utc, utc);
+  auto plainDays = Rule::parse("FREQ=MONTHLY;BYDAY=-1FR,MO,2TU", utc, utc);
+  ASSERT_TRUE(repeatedDays && plainDays);
+  EXPECT_EQ(generate(*repeatedDays, start, false, utc, from, to, 0), generate(*plainDays, start, false, utc, from, to, 0));
+}
