@@ -242,7 +242,7 @@ std::optional<RawRecord> RecordReader::read(const Properties& properties) {
   if (reads_.empty())
     return std::nullopt;
   scan::TimeRead start = reads_.front();
-  const Calendar& startZone = start.zoneKind == 0 ? default_ : start.zoneKind == 1 ? zones_.utc() : tzidZone;
+  const Calendar& startZone = start.zone == scan::ReadZone::defaultZone ? default_ : start.zone == scan::ReadZone::utc ? zones_.utc() : tzidZone;
   RawRecord record(start.isDate ? default_ : startZone);
   record.start = start.date;
   record.allDay = start.isDate;
@@ -304,7 +304,7 @@ std::optional<RawRecord> RecordReader::read(const Properties& properties) {
     readTimes(properties, index, eventZone, &recurrenceZone);
     if (!reads_.empty()) {
       const scan::TimeRead& read = reads_.front();
-      const Calendar& zone = read.zoneKind == 0 ? eventZone : read.zoneKind == 1 ? zones_.utc() : recurrenceZone;
+      const Calendar& zone = read.zone == scan::ReadZone::defaultZone ? eventZone : read.zone == scan::ReadZone::utc ? zones_.utc() : recurrenceZone;
       record.recurring().recurrenceID = TimeValue{read.date, read.isDate, zone,
                                                   read.isDate ? std::optional<std::int64_t>(read.day) : std::nullopt};
     }

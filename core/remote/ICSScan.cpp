@@ -101,11 +101,6 @@ std::string_view Arena::finish() {
   return line;
 }
 
-std::string_view Arena::store(std::string_view text) {
-  begin(text);
-  return finish();
-}
-
 LineReader::LineReader(std::string_view text, Arena& arena) : text_(text), arena_(arena) {
   if (text_.substr(0, 3) == "\xEF\xBB\xBF")
     text_.remove_prefix(3);
@@ -310,15 +305,15 @@ void readTimeValues(std::string_view value, std::optional<std::string_view> tzid
       read.date = *date;
       read.isDate = true;
       read.day = daysFromCivil(parts->year, parts->month, parts->day);
-      read.zoneKind = 0;
+      read.zone = ReadZone::defaultZone;
     } else {
       const Calendar* zone = &zones.utc();
-      read.zoneKind = 1;
+      read.zone = ReadZone::utc;
       if (!parts->isUTC) {
         if (!valueZone)
           valueZone = zones.zone(tzid, defaultTZ);
         zone = &*valueZone;
-        read.zoneKind = 2;
+        read.zone = ReadZone::tzid;
       }
       std::optional<Date> date =
           zone->checkedDate(parts->year, parts->month, parts->day, parts->hour, parts->minute, parts->second);

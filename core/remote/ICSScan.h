@@ -28,7 +28,6 @@ public:
   void begin(std::string_view first);
   void append(std::string_view more);
   std::string_view finish();
-  std::string_view store(std::string_view text);
 
 private:
   void reserve(std::size_t extra);
@@ -141,13 +140,15 @@ private:
   Calendar utc_ = Calendar::utc();
 };
 
+/// The zone a value was read in.
+enum class ReadZone { defaultZone, utc, tzid };
+
 /// One DATE or DATE-TIME value in its compact form.
 struct TimeRead {
   Date date;
   bool isDate = false;
   std::int64_t day = 0;
-  /// Zone: 0 the default zone, 1 UTC, 2 the TZID's zone.
-  int zoneKind = 0;
+  ReadZone zone = ReadZone::defaultZone;
 };
 
 /// Reads the values of one property into `out` (cleared first); `tzidZone`, when given,
