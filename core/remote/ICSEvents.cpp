@@ -182,6 +182,17 @@ private:
                          defaultZone, zones_, reads_, tzidZone);
   }
   Span readSpan(std::optional<Date> end, std::optional<Duration> length, const RawRecord& record) const;
+  const Calendar& zoneOf(const scan::TimeRead& read, const Calendar& defaultZone, const Calendar& tzidZone) const {
+    switch (read.zone) {
+    case scan::ReadZone::defaultZone:
+      return defaultZone;
+    case scan::ReadZone::utc:
+      return zones_.utc();
+    case scan::ReadZone::tzid:
+      return tzidZone;
+    }
+    return defaultZone;
+  }
 
   const Calendar& default_;
   scan::Arena& arena_;
@@ -242,8 +253,7 @@ std::optional<RawRecord> RecordReader::read(const Properties& properties) {
   if (reads_.empty())
     return std::nullopt;
   scan::TimeRead start = reads_.front();
-  const Calendar& startZone = start.zone == scan::ReadZone::defaultZone ? default_ : start.zone == scan::ReadZone::utc ? zones_.utc() : tzidZone;
-  RawRecord record(start.isDate ? default_ : startZone);
+  RawRecord record(start.isDate ? default_ : zoneOf(start, default_, tzidZone));
   record.start = start.date;
   record.allDay = start.isDate;
   const Calendar& eventZone = record.tz;
@@ -304,8 +314,7 @@ std::optional<RawRecord> RecordReader::read(const Properties& properties) {
     readTimes(properties, index, eventZone, &recurrenceZone);
     if (!reads_.empty()) {
       const scan::TimeRead& read = reads_.front();
-      const Calendar& zone = read.zone == scan::ReadZone::defaultZone ? eventZone : read.zone == scan::ReadZone::utc ? zones_.utc() : recurrenceZone;
-      record.recurring().recurrenceID = TimeValue{read.date, read.isDate, zone,
+      record.recurring().recurrenceID = TimeValue{read.date, read.isDate, zoneOf(read, eventZone, recurrenceZone),
                                                   read.isDate ? std::optional<std::int64_t>(read.day) : std::nullopt};
     }
   }

@@ -173,7 +173,9 @@ std::vector<TimeValue> timeValues(const Property& property, const Calendar& defa
   std::vector<TimeValue> values;
   values.reserve(reads.size());
   for (const scan::TimeRead& read : reads) {
-    const Calendar& tz = read.zone == scan::ReadZone::defaultZone ? defaultTZ : read.zone == scan::ReadZone::utc ? zones.utc() : tzidZone;
+    const Calendar& tz = read.zone == scan::ReadZone::utc     ? zones.utc()
+                         : read.zone == scan::ReadZone::tzid ? tzidZone
+                                                             : defaultTZ;
     values.push_back(TimeValue{read.date, read.isDate, tz,
                                read.isDate ? std::optional<std::int64_t>(read.day) : std::nullopt});
   }
