@@ -224,15 +224,9 @@ void BM_ICS48Hours_Libical(benchmark::State& state) { run(state, readWithLibical
 void BM_ICSOneYear_Pondrel(benchmark::State& state) { run(state, readWithPondrel, true); }
 void BM_ICSOneYear_Libical(benchmark::State& state) { run(state, readWithLibical, true); }
 
-void BM_ICSCalendarName(benchmark::State& state) {
-  for (auto _ : state)
-    benchmark::DoNotOptimize(ICSParser::calendarName(feed()));
-}
-
 }  // namespace
 
 BENCHMARK(BM_ICS48Hours_Pondrel)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ICS48Hours_Libical)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ICSOneYear_Pondrel)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ICSOneYear_Libical)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_ICSCalendarName)->Unit(benchmark::kMillisecond);
