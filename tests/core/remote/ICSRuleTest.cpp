@@ -155,6 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {2024, 1, 1, 2024, 1, 25}, {"2024-01-15 09:00", "2024-01-17 09:00"}},
         RuleCase{"WorkingDays", "FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR", "20240105T090000", {2024, 1, 1, 2024, 1, 11},
                  {"2024-01-05 09:00", "2024-01-08 09:00", "2024-01-09 09:00", "2024-01-10 09:00"}},
+        RuleCase{"OrdinalOnDailyIsIgnored", "FREQ=DAILY;BYDAY=1MO,-1FR", "20240101T090000", {2024, 1, 1, 2024, 1, 13},
+                 {"2024-01-01 09:00", "2024-01-05 09:00", "2024-01-08 09:00", "2024-01-12 09:00"}},
         RuleCase{"OrdinalOnWeeklyIsIgnored", "FREQ=WEEKLY;BYDAY=2TU,-1TH", "20240101T090000", {2024, 1, 1, 2024, 1, 12},
                  {"2024-01-02 09:00", "2024-01-04 09:00", "2024-01-09 09:00", "2024-01-11 09:00"}},
         RuleCase{"WeeklyWithoutDaysKeepsTheStartWeekday", "FREQ=WEEKLY;BYMONTH=2", "20240125T090000",
