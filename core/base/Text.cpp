@@ -147,6 +147,37 @@ std::string trimmedSpaces(std::string_view text) { return trimWith(text, isSpace
 
 bool isBlank(std::string_view text) { return trimmed(text).empty(); }
 
+bool containsWhiteSpace(std::string_view text) {
+  auto length = static_cast<int32_t>(text.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (u_isUWhiteSpace(c))
+      return true;
+  }
+  return false;
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  auto length = static_cast<int32_t>(text.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  int32_t lineStart = 0;
+  for (int32_t i = 0; i < length;) {
+    int32_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    bool isBreak = (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+    if (!isBreak)
+      continue;
+    lines.push_back(text.substr(static_cast<std::size_t>(lineStart), static_cast<std::size_t>(start - lineStart)));
+    lineStart = i;
+  }
+  lines.push_back(text.substr(static_cast<std::size_t>(lineStart)));
+  return lines;
+}
+
 std::string folded(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2& nfd = *icu::Normalizer2::getNFDInstance(status);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Unicode-correct text helpers. All texts are UTF-8; invalid bytes are treated as U+FFFD.
 /// Lengths and cuts count user-perceived characters (extended grapheme clusters), never bytes
@@ -25,6 +26,13 @@ std::string trimmed(std::string_view text);
 std::string trimmedSpaces(std::string_view text);
 
 bool isBlank(std::string_view text);
+
+/// Whether any character has the White_Space property (spaces, tabs, line breaks included).
+bool containsWhiteSpace(std::string_view text);
+
+/// The text cut at every line-break character (U+000A to U+000D, U+0085, U+2028, U+2029),
+/// without the breaks; "\r\n" gives an empty piece between its two halves.
+std::vector<std::string_view> splitLines(std::string_view text);
 
 /// Whether `needle` occurs in `haystack`, ignoring letter case and diacritics, without any
 /// locale-specific rule. An empty needle is found everywhere.

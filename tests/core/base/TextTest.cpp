@@ -60,3 +60,12 @@ TEST(Text, LowercaseAndUtf8Validity) {
   EXPECT_TRUE(text::isValidUtf8("ok \u00E9"));
   EXPECT_FALSE(text::isValidUtf8("\xC3"));
 }
+
+TEST(Text, WhiteSpaceAndLines) {
+  EXPECT_FALSE(text::containsWhiteSpace("a.b@example.com"));
+  EXPECT_TRUE(text::containsWhiteSpace("a\u00A0b"));
+  EXPECT_TRUE(text::containsWhiteSpace("a\nb"));
+  EXPECT_EQ(text::splitLines("one\r\ntwo\u2028three\u0085"),
+            (std::vector<std::string_view>{"one", "", "two", "three", ""}));
+  EXPECT_EQ(text::splitLines(""), (std::vector<std::string_view>{""}));
+}
