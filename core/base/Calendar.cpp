@@ -21,6 +21,9 @@ using LocalSeconds = date::local_time<Seconds>;
 
 // Instants far outside any calendar use are pinned so that arithmetic on them stays defined.
 constexpr double kLimit = 1e11;
+// Outside input may name any year; anything beyond these is refused before the date library
+// sees it (its year type is 16 bits), well outside kLimit.
+constexpr std::int64_t kLimitYears = 6000;
 
 SysSeconds toSys(Date date) {
   double unix = date.toUnix();
@@ -31,6 +34,13 @@ SysSeconds toSys(Date date) {
 }
 
 Date fromSys(SysSeconds sys) { return Date::fromUnix(static_cast<double>(sys.time_since_epoch().count())); }
+
+Date fromLocal(const date::time_zone& zone, LocalSeconds local) {
+  // Subtracting the offset in force before the local time resolves all three cases at once:
+  // a unique time, the earlier of a repeated time, and a skipped time moved forward by the gap.
+  date::local_info info = zone.get_info(local);
+  return fromSys(SysSeconds{local.time_since_epoch() - info.first.offset});
+}
 
 std::shared_ptr<const Calendar::Zone> locate(std::string_view name) {
   static std::mutex mutex;
@@ -113,10 +123,32 @@ Date Calendar::date(int year, int month, int day, int hour, int minute, int seco
   auto firstOfMonth = date::year_month{date::year{year}, date::month{1}} + date::months{month - 1};
   LocalSeconds local = LocalSeconds{date::local_days{firstOfMonth / 1} + date::days{day - 1}} +
                        std::chrono::hours{hour} + std::chrono::minutes{minute} + Seconds{second};
-  // Subtracting the offset in force before the local time resolves all three cases at once:
-  // a unique time, the earlier of a repeated time, and a skipped time moved forward by the gap.
-  date::local_info info = zone_->tz->get_info(local);
-  return fromSys(SysSeconds{local.time_since_epoch() - info.first.offset});
+  return fromLocal(*zone_->tz, local);
+}
+
+std::optional<Date> Calendar::checkedDate(std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t hour,
+                                          std::int64_t minute, std::int64_t second) const {
+  // Months carry into years first, so the year alone can be checked against the range.
+  std::int64_t monthIndex = 0;
+  if (__builtin_sub_overflow(month, 1, &monthIndex))
+    return std::nullopt;
+  std::int64_t yearCarry = monthIndex / 12 - (monthIndex % 12 < 0 ? 1 : 0);
+  std::int64_t fullYear = 0;
+  if (__builtin_add_overflow(year, yearCarry, &fullYear) || fullYear < -kLimitYears || fullYear > kLimitYears)
+    return std::nullopt;
+  auto month1 = static_cast<unsigned>(monthIndex - yearCarry * 12 + 1);
+  std::int64_t days = date::local_days{date::year{static_cast<int>(fullYear)} / date::month{month1} / 1}.time_since_epoch().count();
+  std::int64_t dayOffset = 0;
+  std::int64_t total = 0;
+  std::int64_t hourSeconds = 0;
+  std::int64_t minuteSeconds = 0;
+  bool overflow = __builtin_sub_overflow(day, 1, &dayOffset) || __builtin_add_overflow(days, dayOffset, &days) ||
+                  __builtin_mul_overflow(days, 86400, &total) || __builtin_mul_overflow(hour, 3600, &hourSeconds) ||
+                  __builtin_mul_overflow(minute, 60, &minuteSeconds) || __builtin_add_overflow(total, hourSeconds, &total) ||
+                  __builtin_add_overflow(total, minuteSeconds, &total) || __builtin_add_overflow(total, second, &total);
+  if (overflow || static_cast<double>(total) < -kLimit || static_cast<double>(total) > kLimit)
+    return std::nullopt;
+  return fromLocal(*zone_->tz, LocalSeconds{Seconds{total}});
 }
 
 Date Calendar::dateAtMinutes(Date day, int minutes) const {

@@ -2,6 +2,7 @@
 
 #include "core/base/Date.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,12 @@ public:
   /// forward by the gap; a time that occurs twice takes the earlier instant. Out-of-range
   /// fields carry over (month 13 is January of the next year, minute 90 is 01:30).
   Date date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) const;
+
+  /// date() for fields read from outside input, which may be any 64-bit numbers: they carry
+  /// over the same way, and the result is none when it would lie outside the years the
+  /// calendar handles (about 3,000 years either side of 1970).
+  std::optional<Date> checkedDate(std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t hour = 0,
+                                  std::int64_t minute = 0, std::int64_t second = 0) const;
 
   /// The instant `minutes` wall-clock minutes after the start of the local day holding `day`.
   Date dateAtMinutes(Date day, int minutes) const;

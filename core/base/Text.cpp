@@ -210,6 +210,17 @@ std::string lowercased(std::string_view text) {
   return toUtf8(fromUtf8(text).toLower(icu::Locale::getRoot()));
 }
 
+std::string uppercased(std::string_view text) {
+  if (isAscii(text)) {
+    std::string out(text);
+    for (char& c : out)
+      if (c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 'a' + 'A');
+    return out;
+  }
+  return toUtf8(fromUtf8(text).toUpper(icu::Locale::getRoot()));
+}
+
 std::string nfc(std::string_view text) {
   if (isAscii(text))
     return std::string(text);

@@ -44,6 +44,8 @@ std::string folded(std::string_view text);
 
 /// Lower-case form by the root locale's rules.
 std::string lowercased(std::string_view text);
+/// Upper-case form by the root locale's rules.
+std::string uppercased(std::string_view text);
 
 /// Canonical composition (NFC).
 std::string nfc(std::string_view text);

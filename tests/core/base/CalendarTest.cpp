@@ -66,6 +66,30 @@ TEST(Calendar, FieldsCarryOver) {
   EXPECT_EQ(utc.dateAtMinutes(utc.date(2026, 5, 5, 17, 3), 510), utc.date(2026, 5, 5, 8, 30));
 }
 
+TEST(Calendar, CheckedDateCarriesOverLikeDate) {
+  Calendar berlin = zone("Europe/Berlin");
+  EXPECT_EQ(berlin.checkedDate(2024, 5, 6), berlin.date(2024, 5, 6));
+  EXPECT_EQ(berlin.checkedDate(2024, 13, 45), berlin.date(2025, 2, 14));
+  EXPECT_EQ(berlin.checkedDate(2024, 0, 0, 24, 60, 60), berlin.date(2023, 12, 1, 1, 1));
+  EXPECT_EQ(berlin.checkedDate(2024, -11, 1), berlin.date(2023, 1, 1));
+  EXPECT_EQ(berlin.checkedDate(2026, 3, 29, 2, 30), berlin.date(2026, 3, 29, 2, 30));
+}
+
+TEST(Calendar, CheckedDateRefusesWhatItCannotForm) {
+  Calendar utc = Calendar::utc();
+  constexpr std::int64_t kMax = INT64_MAX;
+  constexpr std::int64_t kMin = INT64_MIN;
+  const std::int64_t cases[][6] = {
+      {kMax, 1, 1, 0, 0, 0}, {kMin, 1, 1, 0, 0, 0}, {2024, kMin, 1, 0, 0, 0}, {2024, kMax, 1, 0, 0, 0},
+      {2024, 1, kMin, 0, 0, 0}, {2024, 1, kMax, 0, 0, 0}, {2024, 1, 1, kMax, 0, 0}, {2024, 1, 1, 0, kMin, 0},
+      {2024, 1, 1, 0, 0, kMax}, {9000, 1, 1, 0, 0, 0}, {2024, 1, 3000000, 0, 0, 0}};
+  for (const auto& c : cases)
+    EXPECT_FALSE(utc.checkedDate(c[0], c[1], c[2], c[3], c[4], c[5]).has_value())
+        << c[0] << " " << c[1] << " " << c[2] << " " << c[3] << " " << c[4] << " " << c[5];
+  EXPECT_TRUE(utc.checkedDate(4000, 1, 1).has_value());
+  EXPECT_TRUE(utc.checkedDate(-1000, 1, 1).has_value());
+}
+
 TEST(Calendar, UnixConversion) {
   EXPECT_DOUBLE_EQ(Date::fromUnix(978307200).sinceReference, 0);
   EXPECT_DOUBLE_EQ((Date{1.5}).toUnix(), 978307201.5);

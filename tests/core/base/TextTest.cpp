@@ -57,6 +57,8 @@ TEST(Text, CodePointOrderOfNfcText) {
 TEST(Text, LowercaseAndUtf8Validity) {
   EXPECT_EQ(text::lowercased("Ann@Example.COM"), "ann@example.com");
   EXPECT_EQ(text::lowercased("ÄRGER"), "ärger");
+  EXPECT_EQ(text::uppercased("#9fe1e7"), "#9FE1E7");
+  EXPECT_EQ(text::uppercased("straße"), "STRASSE");
   EXPECT_TRUE(text::isValidUtf8("ok \u00E9"));
   EXPECT_FALSE(text::isValidUtf8("\xC3"));
 }
