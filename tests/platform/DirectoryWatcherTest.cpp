@@ -1,5 +1,7 @@
 #include "platform/DirectoryWatcher.h"
 
+#include "support/app/EventWaiting.h"
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -23,13 +25,11 @@ TEST(DirectoryWatcherTest, ReportsANewFileAndEndsWhenTheFolderGoes) {
   ASSERT_TRUE(watcher.start());
 
   std::ofstream(folder / "q.json") << "{}";
-  ASSERT_TRUE(changed.wait(5000));
+  ASSERT_TRUE(testing::processEventsUntil([&] { return changed.count() > 0; }));
 
   fs::remove_all(folder);
   // The removal itself is not reported, but the watch ends with it.
-  for (int i = 0; i < 50 && watcher.isWatching(); ++i)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-  EXPECT_FALSE(watcher.isWatching());
+  EXPECT_TRUE(testing::processEventsUntil([&] { return !watcher.isWatching(); }));
 }
 
 TEST(DirectoryWatcherTest, MissingFolderCannotBeWatched) {
