@@ -157,8 +157,9 @@ TEST_F(RemoteCalendarAPITest, GoogleCalendarListPagesCarryTheAccount) {
   ASSERT_TRUE(calendars);
   EXPECT_EQ(targets(), (std::vector<std::string>{"/calendar/v3/users/me/calendarList?maxResults=250",
                                                  "/calendar/v3/users/me/calendarList?maxResults=250&pageToken=p2"}));
-  EXPECT_EQ(ids(calendars.value()), (std::vector<std::string>{"google:ann@example.com|primary",
-                                                               "google:ann@example.com|team@group.calendar.google.com"}));
+  EXPECT_EQ(ids(calendars.value()),
+            (std::vector<std::string>{"google:ann@example.com|primary",
+                                      "google:ann@example.com|team@group.calendar.google.com"}));
   EXPECT_EQ(calendars.value()[0].sourceTitle, "Google (Ann@Example.com)");
   EXPECT_FALSE(service.requests()[0].headers.contains("prefer"));
 }
