@@ -73,11 +73,11 @@ std::size_t characterBoundary(std::string_view text, std::size_t count) {
 }
 
 template <typename IsTrimmed>
-std::string trimWith(std::string_view text, IsTrimmed isTrimmed) {
+std::string trimWith(std::string_view text, IsTrimmed isTrimmed, bool atStart = true) {
   auto length = static_cast<int32_t>(text.size());
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   int32_t start = 0;
-  while (start < length) {
+  while (atStart && start < length) {
     int32_t next = start;
     UChar32 c;
     U8_NEXT(bytes, next, length, c);
@@ -141,6 +141,14 @@ std::string truncated(std::string_view text, std::size_t limit) {
   return prefix(text, limit - 1) + "\u2026";
 }
 
+std::string clipped(std::string_view text, std::size_t limit) {
+  std::size_t boundary = characterBoundary(text, limit);
+  if (text.empty() || boundary == std::string_view::npos)
+    return std::string(text);
+  auto isWhiteSpace = [](UChar32 c) { return u_isUWhiteSpace(c) != 0; };
+  return trimWith(text.substr(0, boundary), isWhiteSpace, /*atStart=*/false) + "\u2026";
+}
+
 std::string trimmed(std::string_view text) { return trimWith(text, [](UChar32 c) { return u_isUWhiteSpace(c) != 0; }); }
 
 std::string trimmedSpaces(std::string_view text) { return trimWith(text, isSpaceOrTab); }
@@ -179,6 +187,9 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 }
 
 std::string folded(std::string_view text) {
+  // ASCII has no marks to strip and folds to its lower case: most titles skip ICU entirely.
+  if (isAscii(text))
+    return lowercased(text);
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2& nfd = *icu::Normalizer2::getNFDInstance(status);
   icu::UnicodeString decomposed = nfd.normalize(fromUtf8(text), status);
@@ -245,6 +256,35 @@ bool isValidUtf8(std::string_view text) {
       return false;
   }
   return true;
+}
+
+std::string escapedControls(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string result;
+  result.reserve(text.size());
+  auto length = static_cast<int32_t>(text.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  for (int32_t i = 0; i < length;) {
+    int32_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) {
+      result += "\xEF\xBF\xBD";
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F) {
+      result += "\\x";
+      result += kHex[c >> 4];
+      result += kHex[c & 0xF];
+    } else if (c >= 0x80 && c <= 0x9F) {
+      result += "\\u00";
+      result += kHex[c >> 4];
+      result += kHex[c & 0xF];
+    } else {
+      result.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+    }
+  }
+  return result;
 }
 
 }  // namespace pondrel::text
