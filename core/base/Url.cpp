@@ -199,20 +199,25 @@ Url Url::build(std::string_view scheme, std::string_view host, std::string_view 
   }
   if (!items.empty()) {
     text += '?';
-    bool first = true;
-    for (const auto& item : items) {
-      if (!first)
-        text += '&';
-      first = false;
-      text += percentEncode(item.name);
-      if (item.value) {
-        text += '=';
-        text += percentEncode(*item.value);
-      }
-    }
+    text += encodedQuery(items);
   }
   // Everything above is encoded, so the text always parses.
   return *parse(text);
+}
+
+std::string Url::encodedQuery(const std::vector<QueryItem>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const QueryItem& item = items[i];
+    if (i > 0)
+      text += '&';
+    text += percentEncode(item.name);
+    if (item.value) {
+      text += '=';
+      text += percentEncode(*item.value);
+    }
+  }
+  return text;
 }
 
 std::optional<std::string> Url::percentDecode(std::string_view text) {

@@ -47,6 +47,10 @@ public:
   static Url build(std::string_view scheme, std::string_view host, std::string_view path = {},
                    const std::vector<QueryItem>& items = {});
 
+  /// "name=value" pairs joined with "&", names and values percent-encoded so that only the
+  /// unreserved characters stay as they are (a space is "%20", a "+" is "%2B").
+  static std::string encodedQuery(const std::vector<QueryItem>& items);
+
   /// Decodes %XX escapes; none when an escape is broken or the result is not UTF-8.
   static std::optional<std::string> percentDecode(std::string_view text);
   /// Encodes every byte except the unreserved characters A-Z a-z 0-9 - . _ ~ and `keep`.

@@ -49,6 +49,8 @@ TEST(Url, BuildEncodesEachPart) {
   std::vector<QueryItem> items{{"title", "Build done & ok?"}, {"id", "a+b/c"}};
   EXPECT_EQ(url.queryItems(), items);
   EXPECT_EQ(Url::build("https", "example.com", "/a b/c").text(), "https://example.com/a%20b/c");
+  EXPECT_EQ(Url::encodedQuery({{"scope", "a b+c"}, {"flag", std::nullopt}, {"", "~x"}}), "scope=a%20b%2Bc&flag&=~x");
+  EXPECT_EQ(Url::encodedQuery({}), "");
 }
 
 TEST(Url, PercentDecodeRefusesBrokenEscapes) {

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/accounts/AccountKind.h"
+
+#include <string>
+
+namespace pondrel {
+
+/// Where the calendar-account sign-in and profile requests go, and as whom. The production
+/// values are settings of the build (the client identifiers of the application's
+/// registrations, the services' published hosts); tests point the addresses at loopback
+/// servers. There is no client secret: desktop clients cannot keep one.
+struct AccountServiceSettings {
+  /// Empty: that service is not configured and no sign-in can start.
+  std::string googleClientID;
+  std::string microsoftClientID;
+
+  // Base addresses, scheme and host (and port), without a trailing "/".
+  std::string googleAuthorizeBase;
+  std::string googleTokenBase;
+  std::string googleUserInfoBase;
+  std::string microsoftLoginBase;
+  std::string microsoftGraphBase;
+  /// The resource prefixes of the requested scopes; names, not addresses that are called.
+  std::string googleScopeBase;
+  std::string microsoftScopeBase;
+
+  const std::string& clientID(AccountKind kind) const {
+    return kind == AccountKind::google ? googleClientID : microsoftClientID;
+  }
+
+  /// The values this program was built with.
+  static AccountServiceSettings fromBuild();
+
+  bool operator==(const AccountServiceSettings&) const = default;
+};
+
+}  // namespace pondrel

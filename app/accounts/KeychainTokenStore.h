@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/accounts/AccountResult.h"
+#include "app/accounts/TokenSet.h"
+#include "platform/SecretVault.h"
+
+#include <optional>
+#include <string_view>
+
+/// The OAuth tokens of each connected calendar account: one keyring item per account, named
+/// by the service "com.pondrel.mac.tokens" and the account id, holding the UTF-8 JSON text of
+/// the account's `TokenSet`. Nowhere else.
+namespace pondrel::KeychainTokenStore {
+
+inline constexpr std::string_view kService = "com.pondrel.mac.tokens";
+
+/// The account's tokens. None when there is no item or its value does not read (both mean
+/// the account has to be connected again); an error when the keyring itself could not answer
+/// (locked, missing), which is a passing failure and no reason to drop the sign-in.
+AccountResult<std::optional<TokenSet>> load(SecretVault& vault, std::string_view accountID);
+
+/// Adds or replaces the account's item. A keyring failure gives "Could not save the sign-in
+/// to the Keychain (code N)." with the keyring's code.
+std::optional<AccountError> save(SecretVault& vault, const TokenSet& tokens, std::string_view accountID);
+
+/// Deletes the account's item; whether there was one, or the keyring answered, is ignored.
+void remove(SecretVault& vault, std::string_view accountID);
+
+}  // namespace pondrel::KeychainTokenStore

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pondrel {
+
+/// The user's keyring: secrets named by a service and an account. Failures of the keyring
+/// itself (locked, missing, refused) are kept apart from "no such secret", so that callers
+/// never take a locked keyring for an empty one. There is no plaintext fallback anywhere.
+class SecretVault {
+public:
+  enum class Status {
+    ok,
+    /// The keyring answered and holds no such secret.
+    notFound,
+    /// The keyring could not answer: not running, locked, or the request failed.
+    failed,
+  };
+
+  struct Answer {
+    Status status = Status::failed;
+    /// The secret when `status` is ok.
+    std::string secret;
+    /// For `failed`: the keyring's error code (-1 when it gave none) and its own description,
+    /// for a log line; neither ever holds the secret.
+    int code = 0;
+    std::string reason;
+
+    bool ok() const { return status == Status::ok; }
+
+    static Answer success(std::string secret = {}) { return make(Status::ok, std::move(secret), 0, {}); }
+    static Answer missing() { return make(Status::notFound, {}, 0, {}); }
+    static Answer failure(int code, std::string reason) { return make(Status::failed, {}, code, std::move(reason)); }
+
+  private:
+    static Answer make(Status status, std::string secret, int code, std::string reason) {
+      Answer answer;
+      answer.status = status;
+      answer.secret = std::move(secret);
+      answer.code = code;
+      answer.reason = std::move(reason);
+      return answer;
+    }
+  };
+
+  virtual ~SecretVault() = default;
+
+  virtual Answer load(std::string_view service, std::string_view account) = 0;
+  /// Adds the item, or replaces the secret of the existing one. Answers ok or failed.
+  virtual Answer save(std::string_view service, std::string_view account, std::string_view secret) = 0;
+  /// Answers ok when an item was deleted, notFound when there was none, failed otherwise.
+  virtual Answer remove(std::string_view service, std::string_view account) = 0;
+};
+
+}  // namespace pondrel

@@ -1,0 +1,70 @@
+#include "app/accounts/KeychainTokenStore.h"
+#include "platform/MemorySecretVault.h"
+
+#include <gtest/gtest.h>
+
+using namespace pondrel;
+
+namespace {
+
+constexpr std::string_view kAccount = "google:ann@example.com";
+
+}  // namespace
+
+TEST(KeychainTokenStore, SavesAndLoadsTheTokensOfOneAccount) {
+  MemorySecretVault vault;
+  TokenSet tokens{"access", "refresh", Date{60}};
+  EXPECT_FALSE(KeychainTokenStore::save(vault, tokens, kAccount));
+
+  auto stored = vault.load("com.pondrel.mac.tokens", kAccount);
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(*json::parse(stored.secret), Json::parse(R"({"accessToken":"access","refreshToken":"refresh","expiresAt":60})"));
+
+  auto loaded = KeychainTokenStore::load(vault, kAccount);
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_EQ(loaded.value(), tokens);
+
+  TokenSet renewed{"access2", std::nullopt, Date{120.5}};
+  EXPECT_FALSE(KeychainTokenStore::save(vault, renewed, kAccount));
+  EXPECT_EQ(vault.count(), 1u);
+  EXPECT_FALSE(json::parse(vault.load("com.pondrel.mac.tokens", kAccount).secret)->contains("refreshToken"));
+  EXPECT_EQ(KeychainTokenStore::load(vault, kAccount).value(), renewed);
+
+  KeychainTokenStore::remove(vault, kAccount);
+  EXPECT_EQ(KeychainTokenStore::load(vault, kAccount).value(), std::nullopt);
+}
+
+TEST(KeychainTokenStore, DamagedItemsLoadAsNoTokens) {
+  const char* damaged[] = {
+      "not json",
+      "[]",
+      R"({"expiresAt":60})",
+      R"({"accessToken":"a"})",
+      R"({"accessToken":"a","expiresAt":"60"})",
+      R"({"accessToken":"a","refreshToken":5,"expiresAt":60})",
+  };
+  for (const char* value : damaged) {
+    MemorySecretVault vault;
+    vault.save("com.pondrel.mac.tokens", kAccount, value);
+    auto loaded = KeychainTokenStore::load(vault, kAccount);
+    ASSERT_TRUE(loaded.ok()) << value;
+    EXPECT_EQ(loaded.value(), std::nullopt) << value;
+  }
+
+  MemorySecretVault vault;
+  vault.save("com.pondrel.mac.tokens", kAccount, R"({"expiresAt":1.5,"refreshToken":null,"accessToken":"a","more":[]})");
+  EXPECT_EQ(KeychainTokenStore::load(vault, kAccount).value(), (TokenSet{"a", std::nullopt, Date{1.5}}));
+}
+
+TEST(KeychainTokenStore, AFailingKeyringIsAnErrorNotAnEmptyKeyring) {
+  MemorySecretVault vault;
+  KeychainTokenStore::save(vault, TokenSet{"a", "r", Date{0}}, kAccount);
+  vault.setFailure(std::pair{2, std::string("Cannot autolaunch D-Bus")});
+
+  auto loaded = KeychainTokenStore::load(vault, kAccount);
+  ASSERT_FALSE(loaded.ok());
+  EXPECT_EQ(loaded.error(), AccountError::server("Could not read the sign-in from the Keychain (code 2)."));
+
+  auto saved = KeychainTokenStore::save(vault, TokenSet{"b", std::nullopt, Date{0}}, kAccount);
+  EXPECT_EQ(saved, AccountError::server("Could not save the sign-in to the Keychain (code 2)."));
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QTcpServer>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pondrel::testing {
+
+/// A small HTTP/1.1 server on 127.0.0.1 for tests that talk to a service: it records every
+/// request and answers each with the next queued response (or the handler's), then closes
+/// the connection. Requests are read whole (headers and a Content-Length body).
+class LoopbackHttpServer : public QObject {
+public:
+  struct Request {
+    std::string method;
+    std::string target;
+    /// Header names in lower case.
+    std::map<std::string, std::string> headers;
+    std::string body;
+  };
+  struct Response {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+  };
+
+  LoopbackHttpServer();
+
+  /// "http://127.0.0.1:PORT".
+  std::string baseURL() const;
+  void enqueue(Response response) { queued_.push_back(std::move(response)); }
+  /// Answers requests when nothing is queued; without one they get 500.
+  void setHandler(std::function<Response(const Request&)> handler) { handler_ = std::move(handler); }
+  const std::vector<Request>& requests() const { return requests_; }
+
+private:
+  void accept();
+  Response answer(const Request& request);
+
+  QTcpServer server_;
+  std::deque<Response> queued_;
+  std::function<Response(const Request&)> handler_;
+  std::vector<Request> requests_;
+};
+
+}  // namespace pondrel::testing
