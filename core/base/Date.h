@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <compare>
 
 namespace pondrel {
@@ -16,6 +17,9 @@ struct Date {
 
   static constexpr Date fromUnix(double unixSeconds) { return Date{unixSeconds - kUnixOffset}; }
   constexpr double toUnix() const { return sinceReference + kUnixOffset; }
+
+  /// Neither NaN nor infinite: an instant that time arithmetic and ordering can work with.
+  bool isFinite() const { return std::isfinite(sinceReference); }
 
   constexpr Date operator+(double seconds) const { return Date{sinceReference + seconds}; }
   constexpr Date operator-(double seconds) const { return Date{sinceReference - seconds}; }

@@ -179,6 +179,9 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 }
 
 std::string folded(std::string_view text) {
+  // ASCII has no marks to strip and folds to its lower case: most titles skip ICU entirely.
+  if (isAscii(text))
+    return lowercased(text);
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2& nfd = *icu::Normalizer2::getNFDInstance(status);
   icu::UnicodeString decomposed = nfd.normalize(fromUtf8(text), status);
@@ -245,6 +248,35 @@ bool isValidUtf8(std::string_view text) {
       return false;
   }
   return true;
+}
+
+std::string escapedControls(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string result;
+  result.reserve(text.size());
+  auto length = static_cast<int32_t>(text.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  for (int32_t i = 0; i < length;) {
+    int32_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) {
+      result += "\xEF\xBF\xBD";
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F) {
+      result += "\\x";
+      result += kHex[c >> 4];
+      result += kHex[c & 0xF];
+    } else if (c >= 0x80 && c <= 0x9F) {
+      result += "\\u00";
+      result += kHex[c >> 4];
+      result += kHex[c & 0xF];
+    } else {
+      result.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+    }
+  }
+  return result;
 }
 
 }  // namespace pondrel::text

@@ -58,4 +58,9 @@ inline bool codePointLess(std::string_view a, std::string_view b) { return compa
 /// Whether the text is well-formed UTF-8.
 bool isValidUtf8(std::string_view text);
 
+/// The text with control characters (C0, DEL and C1) written as "\xNN" or "\u00NN", so outside
+/// text printed to a terminal or a log cannot move the cursor or start an escape sequence.
+/// Invalid UTF-8 becomes U+FFFD.
+std::string escapedControls(std::string_view text);
+
 }  // namespace pondrel::text

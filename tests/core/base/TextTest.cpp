@@ -45,6 +45,10 @@ TEST(Text, FoldedContainsIgnoresCaseAndDiacritics) {
   EXPECT_FALSE(text::containsFolded("Standup", "stand up"));
   // Composed and decomposed forms match.
   EXPECT_TRUE(text::containsFolded("Cafe\u0301 chat", "café"));
+  // Plain ASCII folds to the same text as through the full Unicode path.
+  EXPECT_EQ(text::folded("Weekly SYNC, 1:1"), "weekly sync, 1:1");
+  EXPECT_TRUE(text::containsFolded("WEEKLY Sync", "sync"));
+  EXPECT_TRUE(text::containsFolded("Weekly Sync", "SYNC"));
 }
 
 TEST(Text, CodePointOrderOfNfcText) {
@@ -61,6 +65,24 @@ TEST(Text, LowercaseAndUtf8Validity) {
   EXPECT_EQ(text::uppercased("straße"), "STRASSE");
   EXPECT_TRUE(text::isValidUtf8("ok \u00E9"));
   EXPECT_FALSE(text::isValidUtf8("\xC3"));
+}
+
+TEST(Text, EscapedControlsKeepPrintableText) {
+  struct Case {
+    std::string in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"Zoom Screen Sharing", "Zoom Screen Sharing"},
+      {"caf\u00E9 \U0001F600", "caf\u00E9 \U0001F600"},
+      {"a\nb\tc", "a\\x0Ab\\x09c"},
+      {"\x1B[2Jgone", "\\x1B[2Jgone"},
+      {"del\x7F", "del\\x7F"},
+      {"c1\u009B", "c1\\u009B"},
+      {"cut \xC3", "cut \uFFFD"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(text::escapedControls(c.in), c.out) << c.in;
 }
 
 TEST(Text, WhiteSpaceAndLines) {

@@ -86,6 +86,8 @@ void LoopbackHttpServer::accept() {
         return;
       QObject::disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
       requests_.push_back(request);
+      if (silent_)
+        return;
       Response response = answer(request);
       std::string text = "HTTP/1.1 " + std::to_string(response.status) + " Status\r\n" +
                          "Content-Type: " + response.contentType + "\r\n" +

@@ -37,6 +37,8 @@ public:
   /// Answers requests when nothing is queued; without one they get 500.
   void setHandler(std::function<Response(const Request&)> handler) { handler_ = std::move(handler); }
   const std::vector<Request>& requests() const { return requests_; }
+  /// While silent, requests are recorded but never answered (for time-out tests).
+  void setSilent(bool silent) { silent_ = silent; }
 
 private:
   void accept();
@@ -46,6 +48,7 @@ private:
   std::deque<Response> queued_;
   std::function<Response(const Request&)> handler_;
   std::vector<Request> requests_;
+  bool silent_ = false;
 };
 
 }  // namespace pondrel::testing

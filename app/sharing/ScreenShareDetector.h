@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/sharing/ScreenShareDetecting.h"
+
+#include <QDBusConnection>
+
+#include <array>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pondrel {
+
+/// Tells screen sharing from three signals: mirrored displays (XRandR), a screen-watcher
+/// query (the desktop offers none, so it reads as not available), and a session inhibitor
+/// whose holder or reason names a screen capture (logind, and the GNOME session manager
+/// where there is one).
+class ScreenShareDetector final : public ScreenShareDetecting {
+public:
+  /// Lower-case fragments that mark an inhibitor as a screen capture, in the order tried.
+  static constexpr std::array<std::string_view, 5> captureWords = {
+      "desktop capture", "screen capture", "screen shar", "sharing screen", "screenshare"};
+
+  /// The first name that contains one of `captureWords` ignoring letter case, as it stood.
+  static std::optional<std::string> captureName(const std::vector<std::string>& names);
+
+  /// One reading of the three signals.
+  struct Readings {
+    bool mirroring = false;
+    /// None when there is no screen-watcher query to ask.
+    std::optional<bool> screenWatcher;
+    std::optional<std::string> captureRequest;
+
+    bool sharing() const { return mirroring || screenWatcher.value_or(false) || captureRequest.has_value(); }
+    /// "sharing: no  mirroring: no  screen watcher: not available  capture request: none".
+    std::string line() const;
+    bool operator==(const Readings&) const = default;
+  };
+
+  /// Where the readings come from.
+  struct Sources {
+    std::function<bool()> mirroring;
+    /// Absent when there is no screen-watcher query.
+    std::function<bool()> screenWatcher;
+    /// The names of the inhibitors to search, holder before reason, in the order reported.
+    std::function<std::vector<std::string>()> inhibitorNames;
+  };
+
+  /// The display of $DISPLAY and the inhibitors of the given buses.
+  static Sources desktopSources(QDBusConnection systemBus, QDBusConnection sessionBus);
+
+  /// Reads the desktop: $DISPLAY, the system bus and the session bus.
+  ScreenShareDetector();
+  explicit ScreenShareDetector(Sources sources);
+
+  /// Takes all three readings, always.
+  Readings readings() const;
+  bool isSharing() override { return readings().sharing(); }
+
+  /// Writes one reading line a second, `seconds` times (at least once), flushing each line
+  /// and sleeping a second after each, also the last. The work of "--check-sharing".
+  void printReadings(int seconds, std::ostream& out, const std::function<void()>& sleepASecond) const;
+  void printReadings(int seconds) const;
+
+private:
+  Sources sources_;
+};
+
+}  // namespace pondrel

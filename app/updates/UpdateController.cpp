@@ -1,0 +1,28 @@
+#include "app/updates/UpdateController.h"
+
+namespace pondrel {
+
+UpdateController::UpdateController(QNetworkAccessManager& network, QUrl feed, std::string appVersion,
+                                   std::function<Date()> clock, QObject* parent)
+    : QObject(parent),
+      clock_(std::move(clock)),
+      check_(std::make_unique<UpdateFeedCheck>(network, std::move(feed), std::move(appVersion))) {}
+
+UpdateController::~UpdateController() = default;
+
+void UpdateController::setAutomaticallyChecks(bool on) { automaticallyChecks_ = on; }
+
+void UpdateController::checkInBackground() {
+  if (check_->isRunning())
+    return;
+  check_->start([this](const UpdateFeedCheck::Outcome& outcome) {
+    lastCheckDate_ = clock_();
+    if (outcome.kind == UpdateFeedCheck::Outcome::Kind::updateFound)
+      availableUpdate_ = outcome.release;
+    else if (outcome.kind == UpdateFeedCheck::Outcome::Kind::noUpdate)
+      availableUpdate_.reset();
+    Q_EMIT checkFinished();
+  });
+}
+
+}  // namespace pondrel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/updates/UpdateFeed.h"
+
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QNetworkAccessManager;
+
+namespace pondrel {
+
+/// One look at the update feed: downloads it (at most 1 MiB) and compares its newest release
+/// with this program's version. Nothing is ever downloaded beyond the feed. Main thread.
+class UpdateFeedCheck final : public QObject {
+  Q_OBJECT
+public:
+  static constexpr qint64 kMaxFeedBytes = 1024 * 1024;
+
+  struct Outcome {
+    enum class Kind { updateFound, noUpdate, failed };
+    Kind kind = Kind::failed;
+    /// The release found (updateFound only).
+    std::optional<UpdateRelease> release;
+    /// Why there is no update, or why the check failed: one sentence.
+    std::string message;
+    bool operator==(const Outcome&) const = default;
+  };
+
+  UpdateFeedCheck(QNetworkAccessManager& network, QUrl feed, std::string appVersion, QObject* parent = nullptr);
+  ~UpdateFeedCheck() override;
+
+  /// Starts the download; `done` is called once, on the main thread, unless `abort()` comes
+  /// first.
+  void start(std::function<void(const Outcome&)> done);
+  /// Stops a running check without calling `done`.
+  void abort();
+  bool isRunning() const { return reply_ != nullptr; }
+
+  /// The outcome of a feed's text for a program at `appVersion`.
+  static Outcome judge(std::string_view feedText, std::string_view appVersion);
+
+private:
+  void finish();
+
+  QNetworkAccessManager& network_;
+  QUrl feed_;
+  std::string appVersion_;
+  QPointer<QNetworkReply> reply_;
+  bool tooLarge_ = false;
+  std::function<void(const Outcome&)> done_;
+};
+
+}  // namespace pondrel

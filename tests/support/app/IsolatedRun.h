@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace pondrel::testing {
+
+/// What a test run in its own process left behind.
+struct IsolatedRun {
+  /// -1 when the process could not be run or did not end.
+  int exitCode = -1;
+  QString output;
+};
+
+/// Runs one test of this test program in a new process, with `environment` added to the
+/// present one. For code that reads process-wide state only once, such as GLib's XDG folders:
+/// the parent prepares the state, the child (which starts with
+/// PONDREL_REQUIRE_ISOLATED()) works in it.
+IsolatedRun runIsolated(const QString& testName, const QMap<QString, QString>& environment);
+
+}  // namespace pondrel::testing
+
+/// Skips a test unless its parent test started it through runIsolated().
+#define PONDREL_REQUIRE_ISOLATED()                                       \
+  do {                                                                   \
+    if (!std::getenv("PONDREL_ISOLATED"))                                \
+      GTEST_SKIP() << "runs in its own process, started by another test"; \
+  } while (0)
