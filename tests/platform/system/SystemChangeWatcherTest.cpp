@@ -2,7 +2,7 @@
 #include "platform/system/SleepWatcher.h"
 #include "platform/system/SystemChangeWatcher.h"
 #include "platform/system/TimeZoneWatcher.h"
-#include "support/app/Session.h"
+#include "support/app/PrivateBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -69,13 +69,14 @@ TEST(SleepWatcherTest, WithoutABusItWatchesNothing) {
   QDBusConnection::disconnectFromBus(QStringLiteral("pondrel-no-bus"));
 }
 
-TEST(SleepWatcherTest, InSessionOnlyTheWakeHalfOfPrepareForSleepIsReported) {
-  PONDREL_REQUIRE_SESSION();
-  // logind lives on the system bus; here a connection of the test session's bus plays it.
-  QDBusConnection logind =
-      QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("pondrel-fake-logind"));
+TEST(SleepWatcherTest, OnlyTheWakeHalfOfPrepareForSleepIsReported) {
+  testing::PrivateBus bus;
+  if (!bus.isRunning())
+    GTEST_SKIP() << "dbus-daemon is not available";
+  // logind lives on the system bus; here a connection of a private bus plays it.
+  QDBusConnection logind = bus.connect();
   ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
-  SleepWatcher watcher(QDBusConnection::sessionBus());
+  SleepWatcher watcher(bus.connect());
   ASSERT_TRUE(watcher.start());
   QSignalSpy woke(&watcher, &SleepWatcher::woke);
 
@@ -89,8 +90,6 @@ TEST(SleepWatcherTest, InSessionOnlyTheWakeHalfOfPrepareForSleepIsReported) {
   ASSERT_TRUE(woke.wait(5000));
   QCoreApplication::processEvents();
   EXPECT_EQ(woke.count(), 1);
-  logind.unregisterService(QStringLiteral("org.freedesktop.login1"));
-  QDBusConnection::disconnectFromBus(QStringLiteral("pondrel-fake-logind"));
 }
 
 TEST(SystemChangeWatcherTest, StartsWhateverThisMachineOffers) {
