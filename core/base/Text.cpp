@@ -73,11 +73,11 @@ std::size_t characterBoundary(std::string_view text, std::size_t count) {
 }
 
 template <typename IsTrimmed>
-std::string trimWith(std::string_view text, IsTrimmed isTrimmed) {
+std::string trimWith(std::string_view text, IsTrimmed isTrimmed, bool atStart = true) {
   auto length = static_cast<int32_t>(text.size());
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   int32_t start = 0;
-  while (start < length) {
+  while (atStart && start < length) {
     int32_t next = start;
     UChar32 c;
     U8_NEXT(bytes, next, length, c);
@@ -139,6 +139,14 @@ std::string truncated(std::string_view text, std::size_t limit) {
   if (limit == 0)
     return {};
   return prefix(text, limit - 1) + "\u2026";
+}
+
+std::string clipped(std::string_view text, std::size_t limit) {
+  std::size_t boundary = characterBoundary(text, limit);
+  if (text.empty() || boundary == std::string_view::npos)
+    return std::string(text);
+  auto isWhiteSpace = [](UChar32 c) { return u_isUWhiteSpace(c) != 0; };
+  return trimWith(text.substr(0, boundary), isWhiteSpace, /*atStart=*/false) + "\u2026";
 }
 
 std::string trimmed(std::string_view text) { return trimWith(text, [](UChar32 c) { return u_isUWhiteSpace(c) != 0; }); }

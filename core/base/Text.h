@@ -20,6 +20,11 @@ std::string prefix(std::string_view text, std::size_t count);
 /// characters followed by "…", so the result is `limit` characters long.
 std::string truncated(std::string_view text, std::size_t limit);
 
+/// The text when it has at most `limit` characters; otherwise its first `limit` characters
+/// with white space and line breaks removed from their end, followed by "…". Unlike
+/// `truncated`, the ellipsis comes on top of the limit (up to `limit + 1` characters).
+std::string clipped(std::string_view text, std::size_t limit);
+
 /// Trims Unicode white space and line breaks (the White_Space property) from both ends.
 std::string trimmed(std::string_view text);
 /// Trims only spaces and tabs (space separators and U+0009), keeping line breaks.

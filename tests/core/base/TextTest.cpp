@@ -67,6 +67,18 @@ TEST(Text, LowercaseAndUtf8Validity) {
   EXPECT_FALSE(text::isValidUtf8("\xC3"));
 }
 
+TEST(Text, ClippedAddsTheEllipsisAfterTheLimit) {
+  EXPECT_EQ(text::clipped("abcde", 5), "abcde");
+  EXPECT_EQ(text::clipped("abcdef", 5), "abcde\u2026");
+  // White space left at the end of the cut goes before the ellipsis is added.
+  EXPECT_EQ(text::clipped("abc \u00A0\n def", 5), "abc\u2026");
+  EXPECT_EQ(text::clipped("  leading", 3), "  l\u2026");
+  std::string thumb = "\U0001F44D\U0001F3FD";
+  EXPECT_EQ(text::clipped(thumb + thumb + thumb, 2), thumb + thumb + "\u2026");
+  EXPECT_EQ(text::clipped("", 0), "");
+  EXPECT_EQ(text::clipped("x", 0), "\u2026");
+}
+
 TEST(Text, EscapedControlsKeepPrintableText) {
   struct Case {
     std::string in;
