@@ -2,6 +2,7 @@
 
 #include <date/tz.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
@@ -20,10 +21,10 @@ using SysSeconds = date::sys_time<Seconds>;
 using LocalSeconds = date::local_time<Seconds>;
 
 // Instants far outside any calendar use are pinned so that arithmetic on them stays defined.
-constexpr double kLimit = 1e11;
+constexpr double kLimit = Calendar::kRangeSeconds;
 // Outside input may name any year; anything beyond these is refused before the date library
-// sees it (its year type is 16 bits), well outside kLimit.
-constexpr std::int64_t kLimitYears = 6000;
+// sees it (its year type is 16 bits), just outside kLimit.
+constexpr std::int64_t kLimitYears = 15000;
 
 SysSeconds toSys(Date date) {
   double unix = date.toUnix();
@@ -42,19 +43,40 @@ Date fromLocal(const date::time_zone& zone, LocalSeconds local) {
   return fromSys(SysSeconds{local.time_since_epoch() - info.first.offset});
 }
 
+// Known names are bounded by the zone database, unknown ones by this.
+constexpr std::size_t kMaxUnknownNames = 1024;
+
+/// The zone database's entry for a name, none for an unknown one. The database answers an
+/// unknown name with an exception, which costs microseconds; feeds can name thousands of
+/// distinct junk zones, so its sorted zone list is searched instead.
+const date::time_zone* findZone(const std::string& name) {
+  try {
+    const auto& zones = date::get_tzdb().zones;
+    auto at = std::lower_bound(zones.begin(), zones.end(), name,
+                               [](const date::time_zone& zone, const std::string& key) { return zone.name() < key; });
+    return at != zones.end() && at->name() == name ? &*at : nullptr;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
 std::shared_ptr<const Calendar::Zone> locate(std::string_view name) {
   static std::mutex mutex;
   static std::unordered_map<std::string, std::shared_ptr<const Calendar::Zone>> cache;
+  static std::size_t unknownCount = 0;
   std::lock_guard lock(mutex);
   std::string key(name);
   if (auto found = cache.find(key); found != cache.end())
     return found->second;
   std::shared_ptr<const Calendar::Zone> zone;
-  try {
-    const date::time_zone* tz = date::locate_zone(key);
+  if (const date::time_zone* tz = findZone(key)) {
     zone = std::make_shared<const Calendar::Zone>(Calendar::Zone{tz, key});
-  } catch (const std::exception&) {
-    // Unknown names are remembered too, so a bad name costs one lookup.
+  } else {
+    // Unknown names are remembered too, so a bad name costs one lookup; names come from
+    // outside (calendar feeds), so how many are remembered is bounded.
+    if (unknownCount >= kMaxUnknownNames)
+      return nullptr;
+    ++unknownCount;
   }
   cache.emplace(std::move(key), zone);
   return zone;

@@ -57,8 +57,7 @@ public:
   Date date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) const;
 
   /// date() for fields read from outside input, which may be any 64-bit numbers: they carry
-  /// over the same way, and the result is none when it would lie outside the years the
-  /// calendar handles (about 3,000 years either side of 1970).
+  /// over the same way, and the result is none when it would lie outside the calendar's range.
   std::optional<Date> checkedDate(std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t hour = 0,
                                   std::int64_t minute = 0, std::int64_t second = 0) const;
 
@@ -69,6 +68,10 @@ public:
   bool isSameDay(Date a, Date b) const;
 
   bool operator==(const Calendar& other) const { return zone_ == other.zone_; }
+
+  /// The calendar's range: instants up to this many seconds before or after 1970 (about the
+  /// years -10700 to 14600, so every four-digit year). Instants beyond it are pinned to its ends.
+  static constexpr double kRangeSeconds = 4e11;
 
   /// Opaque handle of a zone of the time-zone database.
   struct Zone;

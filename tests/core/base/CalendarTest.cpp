@@ -82,12 +82,16 @@ TEST(Calendar, CheckedDateRefusesWhatItCannotForm) {
   const std::int64_t cases[][6] = {
       {kMax, 1, 1, 0, 0, 0}, {kMin, 1, 1, 0, 0, 0}, {2024, kMin, 1, 0, 0, 0}, {2024, kMax, 1, 0, 0, 0},
       {2024, 1, kMin, 0, 0, 0}, {2024, 1, kMax, 0, 0, 0}, {2024, 1, 1, kMax, 0, 0}, {2024, 1, 1, 0, kMin, 0},
-      {2024, 1, 1, 0, 0, kMax}, {9000, 1, 1, 0, 0, 0}, {2024, 1, 3000000, 0, 0, 0}};
+      {2024, 1, 1, 0, 0, kMax}, {16000, 1, 1, 0, 0, 0}, {-12000, 1, 1, 0, 0, 0}, {2024, 1, 6000000, 0, 0, 0}};
   for (const auto& c : cases)
     EXPECT_FALSE(utc.checkedDate(c[0], c[1], c[2], c[3], c[4], c[5]).has_value())
         << c[0] << " " << c[1] << " " << c[2] << " " << c[3] << " " << c[4] << " " << c[5];
   EXPECT_TRUE(utc.checkedDate(4000, 1, 1).has_value());
   EXPECT_TRUE(utc.checkedDate(-1000, 1, 1).has_value());
+  // Every four-digit year, as calendar feeds write "forever".
+  EXPECT_EQ(utc.checkedDate(9999, 12, 31, 23, 59, 59), Date::fromUnix(253402300799));
+  EXPECT_EQ(utc.components(Date::fromUnix(253402300799)), (LocalDateTime{9999, 12, 31, 23, 59, 59, 6}));
+  EXPECT_TRUE(utc.checkedDate(0, 1, 1).has_value());
 }
 
 TEST(Calendar, UnixConversion) {

@@ -1,0 +1,151 @@
+// pondrel-ics-dump: prints the occurrences of an iCalendar file in a window, one per line as
+// "START END ID TITLE" with times in UTC, in the order the engine gives them. A developer tool
+// for tests and debugging; it is built with the project and not installed.
+
+#include "core/base/Calendar.h"
+#include "core/remote/ICSParser.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+using namespace pondrel;
+
+namespace {
+
+constexpr const char* kUsage = "usage: pondrel-ics-dump FILE.ics --from ISO --to ISO [--zone IANA-NAME]\n"
+                               "  ISO is 2026-03-09T14:00:00Z, 2026-03-09T14:00:00+01:00, a local\n"
+                               "  2026-03-09T14:00:00 or a date 2026-03-09 (both read in the zone)\n";
+
+std::optional<int> number(std::string_view text, std::size_t at, std::size_t count) {
+  if (at + count > text.size())
+    return std::nullopt;
+  int value = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9')
+      return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+/// Reads an ISO 8601 instant; times without an offset are read in `zone`.
+std::optional<Date> readInstant(std::string_view text, const Calendar& zone) {
+  auto year = number(text, 0, 4);
+  auto month = number(text, 5, 2);
+  auto day = number(text, 8, 2);
+  if (!year || !month || !day || text.size() < 10 || text[4] != '-' || text[7] != '-')
+    return std::nullopt;
+  if (text.size() == 10)
+    return zone.checkedDate(*year, *month, *day);
+  auto hour = number(text, 11, 2);
+  auto minute = number(text, 14, 2);
+  auto second = number(text, 17, 2);
+  if (!hour || !minute || !second || text[10] != 'T' || text[13] != ':' || text[16] != ':')
+    return std::nullopt;
+  std::string_view offset = text.substr(19);
+  if (offset.empty())
+    return zone.checkedDate(*year, *month, *day, *hour, *minute, *second);
+  auto utc = Calendar::utc().checkedDate(*year, *month, *day, *hour, *minute, *second);
+  if (!utc)
+    return std::nullopt;
+  if (offset == "Z")
+    return utc;
+  auto offsetHours = number(offset, 1, 2);
+  auto offsetMinutes = number(offset, 4, 2);
+  if (offset.size() != 6 || (offset[0] != '+' && offset[0] != '-') || offset[3] != ':' || !offsetHours || !offsetMinutes)
+    return std::nullopt;
+  int seconds = (*offsetHours * 60 + *offsetMinutes) * 60;
+  return *utc - (offset[0] == '+' ? seconds : -seconds);
+}
+
+std::string iso(Date date) {
+  LocalDateTime t = Calendar::utc().components(date);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month, t.day, t.hour, t.minute, t.second);
+  return text;
+}
+
+/// Keeps one occurrence on one line: control characters are written as escapes.
+std::string escaped(std::string_view text) {
+  std::string result;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      result += "\\n";
+    } else if (c == '\t') {
+      result += "\\t";
+    } else if (c == '\\') {
+      result += "\\\\";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", byte);
+      result += code;
+    } else {
+      result += c;
+    }
+  }
+  return result;
+}
+
+int fail(const std::string& message) {
+  std::cerr << "pondrel-ics-dump: " << message << "\n" << kUsage;
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<std::string> file, fromText, toText;
+  std::string zoneName = "UTC";
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (arg == "--from" && hasValue)
+      fromText = argv[++i];
+    else if (arg == "--to" && hasValue)
+      toText = argv[++i];
+    else if (arg == "--zone" && hasValue)
+      zoneName = argv[++i];
+    else if (arg == "--help" || arg == "-h")
+      return std::cout << kUsage, 0;
+    else if (!arg.starts_with("--") && !file)
+      file = std::string(arg);
+    else
+      return fail("unexpected argument " + std::string(arg));
+  }
+  if (!file || !fromText || !toText)
+    return fail("a file, --from and --to are required");
+  std::optional<Calendar> zone = Calendar::inZone(zoneName);
+  if (!zone)
+    return fail("unknown zone " + zoneName);
+  std::optional<Date> from = readInstant(*fromText, *zone);
+  std::optional<Date> to = readInstant(*toText, *zone);
+  if (!from || !to)
+    return fail("cannot read the window");
+
+  std::ifstream stream(*file, std::ios::binary);
+  if (!stream)
+    return fail("cannot read " + *file);
+  std::stringstream buffer;
+  buffer << stream.rdbuf();
+
+  CalendarInfo calendar{"ics", file->substr(file->find_last_of('/') + 1), "file", std::nullopt};
+  std::string out;
+  for (const MeetingEvent& meeting : ICSParser::events(buffer.str(), calendar, *from, *to, *zone)) {
+    out += iso(meeting.start);
+    out += ' ';
+    out += iso(meeting.end);
+    out += ' ';
+    out += escaped(meeting.id);
+    out += ' ';
+    out += escaped(meeting.title);
+    out += '\n';
+  }
+  std::cout << out;
+  return 0;
+}
