@@ -1,0 +1,33 @@
+#include "app/takeover/FormatContext.h"
+
+#include <QDateTime>
+
+namespace pondrel {
+
+namespace {
+
+const FormatContext* activeOverride = nullptr;
+
+Date systemNow() { return Date::fromUnix(static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0); }
+
+}  // namespace
+
+QLocale FormatContext::timeLocale(const QLocale& locale) {
+  if (locale.language() == QLocale::C)
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+  return locale;
+}
+
+FormatContext FormatContext::system() { return {timeLocale(QLocale::system()), Calendar::system(), systemNow}; }
+
+FormatContext FormatContext::current() { return activeOverride ? *activeOverride : system(); }
+
+FormatContext::Scope::Scope(FormatContext context)
+    : context_(std::make_unique<FormatContext>(std::move(context))), previous_(activeOverride) {
+  context_->locale = timeLocale(context_->locale);
+  activeOverride = context_.get();
+}
+
+FormatContext::Scope::~Scope() { activeOverride = previous_; }
+
+}  // namespace pondrel

@@ -1,0 +1,249 @@
+#include "app/takeover/PondrelButton.h"
+
+#include "app/theme/Accessibility.h"
+#include "app/theme/Fonts.h"
+#include "app/theme/Painting.h"
+#include "app/theme/Theme.h"
+
+#include <QEasingCurve>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace pondrel {
+
+namespace {
+
+bool isPressKey(int key) {
+  // Keypad Enter counts as Return: otherwise it would do nothing once a button has focus,
+  // because the takeover leaves Return and Enter to the focused button.
+  return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
+
+QEasingCurve easeOut() {
+  QEasingCurve curve(QEasingCurve::BezierSpline);
+  curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+  return curve;
+}
+
+}  // namespace
+
+PondrelButton::Metrics PondrelButton::metrics(Style style) {
+  switch (style) {
+  case Style::primary:
+    return {26, 44, 22};
+  case Style::secondary:
+    return {20, 28, 16};
+  case Style::compact:
+    return {17, 20, 9};
+  case Style::subtle:
+    return {17, 22, 10};
+  }
+  return {20, 28, 16};
+}
+
+PondrelButton::PondrelButton(Content content, double textScale, QWidget* parent)
+    : QAbstractButton(parent), content_(std::move(content)), textScale_(textScale),
+      hoverAnimation_(new QVariantAnimation(this)) {
+  setText(content_.title);
+  setAccessibleName(content_.spokenLabel.value_or(content_.title));
+  setAccessibleDescription(content_.hint.value_or(QString()));
+  // Like the platform's plain buttons, a click does not take keyboard focus; Tab does.
+  setFocusPolicy(Qt::TabFocus);
+  setAttribute(Qt::WA_Hover);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setFont(labelFont());
+
+  hoverAnimation_->setDuration(kHoverMilliseconds);
+  hoverAnimation_->setEasingCurve(easeOut());
+  connect(hoverAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    hoverProgress_ = value.toDouble();
+    update();
+  });
+  connect(this, &QAbstractButton::clicked, this, &PondrelButton::run);
+  connect(&Accessibility::source(), &DisplayPreferencesSource::changed, this, [this] { update(); });
+}
+
+PondrelButton::~PondrelButton() = default;
+
+QFont PondrelButton::labelFont() const { return alertFont(metrics(style()).fontSize, QFont::Bold, textScale_); }
+double PondrelButton::horizontalPadding() const { return metrics(style()).horizontalPadding * textScale_; }
+double PondrelButton::verticalPadding() const { return metrics(style()).verticalPadding * textScale_; }
+
+QColor PondrelButton::fill() const {
+  bool accentFill = style() == Style::primary || style() == Style::compact;
+  QColor normal = accentFill ? Theme::accent() : Theme::buttonFill();
+  QColor hovered = accentFill ? Theme::accentHover() : Theme::buttonFillHover();
+  return Painting::mix(normal, hovered, hoverProgress_);
+}
+
+QColor PondrelButton::textColor() const {
+  switch (style()) {
+  case Style::compact:
+    return Theme::onAccent();
+  case Style::primary:
+    return Accessibility::increaseContrast() ? Theme::onAccent() : Theme::text();
+  case Style::secondary:
+  case Style::subtle:
+    return Theme::text();
+  }
+  return Theme::text();
+}
+
+double PondrelButton::borderWidth() const { return Accessibility::increaseContrast() ? 2 : 0; }
+
+double PondrelButton::ringWidth() const { return focused_ ? kRingWidth : 0; }
+
+double PondrelButton::hoverScale() const {
+  if (Accessibility::reduceMotion())
+    return 1;
+  return 1 + (kHoverScale - 1) * hoverProgress_;
+}
+
+bool PondrelButton::isHoverAnimating() const { return hoverAnimation_->state() == QAbstractAnimation::Running; }
+
+QSizeF PondrelButton::shapeSize() const {
+  QFontMetricsF metrics(labelFont());
+  return {std::ceil(metrics.horizontalAdvance(content_.title) + 2 * horizontalPadding()),
+          std::ceil(metrics.height() + 2 * verticalPadding())};
+}
+
+QMargins PondrelButton::outset() const {
+  // The ring lies up to 4 outside the shape, and hovering grows shape and ring by 3 %.
+  QSizeF shape = shapeSize();
+  auto side = [](double length) {
+    return static_cast<int>(std::ceil(((length + 2 * kRingOffset) * kHoverScale - length) / 2));
+  };
+  int horizontal = side(shape.width());
+  int vertical = side(shape.height());
+  return {horizontal, vertical, horizontal, vertical};
+}
+
+QRectF PondrelButton::shapeRect() const {
+  QMargins margins = outset();
+  return QRectF(margins.left(), margins.top(), shapeSize().width(), shapeSize().height());
+}
+
+QSize PondrelButton::sizeHint() const {
+  QMargins margins = outset();
+  QSizeF shape = shapeSize();
+  return {static_cast<int>(shape.width()) + margins.left() + margins.right(),
+          static_cast<int>(shape.height()) + margins.top() + margins.bottom()};
+}
+
+void PondrelButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+
+  QRectF shape = shapeRect();
+  double scale = hoverScale();
+  painter.translate(shape.center());
+  painter.scale(scale, scale);
+  painter.translate(-shape.center());
+
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(fill());
+  painter.drawPath(Painting::roundedRect(shape, kCornerRadius));
+
+  painter.setFont(labelFont());
+  painter.setPen(textColor());
+  painter.drawText(shape, Qt::AlignCenter | Qt::TextSingleLine, content_.title);
+
+  Painting::innerBorder(painter, shape, kCornerRadius, Theme::contrastBorder(), borderWidth());
+
+  QRectF ring = shape.adjusted(-kRingOffset, -kRingOffset, kRingOffset, kRingOffset);
+  Painting::innerBorder(painter, ring, kCornerRadius + kRingOffset, Theme::text(), ringWidth());
+}
+
+void PondrelButton::enterEvent(QEnterEvent* event) {
+  setHovering(true);
+  QAbstractButton::enterEvent(event);
+}
+
+void PondrelButton::leaveEvent(QEvent* event) {
+  setHovering(false);
+  QAbstractButton::leaveEvent(event);
+}
+
+void PondrelButton::setHovering(bool hovering) {
+  if (hovering == hovering_)
+    return;
+  hovering_ = hovering;
+  double target = hovering ? 1 : 0;
+  hoverAnimation_->stop();
+  if (Accessibility::reduceMotion()) {
+    hoverProgress_ = target;
+    update();
+    return;
+  }
+  hoverAnimation_->setStartValue(hoverProgress_);
+  hoverAnimation_->setEndValue(target);
+  hoverAnimation_->start();
+}
+
+void PondrelButton::keyPressEvent(QKeyEvent* event) {
+  if (!isPressKey(event->key())) {
+    QAbstractButton::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  run();
+}
+
+void PondrelButton::keyReleaseEvent(QKeyEvent* event) {
+  // The press already ran the action; the base class would click again on Space's release.
+  if (isPressKey(event->key())) {
+    event->accept();
+    return;
+  }
+  QAbstractButton::keyReleaseEvent(event);
+}
+
+void PondrelButton::focusInEvent(QFocusEvent* event) {
+  QAbstractButton::focusInEvent(event);
+  reportFocus(true);
+}
+
+void PondrelButton::focusOutEvent(QFocusEvent* event) {
+  QAbstractButton::focusOutEvent(event);
+  reportFocus(false);
+}
+
+void PondrelButton::showEvent(QShowEvent* event) {
+  QAbstractButton::showEvent(event);
+  if (!content_.pressesOnReturn || askedForFocus_)
+    return;
+  askedForFocus_ = true;
+  // Once the window is up: a focus request before that would be dropped.
+  QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+}
+
+bool PondrelButton::hitButton(const QPoint& position) const {
+  return Painting::roundedRect(shapeRect(), kCornerRadius).contains(QPointF(position));
+}
+
+void PondrelButton::reportFocus(bool focused) {
+  if (focused == focused_)
+    return;
+  focused_ = focused;
+  update();
+  emit focusReported(focused);
+  for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+    if (auto* listener = dynamic_cast<ButtonFocusListener*>(ancestor)) {
+      listener->buttonFocusChanged(focused);
+      return;
+    }
+  }
+}
+
+void PondrelButton::run() {
+  if (content_.action)
+    content_.action();
+}
+
+}  // namespace pondrel

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/accessibility/Announcer.h"
+
+#include <QStringList>
+
+namespace pondrel::test {
+
+/// Keeps every announced sentence, in order.
+class SpyAnnouncer : public Announcer {
+public:
+  QStringList announced;
+  void announce(const QString& text) override { announced.append(text); }
+};
+
+}  // namespace pondrel::test
