@@ -39,7 +39,7 @@ class ThemeNotingDefaults : public MemoryDefaults {
 public:
   std::optional<Look> themeAtWrite;
   void setText(std::string_view key, std::string_view value) override {
-    themeAtWrite = Theme::current();
+    themeAtWrite = Theme::look();
     MemoryDefaults::setText(key, value);
   }
 };
@@ -52,7 +52,7 @@ TEST(SettingsStoreTest, MissingSettingsGiveTheDefaultsAndTheirLook) {
   FakeLoginItem login;
   SettingsStore store(defaults, login);
   EXPECT_EQ(store.settings(), AlertSettings{});
-  EXPECT_EQ(Theme::current(), AlertSettings{}.look);
+  EXPECT_EQ(Theme::look(), AlertSettings{}.look);
   EXPECT_EQ(defaults.writeCount(), 0);
 }
 
@@ -77,7 +77,7 @@ TEST(SettingsStoreTest, StoredJsonIsReadWithDefaultsForMissingKeysOrNotAtAll) {
     FakeLoginItem login;
     SettingsStore store(defaults, login);
     EXPECT_EQ(store.settings(), c.expected) << c.name;
-    EXPECT_EQ(Theme::current(), c.expected.look) << c.name;
+    EXPECT_EQ(Theme::look(), c.expected.look) << c.name;
     // Loading never rewrites what is stored, readable or not.
     EXPECT_EQ(stored(defaults), c.storedText) << c.name;
     EXPECT_EQ(defaults.writeCount(), 1) << c.name;
@@ -113,7 +113,7 @@ TEST(SettingsStoreTest, ANewLookIsInUseBeforeTheValueIsWritten) {
   next.look = Look::graphite;
   store.setSettings(next);
   EXPECT_EQ(defaults.themeAtWrite, Look::graphite);
-  EXPECT_EQ(Theme::current(), Look::graphite);
+  EXPECT_EQ(Theme::look(), Look::graphite);
 }
 
 TEST(SettingsStoreTest, QueuedObserversReceiveTheAssignedValueLater) {
