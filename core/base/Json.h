@@ -87,7 +87,14 @@ inline bool fromJson(const Json& value, std::string& out) {
 }
 
 inline bool fromJson(const Json& value, Date& out) { return fromJson(value, out.sinceReference); }
-inline Json toJson(Date date) { return date.sinceReference; }
+/// Whole seconds are written as an integer (757382400, not 757382400.0), as the platform JSON
+/// encoders of the stored files do; fractions are kept.
+inline Json toJson(Date date) {
+  double seconds = date.sinceReference;
+  if (std::trunc(seconds) == seconds && std::fabs(seconds) < 9007199254740992.0)
+    return static_cast<std::int64_t>(seconds);
+  return seconds;
+}
 
 template <typename T>
 bool fromJson(const Json& value, std::vector<T>& out) {

@@ -42,3 +42,12 @@ TEST(Json, IntegersMustFit) {
   EXPECT_TRUE(fromJson(*json::parse("-2147483648"), small));
   EXPECT_EQ(small, -2147483648);
 }
+
+TEST(Json, DatesWriteWholeSecondsAsIntegersAndKeepFractions) {
+  EXPECT_EQ(toJson(Date::fromUnix(1735689600)).dump(), "757382400");  // 2025-01-01T00:00:00Z
+  EXPECT_EQ(toJson(Date{-1.0}).dump(), "-1");
+  EXPECT_EQ(toJson(Date{0.25}).dump(), "0.25");
+  Date back;
+  ASSERT_TRUE(fromJson(*json::parse("757382400.5"), back));
+  EXPECT_EQ(back, Date{757382400.5});
+}

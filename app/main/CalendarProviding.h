@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/base/Date.h"
+#include "core/model/MeetingEvent.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <vector>
+
+namespace pondrel {
+
+/// One calendar source as the coordinator sees it. Sources are objects with identity, used
+/// on the main thread only; none of the operations fails.
+class CalendarProviding {
+public:
+  CalendarProviding() = default;
+  CalendarProviding(const CalendarProviding&) = delete;
+  CalendarProviding& operator=(const CalendarProviding&) = delete;
+  virtual ~CalendarProviding() = default;
+
+  /// Called by the source on the main thread after its calendars or events changed.
+  std::function<void()> onChange;
+
+  virtual bool hasAccess() const = 0;
+  /// True when access is granted.
+  virtual QCoro::Task<bool> requestAccess() = 0;
+  /// The source's selectable calendars.
+  virtual std::vector<CalendarInfo> calendars() = 0;
+  /// The source's events for the range; each source says which events it counts.
+  virtual std::vector<MeetingEvent> events(Date from, Date to) = 0;
+};
+
+}  // namespace pondrel

@@ -1,0 +1,64 @@
+#include "app/settings/SettingsStore.h"
+
+#include "app/theme/Theme.h"
+
+namespace pondrel {
+
+namespace {
+
+AlertSettings loadSettings(const Defaults& defaults) {
+  auto stored = defaults.text(SettingsStore::settingsKey);
+  if (!stored)
+    return {};
+  auto value = json::parse(*stored);
+  if (!value)
+    return {};
+  return decodeAlertSettings(*value).value_or(AlertSettings{});
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(Defaults& defaults, LoginItem& loginItem, QObject* parent)
+    : QObject(parent), defaults_(defaults), loginItem_(loginItem), settings_(loadSettings(defaults)) {
+  Theme::use(settings_.look);
+}
+
+void SettingsStore::setSettings(AlertSettings settings) {
+  settings_ = std::move(settings);
+  Theme::use(settings_.look);
+  save();
+  emit settingsChanged(settings_);
+}
+
+void SettingsStore::save() {
+  // Texts that are not UTF-8 are written with replacement characters rather than not at all.
+  defaults_.setText(settingsKey, toJson(settings_).dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+bool SettingsStore::launchAtLogin() const {
+  if (launchAtLoginPreview)
+    return *launchAtLoginPreview;
+  return loginItem_.isEnabled();
+}
+
+void SettingsStore::setLaunchAtLogin(bool on) {
+  defaults_.setFlag(launchAtLoginAppliedKey, true);
+  if (on)
+    loginItem_.enable();
+  else
+    loginItem_.disable();
+  emit launchAtLoginChanged();
+}
+
+void SettingsStore::turnOnLaunchAtLoginByDefault(const Installation& installation) {
+  if (defaults_.flag(launchAtLoginAppliedKey) || !installation.isInstalledCopy())
+    return;
+  if (!loginItem_.isEnabled())
+    loginItem_.enable();
+  if (!loginItem_.isEnabled())
+    return;
+  defaults_.setFlag(launchAtLoginAppliedKey, true);
+  emit launchAtLoginChanged();
+}
+
+}  // namespace pondrel

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/model/AlertSettings.h"
+#include "platform/Defaults.h"
+#include "platform/Installation.h"
+#include "platform/LoginItem.h"
+
+#include <QObject>
+
+#include <optional>
+
+namespace pondrel {
+
+/// The one owner of the user's `AlertSettings` for the whole run, on the main thread. It
+/// loads the value from the defaults key "alertSettings" when made, and every assignment
+/// stores the value, switches the theme to its look, writes the whole JSON back and emits
+/// `settingsChanged` once, even when the value equals the old one. It also owns "Open at
+/// login" and the rule that turns it on after the first launch of an installed copy.
+class SettingsStore : public QObject {
+  Q_OBJECT
+
+public:
+  static constexpr const char* settingsKey = "alertSettings";
+  static constexpr const char* launchAtLoginAppliedKey = "launchAtLoginDefaultApplied";
+
+  /// Unreadable stored settings give the defaults and stay stored until the first assignment.
+  SettingsStore(Defaults& defaults, LoginItem& loginItem, QObject* parent = nullptr);
+
+  const AlertSettings& settings() const { return settings_; }
+  void setSettings(AlertSettings settings);
+
+  /// Set by picture jobs so the switch shows a fixed state; `launchAtLogin()` then reports it.
+  std::optional<bool> launchAtLoginPreview;
+
+  bool launchAtLogin() const;
+  /// Records that the user decided, then turns the login item on or off; a failure is
+  /// ignored and the switch shows what the system reports afterwards.
+  void setLaunchAtLogin(bool on);
+
+  /// The first-launch rule: once, for an installed copy, turns open-at-login on. When the
+  /// item does not come on, the rule tries again at the next launch.
+  void turnOnLaunchAtLoginByDefault(const Installation& installation);
+
+signals:
+  /// After each assignment, with the assigned value.
+  void settingsChanged(const pondrel::AlertSettings& settings);
+  /// When what `launchAtLogin()` reports may have changed.
+  void launchAtLoginChanged();
+
+private:
+  void save();
+
+  Defaults& defaults_;
+  LoginItem& loginItem_;
+  AlertSettings settings_;
+};
+
+}  // namespace pondrel
