@@ -1,0 +1,290 @@
+#include "app/calendar/LocalCalendarLoader.h"
+
+#include "core/base/Text.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <vector>
+
+namespace pondrel::LocalCalendarLoader {
+
+namespace {
+
+/// Repeating events aside, a file's meetings are the same for every window, so they are
+/// read once for all of time.
+constexpr Date kAllTimeFrom{-3e11};
+constexpr Date kAllTimeTo{3e11};
+
+/// An open folder, closed when it goes.
+class Folder {
+public:
+  Folder(int parent, const std::string& name)
+      : fd_(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  ~Folder() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  int fd() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+
+private:
+  int fd_;
+};
+
+/// The names in a folder that do not begin with ".", sorted.
+std::vector<std::string> entryNames(int folder) {
+  std::vector<std::string> names;
+  int copy = ::dup(folder);
+  if (copy < 0)
+    return names;
+  DIR* dir = ::fdopendir(copy);
+  if (!dir) {
+    ::close(copy);
+    return names;
+  }
+  while (dirent* entry = ::readdir(dir)) {
+    if (entry->d_name[0] != '.')
+      names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+/// The sub-folders (links to folders included) whose names can serve in ids.
+std::vector<std::string> folderNames(int folder) {
+  std::vector<std::string> names;
+  for (std::string& name : entryNames(folder)) {
+    struct stat info {};
+    if (::fstatat(folder, name.c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode) && text::isValidUtf8(name))
+      names.push_back(std::move(name));
+  }
+  return names;
+}
+
+bool endsWithIcs(const std::string& name) {
+  if (name.size() <= 4)
+    return false;
+  std::string_view ending = std::string_view(name).substr(name.size() - 4);
+  return text::containsAsciiCaseless(ending, ".ics");
+}
+
+FileStamp stampOf(const struct stat& info) {
+  return FileStamp{info.st_dev, info.st_ino, static_cast<long long>(info.st_mtim.tv_sec),
+                   static_cast<long long>(info.st_mtim.tv_nsec), static_cast<long long>(info.st_size)};
+}
+
+std::optional<std::string> readOpened(int fd, std::size_t limit, FileStamp* stamp) {
+  if (fd < 0)
+    return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+      static_cast<unsigned long long>(info.st_size) > limit) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (stamp)
+    *stamp = stampOf(info);
+  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) {
+      // The file may have grown since fstat; take at most the limit.
+      if (bytes.size() >= limit)
+        break;
+      bytes.resize(std::min(limit, bytes.size() + 4096));
+    }
+    ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0)
+      break;
+    used += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  bytes.resize(used);
+  return bytes;
+}
+
+std::optional<std::string> readFile(int folder, const std::string& name, std::size_t limit, FileStamp* stamp) {
+  return readOpened(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC), limit, stamp);
+}
+
+/// A metadata file's text, trimmed; none when missing, unreadable, blank or not UTF-8.
+std::optional<std::string> metadata(int folder, const char* name) {
+  std::optional<std::string> bytes = readFile(folder, name, kMaxMetadataBytes, nullptr);
+  if (!bytes || !text::isValidUtf8(*bytes))
+    return std::nullopt;
+  std::string value = text::trimmed(*bytes);
+  if (value.empty())
+    return std::nullopt;
+  return value;
+}
+
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+bool fits(const LocalCalendarFile& file, const FileStamp& stamp, const LocalCalendarFolder& folder,
+          const std::string& zoneName) {
+  return file.stamp == stamp && file.calendar == folder.info && file.own == folder.own && file.zoneName == zoneName;
+}
+
+std::shared_ptr<const LocalCalendarFile> readItemFile(int folder, const std::string& name,
+                                                      const LocalCalendarFolder& calendar, Date now,
+                                                      const Calendar& zone) {
+  auto file = std::make_shared<LocalCalendarFile>();
+  std::optional<std::string> text = readFile(folder, name, kMaxFileBytes, &file->stamp);
+  if (!text)
+    return nullptr;
+  file->path = calendar.path / name;
+  file->calendar = calendar.info;
+  file->own = calendar.own;
+  file->zoneName = zone.zoneName();
+  file->contentHash = std::hash<std::string_view>{}(*text);
+  file->hasEvents = text::containsAsciiCaseless(*text, "BEGIN:VEVENT");
+  file->hasTodos = text::containsAsciiCaseless(*text, "BEGIN:VTODO");
+  bool repeats = text::containsAsciiCaseless(*text, "RRULE") || text::containsAsciiCaseless(*text, "RDATE");
+  file->coveredFrom = repeats ? now - kCoveredBefore : kAllTimeFrom;
+  file->coveredTo = repeats ? now + kCoveredAfter : kAllTimeTo;
+  if (file->hasEvents)
+    file->events = LocalEventReader::events(*text, calendar.info, calendar.own, file->coveredFrom, file->coveredTo, zone);
+  if (file->hasTodos)
+    file->todos = LocalTodo::readAll(*text, zone);
+  if (repeats && file->hasEvents)
+    file->text = std::move(*text);
+  return file;
+}
+
+/// A file taken over from the last load whose repeating events no longer cover the days
+/// around `now` gets them expanded again from its kept text.
+std::shared_ptr<const LocalCalendarFile> recovered(const std::shared_ptr<const LocalCalendarFile>& file, Date now,
+                                                   const Calendar& zone) {
+  if (file->text.empty() || (file->coveredFrom <= now - kCoveredBefore / 2 && now + kCoveredAfter / 2 <= file->coveredTo))
+    return file;
+  auto fresh = std::make_shared<LocalCalendarFile>(*file);
+  fresh->coveredFrom = now - kCoveredBefore;
+  fresh->coveredTo = now + kCoveredAfter;
+  fresh->events = LocalEventReader::events(fresh->text, fresh->calendar, fresh->own, fresh->coveredFrom,
+                                           fresh->coveredTo, zone);
+  return fresh;
+}
+
+bool touches(const MeetingEvent& event, Date from, Date to) {
+  return event.start < to && (event.end > from || event.start >= from);
+}
+
+}  // namespace
+
+std::optional<std::string> readFile(const std::filesystem::path& file, std::size_t limit, FileStamp* stamp) {
+  return readOpened(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC), limit, stamp);
+}
+
+std::optional<std::string> colorHex(std::string_view text) {
+  std::string value = text::trimmed(text);
+  std::string_view digits = value;
+  if (digits.starts_with('#'))
+    digits.remove_prefix(1);
+  if ((digits.size() != 6 && digits.size() != 8) || !std::all_of(digits.begin(), digits.end(), isHex))
+    return std::nullopt;
+  std::string hex = "#";
+  for (char c : digits.substr(0, 6))
+    hex.push_back(c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c);
+  return hex;
+}
+
+LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, Date now, const Calendar& zone) {
+  LocalCalendarSnapshot snapshot;
+  snapshot.zone = zone;
+  FileCache next;
+  int rootFD = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  snapshot.hasRoot = rootFD >= 0;
+  std::size_t files = 0;
+  const std::string zoneName = zone.zoneName();
+  for (const std::string& sourceName : snapshot.hasRoot ? folderNames(rootFD) : std::vector<std::string>()) {
+    Folder source(rootFD, sourceName);
+    if (!source)
+      continue;
+    std::string sourceTitle = metadata(source.fd(), "displayname").value_or(sourceName);
+    LocalEventReader::OwnAddresses own;
+    if (std::optional<std::string> owner = readFile(source.fd(), "owner", kMaxMetadataBytes, nullptr))
+      own = LocalEventReader::ownAddresses(*owner);
+    for (const std::string& calendarName : folderNames(source.fd())) {
+      if (snapshot.calendars.size() >= kMaxCalendars)
+        break;
+      Folder folder(source.fd(), calendarName);
+      if (!folder)
+        continue;
+      LocalCalendarFolder& calendar = snapshot.calendars.emplace_back();
+      calendar.info.id = sourceName + "/" + calendarName;
+      calendar.info.title = metadata(folder.fd(), "displayname").value_or(calendarName);
+      calendar.info.sourceTitle = sourceTitle;
+      if (std::optional<std::string> color = metadata(folder.fd(), "color"))
+        calendar.info.colorHex = colorHex(*color);
+      calendar.path = root / sourceName / calendarName;
+      calendar.own = own;
+      for (const std::string& name : entryNames(folder.fd())) {
+        if (files >= kMaxFiles)
+          break;
+        if (!endsWithIcs(name))
+          continue;
+        struct stat info {};
+        if (::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+          continue;
+        std::string key = (calendar.path / name).string();
+        std::shared_ptr<const LocalCalendarFile> file;
+        auto cached = cache.find(key);
+        if (cached != cache.end() && fits(*cached->second, stampOf(info), calendar, zoneName)) {
+          file = recovered(cached->second, now, zone);
+          ++snapshot.reusedFiles;
+        } else {
+          file = readItemFile(folder.fd(), name, calendar, now, zone);
+          if (!file)
+            continue;
+          ++snapshot.parsedFiles;
+        }
+        ++files;
+        calendar.hasEvents = calendar.hasEvents || file->hasEvents;
+        calendar.hasTodos = calendar.hasTodos || file->hasTodos;
+        calendar.files.push_back(file);
+        next.emplace(std::move(key), std::move(file));
+      }
+    }
+  }
+  if (rootFD >= 0)
+    ::close(rootFD);
+  for (const auto& [path, file] : cache) {
+    if (!next.count(path))
+      ++snapshot.droppedFiles;
+  }
+  cache = std::move(next);
+  return snapshot;
+}
+
+std::vector<MeetingEvent> events(const LocalCalendarFile& file, Date from, Date to, const Calendar& zone) {
+  std::vector<MeetingEvent> found;
+  if (!(from < to))
+    return found;
+  if (file.coveredFrom <= from && to <= file.coveredTo) {
+    for (const MeetingEvent& event : file.events) {
+      if (touches(event, from, to))
+        found.push_back(event);
+    }
+    return found;
+  }
+  if (file.text.empty())
+    return found;
+  return LocalEventReader::events(file.text, file.calendar, file.own, from, to, zone);
+}
+
+}  // namespace pondrel::LocalCalendarLoader

@@ -1,0 +1,143 @@
+#include "app/calendar/CompositeCalendarProvider.h"
+
+#include "CalendarTestSupport.h"
+
+#include <QCoro/QCoroTask>
+
+#include <gtest/gtest.h>
+
+namespace pondrel {
+namespace {
+
+using testing::utc;
+
+/// A member whose answers the test sets and whose questions it counts.
+class FakeSource : public CalendarProviding {
+public:
+  bool hasAccess() const override {
+    ++accessAsked;
+    return access;
+  }
+  QCoro::Task<bool> requestAccess() override {
+    ++requestAsked;
+    co_return granted;
+  }
+  std::vector<CalendarInfo> calendars() override { return lists; }
+  std::vector<MeetingEvent> events(Date, Date) override { return items; }
+
+  bool access = false;
+  bool granted = false;
+  mutable int accessAsked = 0;
+  int requestAsked = 0;
+  std::vector<CalendarInfo> lists;
+  std::vector<MeetingEvent> items;
+};
+
+MeetingEvent meeting(std::string id, std::string title, Date start, Date end) {
+  MeetingEvent event;
+  event.id = std::move(id);
+  event.title = std::move(title);
+  event.start = start;
+  event.end = end;
+  return event;
+}
+
+std::vector<std::string> idsOf(const std::vector<MeetingEvent>& events) {
+  std::vector<std::string> ids;
+  for (const MeetingEvent& event : events)
+    ids.push_back(event.id);
+  return ids;
+}
+
+struct Members {
+  std::vector<std::shared_ptr<FakeSource>> fakes{std::make_shared<FakeSource>(), std::make_shared<FakeSource>(),
+                                                 std::make_shared<FakeSource>(), std::make_shared<FakeSource>()};
+  std::vector<std::shared_ptr<CalendarProviding>> all() const { return {fakes.begin(), fakes.end()}; }
+};
+
+const Date kNine = utc(2025, 3, 4, 9);
+const Date kTen = utc(2025, 3, 4, 10);
+
+TEST(CompositeCalendarProvider, LaterCopiesOfAMeetingAreDropped) {
+  Members members;
+  members.fakes[0]->items = {meeting("google", "Weekly Sync", kNine, kTen)};
+  members.fakes[1]->items = {
+      meeting("local-copy", "  weekly sync\n", kNine, kTen),
+      meeting("own-twin-1", "Standup", kTen, kTen + 900),
+      meeting("own-twin-2", "Standup", kTen, kTen + 900),
+      meeting("end-apart", "Weekly Sync", kNine, kTen + 0.001),
+      meeting("inner-hyphen", "Weekly-Sync", kNine, kTen),
+      meeting("local-early", "Early", kNine - 3600, kNine),
+  };
+  members.fakes[2]->items = {meeting("feed-same-start", "Other", kNine, kTen)};
+  members.fakes[3]->items = {meeting("reminder-copy", "standup", kTen, kTen + 900)};
+  CompositeCalendarProvider composite(members.all());
+
+  EXPECT_EQ(idsOf(composite.events(utc(2025, 3, 1), utc(2025, 4, 1))),
+            (std::vector<std::string>{"local-early", "google", "end-apart", "inner-hyphen", "feed-same-start",
+                                      "own-twin-1", "own-twin-2"}));
+}
+
+TEST(CompositeCalendarProvider, AccessStopsAtTheFirstMemberWithIt) {
+  Members members;
+  members.fakes[1]->access = true;
+  members.fakes[2]->access = true;
+  CompositeCalendarProvider composite(members.all());
+  EXPECT_TRUE(composite.hasAccess());
+  std::vector<int> asked;
+  for (const auto& fake : members.fakes)
+    asked.push_back(fake->accessAsked);
+  EXPECT_EQ(asked, (std::vector<int>{1, 1, 0, 0}));
+}
+
+TEST(CompositeCalendarProvider, RequestAsksEveryMember) {
+  Members members;
+  members.fakes[0]->granted = true;
+  CompositeCalendarProvider composite(members.all());
+  EXPECT_TRUE(QCoro::waitFor(composite.requestAccess()));
+  for (const auto& fake : members.fakes)
+    EXPECT_EQ(fake->requestAsked, 1);
+
+  members.fakes[0]->granted = false;
+  EXPECT_FALSE(QCoro::waitFor(composite.requestAccess()));
+}
+
+TEST(CompositeCalendarProvider, WithoutMembersThereIsNothing) {
+  CompositeCalendarProvider composite({});
+  EXPECT_FALSE(composite.hasAccess());
+  EXPECT_FALSE(QCoro::waitFor(composite.requestAccess()));
+  EXPECT_TRUE(composite.calendars().empty());
+  EXPECT_TRUE(composite.events(utc(2025, 3, 1), utc(2025, 4, 1)).empty());
+}
+
+TEST(CompositeCalendarProvider, CalendarsFollowMemberOrder) {
+  Members members;
+  members.fakes[0]->lists = {CalendarInfo{"b", "B", "Google", std::nullopt}, CalendarInfo{"a", "A", "Google", std::nullopt}};
+  members.fakes[2]->lists = {CalendarInfo{"a", "A", "Feed", "#FF0000"}};
+  CompositeCalendarProvider composite(members.all());
+  EXPECT_EQ(composite.calendars(), (std::vector<CalendarInfo>{members.fakes[0]->lists[0], members.fakes[0]->lists[1],
+                                                              members.fakes[2]->lists[0]}));
+}
+
+TEST(CompositeCalendarProvider, MemberNoticesArePassedOnWhileTheCompositeLives) {
+  Members members;
+  bool earlierCallbackRan = false;
+  members.fakes[3]->onChange = [&earlierCallbackRan] { earlierCallbackRan = true; };
+  auto composite = std::make_unique<CompositeCalendarProvider>(members.all());
+
+  members.fakes[3]->onChange();  // before the coordinator set the callback: nothing happens
+  EXPECT_FALSE(earlierCallbackRan);
+
+  int changes = 0;
+  composite->onChange = [&changes] { ++changes; };
+  members.fakes[0]->onChange();
+  members.fakes[3]->onChange();
+  EXPECT_EQ(changes, 2);
+
+  composite.reset();
+  members.fakes[1]->onChange();
+  EXPECT_EQ(changes, 2);
+}
+
+}  // namespace
+}  // namespace pondrel
