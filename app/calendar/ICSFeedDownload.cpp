@@ -150,12 +150,22 @@ QCoro::Task<ICSResult<std::string>> download(Url address, Settings settings, QPo
   Stop stop = Stop::none;
   int refusedStatus = 0;
   std::string body;
-  // The abort is queued so that the reply never finishes inside one of its own signals.
+  // The first reason to stop is the one reported. The abort is queued so that the reply never
+  // finishes inside one of its own signals. An answer refused for its status is not aborted:
+  // Qt has its error on the way already and finishes it by itself (aborting too would only
+  // draw a warning), while its body is read and dropped, within the time limits.
   auto halt = [&stop, watched](Stop reason) {
-    if (stop != Stop::none)
+    if (stop == Stop::none)
+      stop = reason;
+    if (reason == Stop::refusedStatus)
       return;
-    stop = reason;
-    QMetaObject::invokeMethod(watched, &QNetworkReply::abort, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        watched,
+        [watched] {
+          if (!watched->isFinished())
+            watched->abort();
+        },
+        Qt::QueuedConnection);
   };
 
   QTimer idle;
@@ -168,10 +178,7 @@ QCoro::Task<ICSResult<std::string>> download(Url address, Settings settings, QPo
   QObject::connect(&whole, &QTimer::timeout, [&halt] { halt(Stop::timedOut); });
 
   Connections connections;
-  auto heard = [&idle, &stop] {
-    if (stop == Stop::none)
-      idle.start();
-  };
+  auto heard = [&idle] { idle.start(); };
   connections.add(QObject::connect(watched, &QNetworkReply::metaDataChanged, [&, watched] {
     heard();
     std::optional<int> status = httpStatus(*watched);
@@ -189,9 +196,11 @@ QCoro::Task<ICSResult<std::string>> download(Url address, Settings settings, QPo
   }));
   connections.add(QObject::connect(watched, &QNetworkReply::readyRead, [&, watched] {
     heard();
+    QByteArray received = watched->readAll();
+    // After a stop the rest is read and dropped, so that Qt's buffer never fills and stalls.
     if (stop != Stop::none)
       return;
-    body += watched->readAll().toStdString();
+    body += received.toStdString();
     if (body.size() > kMaxBytes)
       halt(Stop::tooLarge);
   }));

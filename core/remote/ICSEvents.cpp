@@ -1,6 +1,7 @@
 #include "core/base/Text.h"
 #include "core/links/MeetingLinkDetector.h"
 #include "core/links/OrganizerAddress.h"
+#include "core/remote/ICSFeed.h"
 #include "core/remote/ICSParser.h"
 #include "core/remote/ICSScan.h"
 #include "core/remote/RemoteJSON.h"
@@ -561,12 +562,13 @@ std::optional<Parsed> parse(const std::vector<Property>& properties, const Calen
   return toParsed(*record);
 }
 
-std::vector<MeetingEvent> events(std::string_view text, const CalendarInfo& calendar, Date from, Date to,
-                                 const Calendar& defaultTimeZone) {
+namespace {
+
+/// The meetings of a read feed that touch the window [from, to), sorted by start and id.
+std::vector<MeetingEvent> meetingsOf(const FeedReader& feed, const CalendarInfo& calendar, Date from, Date to) {
   std::vector<MeetingEvent> meetings;
   if (!(from < to))
     return meetings;
-  FeedReader feed(text, defaultTimeZone, false);
   // The occurrences first, so the meetings are allocated once at their final number; they
   // come record by record, so each record's shared fields are worked out once.
   std::vector<FoundOccurrence> found;
@@ -617,6 +619,15 @@ std::vector<MeetingEvent> events(std::string_view text, const CalendarInfo& cale
   return meetings;
 }
 
+}  // namespace
+
+std::vector<MeetingEvent> events(std::string_view text, const CalendarInfo& calendar, Date from, Date to,
+                                 const Calendar& defaultTimeZone) {
+  if (!(from < to))
+    return {};
+  return meetingsOf(FeedReader(text, defaultTimeZone, false), calendar, from, to);
+}
+
 std::vector<RecordOccurrences> occurrences(std::string_view text, Date from, Date to, const Calendar& defaultTimeZone) {
   std::vector<RecordOccurrences> result;
   if (!(from < to))
@@ -641,3 +652,22 @@ std::vector<RecordOccurrences> occurrences(std::string_view text, Date from, Dat
 }
 
 }  // namespace pondrel::ICSParser
+
+namespace pondrel {
+
+struct ICSFeed::Records {
+  Records(std::string_view text, const Calendar& defaultTimeZone) : reader(text, defaultTimeZone, false) {}
+  ICSParser::FeedReader reader;
+};
+
+ICSFeed::ICSFeed(std::shared_ptr<const std::string> text, const Calendar& defaultTimeZone)
+    : text_(text ? std::move(text) : std::make_shared<const std::string>()),
+      records_(std::make_unique<const Records>(*text_, defaultTimeZone)) {}
+
+ICSFeed::~ICSFeed() = default;
+
+std::vector<MeetingEvent> ICSFeed::events(const CalendarInfo& calendar, Date from, Date to) const {
+  return ICSParser::meetingsOf(records_->reader, calendar, from, to);
+}
+
+}  // namespace pondrel

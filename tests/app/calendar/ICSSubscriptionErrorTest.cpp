@@ -1,4 +1,5 @@
 #include "app/calendar/ICSSubscriptionError.h"
+#include "app/localization/L10n.h"
 
 #include <gtest/gtest.h>
 
@@ -22,4 +23,11 @@ TEST(ICSSubscriptionError, SaysWhatWentWrong) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.error.message(), c.message);
+}
+
+TEST(ICSSubscriptionError, SpeaksTheUsersLanguage) {
+  L10n::Scope german(L10n::Catalog("de", {{"Could not download the calendar. %@", {"Kalender nicht geladen. %@"}},
+                                          {"The server answered with code %lld.", {"Antwort %lld."}}}));
+
+  EXPECT_EQ(ICSSubscriptionError::serverAnswered(503).message(), "Kalender nicht geladen. Antwort 503.");
 }

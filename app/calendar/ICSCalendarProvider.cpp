@@ -1,0 +1,307 @@
+#include "app/calendar/ICSCalendarProvider.h"
+
+#include "app/calendar/ICSSubscriptionStore.h"
+#include "app/localization/L10n.h"
+#include "core/remote/CalendarLinkAddress.h"
+#include "core/remote/ICSParser.h"
+#include "platform/SecretVault.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pondrel {
+
+namespace {
+
+// Instants further than this from 1970 (about 300,000 years) give no window.
+constexpr double kLargestWindowSeconds = 1e13;
+
+std::string newSubscriptionID() {
+  return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
+}
+
+bool sameAddress(const ICSSubscription& subscription, const Url& address) { return subscription.url == address; }
+
+}  // namespace
+
+ICSCalendarProvider::ICSCalendarProvider(SecretVault& vault, QObject* parent)
+    : ICSCalendarProvider(vault, Options(), parent) {}
+
+ICSCalendarProvider::ICSCalendarProvider(SecretVault& vault, Options options, QObject* parent)
+    : QObject(parent), vault_(&vault), options_(std::move(options)) {
+  if (auto stored = ICSSubscriptionStore::read(vault))
+    subscriptions_ = std::move(*stored);
+  else
+    storeUnread_ = true;
+  auto* timer = new QTimer(this);
+  timer->setInterval(options_.syncInterval);
+  connect(timer, &QTimer::timeout, this, &ICSCalendarProvider::syncNow);
+  timer->start();
+  syncNow();
+}
+
+ICSCalendarProvider::ICSCalendarProvider(std::vector<ICSSubscription> preview, QObject* parent)
+    : QObject(parent), subscriptions_(std::move(preview)) {}
+
+ICSCalendarProvider::~ICSCalendarProvider() = default;
+
+ICSResult<Url> ICSCalendarProvider::normalize(std::string_view link) {
+  try {
+    return CalendarLinkAddress::normalize(link);
+  } catch (CalendarLinkAddress::Problem) {
+    return ICSSubscriptionError::badLink();
+  }
+}
+
+QCoro::Task<ICSResult<std::string>> ICSCalendarProvider::download(Url address, ICSFeedDownload::Settings settings,
+                                                                  QPointer<QObject> context) {
+  return ICSFeedDownload::download(std::move(address), std::move(settings), std::move(context));
+}
+
+ICSSubscription ICSCalendarProvider::makeSubscription(const Url& address, const std::optional<std::string>& feedName,
+                                                      std::size_t countBefore) {
+  std::string title;
+  if (feedName)
+    title = *feedName;
+  else if (!address.host().empty())
+    title = std::string(address.host());
+  else
+    title = L10n::text("Calendar");
+  return ICSSubscription{newSubscriptionID(), address, std::move(title),
+                         std::string(palette[countBefore % palette.size()])};
+}
+
+void ICSCalendarProvider::syncNow() {
+  if (!vault_)
+    return;
+  if (isSyncing_) {
+    syncAgain_ = true;
+    return;
+  }
+  reconcileStore();
+  if (subscriptions_.empty())
+    return;
+  isSyncing_ = true;
+  ++statistics_.syncs;
+  syncLoop();
+}
+
+QCoro::Task<> ICSCalendarProvider::syncLoop() {
+  QPointer<ICSCalendarProvider> self(this);
+  co_await runSync();
+  if (!self)
+    co_return;
+  isSyncing_ = false;
+  if (syncAgain_) {
+    syncAgain_ = false;
+    syncNow();
+  }
+}
+
+QCoro::Task<> ICSCalendarProvider::runSync() {
+  QPointer<ICSCalendarProvider> self(this);
+  std::map<std::string, std::string> problems;
+  bool changed = false;
+  const std::vector<ICSSubscription> list = subscriptions_;
+  for (const ICSSubscription& subscription : list) {
+    ICSResult<std::string> text = co_await download(subscription.url, options_.download, this);
+    if (!self)
+      co_return;
+    if (!text) {
+      problems[subscription.id] = text.error().message();
+      continue;
+    }
+    // Removed while its download ran.
+    if (!hasSubscription(subscription.id))
+      continue;
+    Feed& feed = feeds_[subscription.id];
+    if (!feed.text || *feed.text != text.value()) {
+      feed = Feed{std::make_shared<const std::string>(std::move(text).value()), nullptr, {}, std::nullopt};
+      changed = true;
+    }
+    // A feed that lost its name keeps the one it had.
+    if (auto name = ICSParser::calendarName(*feed.text)) {
+      auto known = feedNames_.find(subscription.id);
+      if (known == feedNames_.end() || known->second != *name) {
+        feedNames_[subscription.id] = std::move(*name);
+        // The cached events carry the calendar's name.
+        feed.window.reset();
+        changed = true;
+      }
+    }
+  }
+
+  std::erase_if(problems, [this](const auto& entry) { return !hasSubscription(entry.first); });
+  bool problemsChanged = problems != lastErrors_;
+  lastErrors_ = std::move(problems);
+  if (changed)
+    notify(onChange);
+  if (problemsChanged)
+    notify(onSubscriptionsChange);
+}
+
+QCoro::Task<ICSResult<ICSSubscription>> ICSCalendarProvider::add(std::string link) {
+  ICSResult<Url> address = normalize(link);
+  if (!address)
+    co_return address.error();
+  auto existing = [&]() -> const ICSSubscription* {
+    auto found = std::find_if(subscriptions_.begin(), subscriptions_.end(),
+                              [&](const ICSSubscription& subscription) { return sameAddress(subscription, address.value()); });
+    return found == subscriptions_.end() ? nullptr : &*found;
+  };
+  if (const ICSSubscription* known = existing())
+    co_return *known;
+
+  QPointer<ICSCalendarProvider> self(this);
+  ICSResult<std::string> text = co_await download(address.value(), options_.download, this);
+  if (!self)
+    co_return ICSSubscriptionError::unreachable();
+  if (!text)
+    co_return text.error();
+  // Another add of the same address may have finished while this one downloaded.
+  if (const ICSSubscription* known = existing())
+    co_return *known;
+
+  std::optional<std::string> name = ICSParser::calendarName(text.value());
+  ICSSubscription subscription = makeSubscription(address.value(), name, subscriptions_.size());
+  subscriptions_.push_back(subscription);
+  saveList();
+  feeds_[subscription.id] = Feed{std::make_shared<const std::string>(std::move(text).value()), nullptr, {}, std::nullopt};
+  if (name)
+    feedNames_[subscription.id] = std::move(*name);
+  lastErrors_.erase(subscription.id);
+  notify(onSubscriptionsChange);
+  notify(onChange);
+  co_return subscription;
+}
+
+void ICSCalendarProvider::remove(const std::string& id) {
+  if (!hasSubscription(id))
+    return;
+  std::erase_if(subscriptions_, [&](const ICSSubscription& subscription) { return subscription.id == id; });
+  if (storeUnread_)
+    removedUnread_.insert(id);
+  saveList();
+  feeds_.erase(id);
+  feedNames_.erase(id);
+  lastErrors_.erase(id);
+  notify(onSubscriptionsChange);
+  notify(onChange);
+}
+
+bool ICSCalendarProvider::hasAccess() const { return !subscriptions_.empty(); }
+
+QCoro::Task<bool> ICSCalendarProvider::requestAccess() { co_return hasAccess(); }
+
+std::vector<CalendarInfo> ICSCalendarProvider::calendars() {
+  std::vector<CalendarInfo> result;
+  result.reserve(subscriptions_.size());
+  for (const ICSSubscription& subscription : subscriptions_)
+    result.push_back(info(subscription));
+  return result;
+}
+
+std::vector<MeetingEvent> ICSCalendarProvider::events(Date from, Date to) {
+  std::vector<MeetingEvent> result;
+  double fromUnix = from.toUnix();
+  double toUnix = to.toUnix();
+  if (!(fromUnix < toUnix) || std::fabs(fromUnix) > kLargestWindowSeconds || std::fabs(toUnix) > kLargestWindowSeconds)
+    return result;
+  auto fromHour = static_cast<std::int64_t>(std::floor(fromUnix / 3600));
+  auto toHour = static_cast<std::int64_t>(std::ceil(toUnix / 3600));
+  Calendar zone = options_.timeZone ? options_.timeZone() : Calendar::system();
+  for (const ICSSubscription& subscription : subscriptions_) {
+    auto feed = feeds_.find(subscription.id);
+    if (feed == feeds_.end())
+      continue;
+    for (const MeetingEvent& event : windowEvents(feed->second, subscription, fromHour, toHour, zone)) {
+      if (event.start < to && (event.end > from || event.start >= from))
+        result.push_back(event);
+    }
+  }
+  std::stable_sort(result.begin(), result.end(), [](const MeetingEvent& a, const MeetingEvent& b) {
+    if (a.start != b.start)
+      return a.start < b.start;
+    return a.id < b.id;
+  });
+  return result;
+}
+
+const std::vector<MeetingEvent>& ICSCalendarProvider::windowEvents(Feed& feed, const ICSSubscription& subscription,
+                                                                   std::int64_t fromHour, std::int64_t toHour,
+                                                                   const Calendar& zone) {
+  const std::string& zoneName = zone.zoneName();
+  if (feed.window && feed.window->fromHour == fromHour && feed.window->toHour == toHour && feed.window->zone == zoneName)
+    return feed.window->events;
+  if (!feed.records || feed.recordsZone != zoneName) {
+    feed.records = std::make_shared<const ICSFeed>(feed.text, zone);
+    feed.recordsZone = zoneName;
+    ++statistics_.reads;
+  }
+  Date windowStart = Date::fromUnix(static_cast<double>(fromHour) * 3600);
+  Date windowEnd = Date::fromUnix(static_cast<double>(toHour) * 3600);
+  feed.window = Cached{fromHour, toHour, zoneName, feed.records->events(info(subscription), windowStart, windowEnd)};
+  ++statistics_.expansions;
+  return feed.window->events;
+}
+
+CalendarInfo ICSCalendarProvider::info(const ICSSubscription& subscription) const {
+  auto name = feedNames_.find(subscription.id);
+  return CalendarInfo{"ics|" + subscription.id, name != feedNames_.end() ? name->second : subscription.title,
+                      L10n::text("Subscribed calendars"), subscription.colorHex};
+}
+
+bool ICSCalendarProvider::hasSubscription(const std::string& id) const {
+  return std::any_of(subscriptions_.begin(), subscriptions_.end(),
+                     [&](const ICSSubscription& subscription) { return subscription.id == id; });
+}
+
+void ICSCalendarProvider::saveList() {
+  if (!vault_ || (storeUnread_ && !reconcileStore()))
+    return;
+  ICSSubscriptionStore::save(*vault_, subscriptions_);
+}
+
+bool ICSCalendarProvider::reconcileStore() {
+  if (!vault_ || !storeUnread_)
+    return true;
+  std::optional<std::vector<ICSSubscription>> stored = ICSSubscriptionStore::read(*vault_);
+  if (!stored)
+    return false;
+  storeUnread_ = false;
+  // The stored list first, then what was added while it could not be read.
+  std::vector<ICSSubscription> merged;
+  for (ICSSubscription& subscription : *stored) {
+    if (!removedUnread_.contains(subscription.id))
+      merged.push_back(std::move(subscription));
+  }
+  for (const ICSSubscription& added : subscriptions_) {
+    bool known = std::any_of(merged.begin(), merged.end(),
+                             [&](const ICSSubscription& subscription) { return sameAddress(subscription, added.url); });
+    if (!known)
+      merged.push_back(added);
+  }
+  removedUnread_.clear();
+  ICSSubscriptionStore::save(*vault_, merged);
+  if (merged != subscriptions_) {
+    subscriptions_ = std::move(merged);
+    auto gone = [this](const auto& entry) { return !hasSubscription(entry.first); };
+    std::erase_if(feeds_, gone);
+    std::erase_if(feedNames_, gone);
+    std::erase_if(lastErrors_, gone);
+    notify(onSubscriptionsChange);
+    notify(onChange);
+  }
+  return true;
+}
+
+void ICSCalendarProvider::notify(const std::function<void()>& callback) const {
+  if (callback)
+    callback();
+}
+
+}  // namespace pondrel

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "app/calendar/ICSFeedDownload.h"
+#include "app/calendar/ICSResult.h"
+#include "app/calendar/ICSSubscription.h"
+#include "app/main/CalendarProviding.h"
+#include "core/base/Calendar.h"
+#include "core/remote/ICSFeed.h"
+
+#include <QObject>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pondrel {
+
+class SecretVault;
+
+/// The calendar source of subscribed iCalendar links. It keeps the list of subscriptions in
+/// the keyring, downloads every feed at start, every 15 minutes and after the machine wakes,
+/// keeps the last good text of each feed when a download fails (and records why it failed),
+/// and answers windows of events from those texts. A feed is read once per text and time
+/// zone, and each read feed is expanded once per window of whole hours. Main thread only.
+class ICSCalendarProvider : public QObject, public CalendarProviding {
+public:
+  /// The colours new subscriptions take in turn.
+  static constexpr std::array<std::string_view, 8> palette = {"#E8590C", "#1C7ED6", "#2F9E44", "#AE3EC9",
+                                                              "#F08C00", "#0CA678", "#D6336C", "#4263EB"};
+  static constexpr std::chrono::seconds kSyncInterval{900};
+
+  struct Options {
+    ICSFeedDownload::Settings download;
+    /// The zone of times written without one; asked at every request for events.
+    std::function<Calendar()> timeZone = Calendar::system;
+    std::chrono::milliseconds syncInterval = kSyncInterval;
+  };
+
+  /// What the source has done, for tests.
+  struct Statistics {
+    /// Feed texts read into records.
+    std::size_t reads = 0;
+    /// Read feeds expanded into a window's events.
+    std::size_t expansions = 0;
+    /// Syncs started.
+    std::size_t syncs = 0;
+  };
+
+  /// Loads the list from the keyring and starts the first sync; syncs again every
+  /// `syncInterval` and after the machine wakes.
+  explicit ICSCalendarProvider(SecretVault& vault, QObject* parent = nullptr);
+  ICSCalendarProvider(SecretVault& vault, Options options, QObject* parent = nullptr);
+  /// For pictures of the settings: lists the given subscriptions, reads no keyring, never
+  /// downloads and has no events.
+  explicit ICSCalendarProvider(std::vector<ICSSubscription> preview, QObject* parent = nullptr);
+  ~ICSCalendarProvider() override;
+
+  /// The download address of a pasted link: "webcal://", "webcals://" or "https://" (in any
+  /// letter case, blanks around it ignored) becomes "https://" with the rest kept as
+  /// written. Anything else is `badLink`.
+  static ICSResult<Url> normalize(std::string_view link);
+  /// The feed's text; see `ICSFeedDownload::download`.
+  static QCoro::Task<ICSResult<std::string>> download(Url address, ICSFeedDownload::Settings settings = {},
+                                                      QPointer<QObject> context = {});
+  /// A new subscription to `address`, titled by the feed's own name, else the address's
+  /// host, else "Calendar", coloured by how many subscriptions there were before it.
+  static ICSSubscription makeSubscription(const Url& address, const std::optional<std::string>& feedName,
+                                          std::size_t countBefore);
+
+  /// Called after the list or its problem texts changed.
+  std::function<void()> onSubscriptionsChange;
+
+  /// In the order they were added.
+  const std::vector<ICSSubscription>& subscriptions() const { return subscriptions_; }
+  /// The problem text of each subscription whose last download failed, by id.
+  const std::map<std::string, std::string>& lastErrors() const { return lastErrors_; }
+
+  /// Downloads every feed now, or once more after the sync that is running.
+  void syncNow();
+  bool isSyncing() const { return isSyncing_; }
+  /// Subscribes to a pasted link, or gives the subscription that already has its address.
+  /// The feed is downloaded first; nothing is stored when that fails.
+  QCoro::Task<ICSResult<ICSSubscription>> add(std::string link);
+  /// Ends a subscription; an unknown id changes nothing.
+  void remove(const std::string& id);
+
+  bool hasAccess() const override;
+  QCoro::Task<bool> requestAccess() override;
+  std::vector<CalendarInfo> calendars() override;
+  /// The events that touch [from, to), by start and then id.
+  std::vector<MeetingEvent> events(Date from, Date to) override;
+
+  const Statistics& statistics() const { return statistics_; }
+
+private:
+  /// One window of one feed's events, and the zone it was expanded in.
+  struct Cached {
+    std::int64_t fromHour = 0;
+    std::int64_t toHour = 0;
+    std::string zone;
+    std::vector<MeetingEvent> events;
+  };
+  /// The last good text of one feed, its records as read in one zone, and one window.
+  struct Feed {
+    std::shared_ptr<const std::string> text;
+    std::shared_ptr<const ICSFeed> records;
+    std::string recordsZone;
+    std::optional<Cached> window;
+  };
+
+  QCoro::Task<> runSync();
+  QCoro::Task<> syncLoop();
+  CalendarInfo info(const ICSSubscription& subscription) const;
+  const std::vector<MeetingEvent>& windowEvents(Feed& feed, const ICSSubscription& subscription,
+                                                std::int64_t fromHour, std::int64_t toHour, const Calendar& zone);
+  bool hasSubscription(const std::string& id) const;
+  void saveList();
+  bool reconcileStore();
+  void notify(const std::function<void()>& callback) const;
+
+  SecretVault* vault_ = nullptr;
+  Options options_;
+  std::vector<ICSSubscription> subscriptions_;
+  std::map<std::string, std::string> lastErrors_;
+  std::map<std::string, Feed> feeds_;
+  std::map<std::string, std::string> feedNames_;
+  bool isSyncing_ = false;
+  bool syncAgain_ = false;
+  /// The keyring could not be read at start: the stored list is neither known nor written
+  /// over until it can be read. Ids removed meanwhile stay removed then.
+  bool storeUnread_ = false;
+  std::set<std::string> removedUnread_;
+  Statistics statistics_;
+};
+
+}  // namespace pondrel
