@@ -236,12 +236,14 @@ void AppCoordinator::setLinkAlertIDs(std::set<std::string> value) {
 
 void AppCoordinator::saveWaitingList() const { waitingStore_.save(WaitingListStore::Saved{attention_, linkAlertIDs_}); }
 
-void AppCoordinator::markDone(const std::string& id) {
+void AppCoordinator::markDone(const std::vector<std::string>& ids) {
   std::set<std::string> handled = handled_;
-  handled.insert(id);
-  setHandled(std::move(handled));
   std::map<std::string, Date> snoozed = snoozedUntil_;
-  snoozed.erase(id);
+  for (const std::string& id : ids) {
+    handled.insert(id);
+    snoozed.erase(id);
+  }
+  setHandled(std::move(handled));
   setSnoozedUntil(std::move(snoozed));
 }
 

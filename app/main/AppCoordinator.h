@@ -116,8 +116,8 @@ private:
   void saveAlertMemory() const;
   void saveWaitingList() const;
 
-  /// Inserts the id into `handled` and drops its snooze.
-  void markDone(const std::string& id);
+  /// Inserts the ids into `handled` and drops their snoozes, saving at most twice.
+  void markDone(const std::vector<std::string>& ids);
 
   Date now() const { return services_.now(); }
   /// The calendar of the system's time zone, kept until the zone changes.

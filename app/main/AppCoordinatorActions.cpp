@@ -19,10 +19,7 @@ void AppCoordinator::answerMeeting(const TakeoverAction& action, const std::vect
     }
     setSnoozedUntil(std::move(snoozed));
   };
-  auto markAllDone = [&] {
-    for (const std::string& id : ids)
-      markDone(id);
-  };
+  auto markAllDone = [&] { markDone(ids); };
 
   switch (action.kind) {
   case TakeoverAction::Kind::join:

@@ -99,7 +99,7 @@ void AppCoordinator::runAutoJoin(const std::vector<MeetingEvent>& events, const 
 
   if (plan.join && plan.join->joinLink) {
     const MeetingEvent& meeting = *plan.join;
-    markDone(meeting.id);
+    markDone({meeting.id});
     if (services_.takeover->isShowing() && showingMeetingIDs_.contains(meeting.id)) {
       showingMeetingIDs_.clear();
       showingMeetingEnds_.clear();

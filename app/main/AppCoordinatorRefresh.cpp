@@ -172,10 +172,13 @@ void AppCoordinator::refresh() {
     return;
 
   // Presentation.
+  std::vector<std::string> settled;
   for (const MeetingEvent* event : silenced)
-    markDone(event->id);
+    settled.push_back(event->id);
   for (const MeetingEvent* event : bannerOnly)
-    markDone(event->id);
+    settled.push_back(event->id);
+  if (!settled.empty())
+    markDone(settled);
 
   if (!bannerOnly.empty() && !dueMeeting)
     showMeetingBanner(*earliestStart(bannerOnly), sharing, settings);
