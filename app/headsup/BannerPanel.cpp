@@ -1,0 +1,27 @@
+#include "app/headsup/BannerPanel.h"
+
+#include "app/localization/L10n.h"
+
+#include <QVBoxLayout>
+
+namespace pondrel {
+
+BannerPanel::BannerPanel(BannerContent content, bool largeText, BannerView::ActionHandler onAction)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      excludedFromCapture_(content.wantsCaptureExclusion()) {
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setAttribute(Qt::WA_TranslucentBackground);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFocusPolicy(Qt::NoFocus);
+  QString name = QString::fromStdString(L10n::text("Pondrel banner"));
+  setWindowTitle(name);
+  setAccessibleName(name);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  view_ = new BannerView(std::move(content), largeText, std::move(onAction), this);
+  layout->addWidget(view_);
+  setFixedSize(view_->sizeHint());
+}
+
+}  // namespace pondrel
