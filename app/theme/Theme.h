@@ -14,6 +14,8 @@ namespace pondrel::Theme {
 
 /// The current look; ember until something else is made current.
 Look look();
+/// The same as `look()`.
+inline Look current() { return look(); }
 
 /// Makes `look` current; does nothing when it already is.
 void use(Look look);
