@@ -14,6 +14,7 @@ AccountServiceSettings AccountServiceSettings::fromBuild() {
   settings.googleUserInfoBase = https(build::kGoogleUserInfoHost);
   settings.microsoftLoginBase = https(build::kMicrosoftLoginHost);
   settings.microsoftGraphBase = https(build::kMicrosoftGraphHost);
+  settings.googleCalendarBase = https(build::kGoogleCalendarHost);
   settings.googleScopeBase = https(build::kGoogleApiHost);
   settings.microsoftScopeBase = https(build::kMicrosoftGraphHost);
   return settings;

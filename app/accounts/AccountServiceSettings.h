@@ -6,8 +6,8 @@
 
 namespace pondrel {
 
-/// Where the calendar-account sign-in and profile requests go, and as whom. The production
-/// values are settings of the build (the client identifiers of the application's
+/// Where the calendar-account sign-in, profile and calendar requests go, and as whom. The
+/// production values are settings of the build (the client identifiers of the application's
 /// registrations, the services' published hosts); tests point the addresses at loopback
 /// servers. There is no client secret: desktop clients cannot keep one.
 struct AccountServiceSettings {
@@ -21,6 +21,8 @@ struct AccountServiceSettings {
   std::string googleUserInfoBase;
   std::string microsoftLoginBase;
   std::string microsoftGraphBase;
+  /// The Google Calendar API (Microsoft calendars are read from `microsoftGraphBase`).
+  std::string googleCalendarBase;
   /// The resource prefixes of the requested scopes; names, not addresses that are called.
   std::string googleScopeBase;
   std::string microsoftScopeBase;

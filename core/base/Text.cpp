@@ -210,6 +210,13 @@ bool containsFolded(std::string_view haystack, std::string_view needle) {
   return folded(haystack).find(folded(needle)) != std::string::npos;
 }
 
+bool containsAsciiCaseless(std::string_view haystack, std::string_view needle) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  auto found = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(),
+                           [&](char a, char b) { return lower(a) == lower(b); });
+  return found != haystack.end();
+}
+
 std::string lowercased(std::string_view text) {
   if (isAscii(text)) {
     std::string out(text);

@@ -47,6 +47,11 @@ bool containsFolded(std::string_view haystack, std::string_view needle);
 /// one needle against many texts.
 std::string folded(std::string_view text);
 
+/// Whether `needle` occurs in `haystack` when ASCII letters are compared without regard to
+/// case; every other byte must match exactly. For protocol keywords in large texts: no copy
+/// and no Unicode work.
+bool containsAsciiCaseless(std::string_view haystack, std::string_view needle);
+
 /// Lower-case form by the root locale's rules.
 std::string lowercased(std::string_view text);
 /// Upper-case form by the root locale's rules.

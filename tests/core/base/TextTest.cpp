@@ -51,6 +51,14 @@ TEST(Text, FoldedContainsIgnoresCaseAndDiacritics) {
   EXPECT_TRUE(text::containsFolded("Weekly Sync", "SYNC"));
 }
 
+TEST(Text, AsciiCaselessContainsFoldsOnlyAsciiLetters) {
+  EXPECT_TRUE(text::containsAsciiCaseless("x\r\nbegin:vAlarm\r\n", "BEGIN:VALARM"));
+  EXPECT_TRUE(text::containsAsciiCaseless("anything", ""));
+  EXPECT_FALSE(text::containsAsciiCaseless("BEGIN:VALAR", "BEGIN:VALARM"));
+  EXPECT_FALSE(text::containsAsciiCaseless("\xC3\xA9", "\xC3\x89"));  // é does not match É
+  EXPECT_FALSE(text::containsAsciiCaseless("[", "{"));
+}
+
 TEST(Text, CodePointOrderOfNfcText) {
   EXPECT_LT(text::compareCodePoints("B", "a"), 0);  // not locale order
   EXPECT_EQ(text::compareCodePoints("caf\u00E9", "cafe\u0301"), 0);

@@ -91,10 +91,12 @@ void LoopbackHttpServer::accept() {
       Response response = answer(request);
       std::string text = "HTTP/1.1 " + std::to_string(response.status) + " Status\r\n" +
                          "Content-Type: " + response.contentType + "\r\n" +
-                         "Content-Length: " + std::to_string(response.body.size()) + "\r\n" +
+                         (response.sendsLength ? "Content-Length: " + std::to_string(response.body.size()) + "\r\n"
+                                               : std::string()) +
                          "Connection: close\r\n\r\n" + response.body;
       socket->write(text.data(), static_cast<qint64>(text.size()));
-      socket->disconnectFromHost();
+      if (response.closes)
+        socket->disconnectFromHost();
     });
   }
 }

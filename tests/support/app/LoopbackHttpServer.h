@@ -27,6 +27,11 @@ public:
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
+    /// Without a Content-Length header the body ends when the connection closes.
+    bool sendsLength = true;
+    /// While false the connection stays open after the body, so a body without a length
+    /// never ends.
+    bool closes = true;
   };
 
   LoopbackHttpServer();

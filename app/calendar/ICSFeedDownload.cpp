@@ -1,0 +1,237 @@
+#include "app/calendar/ICSFeedDownload.h"
+
+#include "core/base/Text.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+#include <vector>
+
+namespace pondrel::ICSFeedDownload {
+
+namespace {
+
+// Qt's own buffer for the reply stays small; the body is taken out as it arrives.
+constexpr qint64 kReadBufferBytes = 1 << 20;
+
+struct LaterDeleter {
+  void operator()(QObject* object) const {
+    if (object)
+      object->deleteLater();
+  }
+};
+
+/// Connections to the reply and the caller's context whose slots refer to the download's
+/// own state; they are cut before that state goes away.
+class Connections {
+public:
+  Connections() = default;
+  Connections(const Connections&) = delete;
+  Connections& operator=(const Connections&) = delete;
+  ~Connections() {
+    for (const QMetaObject::Connection& connection : connections_)
+      QObject::disconnect(connection);
+  }
+  void add(QMetaObject::Connection connection) { connections_.push_back(std::move(connection)); }
+
+private:
+  std::vector<QMetaObject::Connection> connections_;
+};
+
+/// Why the download stopped the transfer itself.
+enum class Stop { none, timedOut, tooLarge, refusedStatus, cancelled };
+
+bool isLoopbackHost(std::string_view host) {
+  return host == "127.0.0.1" || host == "[::1]" || text::lowercased(host) == "localhost";
+}
+
+std::optional<QUrl> fetchAddress(const Url& address, const Settings& settings) {
+  std::string text;
+  if (settings.loopbackBase) {
+    auto base = Url::parse(*settings.loopbackBase);
+    if (!base || !isLoopbackHost(base->host()))
+      return std::nullopt;
+    std::string scheme = text::lowercased(base->scheme());
+    if (scheme != "http" && scheme != "https")
+      return std::nullopt;
+    text = *settings.loopbackBase + std::string(address.path());
+    if (auto query = address.query())
+      text += "?" + std::string(*query);
+  } else {
+    if (text::lowercased(address.scheme()) != "https" || address.host().empty())
+      return std::nullopt;
+    text = address.text();
+  }
+  QUrl url(QString::fromStdString(text), QUrl::StrictMode);
+  if (!url.isValid() || url.host().isEmpty())
+    return std::nullopt;
+  return url;
+}
+
+std::optional<int> httpStatus(const QNetworkReply& reply) {
+  QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (!status.isValid())
+    return std::nullopt;
+  return status.toInt();
+}
+
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
+ICSSubscriptionError transferError(QNetworkReply::NetworkError error) {
+  switch (error) {
+  case QNetworkReply::TimeoutError:
+    return ICSSubscriptionError::timedOut();
+  case QNetworkReply::TemporaryNetworkFailureError:
+  case QNetworkReply::NetworkSessionFailedError:
+    return ICSSubscriptionError::offline();
+  default:
+    return ICSSubscriptionError::unreachable();
+  }
+}
+
+bool containsCalendarStart(std::string_view text) {
+  static constexpr std::string_view kNeedle = "begin:vcalendar";
+  if (text.size() < kNeedle.size())
+    return false;
+  for (std::size_t at = 0; at + kNeedle.size() <= text.size(); ++at) {
+    std::size_t i = 0;
+    while (i < kNeedle.size() && (text[at + i] | 0x20) == kNeedle[i])
+      ++i;
+    if (i == kNeedle.size())
+      return true;
+  }
+  return false;
+}
+
+std::string latin1ToUtf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 8);
+  for (char byte : bytes) {
+    auto value = static_cast<unsigned char>(byte);
+    if (value < 0x80) {
+      text += byte;
+      continue;
+    }
+    text += static_cast<char>(0xC0 | (value >> 6));
+    text += static_cast<char>(0x80 | (value & 0x3F));
+  }
+  return text;
+}
+
+}  // namespace
+
+ICSResult<std::string> feedText(std::string body) {
+  std::string text = text::isValidUtf8(body) ? std::move(body) : latin1ToUtf8(body);
+  if (!containsCalendarStart(text))
+    return ICSSubscriptionError::notACalendar();
+  return text;
+}
+
+QCoro::Task<ICSResult<std::string>> download(Url address, Settings settings, QPointer<QObject> context) {
+  std::optional<QUrl> target = fetchAddress(address, settings);
+  if (!target)
+    co_return ICSSubscriptionError::badLink();
+
+  // A manager of its own keeps this download's cookies and connections away from every other.
+  std::unique_ptr<QNetworkAccessManager, LaterDeleter> network(new QNetworkAccessManager);
+  network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+  QNetworkRequest request(*target);
+  request.setRawHeader("Accept", "text/calendar, text/plain, */*");
+  request.setMaximumRedirectsAllowed(kMaxRedirects);
+  std::unique_ptr<QNetworkReply, LaterDeleter> reply(network->get(request));
+  QNetworkReply* watched = reply.get();
+  watched->setReadBufferSize(kReadBufferBytes);
+
+  Stop stop = Stop::none;
+  int refusedStatus = 0;
+  std::string body;
+  // The abort is queued so that the reply never finishes inside one of its own signals.
+  auto halt = [&stop, watched](Stop reason) {
+    if (stop != Stop::none)
+      return;
+    stop = reason;
+    QMetaObject::invokeMethod(watched, &QNetworkReply::abort, Qt::QueuedConnection);
+  };
+
+  QTimer idle;
+  idle.setSingleShot(true);
+  idle.setInterval(settings.idleTimeout);
+  QTimer whole;
+  whole.setSingleShot(true);
+  whole.setInterval(settings.wholeTimeout);
+  QObject::connect(&idle, &QTimer::timeout, [&halt] { halt(Stop::timedOut); });
+  QObject::connect(&whole, &QTimer::timeout, [&halt] { halt(Stop::timedOut); });
+
+  Connections connections;
+  auto heard = [&idle, &stop] {
+    if (stop == Stop::none)
+      idle.start();
+  };
+  connections.add(QObject::connect(watched, &QNetworkReply::metaDataChanged, [&, watched] {
+    heard();
+    std::optional<int> status = httpStatus(*watched);
+    // A redirect's own answer is followed, or reported at the end when it cannot be.
+    if (!status || (*status >= 300 && *status <= 399))
+      return;
+    if (!isSuccess(*status)) {
+      refusedStatus = *status;
+      halt(Stop::refusedStatus);
+      return;
+    }
+    QVariant length = watched->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toULongLong() > kMaxBytes)
+      halt(Stop::tooLarge);
+  }));
+  connections.add(QObject::connect(watched, &QNetworkReply::readyRead, [&, watched] {
+    heard();
+    if (stop != Stop::none)
+      return;
+    body += watched->readAll().toStdString();
+    if (body.size() > kMaxBytes)
+      halt(Stop::tooLarge);
+  }));
+  connections.add(QObject::connect(watched, &QNetworkReply::downloadProgress, heard));
+  if (context)
+    connections.add(QObject::connect(context, &QObject::destroyed, [&halt] { halt(Stop::cancelled); }));
+
+  idle.start();
+  whole.start();
+  co_await watched;
+  idle.stop();
+  whole.stop();
+
+  std::optional<int> status = httpStatus(*watched);
+  std::optional<ICSSubscriptionError> refused;
+  if (status && !isSuccess(*status))
+    refused = ICSSubscriptionError::serverAnswered(*status);
+  switch (stop) {
+  case Stop::refusedStatus:
+    co_return ICSSubscriptionError::serverAnswered(refusedStatus);
+  case Stop::timedOut:
+    co_return ICSSubscriptionError::timedOut();
+  case Stop::cancelled:
+    co_return ICSSubscriptionError::unreachable();
+  case Stop::tooLarge:
+    co_return refused.value_or(ICSSubscriptionError::tooLarge());
+  case Stop::none:
+    break;
+  }
+
+  // Errors below 200 are the transfer's own; from 200 on they describe an HTTP answer.
+  QNetworkReply::NetworkError error = watched->error();
+  if (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
+    co_return transferError(error);
+  if (refused)
+    co_return *refused;
+  body += watched->readAll().toStdString();
+  if (body.size() > kMaxBytes)
+    co_return ICSSubscriptionError::tooLarge();
+  co_return feedText(std::move(body));
+}
+
+}  // namespace pondrel::ICSFeedDownload

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/calendar/ICSSubscription.h"
+#include "platform/SecretVault.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+/// The list of subscribed calendar links: one keyring item, service
+/// "com.pondrel.mac.subscriptions" and account "subscriptions", holding the list as a UTF-8
+/// JSON array in the order the links were added. Feed addresses can carry private tokens, so
+/// the list lives in the keyring and nowhere else.
+namespace pondrel::ICSSubscriptionStore {
+
+inline constexpr std::string_view kService = "com.pondrel.mac.subscriptions";
+inline constexpr std::string_view kAccount = "subscriptions";
+
+/// The stored list; empty when there is no item, or it does not read as a whole (one bad
+/// element empties the list). None when the keyring itself could not answer (locked, not
+/// running), which is no reason to take the list for empty and later write over it.
+std::optional<std::vector<ICSSubscription>> read(SecretVault& vault);
+
+/// `read`, with a keyring failure taken as an empty list.
+std::vector<ICSSubscription> load(SecretVault& vault);
+
+/// Replaces the stored list; an empty list deletes the item. Failures are ignored: the
+/// caller keeps its own copy for the run.
+void save(SecretVault& vault, const std::vector<ICSSubscription>& subscriptions);
+
+}  // namespace pondrel::ICSSubscriptionStore

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+namespace pondrel {
+
+/// Lets a caller stop the calendar-service requests it handed this object to, once their
+/// answers no longer matter: each one still running then ends at once as a `network`
+/// failure with the text "Cancelled", and any started later ends the same way without being
+/// sent. Main thread.
+class RequestCancellation : public QObject {
+  Q_OBJECT
+
+public:
+  using QObject::QObject;
+
+  bool isCancelled() const { return cancelled_; }
+  /// Only the first call does anything.
+  void cancel() {
+    if (cancelled_)
+      return;
+    cancelled_ = true;
+    emit cancelled();
+  }
+
+signals:
+  void cancelled();
+
+private:
+  bool cancelled_ = false;
+};
+
+}  // namespace pondrel

@@ -1,0 +1,74 @@
+#include "app/main/Program.h"
+
+#include "app/main/CommandLine.h"
+#include "app/main/CommandLineJobs.h"
+#include "app/main/SingleInstance.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDBusConnection>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace pondrel::Program {
+
+namespace {
+
+int runJob(int& argc, char** argv, const CommandLine::Job& job, const CommandLine::PictureOptions& options) {
+  if (!CommandLine::isPictureJob(job.kind)) {
+    QCoreApplication app(argc, argv);
+    return CommandLineJobs::run(job, options, std::cout, std::cerr);
+  }
+  // Pictures are drawn the same way on a desktop, over ssh and in CI: without a display.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  return CommandLineJobs::run(job, options, std::cout, std::cerr);
+}
+
+QStringList toStrings(const std::vector<std::string>& texts) {
+  QStringList list;
+  for (const std::string& text : texts)
+    list.append(QString::fromStdString(text));
+  return list;
+}
+
+int runTrayApplication(int& argc, char** argv, const QStringList& links) {
+  // Full-screen alerts can stay above other windows only on X11; under Wayland the
+  // application therefore runs through XWayland.
+  setenv("QT_QPA_PLATFORM", "xcb", 0);
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Pondrel"));
+  QApplication::setDesktopFileName(QStringLiteral("com.pondrel.Pondrel"));
+  // The tray item lives on without any window.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  SingleInstance instance(QDBusConnection::sessionBus());
+  switch (instance.claim()) {
+  case SingleInstance::Claim::runningElsewhere:
+    if (instance.handOver(links))
+      return 0;
+    std::cerr << "Pondrel is running but did not answer.\n";
+    return 1;
+  case SingleInstance::Claim::noBus:
+    std::cerr << "No session bus: links from the desktop cannot reach this Pondrel.\n";
+    break;
+  case SingleInstance::Claim::owned:
+    break;
+  }
+  instance.onQuit = [] { QCoreApplication::quit(); };
+  return app.exec();
+}
+
+}  // namespace
+
+int run(int& argc, char** argv) {
+  std::vector<std::string> arguments(argv, argv + argc);
+  if (auto job = CommandLine::job(arguments))
+    return runJob(argc, argv, *job, CommandLine::pictureOptions(arguments));
+  return runTrayApplication(argc, argv, toStrings(CommandLine::links(arguments)));
+}
+
+}  // namespace pondrel::Program
