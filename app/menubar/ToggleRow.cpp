@@ -1,6 +1,7 @@
 #include "app/menubar/ToggleRow.h"
 
 #include "app/menubar/Switch.h"
+#include "app/localization/L10n.h"
 #include "app/theme/Accessibility.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
@@ -90,7 +91,7 @@ ToggleRow::ToggleRow(std::string symbol, QString title, FlagBinding isOn, QWidge
 
 bool ToggleRow::isOn() const { return isOn_.get && isOn_.get(); }
 
-QString ToggleRow::stateText() const { return isOn() ? QStringLiteral("On") : QStringLiteral("Off"); }
+QString ToggleRow::stateText() const { return QString::fromStdString(L10n::text(isOn() ? "On" : "Off")); }
 
 QColor ToggleRow::symbolColor() const {
   if (isOn())

@@ -1,14 +1,12 @@
 #include "app/takeover/FormatContext.h"
 
-#include <QDateTime>
+#include "platform/SystemClock.h"
 
 namespace pondrel {
 
 namespace {
 
 const FormatContext* activeOverride = nullptr;
-
-Date systemNow() { return Date::fromUnix(static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0); }
 
 }  // namespace
 
@@ -18,7 +16,7 @@ QLocale FormatContext::timeLocale(const QLocale& locale) {
   return locale;
 }
 
-FormatContext FormatContext::system() { return {timeLocale(QLocale::system()), Calendar::system(), systemNow}; }
+FormatContext FormatContext::system() { return {timeLocale(QLocale::system()), Calendar::system(), SystemClock::now}; }
 
 FormatContext FormatContext::current() { return activeOverride ? *activeOverride : system(); }
 

@@ -21,7 +21,7 @@ const std::array<Palette, 5> kPalettes{{
 
 Look currentLook = Look::ember;
 
-const Palette& current() { return palette(currentLook); }
+const Palette& currentPalette() { return palette(currentLook); }
 
 QColor white(double opacity) { return QColor::fromRgbF(1, 1, 1, static_cast<float>(opacity)); }
 
@@ -40,12 +40,12 @@ const Palette& palette(Look look) {
   return index < kPalettes.size() ? kPalettes[index] : kPalettes[0];
 }
 
-QColor background() { return colorOrBlack(current().background); }
-QColor accent() { return colorOrBlack(current().accent); }
-QColor accentHover() { return colorOrBlack(current().accentHover); }
-QColor highlight() { return colorOrBlack(current().highlight); }
-QColor go() { return colorOrBlack(current().go); }
-QColor onAccent() { return colorOrBlack(current().onAccent); }
+QColor background() { return colorOrBlack(currentPalette().background); }
+QColor accent() { return colorOrBlack(currentPalette().accent); }
+QColor accentHover() { return colorOrBlack(currentPalette().accentHover); }
+QColor highlight() { return colorOrBlack(currentPalette().highlight); }
+QColor go() { return colorOrBlack(currentPalette().go); }
+QColor onAccent() { return colorOrBlack(currentPalette().onAccent); }
 
 QColor text() { return white(1.0); }
 QColor buttonFill() { return white(0.12); }
