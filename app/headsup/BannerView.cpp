@@ -7,6 +7,7 @@
 #include "app/localization/L10n.h"
 #include "app/localization/ShownText.h"
 #include "app/localization/Wording.h"
+#include "app/takeover/TakeoverFormat.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Theme.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QRadialGradient>
-#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -195,8 +195,7 @@ void BannerView::buildPreview(QVBoxLayout& column) {
   auto* rows = new QVBoxLayout;
   rows->setSpacing(4);
   for (const DailyPreview::Row& entry : preview.rows) {
-    LocalDateTime start = context_.calendar.components(entry.start);
-    QString time = context_.locale.toString(QTime(start.hour, start.minute), QLocale::ShortFormat);
+    QString time = q(TakeoverFormat::time(entry.start, context_));
     std::string name = entry.title == "Untitled meeting" ? L10n::text("Untitled meeting") : entry.title;
     auto* row = new BannerPreviewRow(time, q(name), scale_, parent);
     previewRows_.append(row);

@@ -3,6 +3,7 @@
 #include "app/headsup/BannerSnapshot.h"
 #include "app/headsup/BannerText.h"
 #include "app/headsup/BannerView.h"
+#include "app/main/CommandLineJobs.h"
 
 #include "support/app/BannerSamples.h"
 
@@ -76,4 +77,19 @@ TEST(BannerSnapshot, PreviewRowsStartAtFixedHoursOfToday) {
   EXPECT_EQ(view->previewRows()[2]->title(), "Lunch with Priya");
   ASSERT_NE(view->previewNote(), nullptr);
   EXPECT_EQ(view->previewNote()->text(), "and 2 more");
+}
+
+TEST(BannerSnapshot, TheBannerJobDrawsInTheChosenLook) {
+  BannerScope scope;
+  QTemporaryDir folder;
+  auto writers = CommandLineJobs::writers();
+  ASSERT_TRUE(writers.contains(CommandLine::JobKind::snapshotBanner));
+  CommandLine::Job job{.kind = CommandLine::JobKind::snapshotBanner,
+                       .path = folder.filePath("b.png").toStdString(),
+                       .variant = "held"};
+  EXPECT_TRUE(writers[job.kind](job, {.look = Look::plum, .largeText = true, .screen = std::nullopt}));
+  EXPECT_EQ(Theme::look(), Look::plum);
+  QImage image(folder.filePath("b.png"));
+  EXPECT_EQ(image.width(), 453);
+  Theme::use(Look::ember);
 }
