@@ -1,0 +1,30 @@
+#include "app/main/StandardServices.h"
+
+#include "app/links/MeetingLinkLauncher.h"
+#include "app/main/DesktopWorkspace.h"
+#include "app/media/MediaPauser.h"
+#include "app/sharing/ScreenShareDetector.h"
+#include "platform/DataFolder.h"
+#include "platform/SystemClock.h"
+#include "platform/system/SystemChangeWatcher.h"
+#include "platform/system/WallClockScheduler.h"
+
+namespace pondrel {
+
+CoordinatorServices standardServices(Defaults& defaults) {
+  CoordinatorServices services;
+  services.now = [] { return SystemClock::now(); };
+  services.systemCalendar = [] { return Calendar::system(); };
+  services.scheduler = std::make_unique<WallClockScheduler>();
+  services.systemChanges = std::make_unique<SystemChangeWatcher>();
+  services.screenShare = std::make_unique<ScreenShareDetector>();
+  services.workspace = std::make_unique<DesktopWorkspace>();
+  services.linkLauncher = std::make_unique<MeetingLinkLauncher>();
+  services.mediaPauser = std::make_unique<MediaPauser>();
+  services.defaults = &defaults;
+  services.dataFolder = DataFolder::location();
+  services.installation = Installation::current();
+  return services;
+}
+
+}  // namespace pondrel
