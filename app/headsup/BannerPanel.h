@@ -20,6 +20,10 @@ public:
   /// way to honour that for another program's capture, so it is kept only as a property.
   bool excludedFromCapture() const { return excludedFromCapture_; }
 
+  /// Banners that may name what the user keeps private while the screen is shared (the held
+  /// ones, notes, and a preview whose titles are hidden) ask not to be captured.
+  static bool excludesFromCapture(const BannerContent& content);
+
 private:
   BannerView* view_;
   bool excludedFromCapture_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/headsup/BannerContent.h"
+#include "app/main/CoordinatorServices.h"
 #include "core/base/Calendar.h"
 #include "core/base/Date.h"
 

@@ -42,6 +42,13 @@ int scaled(double length, double scale) { return static_cast<int>(std::lround(le
 BannerView::BannerView(BannerContent content, bool largeText, ActionHandler onAction, QWidget* parent)
     : QWidget(parent), content_(std::move(content)), scale_(alertTextScale(largeText)), onAction_(std::move(onAction)),
       context_(FormatContext::current()) {
+  // A content whose payload is missing for its case draws as an empty one of that case.
+  bool meeting = content_.kind == BannerContent::Kind::headsUp || content_.kind == BannerContent::Kind::meetingNow ||
+                 content_.kind == BannerContent::Kind::heldMeeting;
+  if (meeting && !content_.event)
+    content_.event = MeetingEvent{};
+  if (content_.kind == BannerContent::Kind::dailyPreview && !content_.preview)
+    content_.preview = DailyPreview::Content{};
   Fonts::ensureLoaded();
   setAttribute(Qt::WA_TranslucentBackground);
   build();
@@ -50,16 +57,16 @@ BannerView::BannerView(BannerContent content, bool largeText, ActionHandler onAc
 BannerView::~BannerView() = default;
 
 std::string BannerView::title() const {
-  switch (content_.kind()) {
+  switch (content_.kind) {
   case BannerContent::Kind::headsUp:
   case BannerContent::Kind::meetingNow:
-    return shownTitle(*content_.event());
+    return shownTitle(*content_.event);
   case BannerContent::Kind::heldMeeting:
-    return L10n::text(content_.event()->isReminder ? "A reminder is due" : "A meeting is starting");
+    return L10n::text(content_.event->isReminder ? "A reminder is due" : "A meeting is starting");
   case BannerContent::Kind::dailyPreview:
-    return Wording::previewHeadline(content_.preview()->count);
+    return Wording::previewHeadline(content_.preview->count);
   case BannerContent::Kind::note:
-    return content_.noteTexts()->title;
+    return content_.title;
   case BannerContent::Kind::heldWaiting:
     return L10n::text("Something is waiting on you");
   case BannerContent::Kind::heldTimer:
@@ -69,10 +76,10 @@ std::string BannerView::title() const {
 }
 
 std::string BannerView::subtitle(Date now) const {
-  switch (content_.kind()) {
+  switch (content_.kind) {
   case BannerContent::Kind::headsUp:
   case BannerContent::Kind::meetingNow: {
-    const MeetingEvent& event = *content_.event();
+    const MeetingEvent& event = *content_.event;
     double seconds = event.start - now;
     if (!(seconds > 0))
       return L10n::text(event.isReminder ? "Due now" : "Starting now");
@@ -84,7 +91,7 @@ std::string BannerView::subtitle(Date now) const {
   case BannerContent::Kind::heldTimer:
     return heldBackLine();
   case BannerContent::Kind::note:
-    return content_.noteTexts()->detail;
+    return content_.detail;
   case BannerContent::Kind::dailyPreview:
     return {};
   }
@@ -93,8 +100,8 @@ std::string BannerView::subtitle(Date now) const {
 
 std::vector<BannerView::ButtonEntry> BannerView::buttons() const {
   auto showIt = [] { return ButtonEntry{L10n::text("Show it"), BannerAction::showAnyway(), L10n::text("Shows the full screen alert.")}; };
-  const MeetingEvent* event = content_.event();
-  switch (content_.kind()) {
+  const std::optional<MeetingEvent>& event = content_.event;
+  switch (content_.kind) {
   case BannerContent::Kind::headsUp:
   case BannerContent::Kind::meetingNow:
     if (!event->joinLink)
@@ -116,8 +123,8 @@ std::vector<BannerView::ButtonEntry> BannerView::buttons() const {
 
 std::string BannerView::announcement(Date now) const {
   std::string headline = title();
-  if (const DailyPreview::Content* preview = content_.preview())
-    return preview->titlesHidden ? L10n::format("%@. Titles are hidden while your screen is shared.", {headline})
+  if (content_.kind == BannerContent::Kind::dailyPreview)
+    return content_.preview->titlesHidden ? L10n::format("%@. Titles are hidden while your screen is shared.", {headline})
                                  : headline;
   std::string second = subtitle(now);
   return second.empty() ? headline : headline + ", " + second;
@@ -169,7 +176,7 @@ QWidget* BannerView::buildTextColumn() {
   layout->setSpacing(3);
   title_ = new BannerText(q(title()), {alertFont(kTitleSize, QFont::Bold, scale_), std::nullopt, 2, false}, column);
   layout->addWidget(title_);
-  if (content_.preview()) {
+  if (content_.kind == BannerContent::Kind::dailyPreview) {
     buildPreview(*layout);
     return column;
   }
@@ -184,7 +191,7 @@ QWidget* BannerView::buildTextColumn() {
 }
 
 void BannerView::buildPreview(QVBoxLayout& column) {
-  const DailyPreview::Content& preview = *content_.preview();
+  const DailyPreview::Content& preview = *content_.preview;
   QWidget* parent = column.parentWidget();
   if (preview.titlesHidden) {
     previewNote_ = new BannerText(q(titlesHiddenLine()),

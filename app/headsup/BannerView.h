@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/headsup/BannerAction.h"
-#include "app/headsup/BannerContent.h"
+#include "app/main/CoordinatorServices.h"
 #include "app/takeover/FormatContext.h"
 #include "core/base/Date.h"
 

@@ -53,7 +53,7 @@ void HeadsUpBanner::show(const BannerContent& content, const std::optional<Alert
 
   closeTimer_ = new QTimer(this);
   closeTimer_->setSingleShot(true);
-  closeTimer_->setInterval(content.autoCloseSeconds() * 1000);
+  closeTimer_->setInterval(autoCloseSeconds(content) * 1000);
   connect(closeTimer_, &QTimer::timeout, this, &HeadsUpBanner::closeByTimer);
   closeTimer_->start();
 }
@@ -74,6 +74,22 @@ void HeadsUpBanner::close() {
 }
 
 void HeadsUpBanner::closeByTimer() { close(); }
+
+int HeadsUpBanner::autoCloseSeconds(const BannerContent& content) {
+  switch (content.kind) {
+  case BannerContent::Kind::headsUp:
+    return 10;
+  case BannerContent::Kind::note:
+    return 6;
+  case BannerContent::Kind::meetingNow:
+  case BannerContent::Kind::heldMeeting:
+  case BannerContent::Kind::dailyPreview:
+  case BannerContent::Kind::heldWaiting:
+  case BannerContent::Kind::heldTimer:
+    return 45;
+  }
+  return 45;
+}
 
 QScreen* HeadsUpBanner::targetScreen(QPoint pointer) {
   for (QScreen* screen : QGuiApplication::screens())

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/headsup/BannerAction.h"
-#include "app/headsup/BannerContent.h"
+#include "app/main/CoordinatorServices.h"
 #include "app/sound/AlertSoundPlaying.h"
 
 #include <QObject>
@@ -28,10 +27,10 @@ class BannerPanel;
 /// old one silently), fades in, announces itself, plays an optional sound and closes by
 /// itself after a while. The caller hears at most one action per banner, only when the user
 /// presses one of its buttons, and only after the banner has closed. Main thread only.
-class HeadsUpBanner : public QObject {
+class HeadsUpBanner : public QObject, public BannerPresenting {
   Q_OBJECT
 public:
-  using ActionHandler = std::function<void(const BannerAction&)>;
+  using ActionHandler = std::function<void(BannerAction)>;
 
   static constexpr int kRightInset = 16;
   static constexpr int kTopInset = 12;
@@ -45,13 +44,16 @@ public:
   /// Replaces any showing banner with one for `content`; `onAction` later receives the
   /// button the user pressed, if any.
   void show(const BannerContent& content, const std::optional<AlertSoundPlaying::Request>& sound,
-            ActionHandler onAction);
+            ActionHandler onAction) override;
   /// Closes the showing banner, if any, without answering.
-  void close();
+  void close() override;
+  bool isShowing() const override { return panel_ != nullptr; }
 
-  /// Asked once at each show: whether to draw the banner with large text. False until the
-  /// owner replaces it.
-  std::function<bool()> largeText = [] { return false; };
+  // `largeText` (inherited) is asked once at each show: whether to draw the banner with
+  // large text.
+
+  /// Seconds a banner stays up without an answer: a heads-up 10, a note 6, the rest 45.
+  static int autoCloseSeconds(const BannerContent& content);
 
   /// The showing banner's window, or null when none is showing.
   BannerPanel* panel() const { return panel_; }

@@ -57,7 +57,7 @@ TEST(BannerSnapshot, VariantsAndTheirTexts) {
     std::unique_ptr<QWidget> root = BannerSnapshot::rootView(row.variant, false);
     auto* view = root->findChild<BannerView*>();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->content().kind(), row.kind);
+    EXPECT_EQ(view->content().kind, row.kind);
     EXPECT_EQ(view->announcement(scope.now), row.spoken);
     std::vector<std::string> labels;
     for (BannerButton* button : view->buttonRow())

@@ -250,3 +250,15 @@ TEST(BannerView, SecondLineFollowsTheClock) {
   view.tick();
   EXPECT_EQ(view.subtitleText()->text(), "Starting now");
 }
+
+TEST(BannerView, ContentWithoutItsPayloadDrawsEmpty) {
+  BannerScope scope;
+  BannerContent preview;
+  preview.kind = BannerContent::Kind::dailyPreview;
+  EXPECT_EQ(BannerView(preview, false, {}).announcement(kBannerNow), "0 meetings today");
+  BannerContent meeting;
+  meeting.kind = BannerContent::Kind::heldMeeting;
+  BannerView held(meeting, false, {});
+  EXPECT_EQ(held.title(), "A meeting is starting");
+  EXPECT_EQ(held.buttonRow().size(), 1);
+}

@@ -129,13 +129,17 @@ TEST(HeadsUpBanner, CloseIsHarmlessAndSilent) {
   SpyAnnouncer announcer;
   FakeSounds sounds;
   HeadsUpBanner banner(&sounds, &announcer);
-  banner.close();
-  EXPECT_EQ(banner.panel(), nullptr);
+  // Driven as the coordinator drives it.
+  BannerPresenting& presenting = banner;
+  presenting.close();
+  EXPECT_FALSE(presenting.isShowing());
   Answers answers;
-  banner.show(BannerContent::headsUp(bannerMeeting(600)), std::nullopt, answers.handler());
+  presenting.show(BannerContent::headsUp(bannerMeeting(600)), std::nullopt, answers.handler());
+  EXPECT_TRUE(presenting.isShowing());
   QPointer<BannerPanel> panel = banner.panel();
-  banner.close();
-  banner.close();
+  presenting.close();
+  presenting.close();
+  EXPECT_FALSE(presenting.isShowing());
   EXPECT_EQ(banner.panel(), nullptr);
   EXPECT_EQ(banner.closeTimer(), nullptr);
   if (panel)

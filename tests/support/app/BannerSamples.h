@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/headsup/BannerContent.h"
+#include "app/main/CoordinatorServices.h"
 #include "app/localization/L10n.h"
 #include "app/takeover/FormatContext.h"
 #include "app/theme/Accessibility.h"
