@@ -1,8 +1,12 @@
 #include "app/main/CommandLineJobs.h"
 
+#include "app/headsup/BannerSnapshot.h"
 #include "app/sharing/ScreenShareDetector.h"
+#include "app/theme/Theme.h"
 #include "app/updates/UpdateFeedProbe.h"
 #include "core/base/Text.h"
+
+#include <QFile>
 
 #include <ostream>
 
@@ -21,7 +25,14 @@ constexpr int kFailed = 1;
 std::map<JobKind, Writer> writers() {
   // Each picture writer joins here with one line, e.g.
   // {JobKind::snapshotPanel, [](const Job& j, const PictureOptions& o) { return PanelSnapshot::write(...); }},
-  return {};
+  return {
+      {JobKind::snapshotBanner,
+       [](const Job& job, const PictureOptions& options) {
+         Theme::use(options.lookOrDefault());
+         return !BannerSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
+                                       options.largeText);
+       }},
+  };
 }
 
 int run(const Job& job, const PictureOptions& options, const std::map<JobKind, Writer>& writers,

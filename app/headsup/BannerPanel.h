@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/headsup/BannerView.h"
+
+#include <QWidget>
+
+namespace pondrel {
+
+/// The window of one banner: frameless, translucent around the card, above other windows,
+/// never taking focus and never activating the application. It is sized once to its view.
+/// Made anew for each banner and closed (deleted) at its end.
+class BannerPanel : public QWidget {
+  Q_OBJECT
+public:
+  BannerPanel(BannerContent content, bool largeText, BannerView::ActionHandler onAction);
+
+  BannerView& view() const { return *view_; }
+
+  /// Whether the banner asks to be left out of screen sharing and recording. Linux has no
+  /// way to honour that for another program's capture, so it is kept only as a property.
+  bool excludedFromCapture() const { return excludedFromCapture_; }
+
+  /// Banners that may name what the user keeps private while the screen is shared (the held
+  /// ones, notes, and a preview whose titles are hidden) ask not to be captured.
+  static bool excludesFromCapture(const BannerContent& content);
+
+private:
+  BannerView* view_;
+  bool excludedFromCapture_;
+};
+
+}  // namespace pondrel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/main/CoordinatorServices.h"
+#include "core/base/Calendar.h"
+#include "core/base/Date.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+/// The banner picture of "--snapshot-banner": a banner with sample content drawn off screen
+/// into a PNG, through the same view the application shows, in the current look. The times
+/// come from the format context in force (the system's outside tests).
+namespace pondrel::BannerSnapshot {
+
+/// Space around the card in the picture, so its rounded corners show as transparent.
+inline constexpr int kMargin = 12;
+
+/// The sample content of a variant ("held", "waiting", "now", "note", "preview",
+/// "preview-shared"); the heads-up for none or any other name.
+BannerContent sampleContent(const std::optional<std::string>& variant, Date now, const Calendar& calendar);
+
+/// The picture's root: the banner view of the variant's content, with nothing to answer to,
+/// inside the transparent margin.
+std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, bool largeText);
+
+/// Draws the variant into a PNG at `path`. Gives none on success, else why nothing was
+/// written.
+std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText);
+
+}  // namespace pondrel::BannerSnapshot

@@ -1,0 +1,257 @@
+#include "app/headsup/BannerButton.h"
+#include "app/headsup/BannerCloseButton.h"
+#include "app/headsup/BannerPanel.h"
+#include "app/headsup/HeadsUpBanner.h"
+
+#include "support/app/BannerSamples.h"
+#include "support/app/IsolatedRun.h"
+#include "support/app/SpyAnnouncer.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace pondrel;
+using namespace pondrel::test;
+
+namespace {
+
+class FakeSounds : public AlertSoundPlaying {
+public:
+  std::vector<Request> played;
+  void play(const Request& request) override { played.push_back(request); }
+  bool fileExists(const std::string&) const override { return false; }
+  std::optional<std::string> importFile(const std::string&) override { return std::nullopt; }
+  void removeFile(const std::string&) override {}
+};
+
+struct Answers {
+  std::vector<BannerAction> received;
+  HeadsUpBanner::ActionHandler handler() {
+    return [this](const BannerAction& action) { received.push_back(action); };
+  }
+};
+
+}  // namespace
+
+TEST(HeadsUpBanner, ButtonClosesFirstThenAnswersOnce) {
+  BannerScope scope;
+  FakeSounds sounds;
+  SpyAnnouncer announcer;
+  HeadsUpBanner banner(&sounds, &announcer);
+  Answers answers;
+  bool panelGoneAtAnswer = false;
+  banner.show(BannerContent::heldMeeting(bannerMeeting(0)), std::nullopt, [&](const BannerAction& action) {
+    panelGoneAtAnswer = banner.panel() == nullptr && banner.closeTimer() == nullptr;
+    answers.received.push_back(action);
+  });
+  QPointer<BannerPanel> panel = banner.panel();
+  ASSERT_TRUE(panel);
+  BannerButton* showIt = panel->view().buttonRow()[1];
+  showIt->click();
+  EXPECT_TRUE(panelGoneAtAnswer);
+  EXPECT_EQ(answers.received, std::vector<BannerAction>{BannerAction::showAnyway()});
+  showIt->click();
+  panel->view().closeButton()->click();
+  EXPECT_EQ(answers.received.size(), 1u);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(panel);
+  EXPECT_TRUE(sounds.played.empty());
+}
+
+TEST(HeadsUpBanner, SecondShowDropsTheFirstAnswerUncalled) {
+  BannerScope scope;
+  FakeSounds sounds;
+  SpyAnnouncer announcer;
+  HeadsUpBanner banner(&sounds, &announcer);
+  Answers first, second;
+  banner.show(BannerContent::headsUp(bannerMeeting(600)), std::nullopt, first.handler());
+  QPointer<BannerPanel> firstPanel = banner.panel();
+  banner.show(BannerContent::heldWaiting(), AlertSoundPlaying::Request::system("Glass"), second.handler());
+  EXPECT_NE(banner.panel(), firstPanel.data());
+  EXPECT_TRUE(firstPanel.isNull() || !firstPanel->isVisible());
+  if (firstPanel)
+    firstPanel->view().buttonRow()[0]->click();
+  ASSERT_NE(banner.panel(), nullptr);
+  banner.panel()->view().closeButton()->click();
+  EXPECT_TRUE(first.received.empty());
+  EXPECT_EQ(second.received, std::vector<BannerAction>{BannerAction::close()});
+  EXPECT_EQ(announcer.announced,
+            QStringList({"Weekly sync, Starts in 10 minutes",
+                         "Something is waiting on you, Held back while your screen is shared."}));
+  ASSERT_EQ(sounds.played.size(), 1u);
+  EXPECT_EQ(*sounds.played[0].systemName(), "Glass");
+}
+
+TEST(HeadsUpBanner, ClosesItselfWithoutAnswering) {
+  BannerScope scope;
+  SpyAnnouncer announcer;
+  FakeSounds sounds;
+  HeadsUpBanner banner(&sounds, &announcer);
+  struct Row {
+    BannerContent content;
+    int seconds;
+  };
+  const Row rows[] = {
+      {BannerContent::headsUp(bannerMeeting(600)), 10},
+      {BannerContent::note("Running late", "Draft opened."), 6},
+      {BannerContent::meetingNow(bannerMeeting(0)), 45},
+      {BannerContent::heldMeeting(bannerMeeting(0)), 45},
+      {BannerContent::dailyPreview({.count = 2, .rows = {}, .moreCount = 2, .titlesHidden = false}), 45},
+      {BannerContent::heldWaiting(), 45},
+      {BannerContent::heldTimer(), 45},
+  };
+  for (const Row& row : rows) {
+    Answers answers;
+    banner.show(row.content, std::nullopt, answers.handler());
+    QTimer* timer = banner.closeTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), row.seconds * 1000);
+    QPointer<BannerPanel> panel = banner.panel();
+    timer->start(0);  // Let the time run out now.
+    QTRY_VERIFY(banner.panel() == nullptr);
+    EXPECT_TRUE(answers.received.empty());
+    if (panel)
+      panel->view().closeButton()->click();
+    EXPECT_TRUE(answers.received.empty());
+  }
+}
+
+TEST(HeadsUpBanner, CloseIsHarmlessAndSilent) {
+  BannerScope scope;
+  SpyAnnouncer announcer;
+  FakeSounds sounds;
+  HeadsUpBanner banner(&sounds, &announcer);
+  // Driven as the coordinator drives it.
+  BannerPresenting& presenting = banner;
+  presenting.close();
+  EXPECT_FALSE(presenting.isShowing());
+  Answers answers;
+  presenting.show(BannerContent::headsUp(bannerMeeting(600)), std::nullopt, answers.handler());
+  EXPECT_TRUE(presenting.isShowing());
+  QPointer<BannerPanel> panel = banner.panel();
+  presenting.close();
+  presenting.close();
+  EXPECT_FALSE(presenting.isShowing());
+  EXPECT_EQ(banner.panel(), nullptr);
+  EXPECT_EQ(banner.closeTimer(), nullptr);
+  if (panel)
+    panel->view().buttonRow()[0]->click();
+  EXPECT_TRUE(answers.received.empty());
+}
+
+TEST(HeadsUpBanner, WindowNeverTakesFocusAndAsksToBeLeftOutOfCaptureWhenPrivate) {
+  BannerScope scope;
+  SpyAnnouncer announcer;
+  FakeSounds sounds;
+  HeadsUpBanner banner(&sounds, &announcer);
+  struct Row {
+    BannerContent content;
+    bool excluded;
+  };
+  const Row rows[] = {
+      {BannerContent::headsUp(bannerMeeting(600)), false},
+      {BannerContent::meetingNow(bannerMeeting(0)), false},
+      {BannerContent::dailyPreview({.count = 2, .rows = {}, .moreCount = 2, .titlesHidden = false}), false},
+      {BannerContent::dailyPreview({.count = 2, .rows = {}, .moreCount = 0, .titlesHidden = true}), true},
+      {BannerContent::heldMeeting(bannerMeeting(0)), true},
+      {BannerContent::heldWaiting(), true},
+      {BannerContent::heldTimer(), true},
+      {BannerContent::note("a", "b"), true},
+  };
+  for (const Row& row : rows) {
+    banner.show(row.content, std::nullopt, {});
+    BannerPanel* panel = banner.panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->excludedFromCapture(), row.excluded);
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(panel->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowTitle(), "Pondrel banner");
+  }
+}
+
+TEST(HeadsUpBanner, FadesInUnlessMotionIsReduced) {
+  BannerScope scope({.reduceMotion = false, .increaseContrast = false});
+  SpyAnnouncer announcer;
+  FakeSounds sounds;
+  HeadsUpBanner banner(&sounds, &announcer);
+  banner.show(BannerContent::heldTimer(), std::nullopt, {});
+  EXPECT_LT(banner.panel()->windowOpacity(), 1.0);
+  QTRY_COMPARE(banner.panel()->windowOpacity(), 1.0);
+
+  scope.preferences().set({.reduceMotion = true, .increaseContrast = false});
+  banner.show(BannerContent::heldTimer(), std::nullopt, {});
+  EXPECT_EQ(banner.panel()->windowOpacity(), 1.0);
+}
+
+TEST(HeadsUpBanner, LargeTextIsAskedAtEachShow) {
+  BannerScope scope;
+  SpyAnnouncer announcer;
+  FakeSounds sounds;
+  HeadsUpBanner banner(&sounds, &announcer);
+  banner.show(BannerContent::heldTimer(), std::nullopt, {});
+  EXPECT_EQ(banner.panel()->width(), 330);
+  bool large = true;
+  banner.largeText = [&] { return large; };
+  banner.show(BannerContent::heldTimer(), std::nullopt, {});
+  EXPECT_EQ(banner.panel()->width(), 429);
+  large = false;
+  EXPECT_EQ(banner.panel()->width(), 429);
+  EXPECT_EQ(banner.panel()->view().scale(), 1.3);
+}
+
+TEST(HeadsUpBanner, OriginSitsInTheTopRightOfTheAvailableArea) {
+  EXPECT_EQ(HeadsUpBanner::origin({330, 80}, QRect(0, 27, 1920, 1053)), QPoint(1920 - 330 - 16, 27 + 12));
+  EXPECT_EQ(HeadsUpBanner::origin({429, 90}, QRect(-1280, 0, 1280, 1024)), QPoint(-429 - 16, 12));
+}
+
+TEST(HeadsUpBanner, PlacedOnThePointersScreenElseThePrimary) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QString config = folder.filePath("screens.json");
+  QFile file(config);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"screens": [
+    {"name": "left", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+    {"name": "middle", "x": 1920, "y": 0, "width": 2560, "height": 1440, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+    {"name": "right", "x": 4480, "y": 200, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
+  ]})");
+  file.close();
+  auto run = pondrel::testing::runIsolated("HeadsUpBanner.PlacementWithThreeScreens",
+                                           {{"QT_QPA_PLATFORM", "offscreen:configfile=" + config}});
+  EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
+}
+
+TEST(HeadsUpBanner, PlacementWithThreeScreens) {
+  PONDREL_REQUIRE_ISOLATED();
+  ASSERT_EQ(QGuiApplication::screens().size(), 3);
+  BannerScope scope;
+  SpyAnnouncer announcer;
+  FakeSounds sounds;
+  HeadsUpBanner banner(&sounds, &announcer);
+  struct Row {
+    QPoint pointer;
+    int screen;
+  };
+  for (Row row : {Row{{2000, 700}, 1}, Row{{5000, 300}, 2}, Row{{10, 10}, 0}, Row{{5000, 50}, 0}, Row{{-50, -50}, 0}}) {
+    QCursor::setPos(row.pointer);
+    ASSERT_EQ(QCursor::pos(), row.pointer);
+    QScreen* expected = row.screen == 0 ? QGuiApplication::primaryScreen() : QGuiApplication::screens()[row.screen];
+    EXPECT_EQ(HeadsUpBanner::targetScreen(row.pointer), expected);
+    banner.show(BannerContent::headsUp(bannerMeeting(600)), std::nullopt, {});
+    QRect available = expected->availableGeometry();
+    EXPECT_EQ(banner.panel()->pos(), QPoint(available.right() + 1 - banner.panel()->width() - 16, available.top() + 12))
+        << row.pointer.x() << "," << row.pointer.y();
+  }
+}

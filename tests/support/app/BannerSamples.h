@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/main/CoordinatorServices.h"
+#include "app/localization/L10n.h"
+#include "app/takeover/FormatContext.h"
+#include "app/theme/Accessibility.h"
+#include "app/theme/Theme.h"
+
+#include <memory>
+
+namespace pondrel::test {
+
+/// 2026-03-10 08:00 in Berlin.
+inline const Date kBannerNow = Date::fromUnix(1773126000);
+
+inline MeetingEvent bannerMeeting(double secondsAhead, bool withLink = true, std::string title = "Weekly sync") {
+  MeetingEvent event;
+  event.id = "m";
+  event.title = std::move(title);
+  event.start = kBannerNow + secondsAhead;
+  event.end = event.start + 1800;
+  if (withLink)
+    event.joinLink = MeetingLink{"Zoom", *Url::parse("https://meet.example.com/meet")};
+  return event;
+}
+
+/// English texts, a pinned clock and zone, the ember look and no motion, for one test.
+class BannerScope {
+public:
+  explicit BannerScope(DisplayPreferences preferences = {.reduceMotion = true, .increaseContrast = false})
+      : english_(L10n::shippedCatalog("en")),
+        format_({QLocale(QLocale::English, QLocale::UnitedStates), *Calendar::inZone("Europe/Berlin"),
+                 [this] { return now; }}),
+        preferences_(preferences) {
+    Theme::use(Look::ember);
+  }
+  Date now = kBannerNow;
+  Accessibility::Scope& preferences() { return preferences_; }
+
+private:
+  L10n::Scope english_;
+  FormatContext::Scope format_;
+  Accessibility::Scope preferences_;
+};
+
+}  // namespace pondrel::test
