@@ -481,6 +481,43 @@ TEST_F(AppCoordinatorActionsTest, ABatchOfMessagesSavesAndPlansOnceAndEachAlertL
   EXPECT_EQ(saved.queue.waiting().size(), 4u);
 }
 
+TEST_F(AppCoordinatorActionsTest, AgentAlertsReachThePhonesByTheForwardingRule) {
+  struct Case {
+    AttentionAlert::Kind kind;
+    bool wantsTakeover;
+    bool takeOverWhileViewing;
+    double idleSeconds;
+    bool forwarded;
+  };
+  const Case cases[] = {
+      {AttentionAlert::Kind::question, false, false, 0, false},
+      {AttentionAlert::Kind::question, false, false, 120, true},
+      {AttentionAlert::Kind::question, false, true, 0, true},
+      {AttentionAlert::Kind::done, true, true, 600, false},
+  };
+  for (const Case& c : cases) {
+    CoordinatorHarness h;
+    AlertSettings settings;
+    settings.takeOverWhileViewing = c.takeOverWhileViewing;
+    AppCoordinator& coordinator = h.startWith(settings);
+    h.relay->idleSeconds = c.idleSeconds;
+    AttentionAlert alert = alertOf("q", c.kind, h.clock.now);
+    alert.wantsTakeover = c.wantsTakeover;
+
+    coordinator.apply(AttentionMessage::makeAlert(alert));
+    EXPECT_EQ(h.relay->alerts.size(), c.forwarded ? 1u : 0u) << static_cast<int>(c.kind) << c.idleSeconds;
+    ASSERT_EQ(coordinator.attention().waiting().size(), 1u);
+    EXPECT_EQ(coordinator.attention().waiting()[0].wantsTakeover,
+              c.wantsTakeover || (c.takeOverWhileViewing && c.kind != AttentionAlert::Kind::done));
+  }
+
+  // A resolve always goes to the phones, also for an id that is not waiting.
+  const AttentionQueue before = h.startWith({}).attention();
+  h.coordinator->apply(AttentionMessage::makeResolve("unknown"));
+  EXPECT_EQ(h.relay->resolves, std::vector<std::string>{"unknown"});
+  EXPECT_EQ(h.coordinator->attention(), before);
+}
+
 TEST_F(AppCoordinatorActionsTest, ANewVersionOfTheAlertOnScreenClosesItWithoutAnAnswer) {
   AppCoordinator& coordinator = h.startWith({});
   coordinator.receive({AttentionMessage::makeAlert(alertOf("q", AttentionAlert::Kind::question, now()))});

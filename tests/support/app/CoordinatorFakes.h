@@ -4,6 +4,7 @@
 #include "app/main/AppCoordinator.h"
 #include "app/main/CoordinatorServices.h"
 #include "app/main/MenuBarState.h"
+#include "core/companion/RelayPolicy.h"
 #include "platform/LoginItem.h"
 #include "platform/MemoryDefaults.h"
 
@@ -314,9 +315,13 @@ class FakeDeviceAccount final : public DeviceAccount {};
 
 class FakeRelay final : public PhoneRelaying {
 public:
-  bool shouldForward(const AttentionAlert& alert) override { return alert.wantsTakeover; }
+  bool shouldForward(const AttentionAlert& alert) override {
+    return RelayPolicy::shouldForward(alert, idleSeconds, screenLocked);
+  }
   void forwardAlert(const AttentionAlert& alert) override { alerts.push_back(alert.id); }
   void forwardResolve(const std::string& id) override { resolves.push_back(id); }
+  double idleSeconds = 0;
+  bool screenLocked = false;
   std::vector<std::string> alerts;
   std::vector<std::string> resolves;
 };
