@@ -10,6 +10,7 @@
 #include "app/main/TakeoverAction.h"
 #include "app/main/WaitingListStore.h"
 #include "app/settings/SettingsStore.h"
+#include "core/companion/WidgetLink.h"
 #include "core/model/AttentionMessage.h"
 #include "core/model/AttentionQueue.h"
 #include "core/model/QuickTimer.h"
@@ -25,6 +26,8 @@
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+class QMainWindow;
 
 namespace pondrel {
 
@@ -81,6 +84,11 @@ public:
 
   /// Carries out a "pondrel" link or a widget link.
   LinkOutcome runLink(const Url& link);
+  /// A link alert may use no more than this many ids at a time.
+  static constexpr std::size_t maxLinkAlertIDs = 10;
+
+  /// The window with the "Pondrel" menu, shown while the Dock setting is on; none otherwise.
+  QMainWindow* mainWindow() const { return mainWindow_.get(); }
 
   // Read-only views of the coordinator's state, for the automation and for tests.
   const std::set<std::string>& handled() const { return handled_; }
@@ -165,7 +173,19 @@ private:
   void open(const AttentionAlert& alert, const std::optional<Url>& url);
   void runningLate(const MeetingEvent& event, const std::vector<std::string>& ids);
   void joinMeeting(const Url& url);
+  void joinNextMeeting();
+  void startTimer(int minutes);
+  void cancelTimer();
+  void openCalendarFolder();
+  LinkOutcome runCommand(const Url& link);
+  void handle(const WidgetLink& link);
   void applyDockSetting();
+  void makeMainWindow();
+
+  // The test takeover: a made-up meeting that leaves no trace in the real state.
+  void showTestTakeover();
+  void presentTest(const MeetingEvent& event);
+  void bringBackTest(const MeetingEvent& event, Date at);
 
   SettingsStore& store_;
   AccountManaging& accounts_;
@@ -203,6 +223,12 @@ private:
   std::optional<QuickTimer> quickTimer_;
   std::optional<Calendar> calendar_;
   bool started_ = false;
+
+  std::unique_ptr<Scheduler::Wake> testReturnTimer_;
+  struct MainWindowDeleter {
+    void operator()(QMainWindow* window) const;
+  };
+  std::unique_ptr<QMainWindow, MainWindowDeleter> mainWindow_;
 };
 
 }  // namespace pondrel

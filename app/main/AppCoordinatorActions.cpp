@@ -157,28 +157,4 @@ void AppCoordinator::apply(const AttentionMessage& message) {
   }
 }
 
-
-// ---- Requests of the menu bar, the hot keys and links -------------------------------------
-//
-// Carried out by the coordinator's actions; until those are in place the requests are taken
-// and nothing happens, and running late only brings the takeover back.
-
-void AppCoordinator::handle(const MenuBarAction&) {}
-
-void AppCoordinator::handle(ShortcutAction) {}
-
-void AppCoordinator::runningLate(const MeetingEvent& event, const std::vector<std::string>& ids) {
-  constexpr double kStartedRetrySeconds = 120;
-  const Date now = this->now();
-  Date back = event.start > now ? event.start : now + kStartedRetrySeconds;
-  std::map<std::string, Date> snoozed = snoozedUntil_;
-  for (const std::string& id : ids)
-    snoozed[id] = back;
-  setSnoozedUntil(std::move(snoozed));
-}
-
-AppCoordinator::LinkOutcome AppCoordinator::runLink(const Url&) { return LinkOutcome::ignored; }
-
-void AppCoordinator::applyDockSetting() {}
-
 }  // namespace pondrel

@@ -4,6 +4,7 @@
 #include "app/main/AppCoordinator.h"
 #include "app/main/CoordinatorServices.h"
 #include "app/main/MenuBarState.h"
+#include "core/companion/RelayPolicy.h"
 #include "platform/LoginItem.h"
 #include "platform/MemoryDefaults.h"
 
@@ -202,17 +203,19 @@ public:
     std::vector<MeetingCompanion> companions;
     std::optional<AttentionAlert> alert;
     int moreWaiting = 0;
+    AlertSettings settings;
   };
 
   bool isShowing() const override { return showing; }
   void showMeeting(const MeetingEvent& event, const std::vector<MeetingCompanion>& companions,
-                   const AlertSettings&, OnAction onAction) override {
-    shows.push_back(Shown{event, companions, std::nullopt, 0});
+                   const AlertSettings& settings, OnAction onAction) override {
+    shows.push_back(Shown{event, companions, std::nullopt, 0, settings});
     showing = true;
     callback = std::move(onAction);
   }
-  void showAttention(const AttentionAlert& alert, int moreWaiting, const AlertSettings&, OnAction onAction) override {
-    shows.push_back(Shown{std::nullopt, {}, alert, moreWaiting});
+  void showAttention(const AttentionAlert& alert, int moreWaiting, const AlertSettings& settings,
+                     OnAction onAction) override {
+    shows.push_back(Shown{std::nullopt, {}, alert, moreWaiting, settings});
     showing = true;
     callback = std::move(onAction);
   }
@@ -222,7 +225,15 @@ public:
     callback = nullptr;
   }
   void dismissByUser() override { answer(TakeoverAction::dismiss()); }
-  void activatePrimary() override { answer(TakeoverAction::dismiss()); }
+  /// Return on a meeting with a link joins it; anything else is dismissed here.
+  void activatePrimary() override {
+    ++primaryActivations;
+    const Shown* last = shows.empty() ? nullptr : &shows.back();
+    if (showing && last && last->meeting && last->meeting->joinLink)
+      answer(TakeoverAction::join(last->meeting->joinLink->url));
+    else
+      answer(TakeoverAction::dismiss());
+  }
 
   /// The user answers: the windows close, then the callback runs once.
   void answer(const TakeoverAction& action) {
@@ -241,6 +252,7 @@ public:
   bool showing = false;
   std::vector<Shown> shows;
   int dismissals = 0;
+  int primaryActivations = 0;
   OnAction callback;
 };
 
@@ -303,9 +315,13 @@ class FakeDeviceAccount final : public DeviceAccount {};
 
 class FakeRelay final : public PhoneRelaying {
 public:
-  bool shouldForward(const AttentionAlert& alert) override { return alert.wantsTakeover; }
+  bool shouldForward(const AttentionAlert& alert) override {
+    return RelayPolicy::shouldForward(alert, idleSeconds, screenLocked);
+  }
   void forwardAlert(const AttentionAlert& alert) override { alerts.push_back(alert.id); }
   void forwardResolve(const std::string& id) override { resolves.push_back(id); }
+  double idleSeconds = 0;
+  bool screenLocked = false;
   std::vector<std::string> alerts;
   std::vector<std::string> resolves;
 };

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace pondrel::testing {
+
+/// Counts the completed writes (in place or by rename) of one file name in a folder while it
+/// lives. The folder must exist.
+class WriteCounter {
+public:
+  WriteCounter(const std::filesystem::path& folder, std::string name) : name_(std::move(name)) {
+    fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  }
+  ~WriteCounter() { close(fd_); }
+  WriteCounter(const WriteCounter&) = delete;
+  WriteCounter& operator=(const WriteCounter&) = delete;
+
+  int count() {
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t length; (length = read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t offset = 0; offset < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+        if (event->len > 0 && name_ == event->name)
+          ++count_;
+        offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return count_;
+  }
+
+private:
+  int fd_ = -1;
+  std::string name_;
+  int count_ = 0;
+};
+
+}  // namespace pondrel::testing
