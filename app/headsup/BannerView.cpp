@@ -186,7 +186,6 @@ QWidget* BannerView::buildTextColumn() {
   ticker_ = new QTimer(this);
   ticker_->setInterval(kTickMilliseconds);
   connect(ticker_, &QTimer::timeout, this, &BannerView::tick);
-  ticker_->start();
   return column;
 }
 
@@ -219,6 +218,22 @@ void BannerView::buildPreview(QVBoxLayout& column) {
 void BannerView::tick() {
   if (subtitle_)
     subtitle_->setText(q(subtitle(context_.now())));
+}
+
+bool BannerView::isTicking() const { return ticker_ && ticker_->isActive(); }
+
+void BannerView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!ticker_)
+    return;
+  tick();
+  ticker_->start();
+}
+
+void BannerView::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (ticker_)
+    ticker_->stop();
 }
 
 void BannerView::send(const BannerAction& action) {

@@ -77,8 +77,11 @@ public:
   /// The accent dot, in view coordinates.
   QRectF dotRect() const;
   /// Redraws the second line for the context's current time; the view's own timer calls it
-  /// every second.
+  /// every second while the view is shown.
   void tick();
+  /// Whether the second line is being redrawn every second: only while the view is shown, so
+  /// a closed banner waiting for deletion does no work.
+  bool isTicking() const;
 
   QSize sizeHint() const override;
   bool hasHeightForWidth() const override { return true; }
@@ -86,6 +89,8 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
 private:
   void build();

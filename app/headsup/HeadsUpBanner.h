@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/headsup/BannerPanel.h"
 #include "app/main/CoordinatorServices.h"
 #include "app/sound/AlertSoundPlaying.h"
 
@@ -20,7 +21,6 @@ class QTimer;
 namespace pondrel {
 
 class Announcer;
-class BannerPanel;
 
 /// The one heads-up banner of the run: a card in the top-right corner of the pointer's
 /// screen that never takes focus. It shows one content at a time (a new one replaces the

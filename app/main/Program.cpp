@@ -3,6 +3,8 @@
 #include "app/main/CommandLine.h"
 #include "app/main/CommandLineJobs.h"
 #include "app/main/SingleInstance.h"
+#include "app/theme/Accessibility.h"
+#include "platform/accessibility/PortalDisplayPreferences.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -59,7 +61,13 @@ int runTrayApplication(int& argc, char** argv, const QStringList& links) {
     break;
   }
   instance.onQuit = [] { QCoreApplication::quit(); };
-  return app.exec();
+
+  // Reduce motion and increased contrast follow the desktop's settings portal.
+  PortalDisplayPreferences displayPreferences;
+  Accessibility::install(&displayPreferences);
+  int status = app.exec();
+  Accessibility::install(nullptr);
+  return status;
 }
 
 }  // namespace

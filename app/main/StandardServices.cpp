@@ -1,5 +1,6 @@
 #include "app/main/StandardServices.h"
 
+#include "app/headsup/HeadsUpBanner.h"
 #include "app/links/MeetingLinkLauncher.h"
 #include "app/main/DesktopWorkspace.h"
 #include "app/media/MediaPauser.h"
@@ -21,6 +22,7 @@ CoordinatorServices standardServices(Defaults& defaults) {
   services.workspace = std::make_unique<DesktopWorkspace>();
   services.linkLauncher = std::make_unique<MeetingLinkLauncher>();
   services.mediaPauser = std::make_unique<MediaPauser>();
+  services.banner = std::make_unique<HeadsUpBanner>();
   services.defaults = &defaults;
   services.dataFolder = DataFolder::location();
   services.installation = Installation::current();

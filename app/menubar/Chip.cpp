@@ -67,13 +67,13 @@ Chip::Chip(QString title, bool selected, std::optional<QString> spokenLabel, std
 }
 
 QFont Chip::titleFont() const {
-  QFont font = Fonts::text(kFontSize, QFont::DemiBold);
+  QFont font = Fonts::rounded(kFontSize, QFont::DemiBold);
   double available = width() - 2 * kHorizontalPadding;
   double natural = QFontMetricsF(font).horizontalAdvance(text());
   if (natural <= available || natural <= 0)
     return font;
   double scale = std::max(kMinimumScale, available / natural);
-  return Fonts::text(kFontSize * scale, QFont::DemiBold);
+  return Fonts::rounded(kFontSize * scale, QFont::DemiBold);
 }
 
 QColor Chip::textColor() const { return isSelected() ? Theme::onAccent() : Theme::text(); }
@@ -99,7 +99,7 @@ QColor Chip::borderColor() const {
 double Chip::borderWidth() const { return Accessibility::increaseContrast() ? 2 : 1; }
 
 QSize Chip::sizeHint() const {
-  QFontMetricsF metrics(Fonts::text(kFontSize, QFont::DemiBold));
+  QFontMetricsF metrics(Fonts::rounded(kFontSize, QFont::DemiBold));
   return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()) + 2 * kHorizontalPadding)),
           static_cast<int>(std::ceil(metrics.height() + 2 * kVerticalPadding))};
 }

@@ -25,7 +25,7 @@ FooterButton::FooterButton(QString title, std::string symbol, std::function<void
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-SymbolLabel FooterButton::label() const { return {symbol_, 10.5, text(), Fonts::text(12, QFont::DemiBold), 6}; }
+SymbolLabel FooterButton::label() const { return {symbol_, 10.5, text(), Fonts::rounded(12, QFont::DemiBold), 6}; }
 
 QColor FooterButton::contentColor() const { return isHovering() ? Theme::text() : Theme::dimmedWhite(0.7); }
 

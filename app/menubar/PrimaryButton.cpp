@@ -27,7 +27,7 @@ PrimaryButton::PrimaryButton(QString title, std::string symbol, std::function<vo
   updateShadow();
 }
 
-SymbolLabel PrimaryButton::label() const { return {symbol_, 12, text(), Fonts::text(14, QFont::Bold), 7}; }
+SymbolLabel PrimaryButton::label() const { return {symbol_, 12, text(), Fonts::rounded(14, QFont::Bold), 7}; }
 
 QColor PrimaryButton::gradientTop() const { return isHovering() ? Theme::highlight() : Theme::accentHover(); }
 QColor PrimaryButton::gradientBottom() const { return Theme::accent(); }

@@ -24,7 +24,7 @@ constexpr double kTileRadius = 7;
 constexpr double kSpacing = 10;
 constexpr double kSymbolSize = 11.5;
 
-QFont titleFont() { return Fonts::text(13, QFont::Medium); }
+QFont titleFont() { return Fonts::rounded(13, QFont::Medium); }
 
 /// The row as one check box: name, "On"/"Off" value, no children.
 class ToggleRowAccessible : public QAccessibleWidget {

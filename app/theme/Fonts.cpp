@@ -19,6 +19,7 @@ struct PackagedFamily {
 
 const PackagedFamily kPackaged[] = {
     {kTextFamily, "/usr/share/fonts/opentype/inter", "Inter-*.otf"},
+    {kRoundedFamily, "/usr/share/fonts/opentype/dosis", "Dosis-*.otf"},
     {kDigitsFamily, "/usr/share/fonts/truetype/dejavu", "DejaVuSans*.ttf"},
     {kSymbolsFamily, "/usr/share/fonts/truetype/materialdesignicons-webfont", "materialdesignicons-webfont.ttf"},
 };
@@ -52,6 +53,8 @@ void ensureLoaded() {
 }
 
 QFont text(double size, QFont::Weight weight) { return sized(kTextFamily, size, weight); }
+
+QFont rounded(double size, QFont::Weight weight) { return sized(kRoundedFamily, size, weight); }
 
 QFont digits(const QFont& like) {
   QFont font = like;
@@ -112,6 +115,6 @@ void drawTabular(QPainter& painter, QPointF topLeft, const QString& text, const 
 
 namespace pondrel {
 
-QFont alertFont(double size, QFont::Weight weight, double scale) { return Fonts::text(size * scale, weight); }
+QFont alertFont(double size, QFont::Weight weight, double scale) { return Fonts::rounded(size * scale, weight); }
 
 }  // namespace pondrel

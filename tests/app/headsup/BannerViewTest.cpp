@@ -251,6 +251,21 @@ TEST(BannerView, SecondLineFollowsTheClock) {
   EXPECT_EQ(view.subtitleText()->text(), "Starting now");
 }
 
+TEST(BannerView, TicksOnlyWhileShown) {
+  BannerScope scope;
+  BannerView view(BannerContent::headsUp(bannerMeeting(600)), false, {});
+  EXPECT_FALSE(view.isTicking());
+  scope.now = kBannerNow + 300;
+  view.setAttribute(Qt::WA_DontShowOnScreen);
+  view.show();
+  EXPECT_TRUE(view.isTicking());
+  // Shown late, it starts from the time it is shown.
+  EXPECT_EQ(view.subtitleText()->text(), "Starts in 5 minutes");
+  view.hide();
+  EXPECT_FALSE(view.isTicking());
+  EXPECT_FALSE(BannerView(BannerContent::note("Running late", ""), false, {}).isTicking());
+}
+
 TEST(BannerView, ContentWithoutItsPayloadDrawsEmpty) {
   BannerScope scope;
   BannerContent preview;

@@ -13,6 +13,12 @@ using namespace pondrel;
 TEST(Fonts, PackagedFamiliesResolve) {
   EXPECT_EQ(QFontInfo(Fonts::text(17, QFont::Bold)).family(), Fonts::kTextFamily);
   EXPECT_EQ(QFontInfo(Fonts::text(72, QFont::ExtraBold)).weight(), QFont::ExtraBold);
+  // The rounded family has a face for every weight the surfaces ask for, heavy included.
+  for (QFont::Weight weight : {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold, QFont::ExtraBold}) {
+    QFontInfo rounded(Fonts::rounded(20, weight));
+    EXPECT_EQ(rounded.family(), Fonts::kRoundedFamily);
+    EXPECT_EQ(rounded.weight(), weight);
+  }
   EXPECT_EQ(QFontInfo(Fonts::digits(Fonts::text(26, QFont::Bold))).family(), Fonts::kDigitsFamily);
   EXPECT_EQ(QFontInfo(Fonts::symbols(12)).family(), Fonts::kSymbolsFamily);
 }
@@ -23,6 +29,7 @@ TEST(Fonts, AlertFontMultipliesTheDesignSizeByTheTextScale) {
   QFont large = alertFont(88, QFont::ExtraBold, alertTextScale(true));
   EXPECT_NEAR(Fonts::designSize(large), 114.4, 1e-9);
   EXPECT_EQ(large.weight(), QFont::ExtraBold);
+  EXPECT_EQ(QFontInfo(large).family(), Fonts::kRoundedFamily);
   EXPECT_NEAR(Fonts::designSize(alertFont(88, QFont::ExtraBold, 1.0)), 88, 1e-9);
   // A design size is logical pixels: a 96-dpi device draws 88 pixels tall text.
   EXPECT_NEAR(QFontInfo(alertFont(88, QFont::ExtraBold, 1.0)).pixelSize(), 88, 1);
