@@ -33,11 +33,7 @@ QString artifactPath(const QString& name) {
   return QDir(folder).filePath(name);
 }
 
-QImage screenshot(const QString& name) {
-  QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-  image.save(artifactPath(name));
-  return image;
-}
+QImage grabScreen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
 
 int brightPixels(const QImage& image, const QRect& area) {
   int count = 0;
@@ -75,22 +71,32 @@ TEST(MenuBarController, ShowsInTheTrayAndOpensThePanelInSessionTray) {
   state.upcoming.push_back(meeting);
   item.update(state);
 
-  ASSERT_TRUE(processEventsUntil([&] {
-    return item.host() == MenuBarController::Host::systemTray && !item.trayIconGeometry().isEmpty();
-  }));
-  QRect icon = item.trayIconGeometry();
-  QTest::qWait(300);  // the tray paints the embedded icon
-  QImage tray = screenshot("tray-item.png");
-  EXPECT_GT(brightPixels(tray, icon), 10) << "the symbol is not visible in the tray";
+  ASSERT_TRUE(processEventsUntil([&] { return item.host() == MenuBarController::Host::systemTray; }));
+  // The tray embeds the icon and paints it some moments after it was shown.
+  QRect icon;
+  QImage tray;
+  bool seen = processEventsUntil([&] {
+    icon = item.trayIconGeometry();
+    if (icon.isEmpty())
+      return false;
+    tray = grabScreen();
+    return brightPixels(tray, icon) > 10;
+  });
+  tray.save(artifactPath("tray-item.png"));
+  ASSERT_TRUE(seen) << "the symbol is not visible in the tray at " << icon.x() << "," << icon.y();
 
   QPoint centre = icon.center();
   QProcess::execute("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
   ASSERT_TRUE(processEventsUntil([&] { return item.isPanelShown(); }));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&item.panel()));
-  QTest::qWait(300);
-  QImage opened = screenshot("tray-panel.png");
   QRect panel = item.panel().frameGeometry();
   EXPECT_EQ(panel.width(), 348);
-  QColor corner = opened.pixelColor(panel.left() + 3, panel.bottom() - 3);
-  EXPECT_TRUE(test::near(corner, Theme::background(), 12)) << corner.name().toStdString();
+  QImage opened;
+  QColor corner;
+  bool drawn = processEventsUntil([&] {
+    opened = grabScreen();
+    corner = opened.pixelColor(panel.left() + 3, panel.bottom() - 3);
+    return test::near(corner, Theme::background(), 12);
+  });
+  opened.save(artifactPath("tray-panel.png"));
+  EXPECT_TRUE(drawn) << corner.name().toStdString();
 }
