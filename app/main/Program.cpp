@@ -3,6 +3,10 @@
 #include "app/main/CommandLine.h"
 #include "app/main/CommandLineJobs.h"
 #include "app/main/SingleInstance.h"
+#include "app/main/StandardServices.h"
+#include "app/settings/SettingsStore.h"
+#include "platform/AutostartLoginItem.h"
+#include "platform/QSettingsDefaults.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,6 +14,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +64,16 @@ int runTrayApplication(int& argc, char** argv, const QStringList& links) {
     break;
   }
   instance.onQuit = [] { QCoreApplication::quit(); };
+
+  // The tray item and its panel, on the user's settings, until the coordinator drives them.
+  QSettingsDefaults defaults;
+  AutostartLoginItem loginItem = AutostartLoginItem::forCurrentUser();
+  SettingsStore store(defaults, loginItem);
+  std::unique_ptr<MenuBarControlling> menuBar = standardMenuBar(store);
+  menuBar->onAction = [](const MenuBarAction& action) {
+    if (action.kind == MenuBarAction::Kind::quit)
+      QCoreApplication::quit();
+  };
   return app.exec();
 }
 
