@@ -58,6 +58,12 @@ MenuBarController::MenuBarController(SettingsStore& store, Options options, QObj
       compact_(options_.itemIsHidden) {
   Fonts::ensureLoaded();
   panel_ = std::make_unique<MenuPanelWindow>(*model_, store_, [this](const MenuBarAction& action) { handle(action); });
+  // A click on the classic tray icon that closes the panel is not replayed to the icon.
+  panel_->setAttribute(Qt::WA_NoMouseReplay);
+  connect(panel_.get(), &MenuPanelWindow::closed, this, [this] {
+    if (!hidingPanel_)
+      closedFromOutside_.start();
+  });
   startStatusNotifier();
   refreshButton();
 
@@ -139,9 +145,21 @@ void MenuBarController::showPanel() {
     togglePanel();
 }
 
+void MenuBarController::hidePanel() {
+  hidingPanel_ = true;
+  panel_->hide();
+  hidingPanel_ = false;
+}
+
+void MenuBarController::itemClicked(QPoint point) {
+  if (!isPanelShown() && closedFromOutside_.isValid() && !closedFromOutside_.hasExpired(kReopenGuardMilliseconds))
+    return;
+  togglePanelAt(point);
+}
+
 void MenuBarController::togglePanelAt(QPoint point) {
   if (isPanelShown()) {
-    panel_->hide();
+    hidePanel();
     return;
   }
   // Some hosts send no position with a click; the pointer is where the user is then.
@@ -162,7 +180,7 @@ void MenuBarController::togglePanelAt(QPoint point) {
 
 void MenuBarController::handle(const MenuBarAction& action) {
   if (!keepsPanelOpen(action))
-    panel_->hide();
+    hidePanel();
   QTimer::singleShot(0, this, [this, action] {
     if (onAction)
       onAction(action);
@@ -201,7 +219,7 @@ void MenuBarController::startStatusNotifier() {
     return;
   }
   item_ = new StatusNotifierItem(this);
-  item_->onActivate = [this](QPoint point) { togglePanelAt(point); };
+  item_->onActivate = [this](QPoint point) { itemClicked(point); };
   QString name = QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(getpid()).arg(nextItemNumber());
   if (!bus.registerService(name)) {
     delete item_;
@@ -260,7 +278,7 @@ void MenuBarController::useSystemTray() {
       if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context)
         return;
       QRect icon = tray_->geometry();
-      togglePanelAt(icon.isValid() ? QPoint(icon.center().x(), icon.bottom()) : QCursor::pos());
+      itemClicked(icon.isValid() ? QPoint(icon.center().x(), icon.bottom()) : QCursor::pos());
     });
     refreshButton();
     tray_->show();

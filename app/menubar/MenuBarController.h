@@ -6,6 +6,7 @@
 #include "core/base/Date.h"
 
 #include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QPoint>
@@ -38,6 +39,8 @@ class MenuBarController : public QObject, public MenuBarControlling {
 public:
   static constexpr int kRefreshMilliseconds = 30'000;
   static constexpr double kMinimumPanelHeight = 320;
+  /// A click on the item this soon after an outside click closed the panel is that click.
+  static constexpr int kReopenGuardMilliseconds = 300;
 
   enum class Host { none, statusNotifier, systemTray };
 
@@ -64,6 +67,10 @@ public:
 
   /// Opens the panel at `point` (the click), or closes it when it is open.
   void togglePanelAt(QPoint point);
+  /// A click on the tray item at `point`: toggles the panel, except that the click which
+  /// just closed the open panel from outside also reaches the item and must not open it
+  /// again at once.
+  void itemClicked(QPoint point);
 
   /// The panel's height limit on a screen whose available area is `availableHeight` tall.
   static double panelMaxHeight(double availableHeight);
@@ -92,6 +99,7 @@ signals:
   void hostChanged();
 
 private:
+  void hidePanel();
   void handle(const MenuBarAction& action);
   void refreshButton();
   void runFitCheck();
@@ -114,6 +122,8 @@ private:
   QString serviceName_;
   QDBusServiceWatcher* watcher_ = nullptr;
   QSystemTrayIcon* tray_ = nullptr;
+  bool hidingPanel_ = false;
+  QElapsedTimer closedFromOutside_;
 };
 
 }  // namespace pondrel

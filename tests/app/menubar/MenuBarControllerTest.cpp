@@ -164,4 +164,28 @@ TEST(MenuBarController, PanelActionsReachTheCoordinatorAfterThePanelClosed) {
   EXPECT_FALSE(item.isPanelShown());
 }
 
+TEST(MenuBarController, TheClickThatClosedThePanelFromOutsideDoesNotReopenIt) {
+  MemoryDefaults defaults;
+  pondrel::testing::FakeLoginItem loginItem;
+  SettingsStore store(defaults, loginItem);
+  MenuBarController::Options options;
+  options.bus = QDBusConnection(QStringLiteral("pondrel-no-bus"));
+  options.panelOpened = [] {};
+  options.allowSystemTray = false;
+  MenuBarController item(store, options);
+
+  item.itemClicked({300, 5});
+  ASSERT_TRUE(item.isPanelShown());
+  item.itemClicked({300, 5});
+  EXPECT_FALSE(item.isPanelShown());
+  item.itemClicked({300, 5});
+  EXPECT_TRUE(item.isPanelShown());
+
+  item.panel().close();  // an outside click; the same click then reaches the item
+  item.itemClicked({300, 5});
+  EXPECT_FALSE(item.isPanelShown());
+  item.showPanel();  // a hot key is no such click
+  EXPECT_TRUE(item.isPanelShown());
+}
+
 #include "MenuBarControllerTest.moc"
