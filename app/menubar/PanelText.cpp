@@ -15,7 +15,8 @@ namespace pondrel {
 PanelText::PanelText(QString text, Style style, QWidget* parent)
     : QWidget(parent), text_(std::move(text)), style_(std::move(style)) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  QSizePolicy policy(style_.wraps ? QSizePolicy::Preferred : QSizePolicy::Preferred, QSizePolicy::Fixed);
+  // A wrapping text takes the height its width gives it; a fixed height would keep one line.
+  QSizePolicy policy(QSizePolicy::Preferred, style_.wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed);
   policy.setHeightForWidth(style_.wraps);
   setSizePolicy(policy);
   setAccessibleName(text_);
@@ -105,19 +106,16 @@ void PanelText::paintEvent(QPaintEvent*) {
   if (style_.wraps) {
     QTextLayout layout(text_);
     layOut(layout, box.width());
+    painter.setFont(style_.font);
+    QFontMetricsF metrics(style_.font);
     int shown = layout.lineCount();
     for (int i = 0; i < shown; ++i) {
       QTextLine line = layout.lineAt(i);
-      bool cut = i == shown - 1 && line.textStart() + line.textLength() < text_.size();
-      if (!cut) {
-        line.draw(&painter, QPointF());
-        continue;
-      }
+      QString part = text_.mid(line.textStart(), line.textLength());
       // The last allowed line ends with "…" when the text goes on.
-      QString rest = text_.mid(line.textStart());
-      painter.setFont(style_.font);
-      QString elided = QFontMetricsF(style_.font).elidedText(rest, Qt::ElideRight, box.width());
-      painter.drawText(QRectF(0, line.y(), box.width(), line.height()), Qt::AlignLeft | Qt::TextSingleLine, elided);
+      if (i == shown - 1 && line.textStart() + line.textLength() < text_.size())
+        part = metrics.elidedText(text_.mid(line.textStart()), Qt::ElideRight, box.width());
+      painter.drawText(QPointF(0, line.y() + metrics.ascent()), part.trimmed());
     }
     return;
   }

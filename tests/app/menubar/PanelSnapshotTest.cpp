@@ -5,6 +5,7 @@
 #include "app/menubar/NextUpCard.h"
 #include "app/menubar/PanelSnapshot.h"
 #include "app/menubar/PanelText.h"
+#include "app/menubar/PictureWriter.h"
 #include "app/menubar/StatusPill.h"
 #include "app/menubar/WaitingRow.h"
 #include "app/settings/SettingsStore.h"
@@ -165,4 +166,17 @@ TEST(PanelSnapshot, Variants) {
       mutedIDs << QString::fromStdString(row->event().id);
   EXPECT_EQ(mutedIDs, QStringList({"2"}));
   EXPECT_FALSE(muted->view->column()->findChild<NextUpCard*>()->isMuted());
+}
+
+TEST(PanelSnapshot, AWrappingTextGetsTheHeightOfItsLines) {
+  BannerScope scope;
+  auto scene = inMemory("signin");
+  PictureWriter::render(*scene->view);
+  PanelText* problem = nullptr;
+  for (PanelText* text : scene->view->column()->findChildren<PanelText*>())
+    if (text->text().startsWith("Your Google sign-in"))
+      problem = text;
+  ASSERT_NE(problem, nullptr);
+  EXPECT_GE(problem->lineCount(problem->width()), 3);
+  EXPECT_GE(problem->height(), problem->heightForWidth(problem->width()));
 }
