@@ -298,6 +298,8 @@ void MenuPanelView::rebuild() {
   column->setAutoFillBackground(false);
   int shown = std::max(1, std::min(height, static_cast<int>(std::floor(model_.maxHeight()))));
   QSize before = size();
+  // The indicator shows only when there is something to scroll to.
+  scroll_->setVerticalScrollBarPolicy(height > shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   scroll_->setFixedSize(kWidth, shown);
   setFixedSize(kWidth, shown);
   scroll_->verticalScrollBar()->setValue(scrolled);
@@ -377,6 +379,8 @@ QWidget* MenuPanelView::waitingList() {
   waitingScroll_->setWidget(inner);
   inner->setAutoFillBackground(false);
   waitingScroll_->setFixedSize(width, waitingListHeight(model_.maxHeight()));
+  if (inner->height() <= waitingScroll_->height())
+    waitingScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   holderLayout->addWidget(waitingScroll_);
   holder->setFixedSize(width, waitingScroll_->height());
   return holder;
