@@ -17,7 +17,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSystemTrayIcon>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
