@@ -1,6 +1,7 @@
 #include "app/main/CommandLineJobs.h"
 
 #include "app/headsup/BannerSnapshot.h"
+#include "app/menubar/PanelSnapshot.h"
 #include "app/sharing/ScreenShareDetector.h"
 #include "app/theme/Theme.h"
 #include "app/updates/UpdateFeedProbe.h"
@@ -26,6 +27,14 @@ std::map<JobKind, Writer> writers() {
   // Each picture writer joins here with one line, e.g.
   // {JobKind::snapshotPanel, [](const Job& j, const PictureOptions& o) { return PanelSnapshot::write(...); }},
   return {
+      {JobKind::snapshotPanel,
+       [](const Job& job, const PictureOptions& options) {
+         std::optional<double> maxHeight;
+         if (options.screen)
+           maxHeight = options.screen->height;
+         return !PanelSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
+                                      options.lookOrDefault(), maxHeight);
+       }},
       {JobKind::snapshotBanner,
        [](const Job& job, const PictureOptions& options) {
          Theme::use(options.lookOrDefault());

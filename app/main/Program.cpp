@@ -3,7 +3,11 @@
 #include "app/main/CommandLine.h"
 #include "app/main/CommandLineJobs.h"
 #include "app/main/SingleInstance.h"
+#include "app/main/StandardServices.h"
+#include "app/settings/SettingsStore.h"
 #include "app/theme/Accessibility.h"
+#include "platform/AutostartLoginItem.h"
+#include "platform/QSettingsDefaults.h"
 #include "platform/accessibility/PortalDisplayPreferences.h"
 
 #include <QApplication>
@@ -12,6 +16,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +70,16 @@ int runTrayApplication(int& argc, char** argv, const QStringList& links) {
   // Reduce motion and increased contrast follow the desktop's settings portal.
   PortalDisplayPreferences displayPreferences;
   Accessibility::install(&displayPreferences);
+
+  // The tray item and its panel, on the user's settings, until the coordinator drives them.
+  QSettingsDefaults defaults;
+  AutostartLoginItem loginItem = AutostartLoginItem::forCurrentUser();
+  SettingsStore store(defaults, loginItem);
+  std::unique_ptr<MenuBarControlling> menuBar = standardMenuBar(store);
+  menuBar->onAction = [](const MenuBarAction& action) {
+    if (action.kind == MenuBarAction::Kind::quit)
+      QCoreApplication::quit();
+  };
   int status = app.exec();
   Accessibility::install(nullptr);
   return status;

@@ -4,6 +4,7 @@
 #include "app/links/MeetingLinkLauncher.h"
 #include "app/main/DesktopWorkspace.h"
 #include "app/media/MediaPauser.h"
+#include "app/menubar/MenuBarController.h"
 #include "app/sharing/ScreenShareDetector.h"
 #include "platform/DataFolder.h"
 #include "platform/SystemClock.h"
@@ -27,6 +28,10 @@ CoordinatorServices standardServices(Defaults& defaults) {
   services.dataFolder = DataFolder::location();
   services.installation = Installation::current();
   return services;
+}
+
+std::unique_ptr<MenuBarControlling> standardMenuBar(SettingsStore& store) {
+  return std::make_unique<MenuBarController>(store);
 }
 
 }  // namespace pondrel

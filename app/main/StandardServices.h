@@ -2,6 +2,8 @@
 
 #include "app/main/CoordinatorServices.h"
 
+#include <memory>
+
 namespace pondrel {
 
 /// The production collaborators that stand on their own: the wall clock and the system's
@@ -11,5 +13,11 @@ namespace pondrel {
 /// the other windows, the calendar sources and the other services it builds, then checks
 /// `isComplete()`.
 CoordinatorServices standardServices(Defaults& defaults);
+
+class SettingsStore;
+
+/// The tray item and its panel on the session bus, showing the settings of `store` (which
+/// must outlive it): the coordinator's `menuBar`.
+std::unique_ptr<MenuBarControlling> standardMenuBar(SettingsStore& store);
 
 }  // namespace pondrel

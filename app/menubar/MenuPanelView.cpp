@@ -1,0 +1,627 @@
+#include "app/menubar/MenuPanelView.h"
+
+#include "app/localization/L10n.h"
+#include "app/localization/Wording.h"
+#include "app/menubar/Chip.h"
+#include "app/menubar/FooterButton.h"
+#include "app/menubar/LaterRow.h"
+#include "app/menubar/MenuPanelModel.h"
+#include "app/menubar/NextUpCard.h"
+#include "app/menubar/PanelCard.h"
+#include "app/menubar/PanelFormat.h"
+#include "app/menubar/PanelText.h"
+#include "app/menubar/PrimaryButton.h"
+#include "app/menubar/SectionLabel.h"
+#include "app/menubar/StatusPill.h"
+#include "app/menubar/ToggleRow.h"
+#include "app/menubar/WaitingRow.h"
+#include "app/settings/SettingsStore.h"
+#include "app/takeover/FormatContext.h"
+#include "app/theme/Fonts.h"
+#include "app/theme/Painting.h"
+#include "app/theme/Symbols.h"
+#include "app/theme/Theme.h"
+#include "core/model/QuickTimer.h"
+#include "core/planning/DoubleBooking.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pondrel {
+
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+QString localized(const char* key) { return q(L10n::text(key)); }
+
+constexpr int kColumnWidth = MenuPanelView::kWidth - 2 * MenuPanelView::kPadding;
+
+/// A thin scroll indicator that floats over the column's right padding.
+void styleScrollBar(QScrollArea& area) {
+  area.setFrameShape(QFrame::NoFrame);
+  area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area.viewport()->setAutoFillBackground(false);
+  area.setAutoFillBackground(false);
+  area.verticalScrollBar()->setStyleSheet(QStringLiteral(
+      "QScrollBar:vertical { width: 6px; background: transparent; margin: 2px 0 2px 0; }"
+      "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 90); border-radius: 3px; min-height: 24px; }"
+      "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+      "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+}
+
+/// The height of a layout at `width`, whether or not something in it wraps.
+int heightAt(QLayout& layout, int width) {
+  int height = layout.totalHeightForWidth(width);
+  return height >= 0 ? height : layout.totalSizeHint().height();
+}
+
+QWidget* plain(QWidget* parent) {
+  return new QWidget(parent);
+}
+
+/// A row of a section heading, a spring and something on the right.
+QHBoxLayout* headingRow(QWidget* heading, QWidget* trailing) {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(heading);
+  row->addStretch(1);
+  if (trailing)
+    row->addWidget(trailing);
+  return row;
+}
+
+/// The glowing dot before "Pondrel" in the header.
+class HeaderDot : public QWidget {
+public:
+  explicit HeaderDot(QWidget* parent) : QWidget(parent) { setFixedSize(11, 11); }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRectF box = rect();
+    QRadialGradient fill(box.left() + box.width() * 0.35, box.top() + box.height() * 0.35, 8);
+    fill.setColorAt(0, Theme::highlight());
+    fill.setColorAt(1, Theme::accent());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(box);
+  }
+};
+
+/// The count of waiting alerts on a highlight capsule.
+class CountBadge : public QWidget {
+public:
+  CountBadge(long long count, QWidget* parent)
+      : QWidget(parent), text_(q(L10n::format("%lld", {count}))) {
+    setAccessibleName(q(L10n::format("%lld waiting", {count})));
+    QFont font = Fonts::text(11, QFont::Bold);
+    setFixedSize(static_cast<int>(std::ceil(Fonts::tabularWidth(text_, font) + 14)),
+                 static_cast<int>(std::ceil(QFontMetricsF(font).height() + 4)));
+  }
+  const QString& text() const { return text_; }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::highlight());
+    painter.drawPath(Painting::capsule(rect()));
+    QFont font = Fonts::text(11, QFont::Bold);
+    painter.setPen(Theme::onAccent());
+    Fonts::drawTabular(painter, QPointF(7, 2), text_, font);
+  }
+
+private:
+  QString text_;
+};
+
+/// A plain text button ("Clear all").
+class TextButton : public HoverButton {
+public:
+  TextButton(const QString& title, std::function<void()> action, QWidget* parent)
+      : HoverButton(std::move(action), parent) {
+    setText(title);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override {
+    QFontMetricsF metrics(font());
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))), static_cast<int>(std::ceil(metrics.height()))};
+  }
+  QFont font() const { return Fonts::text(11.5, QFont::DemiBold); }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(Theme::dimmedWhite(0.7));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+  }
+};
+
+/// A symbol drawn at a size, in a colour read at paint time.
+class SymbolView : public QWidget {
+public:
+  SymbolView(std::string name, double size, std::function<QColor()> color, QWidget* parent)
+      : QWidget(parent), name_(std::move(name)), size_(size), color_(std::move(color)) {
+    int side = static_cast<int>(std::ceil(size * 1.25));
+    setFixedSize(side, side);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Symbols::draw(painter, rect(), name_, size_, color_());
+  }
+
+private:
+  std::string name_;
+  double size_;
+  std::function<QColor()> color_;
+};
+
+/// A one-pixel hairline across the card.
+class Divider : public QWidget {
+public:
+  explicit Divider(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::hairline()); }
+};
+
+QColor dimmed() { return Theme::dimmedWhite(0.7); }
+
+}  // namespace
+
+MenuPanelView::MenuPanelView(MenuPanelModel& model, SettingsStore& store, ActionHandler onAction, QWidget* parent)
+    : QWidget(parent), model_(model), store_(store), onAction_(std::move(onAction)) {
+  Fonts::ensureLoaded();
+  setAttribute(Qt::WA_StyledBackground, false);
+  setAccessibleName(localized("Pondrel panel"));
+  scroll_ = new QScrollArea(this);
+  styleScrollBar(*scroll_);
+  scroll_->setWidgetResizable(false);
+  connect(&model_, &MenuPanelModel::changed, this, &MenuPanelView::scheduleRebuild);
+  connect(&store_, &SettingsStore::settingsChanged, this, &MenuPanelView::scheduleRebuild);
+  rebuild();
+}
+
+MenuPanelView::~MenuPanelView() = default;
+
+bool MenuPanelView::isPaused() const {
+  const auto& until = model_.state().pausedUntil;
+  return until && *until > FormatContext::current().now();
+}
+
+int MenuPanelView::waitingListHeight(double maxHeight) {
+  return static_cast<int>(std::lround(std::min(std::max(maxHeight * 0.4, 150.0), 372.0)));
+}
+
+QString MenuPanelView::leadSummaryText(int leadSeconds) {
+  if (leadSeconds == 0)
+    return localized("right at the start");
+  QString text = q(Wording::leadTime(leadSeconds));
+  if (!text.isEmpty())
+    text[0] = text[0].toLower();
+  return text;
+}
+
+std::pair<std::vector<AttentionAlert>, std::vector<AttentionAlert>> MenuPanelView::splitWaiting(
+    const std::vector<AttentionAlert>& alerts) {
+  std::vector<AttentionAlert> waiting;
+  std::vector<AttentionAlert> finished;
+  for (const AttentionAlert& alert : alerts)
+    (alert.needsAnswer() ? waiting : finished).push_back(alert);
+  std::reverse(finished.begin(), finished.end());
+  return {std::move(waiting), std::move(finished)};
+}
+
+Chip* MenuPanelView::chip(const QString& title) const {
+  if (!column_)
+    return nullptr;
+  for (Chip* chip : column_->findChildren<Chip*>())
+    if (chip->text() == title)
+      return chip;
+  return nullptr;
+}
+
+void MenuPanelView::scheduleRebuild() {
+  if (rebuildPending_)
+    return;
+  rebuildPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    if (rebuildPending_)
+      rebuild();
+  });
+}
+
+void MenuPanelView::rebuild() {
+  rebuildPending_ = false;
+  int scrolled = scroll_->verticalScrollBar()->value();
+  if (QWidget* old = scroll_->takeWidget()) {
+    old->hide();
+    old->deleteLater();
+  }
+  waitingScroll_ = nullptr;
+  timerText_ = nullptr;
+  leadSummary_ = nullptr;
+
+  const MenuBarState& state = model_.state();
+  QWidget* column = plain(nullptr);
+  column_ = column;
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+  layout->setSpacing(kSpacing);
+  layout->addWidget(header());
+  if (QWidget* list = waitingList())
+    layout->addWidget(list);
+  if (state.calendarProblem)
+    layout->addWidget(noticeCard("Calendar sign-in stopped", "exclamationmark.triangle.fill",
+                                 q(*state.calendarProblem), "Open Settings", MenuBarAction::openSettings()));
+  if (!state.hasCalendarAccess) {
+    layout->addWidget(noticeCard("Calendar access is off", "lock.fill",
+                                 localized("Allow access so Pondrel can see your meetings. They stay on this Mac."),
+                                 "Open Privacy Settings", MenuBarAction::openCalendarPrivacySettings()));
+  } else if (!state.upcoming.empty()) {
+    const MeetingEvent& first = state.upcoming.front();
+    layout->addWidget(new NextUpCard(
+        first, store_.settings().isMuted(first), [this, first] { toggleMute(first); },
+        [this](const Url& url) { send(MenuBarAction::join(url)); }, column));
+    if (QWidget* later = laterList())
+      layout->addWidget(later);
+  } else {
+    layout->addWidget(emptyCard());
+  }
+  layout->addWidget(controls());
+  layout->addWidget(footer());
+
+  column->setFixedWidth(kWidth);
+  int height = heightAt(*layout, kWidth);
+  column->setFixedSize(kWidth, height);
+  scroll_->setWidget(column);
+  // The scroll view fills what it holds; the panel's backdrop must show through instead.
+  column->setAutoFillBackground(false);
+  int shown = std::max(1, std::min(height, static_cast<int>(std::floor(model_.maxHeight()))));
+  QSize before = size();
+  // The indicator shows only when there is something to scroll to.
+  scroll_->setVerticalScrollBarPolicy(height > shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  scroll_->setFixedSize(kWidth, shown);
+  setFixedSize(kWidth, shown);
+  scroll_->verticalScrollBar()->setValue(scrolled);
+  update();
+  if (size() != before)
+    emit sizeChanged(size());
+}
+
+void MenuPanelView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  PanelBackground::paint(painter, rect());
+}
+
+void MenuPanelView::send(const MenuBarAction& action) {
+  ActionHandler handler = onAction_;
+  if (handler)
+    handler(action);
+}
+
+void MenuPanelView::toggleMute(const MeetingEvent& event) {
+  AlertSettings settings = store_.settings();
+  settings.toggleMute(event);
+  store_.setSettings(std::move(settings));
+}
+
+void MenuPanelView::setFlag(bool AlertSettings::*field, bool value) {
+  AlertSettings settings = store_.settings();
+  settings.*field = value;
+  store_.setSettings(std::move(settings));
+}
+
+void MenuPanelView::setLeadTime(int seconds) {
+  AlertSettings settings = store_.settings();
+  settings.leadTimeSeconds = seconds;
+  store_.setSettings(std::move(settings));
+}
+
+QWidget* MenuPanelView::header() {
+  QWidget* row = plain(column_);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(9);
+  layout->addWidget(new HeaderDot(row));
+  auto* name = new PanelText(QStringLiteral("Pondrel"), {.font = Fonts::text(14, QFont::Bold)}, row);
+  name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  layout->addWidget(name);
+  layout->addStretch(1);
+  layout->addWidget(new StatusPill(isPaused(), model_.state().holdingForSharing, row));
+  return row;
+}
+
+QWidget* MenuPanelView::waitingList() {
+  auto [waiting, finished] = splitWaiting(model_.state().waiting);
+  std::size_t count = waiting.size() + finished.size();
+  if (count == 0)
+    return nullptr;
+  if (count <= kPlainAlertLimit)
+    return waitingSections(waiting, finished);
+
+  // Many alerts scroll in a box of their own that reaches into the column's right padding,
+  // so its indicator does not narrow the rows.
+  QWidget* holder = plain(column_);
+  auto* holderLayout = new QVBoxLayout(holder);
+  holderLayout->setContentsMargins(0, 0, 0, 0);
+  waitingScroll_ = new QScrollArea(holder);
+  styleScrollBar(*waitingScroll_);
+  waitingScroll_->setWidgetResizable(false);
+  QWidget* sections = waitingSections(waiting, finished);
+  QWidget* inner = plain(nullptr);
+  auto* innerLayout = new QVBoxLayout(inner);
+  innerLayout->setContentsMargins(0, 0, 10, 0);
+  innerLayout->addWidget(sections);
+  sections->setParent(inner);
+  int width = kColumnWidth + 10;
+  inner->setFixedSize(width, heightAt(*innerLayout, width));
+  waitingScroll_->setWidget(inner);
+  inner->setAutoFillBackground(false);
+  waitingScroll_->setFixedSize(width, waitingListHeight(model_.maxHeight()));
+  if (inner->height() <= waitingScroll_->height())
+    waitingScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  holderLayout->addWidget(waitingScroll_);
+  holder->setFixedSize(width, waitingScroll_->height());
+  return holder;
+}
+
+QWidget* MenuPanelView::waitingSections(const std::vector<AttentionAlert>& waiting,
+                                        const std::vector<AttentionAlert>& finished) {
+  QWidget* stack = plain(column_);
+  auto* layout = new QVBoxLayout(stack);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  auto addRows = [&](const std::vector<AttentionAlert>& alerts) {
+    for (const AttentionAlert& alert : alerts) {
+      std::string id = alert.id;
+      layout->addWidget(new WaitingRow(
+          alert, [this, id] { send(MenuBarAction::openWaiting(id)); },
+          [this, id] { send(MenuBarAction::clearWaiting(id)); }, stack));
+    }
+  };
+  if (!waiting.empty()) {
+    QHBoxLayout* row = headingRow(new SectionLabel(localized("Waiting on you"), stack),
+                                  new CountBadge(static_cast<long long>(waiting.size()), stack));
+    row->setContentsMargins(0, 0, 0, 4);
+    layout->addLayout(row);
+    addRows(waiting);
+  }
+  if (!finished.empty()) {
+    auto* clear = new TextButton(localized("Clear all"), [this] { send(MenuBarAction::clearFinished()); }, stack);
+    clear->setToolTip(localized("Take every finished session off this list"));
+    clear->setAccessibleName(localized("Clear all finished sessions"));
+    QHBoxLayout* row = headingRow(new SectionLabel(localized("Finished"), stack), clear);
+    row->setContentsMargins(0, waiting.empty() ? 0 : 10, 0, 4);
+    layout->addLayout(row);
+    addRows(finished);
+  }
+  return stack;
+}
+
+QWidget* MenuPanelView::noticeCard(const char* label, const char* symbol, const QString& text, const char* button,
+                                   MenuBarAction action) {
+  QWidget* content = plain(nullptr);
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(10);
+  auto* titleRow = new QHBoxLayout;
+  titleRow->setSpacing(6);
+  titleRow->addWidget(new SymbolView(symbol, 15, [] { return Theme::text(); }, content));
+  titleRow->addWidget(new PanelText(localized(label), {.font = Fonts::text(15, QFont::Bold)}, content), 1);
+  layout->addLayout(titleRow);
+  layout->addWidget(new PanelText(text, {.font = Fonts::text(12.5), .color = dimmed, .wraps = true}, content));
+  layout->addWidget(new PrimaryButton(localized(button), "arrow.up.forward", [this, action] { send(action); }, content));
+  return new PanelCard(content, column_);
+}
+
+QWidget* MenuPanelView::laterList() {
+  const std::vector<MeetingEvent>& upcoming = model_.state().upcoming;
+  if (upcoming.size() < 2)
+    return nullptr;
+  std::map<std::string, AgendaTag> tags = DoubleBooking::agendaTags(upcoming);
+  QWidget* stack = plain(column_);
+  auto* layout = new QVBoxLayout(stack);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  auto* heading = new SectionLabel(localized("Later"), stack);
+  layout->addWidget(heading);
+  layout->addSpacing(4);
+  std::size_t end = std::min(upcoming.size(), kLaterLimit + 1);
+  for (std::size_t i = 1; i < end; ++i) {
+    const MeetingEvent& event = upcoming[i];
+    std::optional<AgendaTag> tag;
+    if (auto found = tags.find(event.id); found != tags.end())
+      tag = found->second;
+    layout->addWidget(new LaterRow(
+        event, tag, store_.settings().isMuted(event), [this, event] { toggleMute(event); },
+        [this](const Url& url) { send(MenuBarAction::join(url)); }, stack));
+  }
+  return stack;
+}
+
+QWidget* MenuPanelView::emptyCard() {
+  QWidget* content = plain(nullptr);
+  auto* layout = new QHBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(14);
+  layout->addWidget(new SymbolView("sparkles", 22, [] { return Theme::highlight(); }, content));
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(3);
+  texts->addWidget(new PanelText(localized("Nothing coming up"), {.font = Fonts::text(16, QFont::Bold)}, content));
+  texts->addWidget(new PanelText(localized("No meetings in the next 2 days. Go get lost in the work."),
+                                 {.font = Fonts::text(12.5), .color = dimmed, .wraps = true}, content));
+  layout->addLayout(texts, 1);
+  return new PanelCard(content, column_);
+}
+
+QWidget* MenuPanelView::divider() { return new Divider(nullptr); }
+
+QWidget* MenuPanelView::controls() {
+  QWidget* content = plain(nullptr);
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(13);
+  layout->addWidget(leadBlock());
+  layout->addWidget(divider());
+  struct Switchable {
+    const char* symbol;
+    const char* title;
+    bool AlertSettings::*field;
+  };
+  static constexpr Switchable switches[] = {
+      {"speaker.wave.2.fill", "Play a sound", &AlertSettings::soundEnabled},
+      {"hand.raised.fill", "Skip meetings I declined", &AlertSettings::skipDeclinedEvents},
+      {"sun.max.fill", "Include all-day events", &AlertSettings::includeAllDayEvents},
+      {"person.2.fill", "Only meetings with people", &AlertSettings::onlyMeetingsWithPeople},
+      {"exclamationmark.bubble.fill", "Claude and Codex alerts", &AlertSettings::attentionAlertsEnabled},
+      {"rectangle.on.rectangle", "Hold off while sharing", &AlertSettings::holdWhileSharing},
+  };
+  for (const Switchable& entry : switches) {
+    bool AlertSettings::*field = entry.field;
+    FlagBinding binding{[this, field] { return store_.settings().*field; },
+                        [this, field](bool value) { setFlag(field, value); }};
+    layout->addWidget(new ToggleRow(entry.symbol, localized(entry.title), std::move(binding), content));
+  }
+  layout->addWidget(divider());
+  layout->addWidget(timerControl());
+  layout->addWidget(divider());
+  layout->addWidget(pauseControl());
+  return new PanelCard(content, column_);
+}
+
+QWidget* MenuPanelView::leadBlock() {
+  QWidget* block = plain(nullptr);
+  auto* layout = new QVBoxLayout(block);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(8);
+  int current = store_.settings().leadTimeSeconds;
+  leadSummary_ = new PanelText(leadSummaryText(current),
+                               {.font = Fonts::text(11.5, QFont::Medium), .color = [] { return Theme::dimmedWhite(0.62); }},
+                               block);
+  leadSummary_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  layout->addLayout(headingRow(new SectionLabel(localized("Take over the screen"), block), leadSummary_));
+  auto* chips = new QHBoxLayout;
+  chips->setSpacing(6);
+  for (int seconds : leadSeconds) {
+    QString title = seconds == 0 ? localized("At start") : q(Wording::shortDuration(seconds));
+    QString spoken = seconds == 0 ? localized("Take over at the start")
+                                  : q(L10n::format("Take over %@ before", {Wording::duration(seconds)}));
+    chips->addWidget(new Chip(title, seconds == current, spoken, [this, seconds] { setLeadTime(seconds); }, block));
+  }
+  layout->addLayout(chips);
+  return block;
+}
+
+QWidget* MenuPanelView::timerControl() {
+  const std::optional<Date>& endsAt = model_.state().timerEndsAt;
+  QWidget* block = plain(nullptr);
+  if (!endsAt) {
+    auto* layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(new SectionLabel(localized("Pondrel me in"), block));
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(6);
+    for (int minutes : QuickTimer::choicesMinutes) {
+      QString title = q(L10n::format("%lld min", {static_cast<long long>(minutes)}));
+      QString spoken = q(L10n::format("Pondrel me in %@", {Wording::duration(minutes * 60LL)}));
+      chips->addWidget(new Chip(title, false, spoken, [this, minutes] { send(MenuBarAction::startTimer(minutes)); }, block));
+    }
+    layout->addLayout(chips);
+    return block;
+  }
+  Date end = *endsAt;
+  auto* layout = new QHBoxLayout(block);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(10);
+  layout->addWidget(new SymbolView("timer", 18, [] { return Theme::highlight(); }, block));
+  auto remaining = [end] {
+    double left = end - FormatContext::current().now();
+    if (left > 0)
+      return q(L10n::format("Timer: %@ left", {QuickTimer::clock(left)}));
+    return localized("Timer: time's up");
+  };
+  timerText_ = new PanelText(remaining(), {.font = Fonts::text(13, QFont::DemiBold), .tabularDigits = true}, block);
+  layout->addWidget(timerText_, 1);
+  auto* cancel = new Chip(localized("Cancel"), false, localized("Cancel timer"), [this] { send(MenuBarAction::cancelTimer()); }, block);
+  cancel->setFixedWidth(76);
+  layout->addWidget(cancel);
+  auto* ticker = new QTimer(block);
+  ticker->setInterval(1000);
+  PanelText* text = timerText_;
+  connect(ticker, &QTimer::timeout, text, [text, remaining] { text->setText(remaining()); });
+  ticker->start();
+  return block;
+}
+
+QWidget* MenuPanelView::pauseControl() {
+  QWidget* block = plain(nullptr);
+  if (isPaused()) {
+    auto* layout = new QHBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(new SymbolView("pause.circle.fill", 20, [] { return Theme::highlight(); }, block));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    texts->addWidget(new PanelText(localized("Alerts are paused"), {.font = Fonts::text(13, QFont::DemiBold)}, block));
+    texts->addWidget(new PanelText(q(L10n::format("Until %@", {PanelFormat::dayAndTime(*model_.state().pausedUntil)})),
+                                   {.font = Fonts::text(11.5), .color = dimmed}, block));
+    layout->addLayout(texts, 1);
+    auto* resume = new Chip(localized("Resume"), true, localized("Resume alerts"), [this] { send(MenuBarAction::resume()); }, block);
+    resume->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layout->addWidget(resume);
+    return block;
+  }
+  auto* layout = new QVBoxLayout(block);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(8);
+  layout->addWidget(new SectionLabel(localized("Pause alerts"), block));
+  auto* chips = new QHBoxLayout;
+  chips->setSpacing(6);
+  const char* titles[] = {"30 min", "1 hour", "2 hours"};
+  for (std::size_t i = 0; i < pauseSeconds.size(); ++i) {
+    int seconds = pauseSeconds[i];
+    QString spoken = q(L10n::format("Pause alerts for %@", {Wording::duration(seconds)}));
+    chips->addWidget(new Chip(localized(titles[i]), false, spoken, [this, seconds] { send(MenuBarAction::pause(seconds)); }, block));
+  }
+  // The length of "Tomorrow" is taken at the press, not when the panel was drawn.
+  chips->addWidget(new Chip(localized("Tomorrow"), false, localized("Pause alerts until tomorrow"), [this] {
+    send(MenuBarAction::pause(static_cast<int>(PanelFormat::secondsUntilMidnight())));
+  }, block));
+  layout->addLayout(chips);
+  return block;
+}
+
+QWidget* MenuPanelView::footer() {
+  QWidget* row = plain(column_);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(8);
+  layout->addWidget(new FooterButton(localized("Test takeover"), "play.fill", [this] { send(MenuBarAction::testAlert()); }, row));
+  layout->addWidget(new FooterButton(localized("Settings"), "gearshape.fill", [this] { send(MenuBarAction::openSettings()); }, row));
+  layout->addWidget(new FooterButton(localized("Quit"), "power", [this] { send(MenuBarAction::quit()); }, row));
+  return row;
+}
+
+}  // namespace pondrel

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/takeover/FormatContext.h"
+#include "core/base/Url.h"
+#include "core/model/MeetingEvent.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QTimer;
+
+namespace pondrel {
+
+class MuteBell;
+class PanelText;
+class PrimaryButton;
+class SectionLabel;
+
+/// The big card of the first upcoming meeting: "Up next" with the mute bell, the title, a
+/// countdown that redraws itself every second, the time with the calendar, and the join
+/// button when the meeting has a link. Times come from the format context in force when it
+/// is built.
+class NextUpCard : public QWidget {
+  Q_OBJECT
+public:
+  static constexpr int kPadding = 16;
+  static constexpr double kRadius = 18;
+
+  NextUpCard(MeetingEvent event, bool muted, std::function<void()> onToggleMute, std::function<void(const Url&)> onJoin,
+             QWidget* parent = nullptr);
+
+  const MeetingEvent& event() const { return event_; }
+  bool isMuted() const { return muted_; }
+
+  SectionLabel* header() const { return header_; }
+  MuteBell* bell() const { return bell_; }
+  PanelText* title() const { return title_; }
+  PanelText* countdown() const { return countdown_; }
+  PanelText* when() const { return when_; }
+  PanelText* calendarName() const { return calendar_; }
+  /// Null without a join link.
+  PrimaryButton* joinButton() const { return join_; }
+  QColor calendarColor() const;
+  /// The countdown's spoken value at `now`.
+  QString spokenCountdown(Date now) const;
+
+  /// Redraws the countdown for the context's current time; the card's timer calls it every
+  /// second.
+  void tick();
+
+  /// The colour of an event's calendar; soft white when it has none that reads.
+  static QColor calendarColorOf(const MeetingEvent& event);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  MeetingEvent event_;
+  bool muted_;
+  FormatContext context_;
+  SectionLabel* header_ = nullptr;
+  MuteBell* bell_ = nullptr;
+  PanelText* title_ = nullptr;
+  PanelText* countdown_ = nullptr;
+  PanelText* when_ = nullptr;
+  PanelText* calendar_ = nullptr;
+  PrimaryButton* join_ = nullptr;
+  QTimer* ticker_ = nullptr;
+};
+
+}  // namespace pondrel

@@ -1,0 +1,178 @@
+#include "app/menubar/PanelSnapshot.h"
+
+#include "app/menubar/MenuPanelModel.h"
+#include "app/menubar/MenuPanelView.h"
+#include "app/menubar/PictureWriter.h"
+#include "app/settings/SettingsStore.h"
+#include "app/takeover/FormatContext.h"
+#include "platform/MemoryDefaults.h"
+#include "platform/QSettingsDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace pondrel::PanelSnapshot {
+
+namespace {
+
+const char* const kSampleLink = "https://meet.example.com/meet";
+
+/// The picture's settings never turn open-at-login on or off.
+class NoLoginItem final : public LoginItem {
+public:
+  bool isEnabled() const override { return false; }
+  bool enable() override { return false; }
+  bool disable() override { return false; }
+};
+
+MeetingEvent sampleMeeting(std::string id, std::string title, Date start, double length, std::string color,
+                           std::optional<std::string> service) {
+  MeetingEvent event;
+  event.id = std::move(id);
+  event.title = std::move(title);
+  event.start = start;
+  event.end = start + length;
+  event.calendarID = "sample";
+  event.calendarName = "Work";
+  event.calendarColorHex = std::move(color);
+  if (service)
+    event.joinLink = MeetingLink{*service, *Url::parse(kSampleLink)};
+  return event;
+}
+
+AttentionAlert alert(std::string id, std::string source, AttentionAlert::Kind kind, std::string title,
+                     std::string body, Date created, bool wantsTakeover) {
+  AttentionAlert alert;
+  alert.id = std::move(id);
+  alert.source = std::move(source);
+  alert.kind = kind;
+  alert.title = std::move(title);
+  alert.body = std::move(body);
+  alert.createdAt = created;
+  alert.wantsTakeover = wantsTakeover;
+  return alert;
+}
+
+std::vector<AttentionAlert> finishedAlerts(Date now) {
+  return {alert("d1", "Claude", AttentionAlert::Kind::done, "Newsletter draft for Friday", "", now - 2460, false),
+          alert("d2", "Claude", AttentionAlert::Kind::done, "Fix the checkout test", "", now - 180, false)};
+}
+
+std::vector<AttentionAlert> batchAlerts(Date now) {
+  std::vector<AttentionAlert> alerts;
+  for (int n = 1; n <= 5; ++n) {
+    std::string number = std::to_string(n);
+    alerts.push_back(alert("m" + number, n % 2 == 1 ? "Claude" : "Codex", AttentionAlert::Kind::question,
+                           "Agent " + number + " of the batch run", "Should I keep going with step " + number + "?",
+                           now - n * 240.0, true));
+  }
+  return alerts;
+}
+
+std::unique_ptr<Defaults> openSuite() {
+  QString path = suitePath();
+  QFileInfo info(path);
+  // Without a file of its own the picture keeps its settings in memory: falling back to the
+  // user's defaults would overwrite their settings.
+  if (!QDir().mkpath(info.absolutePath()))
+    return std::make_unique<MemoryDefaults>();
+  QFile probe(path);
+  if (!probe.open(QIODevice::ReadWrite))
+    return std::make_unique<MemoryDefaults>();
+  probe.close();
+  return std::make_unique<QSettingsDefaults>(path);
+}
+
+}  // namespace
+
+std::vector<MeetingEvent> sampleMeetings(Date now) {
+  return {sampleMeeting("1", "Weekly sync", now + 720, 1800, "#FF5A36", "Zoom"),
+          sampleMeeting("2", "Design review", now + 2640, 2700, "#4D9BFF", "Google Meet"),
+          sampleMeeting("3", "Lunch with Priya", now + 4800, 3600, "#3DDC97", std::nullopt),
+          sampleMeeting("4", "Quarterly planning", now + 19200, 3600, "#B98CFF", "Microsoft Teams")};
+}
+
+std::vector<AttentionAlert> sampleAlerts(Date now) {
+  AttentionAlert question =
+      alert("s1", "Claude", AttentionAlert::Kind::question, "Billing tests cleanup",
+            "Two tests still fail because the sample data is out of date. Should I update the sample data too?",
+            now - 420, true);
+  question.openURL = Url::parse("claude://session/billing-tests");
+  return {question,
+          alert("s2", "Claude", AttentionAlert::Kind::finished, "Changelog draft", "", now - 1560, true),
+          alert("s3", "Claude", AttentionAlert::Kind::approval, "Signup page copy", "", now - 3840, true)};
+}
+
+MenuBarState sampleState(const std::optional<std::string>& variant, Date now) {
+  std::string name = variant.value_or("");
+  MenuBarState state = MenuPanelModel::initialState();
+  if (name != "empty")
+    state.upcoming = sampleMeetings(now);
+  auto append = [&state](const std::vector<AttentionAlert>& alerts) {
+    state.waiting.insert(state.waiting.end(), alerts.begin(), alerts.end());
+  };
+  if (name == "paused") {
+    state.pausedUntil = now + 3600;
+  } else if (name == "waiting") {
+    append(sampleAlerts(now));
+  } else if (name == "finished" || name == "many") {
+    append(sampleAlerts(now));
+    append(finishedAlerts(now));
+    if (name == "many")
+      append(batchAlerts(now));
+  } else if (name == "holding") {
+    state.holdingForSharing = true;
+  } else if (name == "signin") {
+    state.calendarProblem = "Your Google sign-in for sam@example.com stopped working. Until you sign in again, its new "
+                            "and changed meetings won't alert.";
+  } else if (name == "timer") {
+    state.timerEndsAt = now + 754;
+  }
+  return state;
+}
+
+QString suitePath() {
+  QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return config + QStringLiteral("/Pondrel/com.pondrel.snapshot.conf");
+}
+
+Scene::Scene() = default;
+Scene::~Scene() {
+  // The view watches the model and the store, so it goes first.
+  view.reset();
+  model.reset();
+  store.reset();
+}
+
+std::unique_ptr<Scene> scene(const std::optional<std::string>& variant, Look look, std::optional<double> maxHeight,
+                             std::unique_ptr<Defaults> defaults) {
+  Date now = FormatContext::current().now();
+  auto built = std::make_unique<Scene>();
+  built->model = std::make_unique<MenuPanelModel>();
+  MenuBarState state = sampleState(variant, now);
+  built->model->setState(state);
+  if (maxHeight)
+    built->model->setMaxHeight(*maxHeight);
+
+  built->defaults = defaults ? std::move(defaults) : openSuite();
+  built->loginItem = std::make_unique<NoLoginItem>();
+  built->store = std::make_unique<SettingsStore>(*built->defaults, *built->loginItem);
+  AlertSettings settings;
+  settings.look = look;
+  if (variant == "muted" && state.upcoming.size() >= 2)
+    settings.toggleMute(state.upcoming[1]);
+  built->store->setSettings(settings);
+
+  built->view = std::make_unique<MenuPanelView>(*built->model, *built->store, [](const MenuBarAction&) {});
+  return built;
+}
+
+std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, Look look,
+                             std::optional<double> maxHeight) {
+  std::unique_ptr<Scene> picture = scene(variant, look, maxHeight);
+  return PictureWriter::write(*picture->view, path);
+}
+
+}  // namespace PanelSnapshot

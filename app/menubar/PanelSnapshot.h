@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/main/MenuBarState.h"
+#include "core/base/Date.h"
+#include "core/model/AlertSettings.h"
+#include "core/model/AttentionAlert.h"
+#include "core/model/MeetingEvent.h"
+#include "platform/Defaults.h"
+#include "platform/LoginItem.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pondrel {
+
+class MenuPanelModel;
+class MenuPanelView;
+class SettingsStore;
+
+/// The panel picture of "--snapshot-panel": the panel with sample meetings and agent alerts
+/// drawn off screen into a PNG, through the same view the tray shows. Its sample settings
+/// live in a defaults file of their own ("com.pondrel.snapshot" beside the user's), never
+/// in the user's; when that file cannot be written they are kept in memory instead. Times
+/// come from the format context in force (the system's outside tests).
+namespace PanelSnapshot {
+
+/// Meetings "1" to "4": "Weekly sync", "Design review", a lunch and "Quarterly planning".
+std::vector<MeetingEvent> sampleMeetings(Date now);
+/// The three agent alerts both the panel and the takeover pictures show: "s1" (a question),
+/// "s2" (finished) and "s3" (an approval), from Claude.
+std::vector<AttentionAlert> sampleAlerts(Date now);
+/// The state of a variant ("empty", "paused", "waiting", "finished", "many", "holding",
+/// "signin", "timer", "muted"); four meetings and nothing else for none or any other name.
+MenuBarState sampleState(const std::optional<std::string>& variant, Date now);
+
+/// Where the sample settings are kept.
+QString suitePath();
+
+/// Everything one picture needs, alive together.
+struct Scene {
+  Scene();
+  ~Scene();
+  std::unique_ptr<Defaults> defaults;
+  std::unique_ptr<LoginItem> loginItem;
+  std::unique_ptr<SettingsStore> store;
+  std::unique_ptr<MenuPanelModel> model;
+  std::unique_ptr<MenuPanelView> view;
+};
+
+/// Builds the panel of a variant in `look`, limited to `maxHeight` when given, with its
+/// settings in `defaults` (the suite when none is given).
+std::unique_ptr<Scene> scene(const std::optional<std::string>& variant, Look look, std::optional<double> maxHeight,
+                             std::unique_ptr<Defaults> defaults = nullptr);
+
+/// Draws the variant into a PNG at `path`. Gives none on success, else why nothing was
+/// written.
+std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, Look look,
+                             std::optional<double> maxHeight);
+
+}  // namespace PanelSnapshot
+
+}  // namespace pondrel

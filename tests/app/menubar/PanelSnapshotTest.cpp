@@ -1,0 +1,182 @@
+#include "app/main/CommandLineJobs.h"
+#include "app/menubar/LaterRow.h"
+#include "app/menubar/MenuPanelModel.h"
+#include "app/menubar/MenuPanelView.h"
+#include "app/menubar/NextUpCard.h"
+#include "app/menubar/PanelSnapshot.h"
+#include "app/menubar/PanelText.h"
+#include "app/menubar/PictureWriter.h"
+#include "app/menubar/StatusPill.h"
+#include "app/menubar/WaitingRow.h"
+#include "app/settings/SettingsStore.h"
+#include "platform/MemoryDefaults.h"
+#include "platform/QSettingsDefaults.h"
+
+#include "support/app/BannerSamples.h"
+
+#include <QFile>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace pondrel;
+using namespace pondrel::test;
+
+namespace {
+
+/// Points the user's configuration folder at a folder of the test's own while it lives.
+class ConfigHome {
+public:
+  ConfigHome() : previous_(qgetenv("XDG_CONFIG_HOME")) { qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8()); }
+  ~ConfigHome() {
+    if (previous_.isNull())
+      qunsetenv("XDG_CONFIG_HOME");
+    else
+      qputenv("XDG_CONFIG_HOME", previous_);
+  }
+  QString path(const QString& name) const { return dir_.filePath(name); }
+
+private:
+  QTemporaryDir dir_;
+  QByteArray previous_;
+};
+
+QByteArray contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::unique_ptr<PanelSnapshot::Scene> inMemory(const std::optional<std::string>& variant) {
+  return PanelSnapshot::scene(variant, Look::ember, std::nullopt, std::make_unique<MemoryDefaults>());
+}
+
+QStringList texts(const MenuPanelView& view) {
+  QStringList texts;
+  for (PanelText* text : view.column()->findChildren<PanelText*>())
+    texts << text->text();
+  return texts;
+}
+
+}  // namespace
+
+TEST(PanelSnapshot, PictureIsTheFullWidthPanelWithinItsHeightLimit) {
+  BannerScope scope;
+  ConfigHome home;
+  QTemporaryDir folder;
+  struct Case {
+    std::optional<CommandLine::ScreenSize> screen;
+    int limit;
+  };
+  for (const Case& c : {Case{std::nullopt, 900}, Case{CommandLine::ScreenSize{1440, 600}, 600}}) {
+    QString path = folder.filePath(QStringLiteral("panel-%1.png").arg(c.limit));
+    CommandLine::Job job{.kind = CommandLine::JobKind::snapshotPanel, .path = path.toStdString()};
+    CommandLine::PictureOptions options{.look = std::nullopt, .largeText = true, .screen = c.screen};
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(CommandLineJobs::run(job, options, out, err), 0) << err.str();
+    QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), MenuPanelView::kWidth);
+    EXPECT_LE(image.height(), c.limit);
+    EXPECT_GT(image.height(), 500);
+    // The backdrop is the look's background, opaque, in the lower corners.
+    EXPECT_EQ(image.pixelColor(2, image.height() - 2).rgb(), Theme::background().rgb());
+  }
+}
+
+TEST(PanelSnapshot, TheUsersSettingsStayUntouchedAndTheSuiteKeepsTheLastRun) {
+  BannerScope scope;
+  ConfigHome home;
+  QTemporaryDir folder;
+  QString user = home.path("Pondrel/Pondrel.conf");
+  {
+    QSettingsDefaults userDefaults(user);
+    AlertSettings mine;
+    mine.look = Look::harbor;
+    mine.leadTimeSeconds = 120;
+    userDefaults.setText(SettingsStore::settingsKey, toJson(mine).dump());
+  }
+  QByteArray before = contents(user);
+  ASSERT_FALSE(before.isEmpty());
+  EXPECT_EQ(PanelSnapshot::write(folder.filePath("a.png"), "muted", Look::moss, std::nullopt), std::nullopt);
+  EXPECT_EQ(PanelSnapshot::write(folder.filePath("b.png"), std::nullopt, Look::plum, std::nullopt), std::nullopt);
+  EXPECT_EQ(contents(user), before);
+
+  EXPECT_EQ(PanelSnapshot::suitePath(), home.path("Pondrel/com.pondrel.snapshot.conf"));
+  QSettingsDefaults suite(PanelSnapshot::suitePath());
+  auto stored = json::parse(suite.text(SettingsStore::settingsKey).value_or(""));
+  ASSERT_TRUE(stored);
+  AlertSettings expected;
+  expected.look = Look::plum;
+  EXPECT_EQ(decodeAlertSettings(*stored), expected);
+  Theme::use(Look::ember);
+}
+
+TEST(PanelSnapshot, ManyAlertsScrollInTheirOwnList) {
+  BannerScope scope;
+  auto scene = inMemory("many");
+  QStringList ids;
+  for (WaitingRow* row : scene->view->column()->findChildren<WaitingRow*>())
+    ids << QString::fromStdString(row->alert().id);
+  EXPECT_EQ(ids, QStringList({"s1", "s2", "s3", "m1", "m2", "m3", "m4", "m5", "d2", "d1"}));
+  QScrollArea* list = scene->view->waitingScroll();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->height(), 360);
+  EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(inMemory("finished")->view->waitingScroll(), nullptr);
+}
+
+TEST(PanelSnapshot, Variants) {
+  BannerScope scope;
+  struct Case {
+    std::optional<std::string> variant;
+    QString pill;
+    int laterRows;
+    QString text;
+  };
+  const Case cases[] = {
+      {std::nullopt, "On watch", 3, "Weekly sync"},
+      {"Muted", "On watch", 3, "Weekly sync"},
+      {"empty", "On watch", 0, "Nothing coming up"},
+      {"paused", "Paused", 3, "Alerts are paused"},
+      {"holding", "Holding: sharing", 3, "Weekly sync"},
+      {"timer", "On watch", 3, "Timer: 12:34 left"},
+      {"signin", "On watch", 3,
+       "Your Google sign-in for sam@example.com stopped working. Until you sign in again, its new and changed "
+       "meetings won't alert."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variant.value_or("(none)"));
+    auto scene = inMemory(c.variant);
+    MenuPanelView& view = *scene->view;
+    EXPECT_EQ(view.column()->findChild<StatusPill*>()->text(), c.pill);
+    EXPECT_EQ(view.column()->findChildren<LaterRow*>().size(), c.laterRows);
+    EXPECT_TRUE(texts(view).contains(c.text));
+    EXPECT_TRUE(scene->model->state().waiting.empty());
+  }
+  auto muted = inMemory("muted");
+  QStringList mutedIDs;
+  for (LaterRow* row : muted->view->column()->findChildren<LaterRow*>())
+    if (row->isMuted())
+      mutedIDs << QString::fromStdString(row->event().id);
+  EXPECT_EQ(mutedIDs, QStringList({"2"}));
+  EXPECT_FALSE(muted->view->column()->findChild<NextUpCard*>()->isMuted());
+}
+
+TEST(PanelSnapshot, AWrappingTextGetsTheHeightOfItsLines) {
+  BannerScope scope;
+  auto scene = inMemory("signin");
+  PictureWriter::render(*scene->view);
+  PanelText* problem = nullptr;
+  for (PanelText* text : scene->view->column()->findChildren<PanelText*>())
+    if (text->text().startsWith("Your Google sign-in"))
+      problem = text;
+  ASSERT_NE(problem, nullptr);
+  EXPECT_GE(problem->lineCount(problem->width()), 3);
+  EXPECT_GE(problem->height(), problem->heightForWidth(problem->width()));
+}
