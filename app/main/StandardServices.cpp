@@ -4,6 +4,7 @@
 #include "app/main/DesktopWorkspace.h"
 #include "app/media/MediaPauser.h"
 #include "app/sharing/ScreenShareDetector.h"
+#include "app/takeover/TakeoverController.h"
 #include "platform/DataFolder.h"
 #include "platform/SystemClock.h"
 #include "platform/system/SystemChangeWatcher.h"
@@ -21,6 +22,7 @@ CoordinatorServices standardServices(Defaults& defaults) {
   services.workspace = std::make_unique<DesktopWorkspace>();
   services.linkLauncher = std::make_unique<MeetingLinkLauncher>();
   services.mediaPauser = std::make_unique<MediaPauser>();
+  services.takeover = std::make_unique<TakeoverController>();
   services.defaults = &defaults;
   services.dataFolder = DataFolder::location();
   services.installation = Installation::current();
