@@ -31,7 +31,7 @@ QColor white(double opacity) {
   return color;
 }
 
-} // namespace
+}  // namespace
 
 AttentionTakeoverView::AttentionTakeoverView(AttentionAlert alert, int moreWaiting, const AlertSettings& settings,
                                              ActionHandler onAction, QWidget* parent)
@@ -156,4 +156,4 @@ std::string AttentionTakeoverView::waitingText(Date now) const {
 
 void AttentionTakeoverView::tick() { waiting_->setText(q(waitingText(context_.now()))); }
 
-} // namespace pondrel
+}  // namespace pondrel

@@ -79,4 +79,4 @@ private:
   QTimer* ticker_ = nullptr;
 };
 
-} // namespace pondrel
+}  // namespace pondrel

@@ -62,7 +62,7 @@ private:
   std::function<QColor()> color_;
 };
 
-} // namespace
+}  // namespace
 
 MeetingTakeoverView::MeetingTakeoverView(MeetingEvent event, std::vector<MeetingCompanion> companions,
                                          const AlertSettings& settings, ActionHandler onAction, QWidget* parent)
@@ -325,4 +325,4 @@ void MeetingTakeoverView::tick() {
   }
 }
 
-} // namespace pondrel
+}  // namespace pondrel

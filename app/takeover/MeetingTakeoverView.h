@@ -110,4 +110,4 @@ private:
   QTimer* ticker_ = nullptr;
 };
 
-} // namespace pondrel
+}  // namespace pondrel

@@ -31,4 +31,4 @@ QList<QScreen*> SystemScreenSource::screens() const {
 
 QPoint SystemScreenSource::pointer() const { return QCursor::pos(); }
 
-} // namespace pondrel
+}  // namespace pondrel

@@ -38,4 +38,4 @@ private:
   void watch(QScreen* screen);
 };
 
-} // namespace pondrel
+}  // namespace pondrel

@@ -15,7 +15,7 @@ QColor white(double opacity) {
   return color;
 }
 
-} // namespace
+}  // namespace
 
 TakeoverBox::TakeoverBox(QWidget* content, double cornerRadius, QMargins padding, QWidget* parent)
     : QWidget(parent), content_(content), cornerRadius_(cornerRadius), padding_(padding) {
@@ -61,4 +61,4 @@ void TakeoverBox::paintEvent(QPaintEvent*) {
   Painting::innerBorder(painter, shape, cornerRadius_, white(kBorderOpacity), kBorderWidth);
 }
 
-} // namespace pondrel
+}  // namespace pondrel

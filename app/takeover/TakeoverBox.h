@@ -38,4 +38,4 @@ private:
   QMargins padding_;
 };
 
-} // namespace pondrel
+}  // namespace pondrel

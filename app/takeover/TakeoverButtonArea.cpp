@@ -116,4 +116,4 @@ bool TakeoverButtonArea::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-} // namespace pondrel
+}  // namespace pondrel

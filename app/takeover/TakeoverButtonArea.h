@@ -53,4 +53,4 @@ private:
   PondrelButton* dismiss_;
 };
 
-} // namespace pondrel
+}  // namespace pondrel

@@ -106,4 +106,4 @@ bool TakeoverColumn::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-} // namespace pondrel
+}  // namespace pondrel

@@ -50,4 +50,4 @@ private:
   QList<Entry> entries_;
 };
 
-} // namespace pondrel
+}  // namespace pondrel

@@ -38,7 +38,7 @@ std::optional<std::string> hint(const MeetingEvent& event) {
   return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 bool offersOpen(const AttentionAlert& alert) {
   return alert.kind != AttentionAlert::Kind::timer || alert.openURL.has_value();
@@ -96,4 +96,4 @@ std::string TakeoverContent::windowTitle() const {
   return L10n::format(event.isReminder ? "Pondrel, reminder due: %@" : "Pondrel, meeting starting: %@", {name});
 }
 
-} // namespace pondrel
+}  // namespace pondrel

@@ -55,4 +55,4 @@ bool offersOpen(const AttentionAlert& alert);
 /// The maps link of a meeting's place, for an in-person meeting only.
 std::optional<Url> inPersonMapsURL(const MeetingEvent& event);
 
-} // namespace pondrel
+}  // namespace pondrel

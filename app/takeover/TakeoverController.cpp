@@ -268,4 +268,4 @@ void TakeoverController::buttonFocusChanged(bool focused) {
   focusedButtons_ = std::max(0, focusedButtons_ + (focused ? 1 : -1));
 }
 
-} // namespace pondrel
+}  // namespace pondrel

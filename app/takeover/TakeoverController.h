@@ -107,4 +107,4 @@ private:
   QTimer* rebuildSoon_;
 };
 
-} // namespace pondrel
+}  // namespace pondrel

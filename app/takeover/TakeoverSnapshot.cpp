@@ -68,7 +68,7 @@ AttentionAlert timerAlert(Date now) {
   return alert;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<AttentionAlert> sampleAlerts(Date now) {
   auto alert = [now](std::string id, AttentionAlert::Kind kind, std::string title, double ago) {
@@ -128,4 +128,4 @@ std::optional<QString> write(const QString& path, const std::optional<std::strin
   return PictureWriter::write(*root, path, size);
 }
 
-} // namespace pondrel::TakeoverSnapshot
+}  // namespace pondrel::TakeoverSnapshot

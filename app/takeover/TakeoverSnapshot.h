@@ -37,4 +37,4 @@ std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, boo
 std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText,
                              std::optional<QSize> screen);
 
-} // namespace pondrel::TakeoverSnapshot
+}  // namespace pondrel::TakeoverSnapshot

@@ -18,7 +18,7 @@ constexpr double kLabelSize = 15;
 constexpr double kLabelTracking = 5;
 constexpr double kKeyHintSize = 14;
 
-} // namespace
+}  // namespace
 
 TakeoverSurface::TakeoverSurface(bool largeText, double spacing, ActionHandler onAction, QWidget* parent)
     : QWidget(parent), scale_(alertTextScale(largeText)), onAction_(std::move(onAction)),
@@ -78,4 +78,4 @@ bool TakeoverSurface::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-} // namespace pondrel
+}  // namespace pondrel

@@ -51,4 +51,4 @@ private:
   TakeoverText* label_;
 };
 
-} // namespace pondrel
+}  // namespace pondrel

@@ -19,7 +19,7 @@ constexpr int kLineLimitForLayout = 400;
 /// Steps of the search for the largest font that fits.
 constexpr int kShrinkSteps = 10;
 
-} // namespace
+}  // namespace
 
 TakeoverText::TakeoverText(QString text, Style style, QWidget* parent)
     : QWidget(parent), text_(std::move(text)), style_(std::move(style)) {
@@ -172,4 +172,4 @@ void TakeoverText::paintEvent(QPaintEvent*) {
   layout.draw(&painter, QPointF(0, top));
 }
 
-} // namespace pondrel
+}  // namespace pondrel

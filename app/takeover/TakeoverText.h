@@ -80,4 +80,4 @@ private:
   mutable Fitted cache_;
 };
 
-} // namespace pondrel
+}  // namespace pondrel

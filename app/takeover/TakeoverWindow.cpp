@@ -60,4 +60,4 @@ void TakeoverWindow::resizeEvent(QResizeEvent* event) {
   view_->setGeometry(rect());
 }
 
-} // namespace pondrel
+}  // namespace pondrel

@@ -46,4 +46,4 @@ private:
   FocusHandler onFocus_;
 };
 
-} // namespace pondrel
+}  // namespace pondrel

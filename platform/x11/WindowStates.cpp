@@ -65,7 +65,7 @@ void ask(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, std::uint32_
                  reinterpret_cast<const char*>(&message));
 }
 
-} // namespace
+}  // namespace
 
 void keepOnAllDesktops(QWindow* window) {
   xcb_connection_t* c = connection();
@@ -100,4 +100,18 @@ bool hasState(QWindow* window, const char* stateName) {
   return listsAtom(c, static_cast<xcb_window_t>(window->winId()), state, wanted);
 }
 
-} // namespace pondrel::WindowStates
+bool isOnAllDesktops(QWindow* window) {
+  xcb_connection_t* c = connection();
+  if (!c || !window || !window->handle())
+    return false;
+  xcb_atom_t desktop = atom(c, "_NET_WM_DESKTOP");
+  Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), desktop, XCB_ATOM_CARDINAL, 0, 1),
+      nullptr));
+  if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4 &&
+      *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())) == kAllDesktops)
+    return true;
+  return hasState(window, "_NET_WM_STATE_STICKY");
+}
+
+}  // namespace pondrel::WindowStates

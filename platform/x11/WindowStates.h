@@ -16,4 +16,8 @@ void keepOnAllDesktops(QWindow* window);
 /// `_NET_WM_STATE` property; false elsewhere.
 bool hasState(QWindow* window, const char* stateName);
 
-} // namespace pondrel::WindowStates
+/// Whether `window` is on X11 and on every desktop: `_NET_WM_DESKTOP` 0xFFFFFFFF, or the
+/// sticky state, whichever the window manager keeps; false elsewhere.
+bool isOnAllDesktops(QWindow* window);
+
+}  // namespace pondrel::WindowStates

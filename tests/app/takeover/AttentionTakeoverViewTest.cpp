@@ -42,7 +42,7 @@ std::unique_ptr<Shown> show(AttentionAlert alert, int moreWaiting = 0, AlertSett
   return shown;
 }
 
-} // namespace
+}  // namespace
 
 TEST(AttentionTakeoverView, TextsAndButtonsFollowTheAlert) {
   TakeoverScope scope;

@@ -55,7 +55,7 @@ std::vector<std::string> described(const QList<PondrelButton*>& buttons) {
   return result;
 }
 
-} // namespace
+}  // namespace
 
 TEST(MeetingTakeoverView, ButtonsAndKeyHintFitTheEvent) {
   TakeoverScope scope;

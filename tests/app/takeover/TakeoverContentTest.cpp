@@ -23,7 +23,7 @@ TakeoverContent attention(AttentionAlert alert) { return {TakeoverContent::Atten
 
 Url url(const char* text) { return *Url::parse(text); }
 
-} // namespace
+}  // namespace
 
 TEST(TakeoverContent, ReturnAnswersTheActionThatFitsTheContent) {
   MeetingEvent placeWithLink = inPersonMeeting();

@@ -103,7 +103,7 @@ void show(Harness& h, const Case& row) {
     h.showAttention(*row.alert);
 }
 
-} // namespace
+}  // namespace
 
 TEST(TakeoverController, ReturnWithoutAFocusedButtonAnswersThePrimaryAction) {
   for (const Case& row : primaryCases()) {
@@ -350,7 +350,7 @@ TEST(TakeoverController, ThreeScreensAllOrThePointers) {
   };
   const Row rows[] = {
       {TakeoverScreens::all, {2000, 700}, {0, 1, 2}, 1},
-      {TakeoverScreens::all, {5000, 100}, {0, 1, 2}, 0}, // above the right screen: on none
+      {TakeoverScreens::all, {5000, 100}, {0, 1, 2}, 0},  // above the right screen: on none
       {TakeoverScreens::pointer, {2000, 700}, {1}, 1},
       {TakeoverScreens::pointer, {5000, 300}, {2}, 2},
       {TakeoverScreens::pointer, {-50, -50}, {0}, 0},

@@ -34,7 +34,7 @@ QString artifactPath(const QString& name) {
   return folder.filePath(name);
 }
 
-} // namespace
+}  // namespace
 
 TEST(TakeoverInSession, CoversTheScreenAboveAFullScreenWindow) {
   PONDREL_REQUIRE_SESSION();
@@ -69,11 +69,10 @@ TEST(TakeoverInSession, CoversTheScreenAboveAFullScreenWindow) {
   TakeoverWindow* window = controller.windows().first();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   QWindow* handle = window->windowHandle();
-  EXPECT_TRUE(processEventsUntil([&] {
-    return WindowStates::hasState(handle, "_NET_WM_STATE_FULLSCREEN") &&
-           WindowStates::hasState(handle, "_NET_WM_STATE_ABOVE") &&
-           WindowStates::hasState(handle, "_NET_WM_STATE_STICKY");
-  }));
+  // The window manager keeps the states it honours in the window's _NET_WM_STATE.
+  for (const char* state : {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_ABOVE"})
+    EXPECT_TRUE(processEventsUntil([&] { return WindowStates::hasState(handle, state); })) << state;
+  EXPECT_TRUE(processEventsUntil([&] { return WindowStates::isOnAllDesktops(handle); }));
   EXPECT_TRUE(processEventsUntil([&] { return window->geometry() == screen->geometry(); }));
 
   // The background, at 96 % over whatever the X server keeps behind a window without a

@@ -42,7 +42,7 @@ int runJob(const std::string& path, std::optional<std::string> variant, CommandL
   return status;
 }
 
-} // namespace
+}  // namespace
 
 TEST(TakeoverSnapshot, PictureHasTheScreenSizeAndTheLooksBackground) {
   TakeoverScope scope;

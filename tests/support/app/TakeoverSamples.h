@@ -81,4 +81,4 @@ private:
   QPoint pointer_{1, 1};
 };
 
-} // namespace pondrel::test
+}  // namespace pondrel::test
