@@ -30,16 +30,8 @@ namespace {
 
 constexpr double kSpacing = 26;
 constexpr int kDotSize = 10;
-constexpr std::string_view kSourceUntitled = "Untitled meeting";
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
-
-long long secondsUntil(Date start, Date now) {
-  double seconds = std::ceil(start - now);
-  if (!std::isfinite(seconds))
-    return 0;
-  return static_cast<long long>(std::clamp(seconds, -1e12, 1e12));
-}
 
 /// The calendar's colour dot.
 class Dot : public QWidget {
@@ -164,9 +156,7 @@ void MeetingTakeoverView::buildCompanions() {
 MeetingTakeoverView::CompanionRow MeetingTakeoverView::buildCompanionRow(const MeetingEvent& companion,
                                                                          QWidget* parent) {
   double s = scale();
-  std::string name = companion.title.empty() || companion.title == kSourceUntitled
-                         ? Wording::untitled(companion.isReminder)
-                         : companion.title;
+  std::string name = shownTitle(companion);
   std::string time = TakeoverFormat::time(companion.start, context_);
   QFont font = alertFont(22, QFont::DemiBold, s);
 

@@ -15,15 +15,6 @@ namespace {
 
 constexpr std::string_view kSourceUntitled = "Untitled meeting";
 
-/// Whole seconds until `start`, a started second counting as whole; bounded so a broken
-/// date cannot overflow.
-long long secondsUntil(Date start, Date now) {
-  double seconds = std::ceil(start - now);
-  if (!std::isfinite(seconds))
-    return 0;
-  return static_cast<long long>(std::clamp(seconds, -1e12, 1e12));
-}
-
 /// The spoken hint of a meeting's Return action, if it has one.
 std::optional<std::string> hint(const MeetingEvent& event) {
   if (event.isReminder)
@@ -39,6 +30,13 @@ std::optional<std::string> hint(const MeetingEvent& event) {
 }
 
 }  // namespace
+
+long long secondsUntil(Date start, Date now) {
+  double seconds = std::ceil(start - now);
+  if (!std::isfinite(seconds))
+    return 0;
+  return static_cast<long long>(std::clamp(seconds, -1e12, 1e12));
+}
 
 bool offersOpen(const AttentionAlert& alert) {
   return alert.kind != AttentionAlert::Kind::timer || alert.openURL.has_value();

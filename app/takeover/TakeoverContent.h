@@ -49,6 +49,10 @@ struct TakeoverContent {
   bool operator==(const TakeoverContent&) const = default;
 };
 
+/// Whole seconds from `now` until `start`, a started second counting as whole (negative
+/// after the start); bounded, so a broken date cannot overflow.
+long long secondsUntil(Date start, Date now);
+
 /// Whether an alert offers to be opened: every alert but a timer without a link.
 bool offersOpen(const AttentionAlert& alert);
 
