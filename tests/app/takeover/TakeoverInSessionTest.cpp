@@ -11,8 +11,8 @@
 #include "support/app/TakeoverSamples.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -91,8 +91,9 @@ TEST(TakeoverInSession, CoversTheScreenAboveAFullScreenWindow) {
   })) << shot.pixelColor(4, 4).name().toStdString();
   EXPECT_TRUE(shot.save(artifactPath(QStringLiteral("takeover-in-session.png"))));
 
-  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(window->focusWidget() ? window->focusWidget() : window, &escape);
+  // A real key press: the takeover has the keyboard, not the window it covers.
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+  EXPECT_TRUE(processEventsUntil([&] { return !answers.empty(); }));
   EXPECT_EQ(answers, std::vector<TakeoverAction>{TakeoverAction::dismiss()});
   EXPECT_FALSE(controller.isShowing());
 }
