@@ -65,7 +65,6 @@ void AttentionTakeoverView::build(int moreWaiting, const AlertSettings& settings
   ticker_ = new QTimer(this);
   ticker_->setInterval(kWaitingTickMilliseconds);
   connect(ticker_, &QTimer::timeout, this, &AttentionTakeoverView::tick);
-  ticker_->start();
 
   buildButtons(settings);
   buildFooter(moreWaiting);
@@ -155,5 +154,16 @@ std::string AttentionTakeoverView::waitingText(Date now) const {
 }
 
 void AttentionTakeoverView::tick() { waiting_->setText(q(waitingText(context_.now()))); }
+
+void AttentionTakeoverView::showEvent(QShowEvent* event) {
+  TakeoverSurface::showEvent(event);
+  tick();
+  ticker_->start();
+}
+
+void AttentionTakeoverView::hideEvent(QHideEvent* event) {
+  TakeoverSurface::hideEvent(event);
+  ticker_->stop();
+}
 
 }  // namespace pondrel

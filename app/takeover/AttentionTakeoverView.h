@@ -60,6 +60,11 @@ public:
   void tick();
   QTimer* ticker() const { return ticker_; }
 
+protected:
+  /// The clock runs only while the view is on screen.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
 private:
   void build(int moreWaiting, const AlertSettings& settings);
   void buildBody(const AlertSettings& settings);

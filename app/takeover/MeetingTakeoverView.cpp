@@ -98,7 +98,6 @@ void MeetingTakeoverView::build(const AlertSettings& settings) {
   ticker_ = new QTimer(this);
   ticker_->setInterval(kTickMilliseconds);
   connect(ticker_, &QTimer::timeout, this, &MeetingTakeoverView::tick);
-  ticker_->start();
   tick();
 }
 
@@ -313,6 +312,17 @@ void MeetingTakeoverView::tick() {
       buttonArea_->relayout();
     }
   }
+}
+
+void MeetingTakeoverView::showEvent(QShowEvent* event) {
+  TakeoverSurface::showEvent(event);
+  tick();
+  ticker_->start();
+}
+
+void MeetingTakeoverView::hideEvent(QHideEvent* event) {
+  TakeoverSurface::hideEvent(event);
+  ticker_->stop();
 }
 
 }  // namespace pondrel

@@ -81,6 +81,11 @@ public:
   void tick();
   QTimer* ticker() const { return ticker_; }
 
+protected:
+  /// The clock runs only while the view is on screen.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
 private:
   void build(const AlertSettings& settings);
   QWidget* buildDetails();

@@ -42,7 +42,6 @@ TakeoverController::TakeoverController(ScreenSource* screens, AlertSoundPlaying*
 }
 
 TakeoverController::~TakeoverController() {
-  disconnect(screens_, nullptr, this, nullptr);
   QList<TakeoverWindow*> windows = windows_;
   closeWindows();
   qDeleteAll(windows);

@@ -177,10 +177,15 @@ TEST(AttentionTakeoverView, WaitingLineFollowsTheClockEveryFifteenSeconds) {
   auto shown = show(alert);
   ASSERT_NE(shown->view->ticker(), nullptr);
   EXPECT_EQ(shown->view->ticker()->interval(), 15000);
+  EXPECT_FALSE(shown->view->ticker()->isActive());
+  shown->view->setAttribute(Qt::WA_DontShowOnScreen);
+  shown->view->show();
   EXPECT_TRUE(shown->view->ticker()->isActive());
   scope.now = scope.now + 15;
   shown->view->tick();
   EXPECT_EQ(text(shown->view->waitingLine()), "Waiting 2 hr 6 min");
+  shown->view->hide();
+  EXPECT_FALSE(shown->view->ticker()->isActive());
 }
 
 TEST(AttentionTakeoverView, ButtonsStackWhenOneRowDoesNotFit) {

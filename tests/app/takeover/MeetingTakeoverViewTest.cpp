@@ -168,6 +168,7 @@ TEST(MeetingTakeoverView, CountdownAndUntilItStartsFollowTheClock) {
   MeetingTakeoverView& view = *shown->view;
   ASSERT_NE(view.ticker(), nullptr);
   EXPECT_EQ(view.ticker()->interval(), 1000);
+  EXPECT_TRUE(view.ticker()->isActive());
   EXPECT_EQ(text(view.countdown()), "Starts in 0:02");
   EXPECT_EQ(view.countdown()->accessibleName(), "Time until start");
   EXPECT_EQ(view.countdown()->accessibleDescription(), "Starts in less than a minute");

@@ -13,10 +13,11 @@ using namespace pondrel;
 // hold back the alerts after it.
 TEST(TakeoverCoordination, WithoutScreensLaterAlertsStillCome) {
   test::TakeoverScope scope;
-  pondrel::testing::CoordinatorHarness h;
+  // Made first: the coordinator's takeover uses them until the end.
   test::ListedScreens screens;
   test::FakeSounds sounds;
   test::SpyAnnouncer announcer;
+  pondrel::testing::CoordinatorHarness h;
   screens.set({});
   auto controller = std::make_unique<TakeoverController>(&screens, &sounds, &announcer);
   TakeoverController& takeover = *controller;
