@@ -3,12 +3,14 @@
 #include "app/headsup/BannerSnapshot.h"
 #include "app/menubar/PanelSnapshot.h"
 #include "app/sharing/ScreenShareDetector.h"
+#include "app/takeover/TakeoverSnapshot.h"
 #include "app/theme/Theme.h"
 #include "app/updates/UpdateFeedProbe.h"
 #include "core/base/Text.h"
 
 #include <QFile>
 
+#include <cmath>
 #include <ostream>
 
 namespace pondrel::CommandLineJobs {
@@ -21,11 +23,22 @@ namespace {
 
 constexpr int kFailed = 1;
 
+/// The picture size of "--screen"; a side that is no whole number of pixels in range becomes
+/// 0, which the writer refuses.
+std::optional<QSize> pictureSize(const std::optional<CommandLine::ScreenSize>& screen) {
+  if (!screen)
+    return std::nullopt;
+  auto side = [](double value) {
+    double rounded = std::round(value);
+    return rounded >= 1 && rounded <= TakeoverSnapshot::kLargestSide ? static_cast<int>(rounded) : 0;
+  };
+  return QSize(side(screen->width), side(screen->height));
+}
+
 }  // namespace
 
 std::map<JobKind, Writer> writers() {
-  // Each picture writer joins here with one line, e.g.
-  // {JobKind::snapshotPanel, [](const Job& j, const PictureOptions& o) { return PanelSnapshot::write(...); }},
+  // A picture job without a writer here prints that it is not built and fails.
   return {
       {JobKind::snapshotPanel,
        [](const Job& job, const PictureOptions& options) {
@@ -34,6 +47,12 @@ std::map<JobKind, Writer> writers() {
            maxHeight = options.screen->height;
          return !PanelSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
                                       options.lookOrDefault(), maxHeight);
+       }},
+      {JobKind::snapshotTakeover,
+       [](const Job& job, const PictureOptions& options) {
+         Theme::use(options.lookOrDefault());
+         return !TakeoverSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
+                                         options.largeText, pictureSize(options.screen));
        }},
       {JobKind::snapshotBanner,
        [](const Job& job, const PictureOptions& options) {

@@ -6,6 +6,7 @@
 #include "app/media/MediaPauser.h"
 #include "app/menubar/MenuBarController.h"
 #include "app/sharing/ScreenShareDetector.h"
+#include "app/takeover/TakeoverController.h"
 #include "platform/DataFolder.h"
 #include "platform/SystemClock.h"
 #include "platform/system/SystemChangeWatcher.h"
@@ -24,6 +25,7 @@ CoordinatorServices standardServices(Defaults& defaults) {
   services.linkLauncher = std::make_unique<MeetingLinkLauncher>();
   services.mediaPauser = std::make_unique<MediaPauser>();
   services.banner = std::make_unique<HeadsUpBanner>();
+  services.takeover = std::make_unique<TakeoverController>();
   services.defaults = &defaults;
   services.dataFolder = DataFolder::location();
   services.installation = Installation::current();

@@ -5,6 +5,7 @@
 #include "platform/MemoryDefaults.h"
 #include "platform/SystemClock.h"
 
+#include "support/app/Artifacts.h"
 #include "support/app/CoordinatorFakes.h"
 #include "support/app/EventWaiting.h"
 #include "support/app/Pixels.h"
@@ -21,16 +22,10 @@
 #include <gtest/gtest.h>
 
 using namespace pondrel;
+using pondrel::testing::artifactPath;
 using pondrel::testing::processEventsUntil;
 
 namespace {
-
-/// Screenshots are kept for people to look at; the folder comes from the test's settings.
-QString artifactPath(const QString& name) {
-  QString folder = qEnvironmentVariable("PONDREL_ARTIFACT_DIR", QDir::current().filePath("artifacts"));
-  QDir().mkpath(folder);
-  return QDir(folder).filePath(name);
-}
 
 QImage grabScreen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
 

@@ -1,0 +1,328 @@
+#include "app/takeover/MeetingTakeoverView.h"
+
+#include "app/localization/L10n.h"
+#include "app/localization/ShownText.h"
+#include "app/localization/Wording.h"
+#include "app/takeover/PondrelButton.h"
+#include "app/takeover/TakeoverBox.h"
+#include "app/takeover/TakeoverButtonArea.h"
+#include "app/takeover/TakeoverColumn.h"
+#include "app/takeover/TakeoverContent.h"
+#include "app/takeover/TakeoverFormat.h"
+#include "app/takeover/TakeoverText.h"
+#include "app/theme/ColorHex.h"
+#include "app/theme/Fonts.h"
+#include "app/theme/Theme.h"
+#include "core/links/RunningLate.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QSpacerItem>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pondrel {
+
+namespace {
+
+constexpr double kSpacing = 26;
+constexpr int kDotSize = 10;
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+/// The calendar's colour dot.
+class Dot : public QWidget {
+public:
+  Dot(std::function<QColor()> color, QWidget* parent) : QWidget(parent), color_(std::move(color)) {
+    setFixedSize(kDotSize, kDotSize);
+  }
+  QColor color() const { return color_(); }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color());
+    painter.drawEllipse(QRectF(rect()));
+  }
+
+private:
+  std::function<QColor()> color_;
+};
+
+}  // namespace
+
+MeetingTakeoverView::MeetingTakeoverView(MeetingEvent event, std::vector<MeetingCompanion> companions,
+                                         const AlertSettings& settings, ActionHandler onAction, QWidget* parent)
+    : TakeoverSurface(settings.largeText, kSpacing, std::move(onAction), parent), event_(std::move(event)),
+      companions_(std::move(companions)), context_(FormatContext::current()) {
+  build(settings);
+}
+
+MeetingTakeoverView::~MeetingTakeoverView() = default;
+
+void MeetingTakeoverView::build(const AlertSettings& settings) {
+  double s = scale();
+  title_ = new TakeoverText(q(shownTitle(event_)), {.font = alertFont(88, QFont::ExtraBold, s),
+                                                    .color = [] { return Theme::text(); },
+                                                    .maxLines = 3,
+                                                    .minimumScale = 0.35});
+  column()->add(title_, kTitleMaxWidth);
+
+  countdown_ = new TakeoverText(QString(), {.font = alertFont(44, QFont::Bold, s),
+                                            .color = [] { return Theme::accent(); },
+                                            .maxLines = 1,
+                                            .tabularDigits = true});
+  column()->add(countdown_);
+  column()->add(buildDetails());
+  buildCompanions();
+  buildButtons(settings);
+
+  if (RunningLate::isOffered(event_, settings)) {
+    runningLate_ = new PondrelButton(
+        {.title = q(L10n::text("Running late")),
+         .style = PondrelButton::Style::subtle,
+         .spokenLabel = std::nullopt,
+         .hint = q(L10n::text("Copies a message and may open a mail draft. Nothing is sent for you.")),
+         .action = [this] { send(TakeoverAction::runningLate()); }},
+        s);
+    column()->add(runningLate_);
+  }
+  keyHint_ = makeKeyHint(q(keyHintText()));
+  column()->add(keyHint_);
+
+  ticker_ = new QTimer(this);
+  ticker_->setInterval(kTickMilliseconds);
+  connect(ticker_, &QTimer::timeout, this, &MeetingTakeoverView::tick);
+  tick();
+}
+
+QWidget* MeetingTakeoverView::buildDetails() {
+  double s = scale();
+  auto* details = new TakeoverColumn(10);
+  when_ = new TakeoverText(q(TakeoverFormat::when(event_, context_)),
+                           {.font = alertFont(26, QFont::DemiBold, s), .color = [] { return Theme::text(); }});
+  details->add(when_);
+  details->add(buildCalendarRow());
+  if (std::optional<std::string> place = TakeoverFormat::displayLocation(event_.location)) {
+    place_ =
+        new TakeoverText(q(*place), {.font = alertFont(18, QFont::Normal, s), .color = dimmed(0.7), .maxLines = 2});
+    place_->setAccessibleName(q(L10n::format("Location: %@", {*place})));
+    details->add(place_);
+  }
+  return details;
+}
+
+QWidget* MeetingTakeoverView::buildCalendarRow() {
+  calendarRow_ = new QWidget;
+  auto* layout = new QHBoxLayout(calendarRow_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(8);
+  std::optional<QColor> color;
+  if (event_.calendarColorHex)
+    color = colorFromPondrelHex(*event_.calendarColorHex);
+  calendarDot_ = new Dot([color] { return color ? *color : Theme::dimmedWhite(0.62); }, calendarRow_);
+  layout->addWidget(calendarDot_, 0, Qt::AlignVCenter);
+  calendarName_ = new TakeoverText(
+      q(event_.calendarName), {.font = alertFont(18, QFont::Medium, scale()), .color = dimmed(0.7), .maxLines = 1});
+  layout->addWidget(calendarName_, 1, Qt::AlignVCenter);
+  calendarRow_->setAccessibleName(q(L10n::format("Calendar: %@", {event_.calendarName})));
+  return calendarRow_;
+}
+
+QColor MeetingTakeoverView::calendarDotColor() const { return static_cast<Dot*>(calendarDot_)->color(); }
+
+void MeetingTakeoverView::buildCompanions() {
+  if (companions_.empty())
+    return;
+  auto* list = new QWidget;
+  auto* layout = new QVBoxLayout(list);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(12);
+  for (const MeetingCompanion& companion : companions_) {
+    CompanionRow row = buildCompanionRow(companion.event, list);
+    companionRows_.append(row);
+    layout->addWidget(row.row);
+  }
+  companionBox_ = new TakeoverBox(list, 20, QMargins(26, 18, 26, 18));
+  column()->add(companionBox_, kCompanionBoxWidth * scale(), true);
+}
+
+MeetingTakeoverView::CompanionRow MeetingTakeoverView::buildCompanionRow(const MeetingEvent& companion,
+                                                                         QWidget* parent) {
+  double s = scale();
+  std::string name = shownTitle(companion);
+  std::string time = TakeoverFormat::time(companion.start, context_);
+  QFont font = alertFont(22, QFont::DemiBold, s);
+
+  CompanionRow result{new QWidget(parent), nullptr, nullptr, nullptr};
+  auto* row = new QHBoxLayout(result.row);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(16);
+
+  auto* spoken = new QWidget(result.row);
+  spoken->setAccessibleName(q(L10n::format("Also at %@: %@", {time, name})));
+  auto* texts = new QHBoxLayout(spoken);
+  texts->setContentsMargins(0, 0, 0, 0);
+  texts->setSpacing(16);
+  result.time = new TakeoverText(q(L10n::format("Also at %@:", {time})),
+                                 {.font = font, .color = [] { return Theme::highlight(); }, .maxLines = 1}, spoken);
+  result.time->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  result.name = new TakeoverText(
+      q(name), {.font = font, .color = [] { return Theme::text(); }, .maxLines = 1, .alignment = Qt::AlignLeading},
+      spoken);
+  texts->addWidget(result.time);
+  texts->addWidget(result.name);
+  // The name takes the room it needs and is cut short only when the row runs out of it.
+  row->addWidget(spoken);
+  row->addSpacerItem(new QSpacerItem(12, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+
+  if (companion.joinLink) {
+    const MeetingLink& link = *companion.joinLink;
+    bool plain = link.service == "Link";
+    Url url = link.url;
+    result.join = new PondrelButton({.title = q(plain ? L10n::text("Join") : L10n::format("Join %@", {link.service})),
+                                     .style = PondrelButton::Style::compact,
+                                     .spokenLabel = q(plain ? L10n::format("Join %@", {name})
+                                                            : L10n::format("Join %@ with %@", {name, link.service})),
+                                     .hint = std::nullopt,
+                                     .action = [this, url] { send(TakeoverAction::join(url)); }},
+                                    s, result.row);
+    row->addWidget(result.join, 0, Qt::AlignVCenter);
+  }
+  return result;
+}
+
+QList<PondrelButton*> MeetingTakeoverView::makeJoinButtons() {
+  double s = scale();
+  QList<PondrelButton*> buttons;
+  QString sameAsReturn = q(L10n::text("Same as pressing Return."));
+  if (event_.isReminder)
+    buttons.append(new PondrelButton({.title = q(L10n::text("Mark as done")),
+                                      .style = PondrelButton::Style::primary,
+                                      .spokenLabel = std::nullopt,
+                                      .hint = sameAsReturn,
+                                      .pressesOnReturn = true,
+                                      .action = [this] { send(TakeoverAction::complete()); }},
+                                     s));
+  if (event_.joinLink) {
+    const MeetingLink& link = *event_.joinLink;
+    bool reminder = event_.isReminder;
+    std::string title = link.service == "Link" ? L10n::text(reminder ? "Open link" : "Join meeting")
+                                               : L10n::format("Join %@", {link.service});
+    Url url = link.url;
+    PondrelButton::Content content{.title = q(title),
+                                   .style = reminder ? PondrelButton::Style::secondary : PondrelButton::Style::primary,
+                                   .spokenLabel = std::nullopt,
+                                   .hint = std::nullopt,
+                                   .pressesOnReturn = !reminder,
+                                   .action = [this, url] { send(TakeoverAction::join(url)); }};
+    if (!reminder)
+      content.hint = sameAsReturn;
+    buttons.append(new PondrelButton(std::move(content), s));
+    return buttons;
+  }
+  if (event_.isReminder)
+    return buttons;
+  if (std::optional<Url> maps = inPersonMapsURL(event_)) {
+    Url url = *maps;
+    buttons.append(new PondrelButton({.title = q(L10n::text("Open in Maps")),
+                                      .style = PondrelButton::Style::primary,
+                                      .spokenLabel = std::nullopt,
+                                      .hint = sameAsReturn,
+                                      .pressesOnReturn = true,
+                                      .action = [this, url] { send(TakeoverAction::openMap(url)); }},
+                                     s));
+  }
+  return buttons;
+}
+
+void MeetingTakeoverView::buildButtons(const AlertSettings& settings) {
+  double s = scale();
+  QList<PondrelButton*> main = makeJoinButtons();
+  QList<PondrelButton*> snooze;
+  for (int seconds : settings.snoozeOptionsSeconds)
+    snooze.append(new PondrelButton({.title = q(L10n::format("Snooze %@", {Wording::shortDuration(seconds)})),
+                                     .style = PondrelButton::Style::secondary,
+                                     .spokenLabel = q(Wording::snooze(seconds)),
+                                     .hint = q(L10n::text("Brings this alert back later.")),
+                                     .action = [this, seconds] { send(TakeoverAction::snooze(seconds)); }},
+                                    s));
+  if (!event_.isReminder) {
+    untilStart_ = new PondrelButton({.title = q(L10n::text("Until it starts")),
+                                     .style = PondrelButton::Style::secondary,
+                                     .spokenLabel = std::nullopt,
+                                     .hint = q(L10n::text("Brings this alert back when the meeting starts.")),
+                                     .action = [this] { send(TakeoverAction::snoozeUntilStart()); }},
+                                    s);
+    snooze.append(untilStart_);
+  }
+  bool mainTakesReturn = std::any_of(main.begin(), main.end(), [](PondrelButton* b) { return b->pressesOnReturn(); });
+  auto* dismiss = new PondrelButton({.title = q(L10n::text("Dismiss")),
+                                     .style = PondrelButton::Style::secondary,
+                                     .spokenLabel = std::nullopt,
+                                     .hint = q(L10n::text("Same as pressing Escape.")),
+                                     .pressesOnReturn = !mainTakesReturn,
+                                     .action = [this] { send(TakeoverAction::dismiss()); }},
+                                    s);
+  buttonArea_ = new TakeoverButtonArea(main, snooze, dismiss);
+  column()->add(buttonArea_, 0, false, 8);
+}
+
+std::string MeetingTakeoverView::keyHintText() const {
+  if (event_.isReminder)
+    return L10n::text("Return to mark it done. Esc to dismiss.");
+  if (inPersonMapsURL(event_))
+    return L10n::text("Return to open in Maps. Esc to dismiss.");
+  if (event_.joinLink)
+    return L10n::text("Return to join. Esc to dismiss.");
+  return L10n::text("Esc to dismiss.");
+}
+
+QList<PondrelButton*> MeetingTakeoverView::buttons() const { return buttonArea_->buttons(); }
+
+QList<PondrelButton*> MeetingTakeoverView::shownButtons() const {
+  QList<PondrelButton*> shown;
+  for (PondrelButton* button : buttons())
+    if (button->isVisibleTo(buttonArea_))
+      shown.append(button);
+  return shown;
+}
+
+PondrelButton* MeetingTakeoverView::returnButton() const {
+  for (PondrelButton* button : buttons())
+    if (button->pressesOnReturn())
+      return button;
+  return nullptr;
+}
+
+void MeetingTakeoverView::tick() {
+  Date now = context_.now();
+  countdown_->setText(q(TakeoverFormat::countdown(event_.start, now, event_.isReminder)));
+  countdown_->setAccessibleName(q(L10n::text(event_.isReminder ? "Time until due" : "Time until start")));
+  countdown_->setAccessibleDescription(q(Wording::countdown(secondsUntil(event_.start, now), event_.isReminder)));
+  if (untilStart_) {
+    bool ahead = now < event_.start;
+    if (untilStart_->isVisibleTo(buttonArea_) != ahead) {
+      untilStart_->setVisible(ahead);
+      buttonArea_->relayout();
+    }
+  }
+}
+
+void MeetingTakeoverView::showEvent(QShowEvent* event) {
+  TakeoverSurface::showEvent(event);
+  tick();
+  ticker_->start();
+}
+
+void MeetingTakeoverView::hideEvent(QHideEvent* event) {
+  TakeoverSurface::hideEvent(event);
+  ticker_->stop();
+}
+
+}  // namespace pondrel

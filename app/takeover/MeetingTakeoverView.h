@@ -1,0 +1,118 @@
+#pragma once
+
+#include "app/takeover/FormatContext.h"
+#include "app/takeover/TakeoverSurface.h"
+#include "core/model/AlertSettings.h"
+#include "core/model/MeetingEvent.h"
+#include "core/planning/DoubleBooking.h"
+
+#include <QList>
+
+#include <string>
+#include <vector>
+
+class QTimer;
+
+namespace pondrel {
+
+class PondrelButton;
+class TakeoverBox;
+class TakeoverButtonArea;
+class TakeoverText;
+
+/// The full-screen content of a takeover for a meeting or a due reminder: the title, a live
+/// countdown, when, which calendar and where, the meetings that start at the same time with
+/// a join button each, and the actions that fit the event (join, mark done, open in Maps,
+/// snooze, until it starts, running late, dismiss). Exactly one button presses on Return, and
+/// its answer is the takeover's primary action. The countdown and the buttons follow the
+/// clock every second. Built once; times come from the format context in force when it is
+/// built.
+class MeetingTakeoverView : public TakeoverSurface {
+  Q_OBJECT
+public:
+  static constexpr int kTickMilliseconds = 1000;
+  static constexpr double kTitleMaxWidth = 1200;
+  static constexpr double kCompanionBoxWidth = 860;
+
+  /// One double-booked meeting's row.
+  struct CompanionRow {
+    QWidget* row;
+    /// "Also at 10:00 AM:"
+    TakeoverText* time;
+    TakeoverText* name;
+    /// Null when the companion has no link.
+    PondrelButton* join;
+  };
+
+  MeetingTakeoverView(MeetingEvent event, std::vector<MeetingCompanion> companions, const AlertSettings& settings,
+                      ActionHandler onAction, QWidget* parent = nullptr);
+  ~MeetingTakeoverView() override;
+
+  const MeetingEvent& event() const { return event_; }
+
+  /// The parts of the view tree.
+  TakeoverText* title() const { return title_; }
+  TakeoverText* countdown() const { return countdown_; }
+  TakeoverText* whenLine() const { return when_; }
+  QWidget* calendarRow() const { return calendarRow_; }
+  TakeoverText* calendarName() const { return calendarName_; }
+  /// The calendar dot's colour at this moment.
+  QColor calendarDotColor() const;
+  /// Null without a place to show.
+  TakeoverText* placeLine() const { return place_; }
+  /// Null without companions.
+  TakeoverBox* companionBox() const { return companionBox_; }
+  const QList<CompanionRow>& companionRows() const { return companionRows_; }
+  TakeoverButtonArea* buttonArea() const { return buttonArea_; }
+  /// Every button of the button area, in one-row order, "Until it starts" even while hidden.
+  QList<PondrelButton*> buttons() const;
+  /// The buttons shown at this moment, in one-row order.
+  QList<PondrelButton*> shownButtons() const;
+  /// The one button that presses on Return.
+  PondrelButton* returnButton() const;
+  /// Null for a reminder.
+  PondrelButton* untilStartButton() const { return untilStart_; }
+  /// Null unless running late is offered.
+  PondrelButton* runningLateButton() const { return runningLate_; }
+  TakeoverText* keyHint() const { return keyHint_; }
+
+  /// Redraws the countdown and the buttons for the context's current time; the view's timer
+  /// calls it every second.
+  void tick();
+  QTimer* ticker() const { return ticker_; }
+
+protected:
+  /// The clock runs only while the view is on screen.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+private:
+  void build(const AlertSettings& settings);
+  QWidget* buildDetails();
+  QWidget* buildCalendarRow();
+  void buildCompanions();
+  CompanionRow buildCompanionRow(const MeetingEvent& companion, QWidget* parent);
+  void buildButtons(const AlertSettings& settings);
+  QList<PondrelButton*> makeJoinButtons();
+  std::string keyHintText() const;
+
+  MeetingEvent event_;
+  std::vector<MeetingCompanion> companions_;
+  FormatContext context_;
+  TakeoverText* title_ = nullptr;
+  TakeoverText* countdown_ = nullptr;
+  TakeoverText* when_ = nullptr;
+  QWidget* calendarRow_ = nullptr;
+  QWidget* calendarDot_ = nullptr;
+  TakeoverText* calendarName_ = nullptr;
+  TakeoverText* place_ = nullptr;
+  TakeoverBox* companionBox_ = nullptr;
+  QList<CompanionRow> companionRows_;
+  TakeoverButtonArea* buttonArea_ = nullptr;
+  PondrelButton* untilStart_ = nullptr;
+  PondrelButton* runningLate_ = nullptr;
+  TakeoverText* keyHint_ = nullptr;
+  QTimer* ticker_ = nullptr;
+};
+
+}  // namespace pondrel

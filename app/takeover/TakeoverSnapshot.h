@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/base/Date.h"
+#include "core/model/AttentionAlert.h"
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The takeover picture of "--snapshot-takeover": a meeting or attention takeover with sample
+/// content drawn off screen into a PNG at a screen's size, through the same views the
+/// application shows, in the current look. The times come from the format context in force
+/// (the system's outside tests).
+namespace pondrel::TakeoverSnapshot {
+
+/// The screen size without "--screen".
+inline constexpr QSize kDefaultScreen{1728, 1117};
+/// The largest side accepted from "--screen".
+inline constexpr int kLargestSide = 16384;
+
+/// The three sample alerts from "Claude": a question with a body and a link, a finished
+/// session and an approval, created 7, 26 and 64 minutes before `now`.
+std::vector<AttentionAlert> sampleAlerts(Date now);
+
+/// The picture's root view for a variant ("meeting", "snooze", "double", "reminder",
+/// "inperson", "timer"; the first sample alert with two more waiting for none or any other
+/// name), answering to nobody, sized to `screen`.
+std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, bool largeText, QSize screen);
+
+/// Draws the variant at `screen` (the default size when none) into a PNG at `path`. Gives
+/// none on success, else why nothing was written.
+std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText,
+                             std::optional<QSize> screen);
+
+}  // namespace pondrel::TakeoverSnapshot

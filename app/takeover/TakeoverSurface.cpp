@@ -1,0 +1,81 @@
+#include "app/takeover/TakeoverSurface.h"
+
+#include "app/localization/L10n.h"
+#include "app/takeover/TakeoverColumn.h"
+#include "app/takeover/TakeoverText.h"
+#include "app/theme/Accessibility.h"
+#include "app/theme/Fonts.h"
+#include "app/theme/Theme.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace pondrel {
+
+namespace {
+
+constexpr double kLabelSize = 15;
+constexpr double kLabelTracking = 5;
+constexpr double kKeyHintSize = 14;
+
+}  // namespace
+
+TakeoverSurface::TakeoverSurface(bool largeText, double spacing, ActionHandler onAction, QWidget* parent)
+    : QWidget(parent), scale_(alertTextScale(largeText)), onAction_(std::move(onAction)),
+      column_(new TakeoverColumn(spacing, QMargins(kPadding, kPadding, kPadding, kPadding), this)) {
+  Fonts::ensureLoaded();
+  setAttribute(Qt::WA_TranslucentBackground);
+  label_ = new TakeoverText(QString::fromStdString(L10n::text("PONDREL")),
+                            {.font = alertFont(kLabelSize, QFont::Bold, scale_),
+                             .color = dimmed(0.62),
+                             .maxLines = 1,
+                             .letterSpacing = kLabelTracking});
+  // Decoration: the window title already names the application.
+  label_->setAccessibleName(QString());
+  column_->add(label_);
+  // A change of the desktop's contrast preference redraws the dimmed texts.
+  connect(&Accessibility::source(), &DisplayPreferencesSource::changed, this, [this] { update(); });
+}
+
+void TakeoverSurface::send(const TakeoverAction& action) {
+  ActionHandler handler = onAction_;
+  if (handler)
+    handler(action);
+}
+
+std::function<QColor()> TakeoverSurface::dimmed(double opacity) {
+  return [opacity] { return Theme::dimmedWhite(opacity); };
+}
+
+TakeoverText* TakeoverSurface::makeKeyHint(const QString& text) {
+  auto* hint = new TakeoverText(text, {.font = alertFont(kKeyHintSize, QFont::Medium, scale_), .color = dimmed(0.62)});
+  // The buttons' own hints say the same to the screen reader.
+  hint->setAccessibleName(QString());
+  return hint;
+}
+
+void TakeoverSurface::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QColor background = Theme::background();
+  background.setAlphaF(static_cast<float>(kBackgroundOpacity));
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(rect(), background);
+}
+
+void TakeoverSurface::arrange() {
+  int height = column_->heightForWidth(width());
+  column_->setGeometry(0, (this->height() - height) / 2, width(), height);
+}
+
+void TakeoverSurface::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  arrange();
+}
+
+bool TakeoverSurface::event(QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest)
+    arrange();
+  return QWidget::event(event);
+}
+
+}  // namespace pondrel

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/main/TakeoverAction.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace pondrel {
+
+class TakeoverColumn;
+class TakeoverText;
+
+/// What both takeover views share: the look's background at 0.96 opacity over the whole
+/// screen, one centred column padded by 60 on every side, the "PONDREL" label and the key
+/// hint at the bottom, and the answer handler every button calls.
+class TakeoverSurface : public QWidget {
+  Q_OBJECT
+public:
+  using ActionHandler = std::function<void(const TakeoverAction&)>;
+
+  static constexpr double kBackgroundOpacity = 0.96;
+  static constexpr int kPadding = 60;
+
+  /// 1.3 with large text, else 1.
+  double scale() const { return scale_; }
+  TakeoverColumn* column() const { return column_; }
+  TakeoverText* label() const { return label_; }
+
+protected:
+  TakeoverSurface(bool largeText, double spacing, ActionHandler onAction, QWidget* parent);
+
+  /// Sends the answer of a button; the handler may close the window holding this view.
+  void send(const TakeoverAction& action);
+  /// Text in white at `opacity`, plain white under increased contrast.
+  static std::function<QColor()> dimmed(double opacity);
+  /// The small print under the buttons.
+  TakeoverText* makeKeyHint(const QString& text);
+
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+
+private:
+  void arrange();
+
+  double scale_;
+  ActionHandler onAction_;
+  TakeoverColumn* column_;
+  TakeoverText* label_;
+};
+
+}  // namespace pondrel

@@ -1,0 +1,117 @@
+#include "platform/x11/WindowStates.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace pondrel::WindowStates {
+
+namespace {
+
+constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
+constexpr std::uint32_t kAddState = 1;
+/// The request comes from an ordinary application, not a pager.
+constexpr std::uint32_t kFromApplication = 1;
+
+struct FreeDeleter {
+  void operator()(void* pointer) const { std::free(pointer); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_connection_t* connection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    return nullptr;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+  Reply<xcb_intern_atom_reply_t> reply(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+bool listsAtom(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t wanted) {
+  Reply<xcb_get_property_reply_t> reply(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr));
+  if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
+    return false;
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+  int count = xcb_get_property_value_length(reply.get()) / static_cast<int>(sizeof(xcb_atom_t));
+  for (int i = 0; i < count; ++i)
+    if (atoms[i] == wanted)
+      return true;
+  return false;
+}
+
+void ask(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, std::uint32_t first, std::uint32_t second) {
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = type;
+  message.data.data32[0] = first;
+  message.data.data32[1] = second;
+  message.data.data32[2] = 0;
+  message.data.data32[3] = kFromApplication;
+  xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+}
+
+}  // namespace
+
+void keepOnAllDesktops(QWindow* window) {
+  xcb_connection_t* c = connection();
+  if (!c || !window || !window->handle())
+    return;
+  auto id = static_cast<xcb_window_t>(window->winId());
+  xcb_atom_t desktop = atom(c, "_NET_WM_DESKTOP");
+  xcb_atom_t state = atom(c, "_NET_WM_STATE");
+  xcb_atom_t sticky = atom(c, "_NET_WM_STATE_STICKY");
+  if (desktop == XCB_ATOM_NONE || state == XCB_ATOM_NONE || sticky == XCB_ATOM_NONE)
+    return;
+  if (!window->isVisible()) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &kAllDesktops);
+    // Qt merges its own states into what the property already lists when it maps the window.
+    if (!listsAtom(c, id, state, sticky))
+      xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &sticky);
+  } else {
+    ask(c, id, desktop, kAllDesktops, kFromApplication);
+    ask(c, id, state, kAddState, sticky);
+  }
+  xcb_flush(c);
+}
+
+bool hasState(QWindow* window, const char* stateName) {
+  xcb_connection_t* c = connection();
+  if (!c || !window || !window->handle())
+    return false;
+  xcb_atom_t wanted = atom(c, stateName);
+  xcb_atom_t state = atom(c, "_NET_WM_STATE");
+  if (wanted == XCB_ATOM_NONE || state == XCB_ATOM_NONE)
+    return false;
+  return listsAtom(c, static_cast<xcb_window_t>(window->winId()), state, wanted);
+}
+
+bool isOnAllDesktops(QWindow* window) {
+  xcb_connection_t* c = connection();
+  if (!c || !window || !window->handle())
+    return false;
+  xcb_atom_t desktop = atom(c, "_NET_WM_DESKTOP");
+  Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), desktop, XCB_ATOM_CARDINAL, 0, 1),
+      nullptr));
+  if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4 &&
+      *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())) == kAllDesktops)
+    return true;
+  return hasState(window, "_NET_WM_STATE_STICKY");
+}
+
+}  // namespace pondrel::WindowStates

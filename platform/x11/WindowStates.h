@@ -1,0 +1,23 @@
+#pragma once
+
+class QWindow;
+
+/// Window-manager states that Qt has no words for, asked for through the EWMH properties of
+/// an X11 window. Under any platform but xcb, and for a window without a native handle,
+/// nothing happens.
+namespace pondrel::WindowStates {
+
+/// Shows the window on every virtual desktop: `_NET_WM_DESKTOP` 0xFFFFFFFF and the
+/// `_NET_WM_STATE_STICKY` state. Before the window is mapped the properties are written on
+/// it; once it is mapped the window manager is asked with client messages.
+void keepOnAllDesktops(QWindow* window);
+
+/// Whether `window` is on X11 and lists `stateName` (such as "_NET_WM_STATE_ABOVE") in its
+/// `_NET_WM_STATE` property; false elsewhere.
+bool hasState(QWindow* window, const char* stateName);
+
+/// Whether `window` is on X11 and on every desktop: `_NET_WM_DESKTOP` 0xFFFFFFFF, or the
+/// sticky state, whichever the window manager keeps; false elsewhere.
+bool isOnAllDesktops(QWindow* window);
+
+}  // namespace pondrel::WindowStates

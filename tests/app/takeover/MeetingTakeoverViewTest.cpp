@@ -1,0 +1,290 @@
+#include "app/takeover/MeetingTakeoverView.h"
+
+#include "app/takeover/PondrelButton.h"
+#include "app/takeover/TakeoverBox.h"
+#include "app/takeover/TakeoverButtonArea.h"
+#include "app/takeover/TakeoverText.h"
+#include "app/theme/Fonts.h"
+#include "app/theme/Theme.h"
+#include "core/links/InPerson.h"
+
+#include "support/app/TakeoverSamples.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace pondrel;
+using namespace pondrel::test;
+using Style = PondrelButton::Style;
+
+namespace {
+
+std::string text(TakeoverText* text) { return text ? text->text().toStdString() : "(none)"; }
+
+struct Shown {
+  std::unique_ptr<MeetingTakeoverView> view;
+  std::vector<TakeoverAction> answers;
+};
+
+std::unique_ptr<Shown> show(MeetingEvent event, AlertSettings settings = {},
+                            std::vector<MeetingCompanion> companions = {}, QSize screen = {1728, 1117}) {
+  auto shown = std::make_unique<Shown>();
+  Shown* raw = shown.get();
+  shown->view =
+      std::make_unique<MeetingTakeoverView>(std::move(event), std::move(companions), settings,
+                                            [raw](const TakeoverAction& action) { raw->answers.push_back(action); });
+  shown->view->resize(screen);
+  shown->view->setAttribute(Qt::WA_DontShowOnScreen);
+  shown->view->show();
+  return shown;
+}
+
+/// "Title" for a secondary button, "Title*" for a primary one, "Title!" when it presses on
+/// Return.
+std::vector<std::string> described(const QList<PondrelButton*>& buttons) {
+  std::vector<std::string> result;
+  for (PondrelButton* button : buttons) {
+    std::string entry = button->text().toStdString();
+    if (button->style() == Style::primary)
+      entry += "*";
+    if (button->pressesOnReturn())
+      entry += "!";
+    result.push_back(entry);
+  }
+  return result;
+}
+
+}  // namespace
+
+TEST(MeetingTakeoverView, ButtonsAndKeyHintFitTheEvent) {
+  TakeoverScope scope;
+  MeetingEvent allDay = takeoverMeeting(60);
+  allDay.isAllDay = true;
+  AlertSettings noLateness;
+  noLateness.runningLateEnabled = false;
+  struct Row {
+    const char* name;
+    MeetingEvent event;
+    AlertSettings settings;
+    std::vector<std::string> buttons;
+    std::string hint;
+    bool runningLate;
+  };
+  const std::vector<std::string> snoozes{"Snooze 1 min", "Snooze 2 min", "Snooze 5 min"};
+  auto with = [&](std::vector<std::string> main, bool untilStart, std::string dismiss) {
+    std::vector<std::string> all = std::move(main);
+    all.insert(all.end(), snoozes.begin(), snoozes.end());
+    if (untilStart)
+      all.push_back("Until it starts");
+    all.push_back(dismiss);
+    return all;
+  };
+  const Row rows[] = {
+      {"zoom",
+       takeoverMeeting(60),
+       {},
+       with({"Join Zoom*!"}, true, "Dismiss"),
+       "Return to join. Esc to dismiss.",
+       true},
+      {"plain link",
+       takeoverMeeting(60, "Link"),
+       {},
+       with({"Join meeting*!"}, true, "Dismiss"),
+       "Return to join. Esc to dismiss.",
+       true},
+      {"reminder with plain link",
+       takeoverReminder("Link"),
+       {},
+       with({"Mark as done*!", "Open link"}, false, "Dismiss"),
+       "Return to mark it done. Esc to dismiss.",
+       false},
+      {"reminder with teams",
+       takeoverReminder("Microsoft Teams"),
+       {},
+       with({"Mark as done*!", "Join Microsoft Teams"}, false, "Dismiss"),
+       "Return to mark it done. Esc to dismiss.",
+       false},
+      {"in person",
+       inPersonMeeting(),
+       {},
+       with({"Open in Maps*!"}, true, "Dismiss"),
+       "Return to open in Maps. Esc to dismiss.",
+       true},
+      {"nothing to open", takeoverMeeting(60, std::nullopt), {}, with({}, true, "Dismiss!"), "Esc to dismiss.", true},
+      {"all day", allDay, {}, with({"Join Zoom*!"}, true, "Dismiss"), "Return to join. Esc to dismiss.", false},
+      {"running late off", takeoverMeeting(60), noLateness, with({"Join Zoom*!"}, true, "Dismiss"),
+       "Return to join. Esc to dismiss.", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto shown = show(row.event, row.settings);
+    EXPECT_EQ(described(shown->view->shownButtons()), row.buttons);
+    EXPECT_EQ(text(shown->view->keyHint()), row.hint);
+    EXPECT_EQ(shown->view->runningLateButton() != nullptr, row.runningLate);
+    if (shown->view->runningLateButton()) {
+      EXPECT_EQ(shown->view->runningLateButton()->style(), Style::subtle);
+      EXPECT_FALSE(shown->view->runningLateButton()->pressesOnReturn());
+    }
+  }
+}
+
+TEST(MeetingTakeoverView, EachButtonAnswersItsAction) {
+  TakeoverScope scope;
+  AlertSettings settings;
+  settings.snoozeOptionsSeconds = {60, 120, 300};
+  Url link = *Url::parse("https://meet.example.com/meet");
+  Url maps = *InPerson::mapsURL(inPersonMeeting().location);
+  struct Row {
+    MeetingEvent event;
+    std::vector<TakeoverAction> answers;
+  };
+  const Row rows[] = {
+      {takeoverMeeting(60),
+       {TakeoverAction::join(link), TakeoverAction::snooze(60), TakeoverAction::snooze(120),
+        TakeoverAction::snooze(300), TakeoverAction::snoozeUntilStart(), TakeoverAction::dismiss(),
+        TakeoverAction::runningLate()}},
+      {inPersonMeeting(),
+       {TakeoverAction::openMap(maps), TakeoverAction::snooze(60), TakeoverAction::snooze(120),
+        TakeoverAction::snooze(300), TakeoverAction::snoozeUntilStart(), TakeoverAction::dismiss(),
+        TakeoverAction::runningLate()}},
+      {takeoverReminder("Link"),
+       {TakeoverAction::complete(), TakeoverAction::join(link), TakeoverAction::snooze(60), TakeoverAction::snooze(120),
+        TakeoverAction::snooze(300), TakeoverAction::dismiss()}},
+  };
+  for (const Row& row : rows) {
+    auto shown = show(row.event, settings);
+    for (PondrelButton* button : shown->view->shownButtons())
+      button->click();
+    if (shown->view->runningLateButton())
+      shown->view->runningLateButton()->click();
+    EXPECT_EQ(shown->answers, row.answers);
+  }
+}
+
+TEST(MeetingTakeoverView, CountdownAndUntilItStartsFollowTheClock) {
+  TakeoverScope scope;
+  auto shown = show(takeoverMeeting(2));
+  MeetingTakeoverView& view = *shown->view;
+  ASSERT_NE(view.ticker(), nullptr);
+  EXPECT_EQ(view.ticker()->interval(), 1000);
+  EXPECT_TRUE(view.ticker()->isActive());
+  EXPECT_EQ(text(view.countdown()), "Starts in 0:02");
+  EXPECT_EQ(view.countdown()->accessibleName(), "Time until start");
+  EXPECT_EQ(view.countdown()->accessibleDescription(), "Starts in less than a minute");
+  ASSERT_NE(view.untilStartButton(), nullptr);
+  EXPECT_TRUE(view.untilStartButton()->isVisible());
+  int widthBefore = view.buttonArea()->width();
+
+  scope.now = scope.now + 2;
+  view.tick();
+  EXPECT_EQ(text(view.countdown()), "Starting now");
+  EXPECT_FALSE(view.untilStartButton()->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_LT(view.buttonArea()->width(), widthBefore);
+
+  scope.now = scope.now + 120;
+  view.tick();
+  EXPECT_EQ(text(view.countdown()), "Started 2 min ago");
+  EXPECT_EQ(view.countdown()->accessibleDescription(), "Started 2 minutes ago");
+
+  auto reminder = show(takeoverReminder());
+  EXPECT_EQ(reminder->view->countdown()->accessibleName(), "Time until due");
+  EXPECT_EQ(reminder->view->untilStartButton(), nullptr);
+}
+
+TEST(MeetingTakeoverView, DetailsShowWhenCalendarAndPlace) {
+  TakeoverScope scope;
+  MeetingEvent noColour = takeoverMeeting(60);
+  noColour.calendarColorHex.reset();
+  MeetingEvent badColour = takeoverMeeting(60);
+  badColour.calendarColorHex = "orange";
+  MeetingEvent roomAndLink = takeoverMeeting(60);
+  roomAndLink.location = "Room 4 https://meet.example.com/x";
+  MeetingEvent bareLink = takeoverMeeting(60);
+  bareLink.location = "https://meet.example.com/x";
+  QColor dimmed = Theme::dimmedWhite(0.62);
+  struct Row {
+    MeetingEvent event;
+    std::string when;
+    QColor dot;
+    std::string place;
+  };
+  const Row rows[] = {
+      {takeoverMeeting(60), "8:01 to 8:31 AM", QColor("#FF5A36"), "(none)"},
+      {noColour, "8:01 to 8:31 AM", dimmed, "(none)"},
+      {badColour, "8:01 to 8:31 AM", dimmed, "(none)"},
+      {roomAndLink, "8:01 to 8:31 AM", QColor("#FF5A36"), "Room 4 https://meet.example.com/x"},
+      {bareLink, "8:01 to 8:31 AM", QColor("#FF5A36"), "(none)"},
+      {takeoverReminder(), "Due 8:00 AM", QColor("#FF5A36"), "(none)"},
+  };
+  for (const Row& row : rows) {
+    auto shown = show(row.event);
+    EXPECT_EQ(text(shown->view->whenLine()), row.when);
+    EXPECT_EQ(text(shown->view->calendarName()), "Work");
+    EXPECT_EQ(shown->view->calendarRow()->accessibleName(), "Calendar: Work");
+    EXPECT_EQ(shown->view->calendarDotColor(), row.dot);
+    EXPECT_EQ(text(shown->view->placeLine()), row.place);
+  }
+  scope.preferences().set({.reduceMotion = true, .increaseContrast = true});
+  auto shown = show(noColour);
+  EXPECT_EQ(shown->view->calendarDotColor(), QColor(Qt::white));
+}
+
+TEST(MeetingTakeoverView, CompanionsListedWithTheirJoinButtons) {
+  TakeoverScope scope;
+  MeetingEvent design = takeoverMeeting(60, "Microsoft Teams", "Design review");
+  design.joinLink->url = *Url::parse("https://teams.example.com/design");
+  MeetingEvent coffee = takeoverMeeting(300, std::nullopt, "");
+  MeetingEvent plain = takeoverMeeting(60, "Link", "Standup");
+  AlertSettings settings;
+  for (bool large : {false, true}) {
+    settings.largeText = large;
+    auto shown = show(takeoverMeeting(60), settings, {{design, true}, {coffee, false}, {plain, true}});
+    const auto& rows = shown->view->companionRows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(text(rows[0].time), "Also at 8:01 AM:");
+    EXPECT_EQ(text(rows[0].name), "Design review");
+    EXPECT_EQ(rows[0].row->findChildren<QWidget*>().first()->accessibleName(), "Also at 8:01 AM: Design review");
+    ASSERT_NE(rows[0].join, nullptr);
+    EXPECT_EQ(rows[0].join->text(), "Join Microsoft Teams");
+    EXPECT_EQ(rows[0].join->accessibleName(), "Join Design review with Microsoft Teams");
+    EXPECT_EQ(rows[0].join->style(), Style::compact);
+    EXPECT_EQ(text(rows[1].name), "Untitled meeting");
+    EXPECT_EQ(text(rows[1].time), "Also at 8:05 AM:");
+    EXPECT_EQ(rows[1].join, nullptr);
+    EXPECT_EQ(rows[2].join->text(), "Join");
+    EXPECT_EQ(rows[2].join->accessibleName(), "Join Standup");
+    EXPECT_EQ(shown->view->companionBox()->width(), large ? 1118 : 860);
+
+    rows[0].join->click();
+    EXPECT_EQ(shown->answers, std::vector<TakeoverAction>{TakeoverAction::join(design.joinLink->url)});
+  }
+  EXPECT_EQ(show(takeoverMeeting(60))->view->companionBox(), nullptr);
+}
+
+TEST(MeetingTakeoverView, LongTitleShrinksBeforeItIsCut) {
+  TakeoverScope scope;
+  std::string longTitle;
+  for (int i = 0; i < 6; ++i)
+    longTitle += "Quarterly planning with the extended leadership group ";
+  struct Row {
+    std::string title;
+    bool shrinks;
+    bool cut;
+  };
+  for (const Row& row : {Row{"Weekly sync", false, false}, Row{longTitle.substr(0, 120), true, false},
+                         Row{longTitle + longTitle + longTitle, true, true}}) {
+    auto shown = show(takeoverMeeting(60, "Zoom", row.title));
+    TakeoverText* title = shown->view->title();
+    EXPECT_LE(title->width(), 1200);
+    double scale = title->fittedScale(title->width());
+    EXPECT_EQ(scale < 1, row.shrinks) << scale;
+    EXPECT_GE(scale, 0.35);
+    EXPECT_EQ(title->isTruncated(title->width()), row.cut);
+    EXPECT_LE(title->lineCount(title->width()), 3);
+  }
+  AlertSettings large;
+  large.largeText = true;
+  EXPECT_NEAR(Fonts::designSize(show(takeoverMeeting(60), large)->view->title()->textFont()), 88 * 1.3, 1e-6);
+}

@@ -1,0 +1,228 @@
+#include "app/takeover/TakeoverSnapshot.h"
+
+#include "app/main/CommandLineJobs.h"
+#include "app/takeover/AttentionTakeoverView.h"
+#include "app/takeover/MeetingTakeoverView.h"
+#include "app/takeover/PondrelButton.h"
+#include "app/takeover/TakeoverText.h"
+#include "app/theme/ColorHex.h"
+#include "app/theme/Fonts.h"
+#include "app/theme/Theme.h"
+
+#include "support/app/Pixels.h"
+#include "support/app/TakeoverSamples.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace pondrel;
+using namespace pondrel::test;
+
+namespace {
+
+std::vector<std::string> titles(const QList<PondrelButton*>& buttons) {
+  std::vector<std::string> result;
+  for (PondrelButton* button : buttons)
+    result.push_back(button->text().toStdString());
+  return result;
+}
+
+/// Runs the picture job as the command line does.
+int runJob(const std::string& path, std::optional<std::string> variant, CommandLine::PictureOptions options,
+           std::string* err = nullptr) {
+  CommandLine::Job job{.kind = CommandLine::JobKind::snapshotTakeover, .path = path, .variant = std::move(variant)};
+  std::ostringstream out, errors;
+  int status = CommandLineJobs::run(job, options, out, errors);
+  if (err)
+    *err = errors.str();
+  return status;
+}
+
+}  // namespace
+
+TEST(TakeoverSnapshot, PictureHasTheScreenSizeAndTheLooksBackground) {
+  TakeoverScope scope;
+  QTemporaryDir folder;
+  struct Row {
+    Look look;
+    std::optional<CommandLine::ScreenSize> screen;
+    QSize size;
+  };
+  for (Row row : {Row{Look::ember, std::nullopt, {1728, 1117}}, Row{Look::plum, std::nullopt, {1728, 1117}},
+                  Row{Look::ember, CommandLine::ScreenSize{1440, 900}, {1440, 900}}}) {
+    std::string path = folder.filePath("t.png").toStdString();
+    ASSERT_EQ(runJob(path, std::nullopt, {.look = row.look, .largeText = false, .screen = row.screen}), 0);
+    EXPECT_EQ(Theme::look(), row.look);
+    QImage image(QString::fromStdString(path));
+    ASSERT_EQ(image.size(), row.size);
+    QColor expected = colorOrBlack(Theme::palette(row.look).background);
+    expected.setAlphaF(0.96f);
+    EXPECT_TRUE(near(image.pixelColor(4, 4), expected, 2))
+        << image.pixelColor(4, 4).name(QColor::HexArgb).toStdString();
+  }
+  EXPECT_NE(Theme::palette(Look::plum).background, Theme::palette(Look::ember).background);
+  Theme::use(Look::ember);
+}
+
+TEST(TakeoverSnapshot, ScreenSizesOutOfRangeWriteNothing) {
+  TakeoverScope scope;
+  QTemporaryDir folder;
+  std::string path = folder.filePath("t.png").toStdString();
+  for (CommandLine::ScreenSize size :
+       {CommandLine::ScreenSize{0, 900}, CommandLine::ScreenSize{100000, 900}, CommandLine::ScreenSize{1440, -5}}) {
+    std::string err;
+    EXPECT_EQ(runJob(path, std::nullopt, {.look = std::nullopt, .largeText = false, .screen = size}, &err), 1);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+    EXPECT_EQ(err, "Could not write " + path + ".\n");
+  }
+}
+
+TEST(TakeoverSnapshot, MeetingVariantsShowTheirSamples) {
+  TakeoverScope scope;
+  struct Row {
+    std::string variant;
+    std::string title, countdown, when, calendar;
+    std::vector<std::string> buttons;
+    int companions;
+    std::string hint;
+  };
+  const std::vector<std::string> snoozes{"Snooze 1 min", "Snooze 2 min", "Snooze 5 min"};
+  const Row rows[] = {
+      {"meeting",
+       "Weekly sync",
+       "Starts in 0:58",
+       "8:00 to 8:30 AM",
+       "Work",
+       {"Join Zoom", "Snooze 1 min", "Snooze 2 min", "Snooze 5 min", "Until it starts", "Dismiss"},
+       0,
+       "Return to join. Esc to dismiss."},
+      {"snooze",
+       "Weekly sync",
+       "Starts in 0:58",
+       "8:00 to 8:30 AM",
+       "Work",
+       {"Join Zoom", "Snooze 1 min", "Snooze 5 min", "Snooze 10 min", "Snooze 15 min", "Until it starts", "Dismiss"},
+       0,
+       "Return to join. Esc to dismiss."},
+      {"double",
+       "Weekly sync",
+       "Starts in 0:58",
+       "8:00 to 8:30 AM",
+       "Work",
+       {"Join Zoom", "Snooze 1 min", "Snooze 2 min", "Snooze 5 min", "Until it starts", "Dismiss"},
+       2,
+       "Return to join. Esc to dismiss."},
+      {"reminder",
+       "Pick up prescriptions",
+       "Due now",
+       "Due 8:00 AM",
+       "Errands",
+       {"Mark as done", "Snooze 1 min", "Snooze 2 min", "Snooze 5 min", "Dismiss"},
+       0,
+       "Return to mark it done. Esc to dismiss."},
+      {"inperson",
+       "Lunch with Priya",
+       "Starts in 14:58",
+       "8:14 to 9:14 AM",
+       "Work",
+       {"Open in Maps", "Snooze 1 min", "Snooze 2 min", "Snooze 5 min", "Until it starts", "Dismiss"},
+       0,
+       "Return to open in Maps. Esc to dismiss."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.variant);
+    std::unique_ptr<QWidget> root = TakeoverSnapshot::rootView(row.variant, false, TakeoverSnapshot::kDefaultScreen);
+    auto* view = qobject_cast<MeetingTakeoverView*>(root.get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(root->size(), TakeoverSnapshot::kDefaultScreen);
+    EXPECT_EQ(view->title()->text().toStdString(), row.title);
+    EXPECT_EQ(view->countdown()->text().toStdString(), row.countdown);
+    EXPECT_EQ(view->whenLine()->text().toStdString(), row.when);
+    EXPECT_EQ(view->calendarName()->text().toStdString(), row.calendar);
+    EXPECT_EQ(titles(view->shownButtons()), row.buttons);
+    EXPECT_EQ(view->companionRows().size(), row.companions);
+    EXPECT_EQ(view->keyHint()->text().toStdString(), row.hint);
+  }
+  std::unique_ptr<QWidget> inPerson = TakeoverSnapshot::rootView("inperson", false, {1440, 900});
+  auto* lunch = qobject_cast<MeetingTakeoverView*>(inPerson.get());
+  ASSERT_NE(lunch->placeLine(), nullptr);
+  EXPECT_EQ(lunch->placeLine()->text(), "Café Lumen\n418 Valencia Street, San Francisco, CA");
+  std::unique_ptr<QWidget> doubled = TakeoverSnapshot::rootView("double", false, {1440, 900});
+  auto* rows2 = qobject_cast<MeetingTakeoverView*>(doubled.get());
+  EXPECT_EQ(rows2->companionRows()[0].name->text(), "Design review");
+  EXPECT_EQ(rows2->companionRows()[0].join->text(), "Join Google Meet");
+  EXPECT_EQ(rows2->companionRows()[1].time->text(), "Also at 8:04 AM:");
+  EXPECT_EQ(rows2->companionRows()[1].join, nullptr);
+}
+
+TEST(TakeoverSnapshot, AttentionVariantsShowTheirSamples) {
+  TakeoverScope scope;
+  struct Row {
+    std::optional<std::string> variant;
+    std::string headline, title, waiting, more;
+    std::vector<std::string> buttons;
+  };
+  const Row rows[] = {
+      {std::nullopt,
+       "CLAUDE HAS A QUESTION FOR YOU",
+       "Billing tests cleanup",
+       "Waiting 7 min",
+       "2 more are waiting on you.",
+       {"Open Claude", "Remind me in 1 min", "Remind me in 2 min", "Remind me in 5 min", "Dismiss"}},
+      {"Meeting",
+       "CLAUDE HAS A QUESTION FOR YOU",
+       "Billing tests cleanup",
+       "Waiting 7 min",
+       "2 more are waiting on you.",
+       {"Open Claude", "Remind me in 1 min", "Remind me in 2 min", "Remind me in 5 min", "Dismiss"}},
+      {"timer",
+       "YOUR TIMER IS UP",
+       "Time's up",
+       "Finished at 8:00 AM",
+       "",
+       {"Snooze 1 min", "Snooze 2 min", "Snooze 5 min", "Dismiss"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.variant.value_or("(none)"));
+    std::unique_ptr<QWidget> root = TakeoverSnapshot::rootView(row.variant, false, TakeoverSnapshot::kDefaultScreen);
+    auto* view = qobject_cast<AttentionTakeoverView*>(root.get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->headline()->text().toStdString(), row.headline);
+    EXPECT_EQ(view->title()->text().toStdString(), row.title);
+    EXPECT_EQ(view->waitingLine()->text().toStdString(), row.waiting);
+    EXPECT_EQ(view->moreWaitingLine() ? view->moreWaitingLine()->text().toStdString() : "", row.more);
+    EXPECT_EQ(titles(view->buttons()), row.buttons);
+  }
+  std::unique_ptr<QWidget> timer = TakeoverSnapshot::rootView("timer", false, TakeoverSnapshot::kDefaultScreen);
+  EXPECT_EQ(qobject_cast<AttentionTakeoverView*>(timer.get())->body()->text(), "Your 20 minute timer finished.");
+}
+
+TEST(TakeoverSnapshot, SampleAlertsAreTheThreeFromClaude) {
+  std::vector<AttentionAlert> alerts = TakeoverSnapshot::sampleAlerts(kBannerNow);
+  ASSERT_EQ(alerts.size(), 3u);
+  std::vector<std::string> ids;
+  for (const AttentionAlert& alert : alerts) {
+    ids.push_back(alert.id);
+    EXPECT_EQ(alert.source, "Claude");
+    EXPECT_TRUE(alert.wantsTakeover);
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"s1", "s2", "s3"}));
+  EXPECT_EQ(alerts[0].kind, AttentionAlert::Kind::question);
+  EXPECT_EQ(alerts[0].openURL->scheme(), "claude");
+  EXPECT_FALSE(alerts[1].openURL.has_value());
+  EXPECT_EQ(alerts[1].kind, AttentionAlert::Kind::finished);
+  EXPECT_EQ(alerts[2].kind, AttentionAlert::Kind::approval);
+  EXPECT_EQ(kBannerNow - alerts[2].createdAt, 3840);
+}
+
+TEST(TakeoverSnapshot, LargeTextReachesTheViewThroughItsSettings) {
+  TakeoverScope scope;
+  std::unique_ptr<QWidget> root = TakeoverSnapshot::rootView("meeting", true, TakeoverSnapshot::kDefaultScreen);
+  auto* view = qobject_cast<MeetingTakeoverView*>(root.get());
+  EXPECT_NEAR(view->scale(), 1.3, 1e-9);
+  EXPECT_NEAR(Fonts::designSize(view->title()->textFont()), 114.4, 1e-6);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/sound/AlertSoundPlaying.h"
+#include "app/takeover/ScreenSource.h"
+#include "support/app/BannerSamples.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pondrel::test {
+
+/// English texts, a pinned clock (`now`) and Berlin's zone, the ember look and no motion:
+/// the same setting as the banner's tests.
+using TakeoverScope = BannerScope;
+
+/// A meeting starting `secondsAhead` after the pinned now, on the "Work" calendar.
+inline MeetingEvent takeoverMeeting(double secondsAhead, std::optional<std::string> service = "Zoom",
+                                    std::string title = "Weekly sync") {
+  MeetingEvent event = bannerMeeting(secondsAhead, service.has_value(), std::move(title));
+  if (service)
+    event.joinLink->service = *service;
+  event.calendarName = "Work";
+  event.calendarColorHex = "#FF5A36";
+  return event;
+}
+
+inline MeetingEvent takeoverReminder(std::optional<std::string> service = std::nullopt) {
+  MeetingEvent event = takeoverMeeting(0, service, "Pick up prescriptions");
+  event.isReminder = true;
+  return event;
+}
+
+inline MeetingEvent inPersonMeeting(std::string location = "Café Lumen\n418 Valencia Street, San Francisco, CA") {
+  MeetingEvent event = takeoverMeeting(900, std::nullopt, "Lunch with Priya");
+  event.hasOtherPeople = true;
+  event.location = std::move(location);
+  return event;
+}
+
+inline AttentionAlert takeoverAlert(AttentionAlert::Kind kind, std::optional<std::string> link = std::nullopt,
+                                    std::string body = "") {
+  AttentionAlert alert;
+  alert.id = "a";
+  alert.source = "Claude";
+  alert.kind = kind;
+  alert.title = "Billing tests cleanup";
+  alert.body = std::move(body);
+  if (link)
+    alert.openURL = Url::parse(*link);
+  alert.createdAt = kBannerNow - 420;
+  return alert;
+}
+
+class FakeSounds : public AlertSoundPlaying {
+public:
+  std::vector<Request> played;
+  void play(const Request& request) override { played.push_back(request); }
+  bool fileExists(const std::string&) const override { return false; }
+  std::optional<std::string> importFile(const std::string&) override { return std::nullopt; }
+  void removeFile(const std::string&) override {}
+};
+
+/// A screen list the test sets; by default every screen Qt knows, the primary first.
+class ListedScreens : public ScreenSource {
+public:
+  ListedScreens() : listed_(QGuiApplication::screens()) {}
+  QList<QScreen*> screens() const override { return listed_; }
+  QPoint pointer() const override { return pointer_; }
+  void set(QList<QScreen*> screens) {
+    listed_ = std::move(screens);
+    emit changed();
+  }
+  void setPointer(QPoint pointer) { pointer_ = pointer; }
+
+private:
+  QList<QScreen*> listed_;
+  QPoint pointer_{1, 1};
+};
+
+}  // namespace pondrel::test
