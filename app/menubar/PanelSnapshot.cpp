@@ -5,6 +5,7 @@
 #include "app/menubar/PictureWriter.h"
 #include "app/settings/SettingsStore.h"
 #include "app/takeover/FormatContext.h"
+#include "app/takeover/TakeoverSnapshot.h"
 #include "platform/MemoryDefaults.h"
 #include "platform/QSettingsDefaults.h"
 
@@ -94,17 +95,6 @@ std::vector<MeetingEvent> sampleMeetings(Date now) {
           sampleMeeting("4", "Quarterly planning", now + 19200, 3600, "#B98CFF", "Microsoft Teams")};
 }
 
-std::vector<AttentionAlert> sampleAlerts(Date now) {
-  AttentionAlert question =
-      alert("s1", "Claude", AttentionAlert::Kind::question, "Billing tests cleanup",
-            "Two tests still fail because the sample data is out of date. Should I update the sample data too?",
-            now - 420, true);
-  question.openURL = Url::parse("claude://session/billing-tests");
-  return {question,
-          alert("s2", "Claude", AttentionAlert::Kind::finished, "Changelog draft", "", now - 1560, true),
-          alert("s3", "Claude", AttentionAlert::Kind::approval, "Signup page copy", "", now - 3840, true)};
-}
-
 MenuBarState sampleState(const std::optional<std::string>& variant, Date now) {
   std::string name = variant.value_or("");
   MenuBarState state = MenuPanelModel::initialState();
@@ -116,9 +106,9 @@ MenuBarState sampleState(const std::optional<std::string>& variant, Date now) {
   if (name == "paused") {
     state.pausedUntil = now + 3600;
   } else if (name == "waiting") {
-    append(sampleAlerts(now));
+    append(TakeoverSnapshot::sampleAlerts(now));
   } else if (name == "finished" || name == "many") {
-    append(sampleAlerts(now));
+    append(TakeoverSnapshot::sampleAlerts(now));
     append(finishedAlerts(now));
     if (name == "many")
       append(batchAlerts(now));

@@ -30,9 +30,6 @@ namespace PanelSnapshot {
 
 /// Meetings "1" to "4": "Weekly sync", "Design review", a lunch and "Quarterly planning".
 std::vector<MeetingEvent> sampleMeetings(Date now);
-/// The three agent alerts both the panel and the takeover pictures show: "s1" (a question),
-/// "s2" (finished) and "s3" (an approval), from Claude.
-std::vector<AttentionAlert> sampleAlerts(Date now);
 /// The state of a variant ("empty", "paused", "waiting", "finished", "many", "holding",
 /// "signin", "timer", "muted"); four meetings and nothing else for none or any other name.
 MenuBarState sampleState(const std::optional<std::string>& variant, Date now);

@@ -207,13 +207,14 @@ TEST(AttentionTakeoverView, ButtonsStackWhenOneRowDoesNotFit) {
     EXPECT_EQ(area->isStacked(), row.stacked) << row.screen.width() << " with " << row.snooze.size();
     EXPECT_LE(area->width(), row.screen.width() - 120);
     QList<PondrelButton*> buttons = area->buttons();
+    // Buttons of different heights centred on one line can differ by a pixel of rounding.
     if (row.stacked) {
       // The open and dismiss buttons share the first row; the snooze buttons sit below.
-      EXPECT_EQ(buttons.first()->geometry().center().y(), buttons.last()->geometry().center().y());
+      EXPECT_NEAR(buttons.first()->geometry().center().y(), buttons.last()->geometry().center().y(), 1);
       EXPECT_GT(buttons[1]->y(), buttons.first()->geometry().bottom());
     } else {
       for (PondrelButton* button : buttons)
-        EXPECT_EQ(button->geometry().center().y(), buttons.first()->geometry().center().y());
+        EXPECT_NEAR(button->geometry().center().y(), buttons.first()->geometry().center().y(), 1);
     }
   }
 }
