@@ -1,5 +1,6 @@
 #include "app/main/StandardServices.h"
 
+#include "app/calendar/StandardCalendarSources.h"
 #include "app/links/MeetingLinkLauncher.h"
 #include "app/main/DesktopWorkspace.h"
 #include "app/media/MediaPauser.h"
@@ -11,7 +12,8 @@
 
 namespace pondrel {
 
-CoordinatorServices standardServices(Defaults& defaults) {
+CoordinatorServices standardServices(Defaults& defaults, AccountTokenProviding& accounts, SecretVault& vault,
+                                     std::function<bool()> remindersEnabled) {
   CoordinatorServices services;
   services.now = [] { return SystemClock::now(); };
   services.systemCalendar = [] { return Calendar::system(); };
@@ -21,6 +23,7 @@ CoordinatorServices standardServices(Defaults& defaults) {
   services.workspace = std::make_unique<DesktopWorkspace>();
   services.linkLauncher = std::make_unique<MeetingLinkLauncher>();
   services.mediaPauser = std::make_unique<MediaPauser>();
+  services.calendars = StandardCalendarSources::make(accounts, vault, std::move(remindersEnabled));
   services.defaults = &defaults;
   services.dataFolder = DataFolder::location();
   services.installation = Installation::current();

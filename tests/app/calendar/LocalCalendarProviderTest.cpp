@@ -104,6 +104,13 @@ TEST_F(LocalCalendarProviderTest, FixtureTreeGivesTheExpectedCalendarsAndMeeting
   std::vector<MeetingEvent> firstWeek(expected.begin(), expected.begin() + 4);
   EXPECT_EQ(provider.events(utc(2025, 3, 3), utc(2025, 3, 10)), firstWeek);
   EXPECT_TRUE(provider.events(utc(2025, 5, 1), utc(2025, 6, 1)).empty());
+
+  // Another run over the same tree knows every meeting by the same id.
+  StoreUnderTest again(testing::fixtureTree(), utc(2025, 3, 20));
+  LocalCalendarProvider rerun(again.store, again.clock());
+  ASSERT_TRUE(QCoro::waitFor(rerun.requestAccess()));
+  ASSERT_TRUE(again.waitForLoads());
+  EXPECT_EQ(rerun.events(utc(2025, 3, 1), utc(2025, 4, 1)), expected);
 }
 
 TEST_F(LocalCalendarProviderTest, LoadWithNothingChangedParsesNoFile) {
