@@ -26,7 +26,7 @@ void LocalCalendarProvider::loadIfDue() {
   if (store_->isLoading())
     return;
   std::optional<Date> loadedAt = store_->loadedAt();
-  if (!loadedAt || now_() - *loadedAt > kStaleAfterSeconds)
+  if (!loadedAt || now_() - *loadedAt > kStaleAfterSeconds || !store_->inCurrentZone())
     store_->load();
 }
 

@@ -17,7 +17,8 @@ namespace pondrel {
 /// The first request after access appears starts a load in the background and answers
 /// from what is there (nothing at first); every load whose result differs calls
 /// `onChange`. A result older than 600 seconds is refreshed on the next request, in case
-/// a change notice was missed (a full inotify queue, a file system without notices).
+/// a change notice was missed (a full inotify queue, a file system without notices), and so
+/// is one read in another time zone than the present one.
 class LocalCalendarProvider : public QObject, public CalendarProviding {
   Q_OBJECT
 

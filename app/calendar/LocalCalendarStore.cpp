@@ -51,6 +51,10 @@ bool LocalCalendarStore::hasAccess() const {
   return ::stat(root_.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && ::access(root_.c_str(), R_OK | X_OK) == 0;
 }
 
+bool LocalCalendarStore::inCurrentZone() const {
+  return !loadedAt_ || snapshot_->zone.zoneName() == zone_().zoneName();
+}
+
 void LocalCalendarStore::load() {
   if (loading_) {
     loadAgain_ = true;

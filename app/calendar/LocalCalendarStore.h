@@ -47,6 +47,9 @@ public:
   std::optional<Date> loadedAt() const { return loadedAt_; }
   /// The result of the last load; an empty one before the first.
   const std::shared_ptr<const LocalCalendarSnapshot>& snapshot() const { return snapshot_; }
+  /// Whether the last load read its files in the zone that holds now, on which times written
+  /// without a zone depend; true before the first load.
+  bool inCurrentZone() const;
   /// Grows with every load whose result differs from the one before it.
   std::uint64_t revision() const { return revision_; }
 

@@ -116,7 +116,7 @@ std::vector<MeetingEvent> RemindersProvider::events(Date from, Date to) {
   std::vector<MeetingEvent> found;
   if (!accessNow())
     return found;
-  if (loadedAt_ && now_() - *loadedAt_ > kStaleAfterSeconds)
+  if (loadedAt_ && (now_() - *loadedAt_ > kStaleAfterSeconds || !store_->inCurrentZone()))
     reload();
   for (const MeetingEvent& event : cache_) {
     if (event.end > from && event.start < to)

@@ -19,8 +19,8 @@ namespace pondrel {
 /// while the reminders setting is on and the calendar folder can be read. A folder that
 /// holds to-do items is a reminder list. The items come from the loads of the shared
 /// store: those due from one day before a load to three days after it are kept until the
-/// next load; a request finding them older than 600 seconds starts one. An item can be
-/// marked done, which rewrites its file.
+/// next load; a request finding them older than 600 seconds, or read in another time zone,
+/// starts one. An item can be marked done, which rewrites its file.
 class RemindersProvider : public QObject, public CalendarProviding {
   Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "app/main/StandardServices.h"
 
+#include "app/calendar/StandardCalendarSources.h"
 #include "app/headsup/HeadsUpBanner.h"
 #include "app/links/MeetingLinkLauncher.h"
 #include "app/main/DesktopWorkspace.h"
@@ -14,7 +15,8 @@
 
 namespace pondrel {
 
-CoordinatorServices standardServices(Defaults& defaults) {
+CoordinatorServices standardServices(Defaults& defaults, AccountTokenProviding& accounts, SecretVault& vault,
+                                     std::function<bool()> remindersEnabled) {
   CoordinatorServices services;
   services.now = [] { return SystemClock::now(); };
   services.systemCalendar = [] { return Calendar::system(); };
@@ -26,6 +28,7 @@ CoordinatorServices standardServices(Defaults& defaults) {
   services.mediaPauser = std::make_unique<MediaPauser>();
   services.banner = std::make_unique<HeadsUpBanner>();
   services.takeover = std::make_unique<TakeoverController>();
+  services.calendars = StandardCalendarSources::make(accounts, vault, std::move(remindersEnabled));
   services.defaults = &defaults;
   services.dataFolder = DataFolder::location();
   services.installation = Installation::current();

@@ -58,12 +58,13 @@ inline bool copyTree(const QString& source, const QString& target) {
   return true;
 }
 
-/// A store on `root` with a clock the test moves and the Berlin zone.
+/// A store on `root` with a clock and a zone (Berlin at first) that the test moves.
 struct StoreUnderTest {
   explicit StoreUnderTest(const std::filesystem::path& root, Date start)
       : now(std::make_shared<Date>(start)),
+        zone(std::make_shared<Calendar>(berlin())),
         store(std::make_shared<LocalCalendarStore>(
-            root, [clock = now] { return *clock; }, [] { return berlin(); })) {}
+            root, [clock = now] { return *clock; }, [current = zone] { return *current; })) {}
 
   LocalCalendarStore::Clock clock() const {
     return [clock = now] { return *clock; };
@@ -80,6 +81,7 @@ struct StoreUnderTest {
   }
 
   std::shared_ptr<Date> now;
+  std::shared_ptr<Calendar> zone;
   std::shared_ptr<LocalCalendarStore> store;
 };
 

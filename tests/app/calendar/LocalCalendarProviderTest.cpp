@@ -104,6 +104,13 @@ TEST_F(LocalCalendarProviderTest, FixtureTreeGivesTheExpectedCalendarsAndMeeting
   std::vector<MeetingEvent> firstWeek(expected.begin(), expected.begin() + 4);
   EXPECT_EQ(provider.events(utc(2025, 3, 3), utc(2025, 3, 10)), firstWeek);
   EXPECT_TRUE(provider.events(utc(2025, 5, 1), utc(2025, 6, 1)).empty());
+
+  // Another run over the same tree knows every meeting by the same id.
+  StoreUnderTest again(testing::fixtureTree(), utc(2025, 3, 20));
+  LocalCalendarProvider rerun(again.store, again.clock());
+  ASSERT_TRUE(QCoro::waitFor(rerun.requestAccess()));
+  ASSERT_TRUE(again.waitForLoads());
+  EXPECT_EQ(rerun.events(utc(2025, 3, 1), utc(2025, 4, 1)), expected);
 }
 
 TEST_F(LocalCalendarProviderTest, LoadWithNothingChangedParsesNoFile) {
@@ -130,6 +137,33 @@ TEST_F(LocalCalendarProviderTest, LoadWithNothingChangedParsesNoFile) {
   EXPECT_EQ(under.store->snapshot()->reusedFiles, 6u);
   EXPECT_EQ(under.store->snapshot()->droppedFiles, 1u);
   EXPECT_GT(under.store->revision(), revision);
+}
+
+TEST_F(LocalCalendarProviderTest, MeetingsWithoutAZoneMoveWithTheZone) {
+  StoreUnderTest under(testing::fixtureTree(), utc(2025, 3, 4));
+  LocalCalendarProvider provider(under.store, under.clock());
+  int changes = 0;
+  provider.onChange = [&changes] { ++changes; };
+  ASSERT_TRUE(QCoro::waitFor(provider.requestAccess()));
+  ASSERT_TRUE(under.waitForLoads());
+  // The planning meeting is written at 10:00 without a zone.
+  auto planningStart = [&provider]() -> std::optional<Date> {
+    for (const MeetingEvent& event : provider.events(utc(2025, 3, 6), utc(2025, 3, 7))) {
+      if (event.title == "Planning")
+        return event.start;
+    }
+    return std::nullopt;
+  };
+  EXPECT_EQ(planningStart(), utc(2025, 3, 6, 9));
+
+  *under.zone = Calendar::utc();
+  // The request answers from the last load and starts one in the new zone.
+  EXPECT_EQ(planningStart(), utc(2025, 3, 6, 9));
+  EXPECT_TRUE(under.store->isLoading());
+  ASSERT_TRUE(under.waitForLoads());
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(planningStart(), utc(2025, 3, 6, 10));
+  EXPECT_FALSE(under.store->isLoading());
 }
 
 TEST_F(LocalCalendarProviderTest, WithoutTheFolderThereIsNoAccessAndNothingIsCreated) {
