@@ -1,5 +1,7 @@
 #include "app/main/Program.h"
 
+#include "app/main/AppDelegate.h"
+#include "app/main/ApplicationParts.h"
 #include "app/main/CommandLine.h"
 #include "app/main/CommandLineJobs.h"
 #include "app/main/SingleInstance.h"
@@ -7,6 +9,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QTimer>
 
 #include <cstdlib>
 #include <iostream>
@@ -35,6 +38,15 @@ QStringList toStrings(const std::vector<std::string>& texts) {
   return list;
 }
 
+/// The texts that read as links; the others are dropped.
+std::vector<Url> toUrls(const QStringList& texts) {
+  std::vector<Url> urls;
+  for (const QString& text : texts)
+    if (auto url = Url::parse(text.toStdString()))
+      urls.push_back(std::move(*url));
+  return urls;
+}
+
 int runTrayApplication(int& argc, char** argv, const QStringList& links) {
   // Full-screen alerts can stay above other windows only on X11; under Wayland the
   // application therefore runs through XWayland.
@@ -58,7 +70,14 @@ int runTrayApplication(int& argc, char** argv, const QStringList& links) {
   case SingleInstance::Claim::owned:
     break;
   }
+
+  AppDelegate delegate(std::make_unique<ApplicationParts>());
+  instance.onOpen = [&delegate](const QStringList& opened) { delegate.open(toUrls(opened)); };
+  instance.onActivate = [&delegate] { delegate.applicationShouldHandleReopen(); };
   instance.onQuit = [] { QCoreApplication::quit(); };
+  // The links this start was given arrive like links the desktop opens while launching.
+  delegate.open(toUrls(links));
+  QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
   return app.exec();
 }
 
