@@ -340,7 +340,8 @@ TEST_F(ICSCalendarProviderTest, SyncsAgainOnItsTimer) {
   repeating.syncInterval = 10ms;
   make(repeating);
 
-  EXPECT_TRUE(processEventsUntil([this] { return provider->statistics().syncs >= 3 && !provider->isSyncing(); }));
+  // A sync can outlast so short an interval, so the provider may never be idle in between.
+  EXPECT_TRUE(processEventsUntil([this] { return provider->statistics().syncs >= 3; }));
   provider.reset();
 }
 
