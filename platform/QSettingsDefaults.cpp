@@ -1,5 +1,7 @@
 #include "platform/QSettingsDefaults.h"
 
+#include <QStandardPaths>
+
 namespace pondrel {
 
 namespace {
@@ -8,9 +10,10 @@ QString toQString(std::string_view text) { return QString::fromUtf8(text.data(),
 
 }  // namespace
 
+// Named outright: QSettings' own user-scope name for the INI format ends in ".ini".
 QSettingsDefaults::QSettingsDefaults()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Pondrel"),
-                                            QStringLiteral("Pondrel"))) {}
+    : QSettingsDefaults(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                        QStringLiteral("/Pondrel/Pondrel.conf")) {}
 
 QSettingsDefaults::QSettingsDefaults(const QString& filePath)
     : settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}

@@ -81,6 +81,10 @@ public:
   /// The upcoming meetings of the last refresh, earliest first.
   const std::vector<MeetingEvent>& upcoming() const { return upcoming_; }
   SettingsStore& store() const { return store_; }
+  /// The takeover and the tray item it drives; the application delegate answers a reopen
+  /// with them.
+  TakeoverPresenting& takeover() const { return *services_.takeover; }
+  MenuBarControlling& menuBar() const { return *services_.menuBar; }
 
   /// Carries out a "pondrel" link or a widget link.
   LinkOutcome runLink(const Url& link);

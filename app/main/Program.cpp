@@ -1,18 +1,17 @@
 #include "app/main/Program.h"
 
+#include "app/main/AppDelegate.h"
+#include "app/main/ApplicationParts.h"
 #include "app/main/CommandLine.h"
 #include "app/main/CommandLineJobs.h"
 #include "app/main/SingleInstance.h"
-#include "app/main/StandardServices.h"
-#include "app/settings/SettingsStore.h"
 #include "app/theme/Accessibility.h"
-#include "platform/AutostartLoginItem.h"
-#include "platform/QSettingsDefaults.h"
 #include "platform/accessibility/PortalDisplayPreferences.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QTimer>
 
 #include <cstdlib>
 #include <iostream>
@@ -42,6 +41,15 @@ QStringList toStrings(const std::vector<std::string>& texts) {
   return list;
 }
 
+/// The texts that read as links; the others are dropped.
+std::vector<Url> toUrls(const QStringList& texts) {
+  std::vector<Url> urls;
+  for (const QString& text : texts)
+    if (auto url = Url::parse(text.toStdString()))
+      urls.push_back(std::move(*url));
+  return urls;
+}
+
 int runTrayApplication(int& argc, char** argv, const QStringList& links) {
   // Full-screen alerts can stay above other windows only on X11; under Wayland the
   // application therefore runs through XWayland.
@@ -65,21 +73,19 @@ int runTrayApplication(int& argc, char** argv, const QStringList& links) {
   case SingleInstance::Claim::owned:
     break;
   }
+
+  AppDelegate delegate(std::make_unique<ApplicationParts>());
+  instance.onOpen = [&delegate](const QStringList& opened) { delegate.open(toUrls(opened)); };
+  instance.onActivate = [&delegate] { delegate.applicationShouldHandleReopen(); };
   instance.onQuit = [] { QCoreApplication::quit(); };
 
   // Reduce motion and increased contrast follow the desktop's settings portal.
   PortalDisplayPreferences displayPreferences;
   Accessibility::install(&displayPreferences);
 
-  // The tray item and its panel, on the user's settings, until the coordinator drives them.
-  QSettingsDefaults defaults;
-  AutostartLoginItem loginItem = AutostartLoginItem::forCurrentUser();
-  SettingsStore store(defaults, loginItem);
-  std::unique_ptr<MenuBarControlling> menuBar = standardMenuBar(store);
-  menuBar->onAction = [](const MenuBarAction& action) {
-    if (action.kind == MenuBarAction::Kind::quit)
-      QCoreApplication::quit();
-  };
+  // The links this start was given arrive like links the desktop opens while launching.
+  delegate.open(toUrls(links));
+  QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
   int status = app.exec();
   Accessibility::install(nullptr);
   return status;

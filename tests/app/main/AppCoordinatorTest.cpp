@@ -402,6 +402,8 @@ TEST_F(AppCoordinatorTest, AfterATwoHourSuspendTheWakeShowsWhatCameDueWithinTheG
     CoordinatorHarness fresh;
     const Date before = fresh.clock.now;
     fresh.calendar->stored.push_back(meeting("long-past", before + 3600));
+    // Still running at the wake, but its start lies beyond the grace.
+    fresh.calendar->stored.push_back(meeting("past-grace", before + 7200 - 400, 60));
     fresh.calendar->stored.push_back(meeting("just-started", before + 7200 - 100));
     fresh.startWith({});
     ASSERT_EQ(fresh.scheduler->oneShots(), std::vector<Date>{before + 3600 - 60});
