@@ -2,13 +2,11 @@
 #include "app/main/WaitingListStore.h"
 #include "core/planning/DailyPreview.h"
 #include "support/app/CoordinatorFakes.h"
+#include "support/app/WriteCounter.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -19,6 +17,7 @@ namespace {
 
 using testing::CoordinatorHarness;
 using testing::meeting;
+using testing::WriteCounter;
 
 class AppCoordinatorTest : public ::testing::Test {
 protected:
@@ -568,33 +567,6 @@ TEST_F(AppCoordinatorTest, AnAutomaticJoinOpensTheLinkAndIsCancelledWhileMeeting
 }
 
 // ---- State files --------------------------------------------------------------------------
-
-/// Counts the completed writes of one file name in a folder while it lives.
-class WriteCounter {
-public:
-  WriteCounter(const std::filesystem::path& folder, std::string name) : name_(std::move(name)) {
-    fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
-  }
-  ~WriteCounter() { close(fd_); }
-  int count() {
-    alignas(inotify_event) char buffer[8192];
-    for (ssize_t length; (length = read(fd_, buffer, sizeof buffer)) > 0;) {
-      for (ssize_t offset = 0; offset < length;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
-        if (event->len > 0 && name_ == event->name)
-          ++count_;
-        offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      }
-    }
-    return count_;
-  }
-
-private:
-  int fd_ = -1;
-  std::string name_;
-  int count_ = 0;
-};
 
 TEST_F(AppCoordinatorTest, LoadingTheWaitingListWritesItBackAtMostOnceAndWhole) {
   std::filesystem::create_directories(h.dataFolder);
