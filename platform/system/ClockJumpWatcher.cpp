@@ -36,9 +36,9 @@ bool ClockJumpWatcher::start() {
 bool ClockJumpWatcher::arm() {
   // The expiry only has to lie beyond any clock a machine will show; the timer exists to
   // be cancelled.
-  itimerspec spec{};
-  spec.it_value.tv_sec = static_cast<time_t>(4102444800);  // 2100-01-01
-  return ::timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0;
+  itimerspec setting{};
+  setting.it_value.tv_sec = static_cast<time_t>(4102444800);  // 2100-01-01
+  return ::timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &setting, nullptr) == 0;
 }
 
 void ClockJumpWatcher::readTimer() {

@@ -46,9 +46,9 @@ void WallClockTimer::start(Date at) {
   stop();
   if (fd_ < 0 || !std::isfinite(at.sinceReference))
     return;
-  itimerspec spec{};
-  spec.it_value = absoluteTime(at);
-  if (::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr) == 0)
+  itimerspec setting{};
+  setting.it_value = absoluteTime(at);
+  if (::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &setting, nullptr) == 0)
     active_ = true;
 }
 
@@ -56,8 +56,8 @@ void WallClockTimer::stop() {
   active_ = false;
   if (fd_ < 0)
     return;
-  itimerspec spec{};
-  ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+  itimerspec setting{};
+  ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &setting, nullptr);
   // A disarmed timerfd forgets an expiry that was not read yet, so nothing stale fires.
 }
 
