@@ -1,11 +1,11 @@
 #include "platform/DirectoryWatcher.h"
 
+#include "platform/InotifyEvents.h"
+
 #include <QSocketNotifier>
 
 #include <sys/inotify.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 namespace pondrel {
 
@@ -45,24 +45,14 @@ void DirectoryWatcher::stop() {
 }
 
 void DirectoryWatcher::readEvents() {
-  alignas(inotify_event) char buffer[16 * 1024];
   bool changedEntries = false;
   bool folderGone = false;
-  for (;;) {
-    ssize_t length = ::read(fd_, buffer, sizeof buffer);
-    if (length < 0 && errno == EINTR)
-      continue;
-    if (length <= 0)
-      break;
-    for (ssize_t offset = 0; offset < length;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
-      if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED))
-        folderGone = true;
-      else
-        changedEntries = true;
-      offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-  }
+  drainInotifyEvents(fd_, [&](const inotify_event& event) {
+    if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED))
+      folderGone = true;
+    else
+      changedEntries = true;
+  });
   if (folderGone)
     stop();
   if (changedEntries)

@@ -1,12 +1,13 @@
 #include "platform/FolderTreeWatcher.h"
 
+#include "platform/InotifyEvents.h"
+
 #include <QSocketNotifier>
 
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -134,48 +135,38 @@ void FolderTreeWatcher::rearm() {
 }
 
 void FolderTreeWatcher::readEvents() {
-  alignas(inotify_event) char buffer[16 * 1024];
   bool changed = false;
   bool rearmNeeded = false;
   std::string rootName = root_.filename().string();
-  for (;;) {
-    ssize_t length = ::read(fd_, buffer, sizeof buffer);
-    if (length < 0 && errno == EINTR)
-      continue;
-    if (length <= 0)
-      break;
-    for (ssize_t offset = 0; offset < length;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
-      offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      std::string_view name = event->len > 0 ? std::string_view(event->name) : std::string_view();
-      if (event->mask & IN_Q_OVERFLOW) {
-        changed = rearmNeeded = true;
-        continue;
-      }
-      if (event->mask & IN_IGNORED) {
-        // The folder is gone or was unwatched; its parent told of the change already.
-        rearmNeeded = true;
-        continue;
-      }
-      if (event->wd == parentWatch_) {
-        if (name == rootName)
-          changed = rearmNeeded = true;
-        continue;
-      }
-      if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
-        changed = rearmNeeded = true;
-        continue;
-      }
-      if (!name.empty() && name.front() == '.')
-        continue;
-      changed = true;
-      // Above the deepest level an entry that comes or goes may be a folder, or a link to
-      // one, that needs its watch.
-      auto level = levels_.find(event->wd);
-      if ((event->mask & kEntryComesOrGoes) && level != levels_.end() && level->second < depth_)
-        rearmNeeded = true;
+  drainInotifyEvents(fd_, [&](const inotify_event& event) {
+    std::string_view name = event.len > 0 ? std::string_view(event.name) : std::string_view();
+    if (event.mask & IN_Q_OVERFLOW) {
+      changed = rearmNeeded = true;
+      return;
     }
-  }
+    if (event.mask & IN_IGNORED) {
+      // The folder is gone or was unwatched; its parent told of the change already.
+      rearmNeeded = true;
+      return;
+    }
+    if (event.wd == parentWatch_) {
+      if (name == rootName)
+        changed = rearmNeeded = true;
+      return;
+    }
+    if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
+      changed = rearmNeeded = true;
+      return;
+    }
+    if (!name.empty() && name.front() == '.')
+      return;
+    changed = true;
+    // Above the deepest level an entry that comes or goes may be a folder, or a link to
+    // one, that needs its watch.
+    auto level = levels_.find(event.wd);
+    if ((event.mask & kEntryComesOrGoes) && level != levels_.end() && level->second < depth_)
+      rearmNeeded = true;
+  });
   if (rearmNeeded)
     rearm();
   if (changed)

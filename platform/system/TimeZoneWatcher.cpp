@@ -1,12 +1,13 @@
 #include "platform/system/TimeZoneWatcher.h"
 
+#include "platform/InotifyEvents.h"
+
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 namespace pondrel {
@@ -40,21 +41,11 @@ bool TimeZoneWatcher::start() {
 }
 
 void TimeZoneWatcher::readEvents() {
-  alignas(inotify_event) char buffer[8 * 1024];
   bool touched = false;
-  for (;;) {
-    ssize_t length = ::read(fd_, buffer, sizeof buffer);
-    if (length < 0 && errno == EINTR)
-      continue;
-    if (length <= 0)
-      break;
-    for (ssize_t offset = 0; offset < length;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
-      if (event->len > 0 && std::strcmp(event->name, name_.c_str()) == 0)
-        touched = true;
-      offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-  }
+  drainInotifyEvents(fd_, [&](const inotify_event& event) {
+    if (event.len > 0 && std::strcmp(event.name, name_.c_str()) == 0)
+      touched = true;
+  });
   if (!touched || reportPending_)
     return;
   // Replacing the link is a removal and a creation, often read in two batches; one report

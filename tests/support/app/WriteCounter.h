@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/InotifyEvents.h"
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -21,15 +23,10 @@ public:
   WriteCounter& operator=(const WriteCounter&) = delete;
 
   int count() {
-    alignas(inotify_event) char buffer[8192];
-    for (ssize_t length; (length = read(fd_, buffer, sizeof buffer)) > 0;) {
-      for (ssize_t offset = 0; offset < length;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
-        if (event->len > 0 && name_ == event->name)
-          ++count_;
-        offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      }
-    }
+    drainInotifyEvents(fd_, [this](const inotify_event& event) {
+      if (event.len > 0 && name_ == event.name)
+        ++count_;
+    });
     return count_;
   }
 
