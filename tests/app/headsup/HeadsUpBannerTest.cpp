@@ -10,7 +10,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -216,19 +215,7 @@ TEST(HeadsUpBanner, OriginSitsInTheTopRightOfTheAvailableArea) {
 }
 
 TEST(HeadsUpBanner, PlacedOnThePointersScreenElseThePrimary) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  QString config = folder.filePath("screens.json");
-  QFile file(config);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(R"({"screens": [
-    {"name": "left", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-    {"name": "middle", "x": 1920, "y": 0, "width": 2560, "height": 1440, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-    {"name": "right", "x": 4480, "y": 200, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
-  ]})");
-  file.close();
-  auto run = pondrel::testing::runIsolated("HeadsUpBanner.PlacementWithThreeScreens",
-                                           {{"QT_QPA_PLATFORM", "offscreen:configfile=" + config}});
+  auto run = pondrel::testing::runOnThreeScreens("HeadsUpBanner.PlacementWithThreeScreens");
   EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
   EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
 }

@@ -1,8 +1,10 @@
 #include "support/app/IsolatedRun.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace pondrel::testing {
 
@@ -27,6 +29,20 @@ IsolatedRun runIsolated(const QString& testName, const QMap<QString, QString>& e
   run.output = QString::fromUtf8(child.readAll());
   run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
   return run;
+}
+
+IsolatedRun runOnThreeScreens(const QString& testName) {
+  QTemporaryDir folder;
+  QFile file(folder.filePath(QStringLiteral("screens.json")));
+  if (!folder.isValid() || !file.open(QIODevice::WriteOnly))
+    return {};
+  file.write(R"({"screens": [
+    {"name": "left", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+    {"name": "middle", "x": 1920, "y": 0, "width": 2560, "height": 1440, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+    {"name": "right", "x": 4480, "y": 200, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
+  ]})");
+  file.close();
+  return runIsolated(testName, {{QStringLiteral("QT_QPA_PLATFORM"), "offscreen:configfile=" + file.fileName()}});
 }
 
 }  // namespace pondrel::testing

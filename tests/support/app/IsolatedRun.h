@@ -22,6 +22,11 @@ struct IsolatedRun {
 /// PONDREL_REQUIRE_ISOLATED()) works in it.
 IsolatedRun runIsolated(const QString& testName, const QMap<QString, QString>& environment);
 
+/// Runs the tests matching `testName` in a new process on Qt's offscreen platform with three
+/// screens side by side: "left" 1920×1080 at (0, 0), "middle" 2560×1440 at (1920, 0) and
+/// "right" 1280×1024 at (4480, 200). The exit code is -1 when the screens could not be set up.
+IsolatedRun runOnThreeScreens(const QString& testName);
+
 }  // namespace pondrel::testing
 
 /// Skips a test unless its parent test started it through runIsolated().
