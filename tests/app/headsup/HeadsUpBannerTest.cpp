@@ -20,15 +20,6 @@ using namespace pondrel::test;
 
 namespace {
 
-class FakeSounds : public AlertSoundPlaying {
-public:
-  std::vector<Request> played;
-  void play(const Request& request) override { played.push_back(request); }
-  bool fileExists(const std::string&) const override { return false; }
-  std::optional<std::string> importFile(const std::string&) override { return std::nullopt; }
-  void removeFile(const std::string&) override {}
-};
-
 struct Answers {
   std::vector<BannerAction> received;
   HeadsUpBanner::ActionHandler handler() {

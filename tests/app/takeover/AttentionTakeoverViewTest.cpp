@@ -18,13 +18,6 @@ using Kind = AttentionAlert::Kind;
 
 namespace {
 
-std::vector<std::string> titles(const QList<PondrelButton*>& buttons) {
-  std::vector<std::string> result;
-  for (PondrelButton* button : buttons)
-    result.push_back(button->text().toStdString());
-  return result;
-}
-
 std::string text(TakeoverText* text) { return text ? text->text().toStdString() : "(none)"; }
 
 struct Shown {

@@ -24,13 +24,6 @@ using namespace pondrel::test;
 
 namespace {
 
-std::vector<std::string> titles(const QList<PondrelButton*>& buttons) {
-  std::vector<std::string> result;
-  for (PondrelButton* button : buttons)
-    result.push_back(button->text().toStdString());
-  return result;
-}
-
 /// Runs the picture job as the command line does.
 int runJob(const std::string& path, std::optional<std::string> variant, CommandLine::PictureOptions options,
            std::string* err = nullptr) {

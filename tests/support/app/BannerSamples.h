@@ -1,12 +1,16 @@
 #pragma once
 
-#include "app/main/CoordinatorServices.h"
 #include "app/localization/L10n.h"
+#include "app/main/CoordinatorServices.h"
+#include "app/sound/AlertSoundPlaying.h"
 #include "app/takeover/FormatContext.h"
 #include "app/theme/Accessibility.h"
 #include "app/theme/Theme.h"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace pondrel::test {
 
@@ -23,6 +27,16 @@ inline MeetingEvent bannerMeeting(double secondsAhead, bool withLink = true, std
     event.joinLink = MeetingLink{"Zoom", *Url::parse("https://meet.example.com/meet")};
   return event;
 }
+
+/// Plays nothing and keeps what it was asked to play.
+class FakeSounds : public AlertSoundPlaying {
+public:
+  std::vector<Request> played;
+  void play(const Request& request) override { played.push_back(request); }
+  bool fileExists(const std::string&) const override { return false; }
+  std::optional<std::string> importFile(const std::string&) override { return std::nullopt; }
+  void removeFile(const std::string&) override {}
+};
 
 /// English texts, a pinned clock and zone, the ember look and no motion, for one test.
 class BannerScope {

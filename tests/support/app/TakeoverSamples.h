@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/sound/AlertSoundPlaying.h"
+#include "app/takeover/PondrelButton.h"
 #include "app/takeover/ScreenSource.h"
 #include "support/app/BannerSamples.h"
 
@@ -55,14 +55,13 @@ inline AttentionAlert takeoverAlert(AttentionAlert::Kind kind, std::optional<std
   return alert;
 }
 
-class FakeSounds : public AlertSoundPlaying {
-public:
-  std::vector<Request> played;
-  void play(const Request& request) override { played.push_back(request); }
-  bool fileExists(const std::string&) const override { return false; }
-  std::optional<std::string> importFile(const std::string&) override { return std::nullopt; }
-  void removeFile(const std::string&) override {}
-};
+/// The texts of `buttons`, in order.
+inline std::vector<std::string> titles(const QList<PondrelButton*>& buttons) {
+  std::vector<std::string> result;
+  for (PondrelButton* button : buttons)
+    result.push_back(button->text().toStdString());
+  return result;
+}
 
 /// A screen list the test sets; by default every screen Qt knows, the primary first.
 class ListedScreens : public ScreenSource {
