@@ -4,7 +4,7 @@
 // memory one read adds (measured once in a forked child) and the occurrences it found.
 
 #include "core/base/Calendar.h"
-#include "core/remote/ICSParser.h"
+#include "core/ics/ICSParser.h"
 
 #include <benchmark/benchmark.h>
 

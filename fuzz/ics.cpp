@@ -3,7 +3,7 @@
 // the meeting and the record forms are explored.
 
 #include "core/base/Calendar.h"
-#include "core/remote/ICSParser.h"
+#include "core/ics/ICSParser.h"
 
 #include <cstddef>
 #include <cstdint>

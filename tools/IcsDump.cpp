@@ -3,7 +3,7 @@
 // for tests and debugging; it is built with the project and not installed.
 
 #include "core/base/Calendar.h"
-#include "core/remote/ICSParser.h"
+#include "core/ics/ICSParser.h"
 
 #include <cstdio>
 #include <fstream>

@@ -3,8 +3,8 @@
 #include "app/accounts/AccountSignIn.h"
 #include "app/accounts/KeychainTokenStore.h"
 #include "core/base/Json.h"
-#include "platform/Defaults.h"
-#include "platform/SecretVault.h"
+#include "platform/secrets/SecretVault.h"
+#include "platform/system/Defaults.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "app/accounts/AccountManaging.h"
 #include "app/accounts/SharedOutcome.h"
 #include "core/base/Date.h"
-#include "platform/SystemClock.h"
+#include "platform/system/SystemClock.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "app/accounts/AccountResult.h"
 #include "app/accounts/TokenSet.h"
-#include "platform/SecretVault.h"
+#include "platform/secrets/SecretVault.h"
 
 #include <optional>
 #include <string_view>

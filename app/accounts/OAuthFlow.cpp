@@ -4,8 +4,8 @@
 #include "app/accounts/PKCE.h"
 #include "core/base/Json.h"
 #include "core/base/Text.h"
-#include "platform/BrowserOpener.h"
-#include "platform/LoopbackRedirectListener.h"
+#include "platform/desktop/BrowserOpener.h"
+#include "platform/desktop/LoopbackRedirectListener.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>

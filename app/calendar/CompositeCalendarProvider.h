@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main/CalendarProviding.h"
+#include "app/calendar/CalendarProviding.h"
 
 #include <QObject>
 

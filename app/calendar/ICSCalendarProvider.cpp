@@ -2,9 +2,9 @@
 
 #include "app/calendar/ICSSubscriptionStore.h"
 #include "app/localization/L10n.h"
+#include "core/ics/ICSParser.h"
 #include "core/remote/CalendarLinkAddress.h"
-#include "core/remote/ICSParser.h"
-#include "platform/SecretVault.h"
+#include "platform/secrets/SecretVault.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/calendar/CalendarProviding.h"
 #include "app/calendar/ICSFeedDownload.h"
 #include "app/calendar/ICSResult.h"
 #include "app/calendar/ICSSubscription.h"
-#include "app/main/CalendarProviding.h"
 #include "core/base/Calendar.h"
-#include "core/remote/ICSFeed.h"
+#include "core/ics/ICSFeed.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/calendar/ICSSubscription.h"
-#include "platform/SecretVault.h"
+#include "platform/secrets/SecretVault.h"
 
 #include <optional>
 #include <string_view>

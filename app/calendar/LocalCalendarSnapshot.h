@@ -2,9 +2,9 @@
 
 #include "core/base/Calendar.h"
 #include "core/base/Date.h"
+#include "core/ics/LocalEventReader.h"
+#include "core/ics/LocalTodo.h"
 #include "core/model/MeetingEvent.h"
-#include "core/remote/LocalEventReader.h"
-#include "core/remote/LocalTodo.h"
 
 #include <sys/types.h>
 

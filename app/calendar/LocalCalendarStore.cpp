@@ -1,8 +1,8 @@
 #include "app/calendar/LocalCalendarStore.h"
 
-#include "core/remote/TodoCompletion.h"
-#include "platform/AtomicFile.h"
-#include "platform/DataFolder.h"
+#include "core/ics/TodoCompletion.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/DataFolder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

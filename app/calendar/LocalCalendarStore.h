@@ -2,7 +2,7 @@
 
 #include "app/calendar/LocalCalendarLoader.h"
 #include "app/calendar/LocalCalendarSnapshot.h"
-#include "platform/FolderTreeWatcher.h"
+#include "platform/files/FolderTreeWatcher.h"
 
 #include <QObject>
 #include <QThreadPool>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/calendar/CalendarProviding.h"
 #include "app/calendar/LocalCalendarStore.h"
-#include "app/main/CalendarProviding.h"
 
 #include <QObject>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/accounts/AccountTokenProviding.h"
+#include "app/calendar/CalendarProviding.h"
 #include "app/calendar/RemoteCalendarService.h"
-#include "app/main/CalendarProviding.h"
-#include "platform/SystemClock.h"
+#include "platform/system/SystemClock.h"
 
 #include <QObject>
 #include <QPointer>

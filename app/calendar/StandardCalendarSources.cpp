@@ -6,8 +6,8 @@
 #include "app/calendar/RemindersProvider.h"
 #include "app/calendar/RemoteCalendarAPI.h"
 #include "app/calendar/RemoteCalendarProvider.h"
-#include "platform/SystemClock.h"
 #include "platform/system/SleepWatcher.h"
+#include "platform/system/SystemClock.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>

@@ -2,8 +2,8 @@
 
 #include "app/accounts/AccountServiceSettings.h"
 #include "app/accounts/AccountTokenProviding.h"
+#include "app/calendar/CalendarSources.h"
 #include "app/calendar/ICSCalendarProvider.h"
-#include "app/main/CoordinatorServices.h"
 #include "core/base/Calendar.h"
 #include "core/base/Date.h"
 

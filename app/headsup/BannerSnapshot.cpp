@@ -1,9 +1,9 @@
 #include "app/headsup/BannerSnapshot.h"
 
 #include "app/headsup/BannerView.h"
+#include "app/localization/FormatContext.h"
 #include "app/localization/L10n.h"
-#include "app/menubar/PictureWriter.h"
-#include "app/takeover/FormatContext.h"
+#include "app/widgets/PictureWriter.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main/CoordinatorServices.h"
+#include "app/headsup/BannerContent.h"
 #include "core/base/Calendar.h"
 #include "core/base/Date.h"
 

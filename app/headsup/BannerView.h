@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/main/CoordinatorServices.h"
-#include "app/takeover/FormatContext.h"
+#include "app/headsup/BannerAction.h"
+#include "app/headsup/BannerContent.h"
+#include "app/localization/FormatContext.h"
 #include "core/base/Date.h"
 
 #include <QList>

@@ -1,8 +1,7 @@
 #include "app/headsup/HeadsUpBanner.h"
 
 #include "app/headsup/BannerPanel.h"
-#include "app/sound/AlertSound.h"
-#include "app/takeover/FormatContext.h"
+#include "app/localization/FormatContext.h"
 #include "app/theme/Accessibility.h"
 #include "platform/accessibility/AccessibleAnnouncer.h"
 
@@ -126,11 +125,8 @@ void HeadsUpBanner::fadeIn(BannerPanel& panel) {
 }
 
 void HeadsUpBanner::play(const AlertSoundPlaying::Request& sound) {
-  if (!sounds_) {
-    ownSounds_ = std::make_unique<AlertSound>();
-    sounds_ = ownSounds_.get();
-  }
-  sounds_->play(sound);
+  if (sounds_)
+    sounds_->play(sound);
 }
 
 }  // namespace pondrel

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/headsup/BannerPanel.h"
-#include "app/main/CoordinatorServices.h"
+#include "app/headsup/BannerPresenting.h"
 #include "app/sound/AlertSoundPlaying.h"
 
 #include <QObject>
@@ -40,6 +40,12 @@ public:
   /// outlive the banner); otherwise through its own.
   explicit HeadsUpBanner(AlertSoundPlaying* sounds = nullptr, Announcer* announcer = nullptr, QObject* parent = nullptr);
   ~HeadsUpBanner() override;
+
+  /// Plays through `sounds` from now on and keeps it; without sounds nothing plays.
+  void setOwnedSounds(std::unique_ptr<AlertSoundPlaying> sounds) {
+    ownSounds_ = std::move(sounds);
+    sounds_ = ownSounds_.get();
+  }
 
   /// Replaces any showing banner with one for `content`; `onAction` later receives the
   /// button the user pressed, if any.

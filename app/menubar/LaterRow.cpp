@@ -1,12 +1,12 @@
 #include "app/menubar/LaterRow.h"
 
 #include "app/localization/L10n.h"
+#include "app/localization/PanelFormat.h"
 #include "app/localization/ShownText.h"
 #include "app/menubar/AgendaTagPill.h"
 #include "app/menubar/HoverButton.h"
 #include "app/menubar/MuteBell.h"
 #include "app/menubar/NextUpCard.h"
-#include "app/menubar/PanelFormat.h"
 #include "app/menubar/PanelText.h"
 #include "app/menubar/SymbolLabel.h"
 #include "app/theme/Accessibility.h"

@@ -6,8 +6,7 @@
 #include "app/settings/SettingsStore.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Symbols.h"
-#include "app/updates/AppUpdater.h"
-#include "platform/SystemClock.h"
+#include "platform/system/SystemClock.h"
 
 #include <QCursor>
 #include <QDBusConnectionInterface>
@@ -42,8 +41,6 @@ MenuBarController::Options withDefaults(MenuBarController::Options options) {
     options.now = [] { return SystemClock::now(); };
   if (!options.itemIsHidden)
     options.itemIsHidden = [] { return false; };
-  if (!options.panelOpened)
-    options.panelOpened = [] { AppUpdater::shared().checkInBackgroundIfDue(); };
   return options;
 }
 

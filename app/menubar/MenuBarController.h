@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/main/MenuBarControlling.h"
 #include "app/menubar/CompactTitle.h"
+#include "app/menubar/MenuBarControlling.h"
 #include "app/menubar/StatusItemFace.h"
 #include "core/base/Date.h"
 
@@ -51,7 +51,7 @@ public:
     std::function<Date()> now;
     /// Whether the item is out of sight; Linux hosts keep items in view, so by default never.
     std::function<bool()> itemIsHidden;
-    /// Called each time the panel opens; by default asks the updater for a due check.
+    /// Called each time the panel opens (the application asks the updater for a due check).
     std::function<void()> panelOpened;
     /// Use the classic tray icon where no StatusNotifierItem host answers.
     bool allowSystemTray = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main/MenuBarState.h"
+#include "app/menubar/MenuBarState.h"
 
 #include <QObject>
 

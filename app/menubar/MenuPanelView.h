@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main/MenuBarAction.h"
+#include "app/menubar/MenuBarAction.h"
 #include "core/model/AlertSettings.h"
 #include "core/model/AttentionAlert.h"
 #include "core/model/MeetingEvent.h"

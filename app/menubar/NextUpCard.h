@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/takeover/FormatContext.h"
+#include "app/localization/FormatContext.h"
 #include "core/base/Url.h"
 #include "core/model/MeetingEvent.h"
 

@@ -1,13 +1,13 @@
 #include "app/menubar/PanelSnapshot.h"
 
+#include "app/localization/FormatContext.h"
 #include "app/menubar/MenuPanelModel.h"
 #include "app/menubar/MenuPanelView.h"
-#include "app/menubar/PictureWriter.h"
 #include "app/settings/SettingsStore.h"
-#include "app/takeover/FormatContext.h"
-#include "app/takeover/TakeoverSnapshot.h"
-#include "platform/MemoryDefaults.h"
-#include "platform/QSettingsDefaults.h"
+#include "app/widgets/PictureSamples.h"
+#include "app/widgets/PictureWriter.h"
+#include "platform/system/MemoryDefaults.h"
+#include "platform/system/QSettingsDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,9 +106,9 @@ MenuBarState sampleState(const std::optional<std::string>& variant, Date now) {
   if (name == "paused") {
     state.pausedUntil = now + 3600;
   } else if (name == "waiting") {
-    append(TakeoverSnapshot::sampleAlerts(now));
+    append(PictureSamples::sampleAlerts(now));
   } else if (name == "finished" || name == "many") {
-    append(TakeoverSnapshot::sampleAlerts(now));
+    append(PictureSamples::sampleAlerts(now));
     append(finishedAlerts(now));
     if (name == "many")
       append(batchAlerts(now));

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/main/MenuBarState.h"
+#include "app/menubar/MenuBarState.h"
 #include "core/base/Date.h"
 #include "core/model/AlertSettings.h"
 #include "core/model/AttentionAlert.h"
 #include "core/model/MeetingEvent.h"
-#include "platform/Defaults.h"
-#include "platform/LoginItem.h"
+#include "platform/session/LoginItem.h"
+#include "platform/system/Defaults.h"
 
 #include <QString>
 

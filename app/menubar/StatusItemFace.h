@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main/MenuBarState.h"
+#include "app/menubar/MenuBarState.h"
 #include "core/base/Date.h"
 #include "core/model/AlertSettings.h"
 

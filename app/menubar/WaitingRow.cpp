@@ -1,10 +1,10 @@
 #include "app/menubar/WaitingRow.h"
 
+#include "app/localization/AttentionFormat.h"
 #include "app/localization/L10n.h"
 #include "app/localization/ShownText.h"
 #include "app/menubar/HoverButton.h"
 #include "app/menubar/PanelText.h"
-#include "app/takeover/AttentionFormat.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Symbols.h"

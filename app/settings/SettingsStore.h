@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/model/AlertSettings.h"
-#include "platform/Defaults.h"
-#include "platform/Installation.h"
-#include "platform/LoginItem.h"
+#include "platform/session/LoginItem.h"
+#include "platform/system/Defaults.h"
+#include "platform/system/Installation.h"
 
 #include <QObject>
 

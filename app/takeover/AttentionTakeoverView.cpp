@@ -1,10 +1,10 @@
 #include "app/takeover/AttentionTakeoverView.h"
 
+#include "app/localization/AttentionFormat.h"
 #include "app/localization/L10n.h"
+#include "app/localization/PanelFormat.h"
 #include "app/localization/ShownText.h"
 #include "app/localization/Wording.h"
-#include "app/menubar/PanelFormat.h"
-#include "app/takeover/AttentionFormat.h"
 #include "app/takeover/PondrelButton.h"
 #include "app/takeover/TakeoverBox.h"
 #include "app/takeover/TakeoverButtonArea.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/takeover/FormatContext.h"
+#include "app/localization/FormatContext.h"
 #include "app/takeover/TakeoverSurface.h"
 #include "core/model/AlertSettings.h"
 #include "core/model/AttentionAlert.h"

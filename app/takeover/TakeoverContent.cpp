@@ -1,9 +1,9 @@
 #include "app/takeover/TakeoverContent.h"
 
+#include "app/localization/AttentionFormat.h"
 #include "app/localization/L10n.h"
 #include "app/localization/ShownText.h"
 #include "app/localization/Wording.h"
-#include "app/takeover/AttentionFormat.h"
 #include "core/links/InPerson.h"
 
 #include <algorithm>

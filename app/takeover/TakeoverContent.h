@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main/TakeoverAction.h"
+#include "app/takeover/TakeoverAction.h"
 #include "core/base/Date.h"
 #include "core/model/AttentionAlert.h"
 #include "core/model/MeetingEvent.h"

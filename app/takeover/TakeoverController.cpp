@@ -1,8 +1,7 @@
 #include "app/takeover/TakeoverController.h"
 
-#include "app/sound/AlertSound.h"
+#include "app/localization/FormatContext.h"
 #include "app/takeover/AttentionTakeoverView.h"
-#include "app/takeover/FormatContext.h"
 #include "app/takeover/MeetingTakeoverView.h"
 #include "app/takeover/ScreenSource.h"
 #include "app/takeover/TakeoverWindow.h"
@@ -80,13 +79,8 @@ void TakeoverController::show(TakeoverContent content, const AlertSettings& sett
   }
 
   showing_ = true;
-  if (settings_.soundEnabled) {
-    if (!sounds_) {
-      ownSounds_ = std::make_unique<AlertSound>();
-      sounds_ = ownSounds_.get();
-    }
+  if (settings_.soundEnabled && sounds_)
     sounds_->play(AlertSoundPlaying::Request::alert(settings_));
-  }
   buildWindows(true);
   raise();
   announceLater();

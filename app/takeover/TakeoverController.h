@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/main/TakeoverPresenting.h"
 #include "app/sound/AlertSoundPlaying.h"
 #include "app/takeover/TakeoverContent.h"
+#include "app/takeover/TakeoverPresenting.h"
 
 #include <QList>
 #include <QObject>
@@ -40,6 +40,12 @@ public:
   explicit TakeoverController(ScreenSource* screens = nullptr, AlertSoundPlaying* sounds = nullptr,
                               Announcer* announcer = nullptr, QObject* parent = nullptr);
   ~TakeoverController() override;
+
+  /// Plays through `sounds` from now on and keeps it; without sounds nothing plays.
+  void setOwnedSounds(std::unique_ptr<AlertSoundPlaying> sounds) {
+    ownSounds_ = std::move(sounds);
+    sounds_ = ownSounds_.get();
+  }
 
   bool isShowing() const override { return showing_; }
   void showMeeting(const MeetingEvent& event, const std::vector<MeetingCompanion>& companions,

@@ -1,11 +1,12 @@
 #include "app/takeover/TakeoverSnapshot.h"
 
+#include "app/localization/FormatContext.h"
 #include "app/localization/L10n.h"
 #include "app/localization/Wording.h"
-#include "app/menubar/PictureWriter.h"
 #include "app/takeover/AttentionTakeoverView.h"
-#include "app/takeover/FormatContext.h"
 #include "app/takeover/MeetingTakeoverView.h"
+#include "app/widgets/PictureSamples.h"
+#include "app/widgets/PictureWriter.h"
 #include "core/model/AlertSettings.h"
 
 namespace pondrel::TakeoverSnapshot {
@@ -70,24 +71,6 @@ AttentionAlert timerAlert(Date now) {
 
 }  // namespace
 
-std::vector<AttentionAlert> sampleAlerts(Date now) {
-  auto alert = [now](std::string id, AttentionAlert::Kind kind, std::string title, double ago) {
-    AttentionAlert result;
-    result.id = std::move(id);
-    result.source = "Claude";
-    result.kind = kind;
-    result.title = std::move(title);
-    result.createdAt = now - ago;
-    result.wantsTakeover = true;
-    return result;
-  };
-  AttentionAlert question = alert("s1", AttentionAlert::Kind::question, "Billing tests cleanup", 420);
-  question.body = "Two tests still fail because the sample data is out of date. Should I update the sample data too?";
-  question.openURL = Url::parse("claude://session/billing-tests-cleanup");
-  return {question, alert("s2", AttentionAlert::Kind::finished, "Changelog draft", 1560),
-          alert("s3", AttentionAlert::Kind::approval, "Signup page copy", 3840)};
-}
-
 std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, bool largeText, QSize screen) {
   Date now = FormatContext::current().now();
   AlertSettings settings;
@@ -113,7 +96,7 @@ std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, boo
   } else if (name == "timer") {
     view = std::make_unique<AttentionTakeoverView>(timerAlert(now), 0, settings, nothing);
   } else {
-    view = std::make_unique<AttentionTakeoverView>(sampleAlerts(now).front(), 2, settings, nothing);
+    view = std::make_unique<AttentionTakeoverView>(PictureSamples::sampleAlerts(now).front(), 2, settings, nothing);
   }
   view->resize(screen);
   return view;

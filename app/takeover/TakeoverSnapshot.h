@@ -23,10 +23,6 @@ inline constexpr QSize kDefaultScreen{1728, 1117};
 /// The largest side accepted from "--screen".
 inline constexpr int kLargestSide = 16384;
 
-/// The three sample alerts from "Claude": a question with a body and a link, a finished
-/// session and an approval, created 7, 26 and 64 minutes before `now`.
-std::vector<AttentionAlert> sampleAlerts(Date now);
-
 /// The picture's root view for a variant ("meeting", "snooze", "double", "reminder",
 /// "inperson", "timer"; the first sample alert with two more waiting for none or any other
 /// name), answering to nobody, sized to `screen`.

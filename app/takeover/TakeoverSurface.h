@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main/TakeoverAction.h"
+#include "app/takeover/TakeoverAction.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "platform/system/TimeZoneWatcher.h"
 
-#include "platform/InotifyEvents.h"
+#include "platform/files/InotifyEvents.h"
 
 #include <QSocketNotifier>
 #include <QTimer>

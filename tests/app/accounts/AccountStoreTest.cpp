@@ -2,8 +2,8 @@
 #include "app/accounts/AccountStore.h"
 #include "app/accounts/KeychainTokenStore.h"
 #include "app/accounts/SharedOutcome.h"
-#include "platform/MemoryDefaults.h"
-#include "platform/MemorySecretVault.h"
+#include "platform/system/MemoryDefaults.h"
+#include "support/platform/MemorySecretVault.h"
 
 #include <QCoreApplication>
 

@@ -1,5 +1,5 @@
 #include "app/accounts/KeychainTokenStore.h"
-#include "platform/MemorySecretVault.h"
+#include "support/platform/MemorySecretVault.h"
 
 #include <gtest/gtest.h>
 

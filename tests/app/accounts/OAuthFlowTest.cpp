@@ -1,7 +1,7 @@
 #include "app/accounts/OAuthEndpoints.h"
 #include "app/accounts/OAuthFlow.h"
 #include "app/accounts/PKCE.h"
-#include "platform/BrowserOpener.h"
+#include "platform/desktop/BrowserOpener.h"
 #include "support/app/LoopbackHttpServer.h"
 
 #include <QCoroTask>

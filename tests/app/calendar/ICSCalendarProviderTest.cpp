@@ -1,9 +1,9 @@
 #include "app/calendar/ICSCalendarProvider.h"
 #include "app/calendar/ICSSubscriptionStore.h"
-#include "platform/MemorySecretVault.h"
 #include "support/app/EventWaiting.h"
 #include "support/app/LoopbackHttpServer.h"
 #include "support/app/PrivateBus.h"
+#include "support/platform/MemorySecretVault.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

@@ -1,5 +1,5 @@
 #include "app/calendar/ICSSubscriptionStore.h"
-#include "platform/MemorySecretVault.h"
+#include "support/platform/MemorySecretVault.h"
 
 #include <gtest/gtest.h>
 

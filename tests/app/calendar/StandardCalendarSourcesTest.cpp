@@ -6,9 +6,9 @@
 #include "app/calendar/LocalCalendarProvider.h"
 #include "app/calendar/RemindersProvider.h"
 #include "app/calendar/RemoteCalendarProvider.h"
-#include "platform/MemorySecretVault.h"
 #include "support/app/LoopbackHttpServer.h"
 #include "support/app/PrivateBus.h"
+#include "support/platform/MemorySecretVault.h"
 
 #include <QCoroTask>
 #include <QDBusMessage>

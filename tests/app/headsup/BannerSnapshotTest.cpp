@@ -3,7 +3,7 @@
 #include "app/headsup/BannerSnapshot.h"
 #include "app/headsup/BannerText.h"
 #include "app/headsup/BannerView.h"
-#include "app/main/CommandLineJobs.h"
+#include "app/program/CommandLineJobs.h"
 
 #include "support/app/BannerSamples.h"
 

@@ -1,11 +1,11 @@
-#include "app/main/AppCoordinator.h"
+#include "app/coordinator/AppCoordinator.h"
 #include "app/menubar/MenuBarController.h"
 #include "app/menubar/MenuPanelModel.h"
 #include "app/menubar/MenuPanelWindow.h"
 #include "app/menubar/StatusNotifierItem.h"
 #include "app/settings/SettingsStore.h"
 
-#include "platform/MemoryDefaults.h"
+#include "platform/system/MemoryDefaults.h"
 
 #include "support/app/CoordinatorFakes.h"
 #include "support/app/EventWaiting.h"

@@ -12,7 +12,7 @@
 #include "app/menubar/ToggleRow.h"
 #include "app/menubar/WaitingRow.h"
 #include "app/settings/SettingsStore.h"
-#include "platform/MemoryDefaults.h"
+#include "platform/system/MemoryDefaults.h"
 
 #include "support/app/BannerSamples.h"
 #include "support/app/CoordinatorFakes.h"

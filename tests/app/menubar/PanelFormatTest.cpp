@@ -1,4 +1,4 @@
-#include "app/menubar/PanelFormat.h"
+#include "app/localization/PanelFormat.h"
 
 #include "app/localization/L10n.h"
 

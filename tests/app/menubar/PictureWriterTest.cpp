@@ -1,4 +1,4 @@
-#include "app/menubar/PictureWriter.h"
+#include "app/widgets/PictureWriter.h"
 
 #include "app/menubar/PrimaryButton.h"
 #include "app/theme/Theme.h"

@@ -2,8 +2,8 @@
 #include "app/menubar/MenuPanelWindow.h"
 #include "app/settings/SettingsStore.h"
 #include "app/theme/Theme.h"
-#include "platform/MemoryDefaults.h"
-#include "platform/SystemClock.h"
+#include "platform/system/MemoryDefaults.h"
+#include "platform/system/SystemClock.h"
 
 #include "support/app/Artifacts.h"
 #include "support/app/CoordinatorFakes.h"

@@ -1,7 +1,7 @@
 #include "app/settings/SettingsStore.h"
 
 #include "app/theme/Theme.h"
-#include "platform/MemoryDefaults.h"
+#include "platform/system/MemoryDefaults.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "app/takeover/AttentionFormat.h"
+#include "app/localization/AttentionFormat.h"
 
 #include "app/localization/L10n.h"
 

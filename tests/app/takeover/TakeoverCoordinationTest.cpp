@@ -1,4 +1,4 @@
-#include "app/main/AppCoordinator.h"
+#include "app/coordinator/AppCoordinator.h"
 #include "app/takeover/TakeoverController.h"
 
 #include "support/app/CoordinatorFakes.h"

@@ -1,4 +1,4 @@
-#include "app/takeover/TakeoverFormat.h"
+#include "app/localization/TakeoverFormat.h"
 
 #include "app/localization/L10n.h"
 

@@ -1,6 +1,7 @@
 #include "app/takeover/TakeoverSnapshot.h"
+#include "app/widgets/PictureSamples.h"
 
-#include "app/main/CommandLineJobs.h"
+#include "app/program/CommandLineJobs.h"
 #include "app/takeover/AttentionTakeoverView.h"
 #include "app/takeover/MeetingTakeoverView.h"
 #include "app/takeover/PondrelButton.h"
@@ -195,7 +196,7 @@ TEST(TakeoverSnapshot, AttentionVariantsShowTheirSamples) {
 }
 
 TEST(TakeoverSnapshot, SampleAlertsAreTheThreeFromClaude) {
-  std::vector<AttentionAlert> alerts = TakeoverSnapshot::sampleAlerts(kBannerNow);
+  std::vector<AttentionAlert> alerts = PictureSamples::sampleAlerts(kBannerNow);
   ASSERT_EQ(alerts.size(), 3u);
   std::vector<std::string> ids;
   for (const AttentionAlert& alert : alerts) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/coordinator/CoordinatorServices.h"
+#include "app/localization/FormatContext.h"
 #include "app/localization/L10n.h"
-#include "app/main/CoordinatorServices.h"
 #include "app/sound/AlertSoundPlaying.h"
-#include "app/takeover/FormatContext.h"
 #include "app/theme/Accessibility.h"
 #include "app/theme/Theme.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/accounts/AccountManaging.h"
-#include "app/main/AppCoordinator.h"
-#include "app/main/CoordinatorServices.h"
-#include "app/main/MenuBarState.h"
+#include "app/coordinator/AppCoordinator.h"
+#include "app/coordinator/CoordinatorServices.h"
+#include "app/menubar/MenuBarState.h"
 #include "core/companion/RelayPolicy.h"
-#include "platform/LoginItem.h"
-#include "platform/MemoryDefaults.h"
+#include "platform/session/LoginItem.h"
+#include "platform/system/MemoryDefaults.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/InotifyEvents.h"
+#include "platform/files/InotifyEvents.h"
 
 #include <sys/inotify.h>
 #include <unistd.h>

@@ -1,0 +1,250 @@
+#include "app/coordinator/AppCoordinator.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+#include <cassert>
+#include <ctime>
+#include <utility>
+
+namespace pondrel {
+
+namespace {
+
+/// Every collaborator is required; a missing one is a mistake of the program that builds the
+/// coordinator.
+CoordinatorServices complete(CoordinatorServices services) {
+  assert(services.isComplete());
+  return services;
+}
+
+}  // namespace
+
+AppCoordinator::AppCoordinator(SettingsStore& store, AccountManaging& accounts, CoordinatorServices services,
+                               QObject* parent)
+    : QObject(parent),
+      store_(store),
+      accounts_(accounts),
+      services_(complete(std::move(services))),
+      alertMemory_(services_.alertsFile()),
+      waitingStore_(services_.waitingFile()),
+      timerStore_(*services_.defaults),
+      inbox_(std::make_unique<AttentionInbox>(services_.inboxFolder())) {
+  services_.banner->largeText = [] { return false; };
+  inbox_->setClock(services_.now);
+}
+
+AppCoordinator::~AppCoordinator() = default;
+
+// ---- Start --------------------------------------------------------------------------------
+
+void AppCoordinator::start() {
+  if (started_)
+    return;
+  started_ = true;
+  QPointer<AppCoordinator> self(this);
+
+  store_.turnOnLaunchAtLoginByDefault(services_.installation);
+  services_.banner->largeText = [self] { return self && self->settings().largeText; };
+  services_.menuBar->onAction = [self](const MenuBarAction& action) {
+    if (self)
+      self->handle(action);
+  };
+  applyDockSetting();
+  services_.hotKeys->onAction = [self](ShortcutAction action) {
+    if (self)
+      self->handle(action);
+  };
+  restoreQuickTimer();
+
+  services_.focus->onChange = [self] {
+    if (self)
+      self->refresh();
+  };
+  services_.focus->loadCurrent();
+  services_.deviceAccount->onChange = [self] {
+    if (self)
+      self->services_.settingsWindow->reloadSignIn();
+    if (self)
+      self->refresh();
+  };
+  accounts_.onAccountsChange = [self] {
+    if (self && self->services_.calendars.accountsChanged)
+      self->services_.calendars.accountsChanged();
+    if (self)
+      self->services_.settingsWindow->reloadAccounts();
+    if (self)
+      self->refresh();
+  };
+  calendarSource().onChange = [self] {
+    if (self)
+      self->services_.settingsWindow->refreshCalendars();
+    if (self)
+      self->refresh();
+  };
+  // Queued: a change the refresh itself makes (clearing a pause) plans again one turn of the
+  // event loop later, never inside the refresh that made it.
+  connect(&store_, &SettingsStore::settingsChanged, this, &AppCoordinator::onSettingsChanged, Qt::QueuedConnection);
+
+  services_.systemChanges->onWake = [self] {
+    if (self)
+      self->refresh();
+  };
+  services_.systemChanges->onClockChange = [self] {
+    if (self)
+      self->refresh();
+  };
+  services_.systemChanges->onTimeZoneChange = [self] {
+    if (self)
+      self->onTimeZoneChanged();
+  };
+  services_.systemChanges->start();
+
+  loadState();
+
+  inbox_->onMessages = [self](const std::vector<AttentionMessage>& messages) {
+    if (self)
+      self->receive(messages);
+  };
+  inbox_->start();
+  safetyTimer_ = services_.scheduler->every(safetyIntervalSeconds, [self] {
+    if (!self)
+      return;
+    self->inbox_->drain(self->now());
+    if (self)
+      self->refresh();
+  });
+
+  refresh();
+  requestCalendarAccess();
+}
+
+void AppCoordinator::restoreQuickTimer() {
+  std::optional<QuickTimer> stored = timerStore_.timer();
+  if (!stored)
+    return;
+  if (stored->onLaunch(now()) == QuickTimer::LaunchDecision::drop)
+    stored.reset();
+  quickTimer_ = stored;
+  timerStore_.setTimer(stored);
+}
+
+void AppCoordinator::loadState() {
+  AlertMemoryStore::Saved memory = alertMemory_.load();
+  setHandled(std::move(memory.handled));
+  setSnoozedUntil(std::move(memory.snoozedUntil));
+  setShownHeadsUps(std::move(memory.shownHeadsUps));
+  setKnownEnds(std::move(memory.knownEnds));
+  savesAlertMemory_ = true;
+
+  // The queue and its link ids are taken together and written back at most once: saving
+  // after each would write the link ids beside an empty queue first, and a crash between the
+  // two writes would lose the waiting list.
+  WaitingListStore::Saved waiting = waitingStore_.load();
+  bool changed = waiting.linkAlertIDs != linkAlertIDs_ || !(waiting.queue == attention_);
+  linkAlertIDs_ = std::move(waiting.linkAlertIDs);
+  attention_ = std::move(waiting.queue);
+  if (changed)
+    saveWaitingList();
+}
+
+void AppCoordinator::requestCalendarAccess() {
+  QCoro::connect(calendarSource().requestAccess(), this, [this](bool) {
+    services_.settingsWindow->refreshCalendars();
+    refresh();
+  });
+}
+
+void AppCoordinator::onSettingsChanged() {
+  applyDockSetting();
+  if (services_.calendars.settingsChanged)
+    services_.calendars.settingsChanged();
+  refresh();
+}
+
+void AppCoordinator::onTimeZoneChanged() {
+  // The C library keeps the zone it read last; local times formatted anywhere in the
+  // program must follow the new one too.
+  ::tzset();
+  calendar_.reset();
+  refresh();
+}
+
+const Calendar& AppCoordinator::calendar() {
+  if (!calendar_)
+    calendar_ = services_.systemCalendar();
+  return *calendar_;
+}
+
+std::optional<Date> AppCoordinator::pausedUntil() const {
+  std::optional<Date> until = settings().pausedUntil;
+  if (until && *until > now())
+    return until;
+  return std::nullopt;
+}
+
+// ---- Observed state -----------------------------------------------------------------------
+
+void AppCoordinator::setHandled(std::set<std::string> value) {
+  if (value == handled_)
+    return;
+  handled_ = std::move(value);
+  saveAlertMemory();
+}
+
+void AppCoordinator::setSnoozedUntil(std::map<std::string, Date> value) {
+  if (value == snoozedUntil_)
+    return;
+  snoozedUntil_ = std::move(value);
+  saveAlertMemory();
+}
+
+void AppCoordinator::setKnownEnds(std::map<std::string, Date> value) {
+  if (value == knownEnds_)
+    return;
+  knownEnds_ = std::move(value);
+  saveAlertMemory();
+}
+
+void AppCoordinator::setShownHeadsUps(std::set<std::string> value) {
+  if (value == shownHeadsUps_)
+    return;
+  shownHeadsUps_ = std::move(value);
+  saveAlertMemory();
+}
+
+void AppCoordinator::saveAlertMemory() const {
+  if (!savesAlertMemory_)
+    return;
+  alertMemory_.save(AlertMemoryStore::Saved{handled_, snoozedUntil_, shownHeadsUps_, knownEnds_});
+}
+
+void AppCoordinator::setAttention(AttentionQueue value) {
+  if (value == attention_)
+    return;
+  attention_ = std::move(value);
+  if (!receivingBatch_)
+    saveWaitingList();
+}
+
+void AppCoordinator::setLinkAlertIDs(std::set<std::string> value) {
+  if (value == linkAlertIDs_)
+    return;
+  linkAlertIDs_ = std::move(value);
+  saveWaitingList();
+}
+
+void AppCoordinator::saveWaitingList() const { waitingStore_.save(WaitingListStore::Saved{attention_, linkAlertIDs_}); }
+
+void AppCoordinator::markDone(const std::vector<std::string>& ids) {
+  std::set<std::string> handled = handled_;
+  std::map<std::string, Date> snoozed = snoozedUntil_;
+  for (const std::string& id : ids) {
+    handled.insert(id);
+    snoozed.erase(id);
+  }
+  setHandled(std::move(handled));
+  setSnoozedUntil(std::move(snoozed));
+}
+
+}  // namespace pondrel

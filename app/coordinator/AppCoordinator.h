@@ -1,0 +1,238 @@
+#pragma once
+
+#include "app/accounts/AccountManaging.h"
+#include "app/coordinator/CoordinatorServices.h"
+#include "app/coordinator/LinkOutcome.h"
+#include "app/menubar/MenuBarAction.h"
+#include "app/settings/SettingsStore.h"
+#include "app/state/AlertMemoryStore.h"
+#include "app/state/AttentionInbox.h"
+#include "app/state/QuickTimerStore.h"
+#include "app/state/WaitingListStore.h"
+#include "app/takeover/TakeoverAction.h"
+#include "core/companion/WidgetLink.h"
+#include "core/model/AttentionMessage.h"
+#include "core/model/AttentionQueue.h"
+#include "core/model/QuickTimer.h"
+#include "core/planning/DoubleBooking.h"
+
+#include <QObject>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+class QMainWindow;
+
+namespace pondrel {
+
+/// The application's spine: the one owner of every store, calendar source, controller and
+/// timer, and of the refresh that re-plans everything. Made once at launch, started once,
+/// and alive until the process ends. Main thread only; every callback it installs holds it
+/// weakly.
+///
+/// Its memory of alerts ("alerts.json") and its waiting list ("waiting.json") are saved on
+/// every change, so there is nothing to save at quit.
+class AppCoordinator : public QObject {
+  Q_OBJECT
+
+public:
+  using LinkOutcome = pondrel::LinkOutcome;
+
+  /// The id under which a finished quick timer is shown, held back and shown anyway.
+  static constexpr const char* quickTimerID = "quick-timer";
+  /// The defaults key of the last day the daily preview was shown.
+  static constexpr const char* dailyPreviewLastDayKey = "dailyPreviewLastDay";
+
+  /// Calendar events are read from this long before now ...
+  static constexpr double eventsBeforeSeconds = 21600;
+  /// ... to this long after it.
+  static constexpr double eventsAfterSeconds = 172800;
+  /// The menu bar lists at most this many upcoming meetings.
+  static constexpr std::size_t menuBarMeetings = 8;
+  /// While something is held back for screen sharing, the sharing is looked at again this often.
+  static constexpr double heldWakeSeconds = 5;
+  static constexpr double alertTimerToleranceSeconds = 0.2;
+  static constexpr double safetyIntervalSeconds = 60;
+
+  /// Builds everything it owns; installs nothing and loads nothing until `start()`.
+  AppCoordinator(SettingsStore& store, AccountManaging& accounts, CoordinatorServices services,
+                 QObject* parent = nullptr);
+  ~AppCoordinator() override;
+
+  AppCoordinator(const AppCoordinator&) = delete;
+  AppCoordinator& operator=(const AppCoordinator&) = delete;
+
+  /// Wires up every callback, loads the state files, starts the inbox and the safety timer
+  /// and plans for the first time. Call once.
+  void start();
+
+  /// Re-plans everything: reads the calendars, prunes the memory, feeds the widget and the
+  /// menu bar, shows what is due and arms the timer for the next moment something comes due.
+  void refresh();
+
+  /// The pause end while it lies ahead; a pause that ran out reads as none.
+  std::optional<Date> pausedUntil() const;
+  /// The upcoming meetings of the last refresh, earliest first.
+  const std::vector<MeetingEvent>& upcoming() const { return upcoming_; }
+  SettingsStore& store() const { return store_; }
+  /// The takeover and the tray item it drives; the application delegate answers a reopen
+  /// with them.
+  TakeoverPresenting& takeover() const { return *services_.takeover; }
+  MenuBarControlling& menuBar() const { return *services_.menuBar; }
+
+  /// Carries out a "pondrel" link or a widget link.
+  LinkOutcome runLink(const Url& link);
+  /// A link alert may use no more than this many ids at a time.
+  static constexpr std::size_t maxLinkAlertIDs = 10;
+
+  /// The window with the "Pondrel" menu, shown while the Dock setting is on; none otherwise.
+  QMainWindow* mainWindow() const { return mainWindow_.get(); }
+
+  // Read-only views of the coordinator's state, for the automation and for tests.
+  const std::set<std::string>& handled() const { return handled_; }
+  const std::map<std::string, Date>& snoozedUntil() const { return snoozedUntil_; }
+  const std::map<std::string, Date>& knownEnds() const { return knownEnds_; }
+  const std::set<std::string>& shownHeadsUps() const { return shownHeadsUps_; }
+  const AttentionQueue& attention() const { return attention_; }
+  const std::set<std::string>& linkAlertIDs() const { return linkAlertIDs_; }
+  const std::optional<QuickTimer>& quickTimer() const { return quickTimer_; }
+  const std::set<std::string>& showingMeetingIDs() const { return showingMeetingIDs_; }
+  const std::optional<std::string>& showingAttentionID() const { return showingAttentionID_; }
+  bool showingTimer() const { return showingTimer_; }
+  const std::set<std::string>& heldNotified() const { return heldNotified_; }
+  const std::set<std::string>& showDespiteSharing() const { return showDespiteSharing_; }
+  /// The day key of the last daily preview, none before the first.
+  std::optional<std::string> lastPreviewDay() const;
+  /// The sentence about calendar accounts that need a new sign-in, none when all work.
+  std::optional<std::string> signInProblem() const;
+
+  /// Applies one batch of agent messages with a single save of the waiting list, then plans.
+  void receive(const std::vector<AttentionMessage>& messages);
+  /// Applies one message to the waiting list and passes it on to the phones; does not plan.
+  void apply(const AttentionMessage& message);
+
+private:
+  // Observed state: every assignment that changes the value saves its file.
+  void setHandled(std::set<std::string> value);
+  void setSnoozedUntil(std::map<std::string, Date> value);
+  void setKnownEnds(std::map<std::string, Date> value);
+  void setShownHeadsUps(std::set<std::string> value);
+  void setAttention(AttentionQueue value);
+  void setLinkAlertIDs(std::set<std::string> value);
+  void saveAlertMemory() const;
+  void saveWaitingList() const;
+
+  /// Inserts the ids into `handled` and drops their snoozes, saving at most twice.
+  void markDone(const std::vector<std::string>& ids);
+
+  Date now() const { return services_.now(); }
+  /// The calendar of the system's time zone, kept until the zone changes.
+  const Calendar& calendar();
+  AlertSettings settings() const { return store_.settings(); }
+  CalendarProviding& calendarSource() const { return *services_.calendars.composite; }
+
+  // Start.
+  void restoreQuickTimer();
+  void loadState();
+  void requestCalendarAccess();
+  void onSettingsChanged();
+  void onTimeZoneChanged();
+
+  // Housekeeping.
+  /// Ids of the events that have not ended; views into the refresh's event list.
+  using LiveIDs = std::unordered_set<std::string_view>;
+  static LiveIDs liveIDs(const std::vector<MeetingEvent>& events, Date now);
+  void forgetFinished(const std::vector<MeetingEvent>& events, const LiveIDs& live, Date now);
+  void closeStaleTakeover(Date now);
+  void forgetHeld(const LiveIDs& liveEvents, Date now);
+  void runAutoJoin(const std::vector<MeetingEvent>& events, const AlertSettings& settings, Date now);
+  void armAlertTimer(Date wake);
+
+  // Presentation.
+  void present(const MeetingEvent& event, const std::vector<MeetingCompanion>& companions,
+               const AlertSettings& settings);
+  void present(const QuickTimer& timer, const AlertSettings& settings);
+  void present(const AttentionAlert& alert, const AlertSettings& settings);
+  void showMeetingBanner(const MeetingEvent& event, bool sharing, const AlertSettings& settings);
+  void showHeadsUp(const MeetingEvent& event, const AlertSettings& settings);
+  void notifyHeld(const BannerContent& content, const std::string& id, const AlertSettings& settings);
+  void tellAboutExpiredSignIns();
+  void showDailyPreviewIfDue(const std::vector<MeetingEvent>& events, const AlertSettings& settings, Date now);
+  std::vector<ConnectedAccount> accountsNeedingSignIn() const;
+  static std::optional<AlertSoundPlaying::Request> alertSound(const AlertSettings& settings);
+  AttentionAlert timerAlert(const QuickTimer& timer) const;
+
+  // Answers and actions.
+  void handle(const MenuBarAction& action);
+  void handle(ShortcutAction action);
+  void answerMeeting(const TakeoverAction& action, const std::vector<std::string>& ids, const MeetingEvent& event);
+  void answerTimer(const TakeoverAction& action, const QuickTimer& timer);
+  void answerAttention(const TakeoverAction& action, const AttentionAlert& alert);
+  void open(const AttentionAlert& alert, const std::optional<Url>& url);
+  void runningLate(const MeetingEvent& event, const std::vector<std::string>& ids);
+  void joinMeeting(const Url& url);
+  void joinNextMeeting();
+  void startTimer(int minutes);
+  void cancelTimer();
+  void openCalendarFolder();
+  LinkOutcome runCommand(const Url& link);
+  void handle(const WidgetLink& link);
+  void applyDockSetting();
+  void makeMainWindow();
+
+  // The test takeover: a made-up meeting that leaves no trace in the real state.
+  void showTestTakeover();
+  void presentTest(const MeetingEvent& event);
+  void bringBackTest(const MeetingEvent& event, Date at);
+
+  SettingsStore& store_;
+  AccountManaging& accounts_;
+  CoordinatorServices services_;
+
+  AlertMemoryStore alertMemory_;
+  WaitingListStore waitingStore_;
+  QuickTimerStore timerStore_;
+  std::unique_ptr<AttentionInbox> inbox_;
+
+  std::set<std::string> handled_;
+  std::map<std::string, Date> snoozedUntil_;
+  std::map<std::string, Date> knownEnds_;
+  std::set<std::string> shownHeadsUps_;
+  bool savesAlertMemory_ = false;
+
+  AttentionQueue attention_;
+  std::set<std::string> linkAlertIDs_;
+  bool receivingBatch_ = false;
+
+  std::unique_ptr<Scheduler::Wake> alertTimer_;
+  std::unique_ptr<Scheduler::Wake> autoJoinTimer_;
+  std::unique_ptr<Scheduler::Wake> safetyTimer_;
+  std::set<std::string> autoJoinPassedOver_;
+
+  std::set<std::string> showingMeetingIDs_;
+  std::vector<Date> showingMeetingEnds_;
+  std::optional<std::string> showingAttentionID_;
+  bool showingTimer_ = false;
+
+  std::set<std::string> toldAboutSignIn_;
+  std::set<std::string> heldNotified_;
+  std::set<std::string> showDespiteSharing_;
+  std::vector<MeetingEvent> upcoming_;
+  std::optional<QuickTimer> quickTimer_;
+  std::optional<Calendar> calendar_;
+  bool started_ = false;
+
+  std::unique_ptr<Scheduler::Wake> testReturnTimer_;
+  struct MainWindowDeleter {
+    void operator()(QMainWindow* window) const;
+  };
+  std::unique_ptr<QMainWindow, MainWindowDeleter> mainWindow_;
+};
+
+}  // namespace pondrel

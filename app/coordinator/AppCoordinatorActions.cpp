@@ -1,0 +1,160 @@
+#include "app/coordinator/AppCoordinator.h"
+
+#include <algorithm>
+
+namespace pondrel {
+
+// ---- Takeover answers ---------------------------------------------------------------------
+
+void AppCoordinator::answerMeeting(const TakeoverAction& action, const std::vector<std::string>& ids,
+                                   const MeetingEvent& event) {
+  showingMeetingIDs_.clear();
+  showingMeetingEnds_.clear();
+  const Date now = this->now();
+  auto snoozeAll = [&](Date until) {
+    std::map<std::string, Date> snoozed = snoozedUntil_;
+    for (const std::string& id : ids) {
+      snoozed[id] = until;
+      heldNotified_.erase(id);
+    }
+    setSnoozedUntil(std::move(snoozed));
+  };
+  auto markAllDone = [&] { markDone(ids); };
+
+  switch (action.kind) {
+  case TakeoverAction::Kind::join:
+    markAllDone();
+    if (action.url)
+      joinMeeting(*action.url);
+    break;
+  case TakeoverAction::Kind::snooze:
+    snoozeAll(now + static_cast<double>(action.seconds));
+    break;
+  case TakeoverAction::Kind::openMap:
+    markAllDone();
+    if (action.url)
+      services_.workspace->openURL(*action.url);
+    break;
+  case TakeoverAction::Kind::snoozeUntilStart:
+    snoozeAll(event.start > now ? event.start : now);
+    break;
+  case TakeoverAction::Kind::complete:
+    if (services_.calendars.completeReminder)
+      services_.calendars.completeReminder(event.id);
+    markAllDone();
+    break;
+  case TakeoverAction::Kind::runningLate:
+    runningLate(event, ids);
+    break;
+  case TakeoverAction::Kind::dismiss:
+  case TakeoverAction::Kind::open:
+    markAllDone();
+    break;
+  }
+  refresh();
+}
+
+void AppCoordinator::answerTimer(const TakeoverAction& action, const QuickTimer& timer) {
+  showingTimer_ = false;
+  if (action.kind == TakeoverAction::Kind::snooze) {
+    quickTimer_ = timer.snoozed(action.seconds, now());
+    heldNotified_.erase(quickTimerID);
+  } else {
+    quickTimer_.reset();
+  }
+  timerStore_.setTimer(quickTimer_);
+  refresh();
+}
+
+void AppCoordinator::answerAttention(const TakeoverAction& action, const AttentionAlert& alert) {
+  showingAttentionID_.reset();
+  if (action.kind == TakeoverAction::Kind::open) {
+    open(alert, action.url);
+  } else if (action.kind == TakeoverAction::Kind::snooze) {
+    AttentionQueue queue = attention_;
+    queue.remind(alert.id, now() + static_cast<double>(action.seconds));
+    setAttention(std::move(queue));
+    heldNotified_.erase(alert.id);
+  } else {
+    AttentionQueue queue = attention_;
+    queue.markSeen(alert.id);
+    setAttention(std::move(queue));
+  }
+  refresh();
+}
+
+void AppCoordinator::open(const AttentionAlert& alert, const std::optional<Url>& url) {
+  constexpr double kHoldSeconds = 120;
+  AttentionQueue queue = attention_;
+  queue.markSeen(alert.id);
+  setAttention(queue);
+  queue.hold(now() + kHoldSeconds);
+  setAttention(std::move(queue));
+  if (url) {
+    services_.workspace->openURL(*url);
+    return;
+  }
+  if (alert.activateApp)
+    services_.workspace->activateApplication(*alert.activateApp);
+}
+
+// ---- Joining ------------------------------------------------------------------------------
+
+void AppCoordinator::joinMeeting(const Url& url) {
+  const AlertSettings settings = this->settings();
+  const Date now = this->now();
+  services_.linkLauncher->open(url, settings);
+  if (settings.pauseMediaOnJoin)
+    services_.mediaPauser->pauseIfPlaying();
+
+  auto carriesLink = [&](const MeetingEvent& event) { return event.joinLink && event.joinLink->url == url; };
+  auto meeting = std::find_if(upcoming_.begin(), upcoming_.end(), carriesLink);
+  if (services_.slack->isOn()) {
+    constexpr double kUnknownMeetingSeconds = 3600;
+    if (meeting == upcoming_.end())
+      services_.slack->setStatusOnJoin(now + kUnknownMeetingSeconds);
+    else if (meeting->end > now)
+      services_.slack->setStatusOnJoin(meeting->end);
+  }
+  if (meeting != upcoming_.end())
+    services_.shortcuts->run(settings.shortcutOnJoin, ShortcutRunning::Moment::join, *meeting);
+  else
+    services_.shortcuts->runForLink(settings.shortcutOnJoin, url);
+}
+
+// ---- Agent messages -----------------------------------------------------------------------
+
+void AppCoordinator::receive(const std::vector<AttentionMessage>& messages) {
+  receivingBatch_ = true;
+  for (const AttentionMessage& message : messages)
+    apply(message);
+  receivingBatch_ = false;
+  saveWaitingList();
+  refresh();
+}
+
+void AppCoordinator::apply(const AttentionMessage& message) {
+  if (message.kind == AttentionMessage::Kind::resolve) {
+    AttentionQueue queue = attention_;
+    queue.resolve(message.id);
+    setAttention(std::move(queue));
+    services_.relay->forwardResolve(message.id);
+  } else {
+    AttentionAlert alert = message.alert;
+    if (settings().takeOverWhileViewing && alert.kind != AttentionAlert::Kind::done)
+      alert.wantsTakeover = true;
+    AttentionQueue queue = attention_;
+    queue.add(alert);
+    setAttention(std::move(queue));
+    if (services_.relay->shouldForward(alert))
+      services_.relay->forwardAlert(alert);
+  }
+  // The takeover on screen shows an alert that was just resolved or replaced; the next
+  // refresh decides afresh what to show.
+  if (showingAttentionID_ == message.id) {
+    showingAttentionID_.reset();
+    services_.takeover->dismiss();
+  }
+}
+
+}  // namespace pondrel

@@ -1,0 +1,103 @@
+#include "app/coordinator/AppCoordinator.h"
+
+#include "core/base/Text.h"
+#include "core/model/PondrelLink.h"
+
+#include <algorithm>
+
+namespace pondrel {
+
+AppCoordinator::LinkOutcome AppCoordinator::runLink(const Url& link) {
+  // The Slack sign-in hands its answer to its own session; it is nothing to act on here.
+  if (text::lowercased(link.scheme()) == PondrelLink::scheme && text::lowercased(link.host()) == "slack-auth")
+    return LinkOutcome::ignored;
+  if (std::optional<WidgetLink> widget = WidgetLink::parse(link)) {
+    handle(*widget);
+    return LinkOutcome::done;
+  }
+  if (!settings().linksEnabled)
+    return LinkOutcome::linksOff;
+  return runCommand(link);
+}
+
+AppCoordinator::LinkOutcome AppCoordinator::runCommand(const Url& link) {
+  std::optional<PondrelLink> command = PondrelLink::parse(link, now());
+  if (!command)
+    return LinkOutcome::ignored;
+
+  switch (command->kind) {
+  case PondrelLink::Kind::alert: {
+    const std::string& id = command->alert.id;
+    if (!linkAlertIDs_.contains(id)) {
+      // A new id must not take over an alert that an agent raised: the link could then
+      // replace that question and clear it with a resolve link.
+      const auto& waiting = attention_.waiting();
+      bool takenByAgent = std::any_of(waiting.begin(), waiting.end(),
+                                      [&](const AttentionAlert& alert) { return alert.id == id; });
+      if (takenByAgent || linkAlertIDs_.size() >= maxLinkAlertIDs)
+        return LinkOutcome::ignored;
+    }
+    // The id and the alert are written together, in one save of the waiting list.
+    receivingBatch_ = true;
+    linkAlertIDs_.insert(id);
+    apply(AttentionMessage::makeAlert(command->alert));
+    receivingBatch_ = false;
+    saveWaitingList();
+    refresh();
+    return LinkOutcome::done;
+  }
+  case PondrelLink::Kind::resolve:
+    // A link clears only what a link raised.
+    if (!linkAlertIDs_.contains(command->id))
+      return LinkOutcome::ignored;
+    apply(AttentionMessage::makeResolve(command->id));
+    refresh();
+    return LinkOutcome::done;
+  case PondrelLink::Kind::startTimer:
+    startTimer(command->minutes);
+    return LinkOutcome::done;
+  case PondrelLink::Kind::pause: {
+    AlertSettings changed = settings();
+    changed.pausedUntil = now() + static_cast<double>(command->minutes) * 60;
+    store_.setSettings(std::move(changed));
+    return LinkOutcome::done;
+  }
+  case PondrelLink::Kind::cancelTimer:
+    cancelTimer();
+    return LinkOutcome::done;
+  case PondrelLink::Kind::resume: {
+    AlertSettings changed = settings();
+    changed.pausedUntil.reset();
+    store_.setSettings(std::move(changed));
+    return LinkOutcome::done;
+  }
+  }
+  return LinkOutcome::ignored;
+}
+
+void AppCoordinator::handle(const WidgetLink& link) {
+  constexpr double kWidgetJoinAheadSeconds = 960;
+  if (link.kind == WidgetLink::Kind::join) {
+    const Date now = this->now();
+    auto found = std::find_if(upcoming_.begin(), upcoming_.end(),
+                              [&](const MeetingEvent& event) { return event.id == link.id; });
+    if (found != upcoming_.end() && found->joinLink && found->end > now &&
+        found->start <= now + kWidgetJoinAheadSeconds) {
+      if (services_.takeover->isShowing() && showingMeetingIDs_.contains(link.id)) {
+        services_.takeover->activatePrimary();
+        return;
+      }
+      // Copied: the refresh below rebuilds the list it points into.
+      const Url url = found->joinLink->url;
+      markDone({link.id});
+      services_.banner->close();
+      joinMeeting(url);
+      refresh();
+      return;
+    }
+  }
+  if (!services_.takeover->isShowing())
+    services_.menuBar->showPanel();
+}
+
+}  // namespace pondrel

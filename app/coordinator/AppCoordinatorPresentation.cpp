@@ -1,0 +1,221 @@
+#include "app/coordinator/AppCoordinator.h"
+
+#include "app/localization/L10n.h"
+#include "app/localization/Wording.h"
+#include "core/planning/DailyPreview.h"
+
+#include <QPointer>
+
+namespace pondrel {
+
+std::optional<AlertSoundPlaying::Request> AppCoordinator::alertSound(const AlertSettings& settings) {
+  if (!settings.soundEnabled)
+    return std::nullopt;
+  return AlertSoundPlaying::Request::alert(settings);
+}
+
+AttentionAlert AppCoordinator::timerAlert(const QuickTimer& timer) const {
+  AttentionAlert alert;
+  alert.id = quickTimerID;
+  alert.source = "Timer";
+  alert.kind = AttentionAlert::Kind::timer;
+  alert.title = L10n::text("Time's up");
+  alert.body = Wording::timerFinished(timer.minutes);
+  alert.createdAt = timer.endsAt;
+  alert.wantsTakeover = true;
+  return alert;
+}
+
+// Each takeover clears what the others left in the showing fields, so a later answer, stale
+// check or resolve never mistakes the takeover on screen for another one.
+
+void AppCoordinator::present(const MeetingEvent& event, const std::vector<MeetingCompanion>& companions,
+                             const AlertSettings& settings) {
+  services_.banner->close();
+  showingAttentionID_.reset();
+  showingTimer_ = false;
+  std::vector<std::string> ids{event.id};
+  showingMeetingIDs_ = {event.id};
+  showingMeetingEnds_ = {event.end};
+  for (const MeetingCompanion& companion : companions) {
+    ids.push_back(companion.event.id);
+    showingMeetingIDs_.insert(companion.event.id);
+    showingMeetingEnds_.push_back(companion.event.end);
+  }
+  services_.shortcuts->run(store_.settings().shortcutOnTakeover, ShortcutRunning::Moment::takeover, event);
+
+  QPointer<AppCoordinator> self(this);
+  services_.takeover->showMeeting(event, companions, settings,
+                                  [self, ids = std::move(ids), event](const TakeoverAction& action) {
+                                    if (self)
+                                      self->answerMeeting(action, ids, event);
+                                  });
+}
+
+void AppCoordinator::present(const QuickTimer& timer, const AlertSettings& settings) {
+  services_.banner->close();
+  showingMeetingIDs_.clear();
+  showingMeetingEnds_.clear();
+  showingAttentionID_.reset();
+  showingTimer_ = true;
+  AttentionAlert alert = timerAlert(timer);
+  services_.shortcuts->run(store_.settings().shortcutOnTakeover, alert);
+
+  QPointer<AppCoordinator> self(this);
+  services_.takeover->showAttention(alert, 0, settings, [self, timer](const TakeoverAction& action) {
+    if (self)
+      self->answerTimer(action, timer);
+  });
+}
+
+void AppCoordinator::present(const AttentionAlert& alert, const AlertSettings& settings) {
+  services_.banner->close();
+  showingMeetingIDs_.clear();
+  showingMeetingEnds_.clear();
+  showingTimer_ = false;
+  showingAttentionID_ = alert.id;
+  services_.shortcuts->run(store_.settings().shortcutOnTakeover, alert);
+
+  QPointer<AppCoordinator> self(this);
+  int moreWaiting = static_cast<int>(attention_.othersDue(alert.id));
+  services_.takeover->showAttention(alert, moreWaiting, settings, [self, alert](const TakeoverAction& action) {
+    if (self)
+      self->answerAttention(action, alert);
+  });
+}
+
+void AppCoordinator::showMeetingBanner(const MeetingEvent& event, bool sharing, const AlertSettings& settings) {
+  QPointer<AppCoordinator> self(this);
+  BannerContent content = sharing ? BannerContent::heldMeeting(event) : BannerContent::meetingNow(event);
+  services_.banner->show(content, alertSound(settings), [self, event](const BannerAction& action) {
+    if (!self)
+      return;
+    switch (action.kind) {
+    case BannerAction::Kind::join:
+      if (action.url)
+        self->joinMeeting(*action.url);
+      break;
+    case BannerAction::Kind::showAnyway: {
+      AlertSettings silent;
+      silent.soundEnabled = false;
+      self->showMeetingBanner(event, false, silent);
+      break;
+    }
+    case BannerAction::Kind::close:
+      break;
+    }
+  });
+}
+
+void AppCoordinator::showHeadsUp(const MeetingEvent& event, const AlertSettings& settings) {
+  std::optional<AlertSoundPlaying::Request> sound;
+  if (settings.soundEnabled)
+    sound = AlertSoundPlaying::Request::system("Pop");
+  QPointer<AppCoordinator> self(this);
+  services_.banner->show(BannerContent::headsUp(event), sound, [self, id = event.id](const BannerAction& action) {
+    if (!self || action.kind != BannerAction::Kind::join || !action.url)
+      return;
+    std::set<std::string> handled = self->handled_;
+    handled.insert(id);
+    self->setHandled(std::move(handled));
+    self->joinMeeting(*action.url);
+    if (self)
+      self->refresh();
+  });
+}
+
+void AppCoordinator::notifyHeld(const BannerContent& content, const std::string& id, const AlertSettings& settings) {
+  if (heldNotified_.contains(id))
+    return;
+  heldNotified_.insert(id);
+  QPointer<AppCoordinator> self(this);
+  services_.banner->show(content, alertSound(settings), [self, id](const BannerAction& action) {
+    if (!self)
+      return;
+    switch (action.kind) {
+    case BannerAction::Kind::join:
+      if (action.url) {
+        std::set<std::string> handled = self->handled_;
+        handled.insert(id);
+        self->setHandled(std::move(handled));
+        self->joinMeeting(*action.url);
+      }
+      break;
+    case BannerAction::Kind::showAnyway:
+      self->showDespiteSharing_.insert(id);
+      break;
+    case BannerAction::Kind::close:
+      break;
+    }
+    if (self)
+      self->refresh();
+  });
+}
+
+std::vector<ConnectedAccount> AppCoordinator::accountsNeedingSignIn() const {
+  std::set<std::string> ids = accounts_.accountsNeedingSignIn();
+  std::vector<ConnectedAccount> result;
+  for (const ConnectedAccount& account : accounts_.accounts())
+    if (ids.contains(account.id))
+      result.push_back(account);
+  return result;
+}
+
+std::optional<std::string> AppCoordinator::signInProblem() const {
+  std::vector<ConnectedAccount> expired = accountsNeedingSignIn();
+  if (expired.empty())
+    return std::nullopt;
+  if (expired.size() == 1) {
+    const ConnectedAccount& account = expired.front();
+    std::string service = account.kind == AccountKind::google ? "Google" : "Microsoft";
+    return L10n::format("Your %@ sign-in for %@ stopped working. Until you sign in again, its new and changed "
+                        "meetings won't alert.",
+                        {service, account.email});
+  }
+  return L10n::format("%lld calendar accounts need you to sign in again. Until then, their new and changed "
+                      "meetings won't alert.",
+                      {static_cast<long long>(expired.size())});
+}
+
+void AppCoordinator::tellAboutExpiredSignIns() {
+  std::set<std::string> expired;
+  for (const ConnectedAccount& account : accountsNeedingSignIn())
+    expired.insert(account.id);
+  std::set<std::string> told;
+  for (const std::string& id : toldAboutSignIn_)
+    if (expired.contains(id))
+      told.insert(id);
+  toldAboutSignIn_ = std::move(told);
+
+  std::set<std::string> untold;
+  for (const std::string& id : expired)
+    if (!toldAboutSignIn_.contains(id))
+      untold.insert(id);
+  if (untold.empty() || services_.takeover->isShowing() || services_.banner->isShowing())
+    return;
+  toldAboutSignIn_.insert(untold.begin(), untold.end());
+  services_.banner->show(
+      BannerContent::note(L10n::text("Calendar sign-in stopped"), L10n::text("Open Settings to connect it again.")),
+      std::nullopt, [](const BannerAction&) {});
+}
+
+std::optional<std::string> AppCoordinator::lastPreviewDay() const {
+  return services_.defaults->text(dailyPreviewLastDayKey);
+}
+
+void AppCoordinator::showDailyPreviewIfDue(const std::vector<MeetingEvent>& events, const AlertSettings& settings,
+                                           Date now) {
+  if (services_.banner->isShowing())
+    return;
+  const Calendar& calendar = this->calendar();
+  std::optional<DailyPreview::Content> content =
+      DailyPreview::content(events, settings, now, lastPreviewDay(), calendar);
+  if (!content)
+    return;
+  if (settings.holdWhileSharing && services_.screenShare->isSharing())
+    content = content->withoutTitles();
+  services_.defaults->setText(dailyPreviewLastDayKey, DailyPreview::dayKey(now, calendar));
+  services_.banner->show(BannerContent::dailyPreview(*content), std::nullopt, [](const BannerAction&) {});
+}
+
+}  // namespace pondrel

@@ -1,0 +1,136 @@
+#include "app/coordinator/AppCoordinator.h"
+
+#include "platform/files/DataFolder.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace pondrel {
+
+// ---- The tray and its panel ---------------------------------------------------------------
+
+void AppCoordinator::handle(const MenuBarAction& action) {
+  switch (action.kind) {
+  case MenuBarAction::Kind::join:
+    if (action.url)
+      joinMeeting(*action.url);
+    break;
+  case MenuBarAction::Kind::pause: {
+    AlertSettings changed = settings();
+    changed.pausedUntil.reset();
+    if (action.seconds)
+      changed.pausedUntil = now() + static_cast<double>(*action.seconds);
+    store_.setSettings(std::move(changed));
+    break;
+  }
+  case MenuBarAction::Kind::openWaiting: {
+    const auto& waiting = attention_.waiting();
+    auto found = std::find_if(waiting.begin(), waiting.end(),
+                              [&](const AttentionAlert& alert) { return alert.id == action.id; });
+    if (found == waiting.end())
+      return;
+    // `open` replaces the queue the reference points into.
+    const AttentionAlert alert = *found;
+    open(alert, alert.openURL);
+    if (alert.kind == AttentionAlert::Kind::done)
+      apply(AttentionMessage::makeResolve(alert.id));
+    refresh();
+    break;
+  }
+  case MenuBarAction::Kind::clearWaiting:
+    apply(AttentionMessage::makeResolve(action.id));
+    refresh();
+    break;
+  case MenuBarAction::Kind::startTimer:
+    startTimer(action.minutes);
+    break;
+  case MenuBarAction::Kind::testAlert:
+    showTestTakeover();
+    break;
+  case MenuBarAction::Kind::clearFinished: {
+    AttentionQueue queue = attention_;
+    queue.clearFinished();
+    setAttention(std::move(queue));
+    refresh();
+    break;
+  }
+  case MenuBarAction::Kind::cancelTimer:
+    cancelTimer();
+    break;
+  case MenuBarAction::Kind::openSettings:
+    services_.settingsWindow->show();
+    break;
+  case MenuBarAction::Kind::openCalendarPrivacySettings:
+    openCalendarFolder();
+    break;
+  case MenuBarAction::Kind::quit:
+    QCoreApplication::quit();
+    break;
+  }
+}
+
+// Calendar access here is the local calendar folder: the panel's access button makes it
+// (private to the user) and shows it in the file manager, where calendars can be put.
+void AppCoordinator::openCalendarFolder() {
+  const std::filesystem::path folder = services_.dataFolder / "calendars";
+  if (!DataFolder::makePrivate(folder))
+    return;
+  if (std::optional<Url> url = Url::parse("file://" + Url::percentEncode(folder.string(), "/")))
+    services_.workspace->openURL(*url);
+}
+
+// ---- Hot keys -----------------------------------------------------------------------------
+
+void AppCoordinator::handle(ShortcutAction action) {
+  constexpr double kHotKeyPauseSeconds = 3600;
+  switch (action) {
+  case ShortcutAction::joinNext:
+    joinNextMeeting();
+    break;
+  case ShortcutAction::togglePause: {
+    AlertSettings changed = settings();
+    if (pausedUntil())
+      changed.pausedUntil.reset();
+    else
+      changed.pausedUntil = now() + kHotKeyPauseSeconds;
+    store_.setSettings(std::move(changed));
+    break;
+  }
+  case ShortcutAction::openPanel:
+    services_.menuBar->togglePanel();
+    break;
+  case ShortcutAction::dismissAlert:
+    if (services_.takeover->isShowing())
+      services_.takeover->dismissByUser();
+    else
+      services_.banner->close();
+    break;
+  }
+}
+
+// ---- The quick timer ----------------------------------------------------------------------
+
+void AppCoordinator::startTimer(int minutes) {
+  if (showingTimer_) {
+    showingTimer_ = false;
+    services_.takeover->dismiss();
+  }
+  quickTimer_ = QuickTimer::start(minutes, now());
+  timerStore_.setTimer(quickTimer_);
+  heldNotified_.erase(quickTimerID);
+  showDespiteSharing_.erase(quickTimerID);
+  refresh();
+}
+
+void AppCoordinator::cancelTimer() {
+  quickTimer_.reset();
+  timerStore_.setTimer(std::nullopt);
+  if (showingTimer_) {
+    showingTimer_ = false;
+    services_.takeover->dismiss();
+  }
+  refresh();
+}
+
+}  // namespace pondrel

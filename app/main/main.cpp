@@ -1,3 +1,0 @@
-#include "app/main/Program.h"
-
-int main(int argc, char** argv) { return pondrel::Program::run(argc, argv); }

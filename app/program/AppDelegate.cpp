@@ -1,0 +1,47 @@
+#include "app/program/AppDelegate.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace pondrel {
+
+AppDelegate::AppDelegate(std::unique_ptr<LaunchParts> parts, QObject* parent)
+    : QObject(parent), parts_(std::move(parts)) {}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationDidFinishLaunching() {
+  if (coordinator_)
+    return;
+  std::unique_ptr<TakeoverPresenting> takeover = parts_->makeTakeover();
+  store_ = parts_->makeSettingsStore();
+  accounts_ = parts_->makeAccountStore();
+  CoordinatorServices services = parts_->makeServices(std::move(takeover), *store_, *accounts_);
+  coordinator_ = std::make_unique<AppCoordinator>(*store_, *accounts_, std::move(services));
+  coordinator_->start();
+  parts_->publish(*coordinator_);
+  parts_->startUpdater();
+
+  std::vector<Url> early = std::exchange(earlyLinks_, {});
+  for (const Url& link : early)
+    coordinator_->runLink(link);
+}
+
+void AppDelegate::open(const std::vector<Url>& links) {
+  if (coordinator_) {
+    for (const Url& link : links)
+      coordinator_->runLink(link);
+    return;
+  }
+  std::size_t kept = std::min(links.size(), kEarlyLinksPerRequest);
+  earlyLinks_.insert(earlyLinks_.end(), links.begin(), links.begin() + static_cast<std::ptrdiff_t>(kept));
+}
+
+bool AppDelegate::applicationShouldHandleReopen() {
+  if (!coordinator_ || coordinator_->takeover().isShowing())
+    return false;
+  coordinator_->menuBar().showPanel();
+  return false;
+}
+
+}  // namespace pondrel

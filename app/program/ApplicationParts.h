@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/program/AppDelegate.h"
+
+#include <memory>
+
+namespace pondrel {
+
+/// The application's own parts for `AppDelegate`: the user's defaults and keyring, the
+/// network for signing in, the full-screen takeover, the tray item, and the production
+/// services of `standardServices` with the calendar sources over the connected accounts. It owns what those
+/// parts share and lives as long as the delegate.
+class ApplicationParts final : public LaunchParts {
+public:
+  ApplicationParts();
+  ~ApplicationParts() override;
+
+  ApplicationParts(const ApplicationParts&) = delete;
+  ApplicationParts& operator=(const ApplicationParts&) = delete;
+
+  std::unique_ptr<TakeoverPresenting> makeTakeover() override;
+  std::unique_ptr<SettingsStore> makeSettingsStore() override;
+  std::unique_ptr<AccountManaging> makeAccountStore() override;
+  CoordinatorServices makeServices(std::unique_ptr<TakeoverPresenting> takeover, SettingsStore& store,
+                                   AccountManaging& accounts) override;
+  void publish(AppCoordinator& coordinator) override;
+  void startUpdater() override;
+
+private:
+  struct Shared;
+  std::unique_ptr<Shared> shared_;
+};
+
+}  // namespace pondrel

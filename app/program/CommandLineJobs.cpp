@@ -1,0 +1,96 @@
+#include "app/program/CommandLineJobs.h"
+
+#include "app/headsup/BannerSnapshot.h"
+#include "app/menubar/PanelSnapshot.h"
+#include "app/sharing/ScreenShareDetector.h"
+#include "app/takeover/TakeoverSnapshot.h"
+#include "app/theme/Theme.h"
+#include "app/updates/UpdateFeedProbe.h"
+#include "core/base/Text.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <ostream>
+
+namespace pondrel::CommandLineJobs {
+
+using CommandLine::Job;
+using CommandLine::JobKind;
+using CommandLine::PictureOptions;
+
+namespace {
+
+constexpr int kFailed = 1;
+
+/// The picture size of "--screen"; a side that is no whole number of pixels in range becomes
+/// 0, which the writer refuses.
+std::optional<QSize> pictureSize(const std::optional<CommandLine::ScreenSize>& screen) {
+  if (!screen)
+    return std::nullopt;
+  auto side = [](double value) {
+    double rounded = std::round(value);
+    return rounded >= 1 && rounded <= TakeoverSnapshot::kLargestSide ? static_cast<int>(rounded) : 0;
+  };
+  return QSize(side(screen->width), side(screen->height));
+}
+
+}  // namespace
+
+std::map<JobKind, Writer> writers() {
+  // A picture job without a writer here prints that it is not built and fails.
+  return {
+      {JobKind::snapshotPanel,
+       [](const Job& job, const PictureOptions& options) {
+         std::optional<double> maxHeight;
+         if (options.screen)
+           maxHeight = options.screen->height;
+         return !PanelSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
+                                      options.lookOrDefault(), maxHeight);
+       }},
+      {JobKind::snapshotTakeover,
+       [](const Job& job, const PictureOptions& options) {
+         Theme::use(options.lookOrDefault());
+         return !TakeoverSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
+                                         options.largeText, pictureSize(options.screen));
+       }},
+      {JobKind::snapshotBanner,
+       [](const Job& job, const PictureOptions& options) {
+         Theme::use(options.lookOrDefault());
+         return !BannerSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
+                                       options.largeText);
+       }},
+  };
+}
+
+int run(const Job& job, const PictureOptions& options, const std::map<JobKind, Writer>& writers,
+        std::ostream& out, std::ostream& err) {
+  switch (job.kind) {
+  case JobKind::checkSharing:
+    ScreenShareDetector().printReadings(job.seconds);
+    return 0;
+  case JobKind::checkUpdateFeed:
+    return UpdateFeedProbe(UpdateFeedSettings::fromBuild()).run(out);
+  default:
+    break;
+  }
+  auto writer = writers.find(job.kind);
+  if (writer == writers.end() || !writer->second) {
+    err << CommandLine::switchName(job.kind) << " is not part of this build yet.\n";
+    return kFailed;
+  }
+  if (writer->second(job, options))
+    return 0;
+  // A picture job whose file is missing must not look like a success to the script that ran it.
+  if (job.path.empty())
+    err << "Could not write the file of " << CommandLine::switchName(job.kind) << ".\n";
+  else
+    err << "Could not write " << text::escapedControls(job.path) << ".\n";
+  return kFailed;
+}
+
+int run(const Job& job, const PictureOptions& options, std::ostream& out, std::ostream& err) {
+  return run(job, options, writers(), out, err);
+}
+
+}  // namespace pondrel::CommandLineJobs

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/coordinator/CoordinatorServices.h"
+
+#include <memory>
+
+// Collaborators of the coordinator whose real forms are not part of this build yet. Each
+// does nothing and reports nothing, so the application runs whole in the meantime; each is
+// replaced by its real form in `ApplicationParts` as that lands.
+
+namespace pondrel::PendingServices {
+
+/// No Focus filter: meetings and questions take over.
+std::unique_ptr<FocusFilter> focus();
+std::unique_ptr<GlobalShortcutKeys> hotKeys();
+std::unique_ptr<ShortcutRunning> shortcuts();
+/// Never on.
+std::unique_ptr<SlackStatusSetting> slack();
+std::unique_ptr<WidgetFeeding> widgetFeed();
+std::unique_ptr<DeviceAccount> deviceAccount();
+/// Forwards nothing.
+std::unique_ptr<PhoneRelaying> relay();
+std::unique_ptr<SettingsWindow> settingsWindow();
+
+}  // namespace pondrel::PendingServices

@@ -1,0 +1,103 @@
+#include "app/program/Program.h"
+
+#include "app/program/AppDelegate.h"
+#include "app/program/ApplicationParts.h"
+#include "app/program/CommandLine.h"
+#include "app/program/CommandLineJobs.h"
+#include "app/program/SingleInstance.h"
+#include "app/theme/Accessibility.h"
+#include "platform/accessibility/PortalDisplayPreferences.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QTimer>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pondrel::Program {
+
+namespace {
+
+int runJob(int& argc, char** argv, const CommandLine::Job& job, const CommandLine::PictureOptions& options) {
+  if (!CommandLine::isPictureJob(job.kind)) {
+    QCoreApplication app(argc, argv);
+    return CommandLineJobs::run(job, options, std::cout, std::cerr);
+  }
+  // Pictures are drawn the same way on a desktop, over ssh and in CI: without a display.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  return CommandLineJobs::run(job, options, std::cout, std::cerr);
+}
+
+QStringList toStrings(const std::vector<std::string>& texts) {
+  QStringList list;
+  for (const std::string& text : texts)
+    list.append(QString::fromStdString(text));
+  return list;
+}
+
+/// The texts that read as links; the others are dropped.
+std::vector<Url> toUrls(const QStringList& texts) {
+  std::vector<Url> urls;
+  for (const QString& text : texts)
+    if (auto url = Url::parse(text.toStdString()))
+      urls.push_back(std::move(*url));
+  return urls;
+}
+
+int runTrayApplication(int& argc, char** argv, const QStringList& links) {
+  // Full-screen alerts can stay above other windows only on X11; under Wayland the
+  // application therefore runs through XWayland.
+  setenv("QT_QPA_PLATFORM", "xcb", 0);
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Pondrel"));
+  QApplication::setDesktopFileName(QStringLiteral("com.pondrel.Pondrel"));
+  // The tray item lives on without any window.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  SingleInstance instance(QDBusConnection::sessionBus());
+  switch (instance.claim()) {
+  case SingleInstance::Claim::runningElsewhere:
+    if (instance.handOver(links))
+      return 0;
+    std::cerr << "Pondrel is running but did not answer.\n";
+    return 1;
+  case SingleInstance::Claim::noBus:
+    std::cerr << "No session bus: links from the desktop cannot reach this Pondrel.\n";
+    break;
+  case SingleInstance::Claim::owned:
+    break;
+  }
+
+  AppDelegate delegate(std::make_unique<ApplicationParts>());
+  instance.onOpen = [&delegate](const QStringList& opened) { delegate.open(toUrls(opened)); };
+  instance.onActivate = [&delegate] { delegate.applicationShouldHandleReopen(); };
+  instance.onQuit = [] { QCoreApplication::quit(); };
+
+  // Reduce motion and increased contrast follow the desktop's settings portal.
+  PortalDisplayPreferences displayPreferences;
+  Accessibility::install(&displayPreferences);
+
+  // The links this start was given arrive like links the desktop opens while launching.
+  delegate.open(toUrls(links));
+  QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+  int status = app.exec();
+  Accessibility::install(nullptr);
+  return status;
+}
+
+}  // namespace
+
+int run(int& argc, char** argv) {
+  std::vector<std::string> arguments(argv, argv + argc);
+  if (auto job = CommandLine::job(arguments))
+    return runJob(argc, argv, *job, CommandLine::pictureOptions(arguments));
+  return runTrayApplication(argc, argv, toStrings(CommandLine::links(arguments)));
+}
+
+}  // namespace pondrel::Program

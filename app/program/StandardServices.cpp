@@ -1,0 +1,50 @@
+#include "app/program/StandardServices.h"
+
+#include "app/calendar/StandardCalendarSources.h"
+#include "app/desktop/DesktopWorkspace.h"
+#include "app/headsup/HeadsUpBanner.h"
+#include "app/links/MeetingLinkLauncher.h"
+#include "app/media/MediaPauser.h"
+#include "app/menubar/MenuBarController.h"
+#include "app/sharing/ScreenShareDetector.h"
+#include "app/sound/AlertSound.h"
+#include "app/takeover/TakeoverController.h"
+#include "app/updates/AppUpdater.h"
+#include "platform/files/DataFolder.h"
+#include "platform/system/SystemChangeWatcher.h"
+#include "platform/system/SystemClock.h"
+#include "platform/system/WallClockScheduler.h"
+
+namespace pondrel {
+
+CoordinatorServices standardServices(Defaults& defaults, AccountTokenProviding& accounts, SecretVault& vault,
+                                     std::function<bool()> remindersEnabled) {
+  CoordinatorServices services;
+  services.now = [] { return SystemClock::now(); };
+  services.systemCalendar = [] { return Calendar::system(); };
+  services.scheduler = std::make_unique<WallClockScheduler>();
+  services.systemChanges = std::make_unique<SystemChangeWatcher>();
+  services.screenShare = std::make_unique<ScreenShareDetector>();
+  services.workspace = std::make_unique<DesktopWorkspace>();
+  services.linkLauncher = std::make_unique<MeetingLinkLauncher>();
+  services.mediaPauser = std::make_unique<MediaPauser>();
+  auto banner = std::make_unique<HeadsUpBanner>();
+  banner->setOwnedSounds(std::make_unique<AlertSound>());
+  services.banner = std::move(banner);
+  auto takeover = std::make_unique<TakeoverController>();
+  takeover->setOwnedSounds(std::make_unique<AlertSound>());
+  services.takeover = std::move(takeover);
+  services.calendars = StandardCalendarSources::make(accounts, vault, std::move(remindersEnabled));
+  services.defaults = &defaults;
+  services.dataFolder = DataFolder::location();
+  services.installation = Installation::current();
+  return services;
+}
+
+std::unique_ptr<MenuBarControlling> standardMenuBar(SettingsStore& store) {
+  MenuBarController::Options options;
+  options.panelOpened = [] { AppUpdater::shared().checkInBackgroundIfDue(); };
+  return std::make_unique<MenuBarController>(store, std::move(options));
+}
+
+}  // namespace pondrel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/takeover/TakeoverAction.h"
+#include "core/model/AlertSettings.h"
+#include "core/model/AttentionAlert.h"
+#include "core/model/MeetingEvent.h"
+#include "core/planning/DoubleBooking.h"
+
+#include <functional>
+#include <vector>
+
+namespace pondrel {
+
+/// The full-screen takeover as the coordinator drives it; main thread only. What the
+/// coordinator relies on: a new show replaces whatever was showing and drops the earlier
+/// callback uncalled; a takeover closes its windows and clears `isShowing()` before it calls
+/// the callback, and calls it at most once.
+class TakeoverPresenting {
+public:
+  using OnAction = std::function<void(const TakeoverAction&)>;
+
+  TakeoverPresenting() = default;
+  TakeoverPresenting(const TakeoverPresenting&) = delete;
+  TakeoverPresenting& operator=(const TakeoverPresenting&) = delete;
+  virtual ~TakeoverPresenting() = default;
+
+  /// From a show until the takeover finishes or is dismissed.
+  virtual bool isShowing() const = 0;
+
+  /// A meeting with its double-booked companions.
+  virtual void showMeeting(const MeetingEvent& event, const std::vector<MeetingCompanion>& companions,
+                           const AlertSettings& settings, OnAction onAction) = 0;
+  /// An attention alert (also a finished quick timer, as an alert of the timer kind, with
+  /// `moreWaiting` 0), with the number of further waiting alerts.
+  virtual void showAttention(const AttentionAlert& alert, int moreWaiting, const AlertSettings& settings,
+                             OnAction onAction) = 0;
+  /// Closes every window without reporting; the callback is dropped uncalled.
+  virtual void dismiss() = 0;
+  /// Finishes as the Esc key does: the callback receives `dismiss`.
+  virtual void dismissByUser() = 0;
+  /// Finishes as the Return key does: the callback receives the primary answer (`complete`
+  /// for a reminder, `join` for a meeting with a link, `openMap` for an in-person meeting,
+  /// `open` for an attention alert, `dismiss` for a timer without a link and anything else).
+  virtual void activatePrimary() = 0;
+};
+
+}  // namespace pondrel

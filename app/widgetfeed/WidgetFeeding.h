@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/base/Date.h"
+#include "core/model/MeetingEvent.h"
+
+#include <optional>
+#include <vector>
+
+namespace pondrel {
+
+/// The writer of the widget file (`WidgetFeed`).
+class WidgetFeeding {
+public:
+  virtual ~WidgetFeeding() = default;
+  /// Rewrites the widget file when its content changed or it is old; never fails.
+  virtual void update(const std::vector<MeetingEvent>& events, bool hasCalendarAccess, std::optional<Date> pausedUntil,
+                      Date now) = 0;
+};
+
+}  // namespace pondrel

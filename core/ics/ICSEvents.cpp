@@ -1,0 +1,673 @@
+#include "core/base/Text.h"
+#include "core/ics/ICSFeed.h"
+#include "core/ics/ICSParser.h"
+#include "core/ics/ICSScan.h"
+#include "core/links/MeetingLinkDetector.h"
+#include "core/links/OrganizerAddress.h"
+#include "core/remote/RemoteJSON.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <memory>
+#include <numeric>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace pondrel::ICSParser {
+
+namespace {
+
+using scan::PropertyView;
+
+enum class Name : std::size_t {
+  dtstart,
+  dtend,
+  due,
+  duration,
+  summary,
+  uid,
+  url,
+  rrule,
+  status,
+  description,
+  location,
+  recurrenceID,
+  organizer,
+  count,
+  exdate = count,
+  rdate,
+  attendee,
+  other,
+};
+
+constexpr std::array<std::string_view, 16> kNames{
+    "DTSTART", "DTEND",    "DUE",           "DURATION",  "SUMMARY", "UID",   "URL",   "RRULE",
+    "STATUS",  "DESCRIPTION", "LOCATION", "RECURRENCE-ID", "ORGANIZER", "EXDATE", "RDATE", "ATTENDEE"};
+
+Name classify(std::string_view name) {
+  // Most lines of a feed are none of these; their length and first letter rule them out.
+  if (name.size() < 3 || name.size() > 13)
+    return Name::other;
+  char first = static_cast<char>(name.front() & ~0x20);
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    if (kNames[i].front() == first && scan::equalsUpper(name, kNames[i]))
+      return static_cast<Name>(i);
+  }
+  return Name::other;
+}
+
+/// The properties of one block as read by the scanner.
+struct ViewProperties {
+  const PropertyView* items;
+  std::size_t count;
+  std::size_t size() const { return count; }
+  std::string_view name(std::size_t i) const { return items[i].name; }
+  std::string_view value(std::size_t i) const { return items[i].value; }
+  std::optional<std::string_view> param(std::size_t i, std::string_view upperName) const {
+    return items[i].param(upperName);
+  }
+};
+
+/// Properties handed in by a caller.
+struct OwnedProperties {
+  const std::vector<Property>& items;
+  std::size_t size() const { return items.size(); }
+  std::string_view name(std::size_t i) const { return items[i].name; }
+  std::string_view value(std::size_t i) const { return items[i].value; }
+  std::optional<std::string_view> param(std::size_t i, std::string_view upperName) const {
+    auto found = items[i].params.find(std::string(upperName));
+    if (found == items[i].params.end())
+      return std::nullopt;
+    return std::string_view(found->second);
+  }
+};
+
+/// A property value as a view into the feed (or the caller's properties); absent when it
+/// points nowhere. Half the size of an optional view, which adds up over a large feed.
+struct TextRef {
+  std::string_view text;
+  TextRef() = default;
+  TextRef(std::optional<std::string_view> value) : text(value.value_or(std::string_view())) {}
+  explicit operator bool() const { return text.data() != nullptr; }
+  std::string_view operator*() const { return text; }
+  std::optional<std::string_view> optional() const {
+    return *this ? std::optional<std::string_view>(text) : std::nullopt;
+  }
+};
+
+/// What only recurring, excluded or separately sent events have.
+struct Recurrence {
+  std::optional<Rule> rule;
+  std::vector<std::int64_t> exTimes;
+  std::vector<std::int64_t> exDays;
+  std::vector<Date> rdates;
+  std::optional<TimeValue> recurrenceID;
+};
+
+/// One VEVENT with its texts still as views, kept small: a feed holds thousands.
+struct RawRecord {
+  explicit RawRecord(Calendar zone) : tz(std::move(zone)) {}
+
+  std::string_view uid;
+  TextRef summary;
+  TextRef description;
+  TextRef location;
+  TextRef url;
+  TextRef organizer;
+  TextRef organizerEmailParam;
+  bool isCancelled = false;
+  bool allDay = false;
+  bool hasAttendee = false;
+  Date start;
+  Calendar tz;
+  Span span;
+  std::unique_ptr<Recurrence> recurrence;
+  /// Where the block's properties lie in the read's property list, when it keeps one.
+  std::size_t firstProperty = 0;
+  std::size_t propertyCount = 0;
+
+  Recurrence& recurring() {
+    if (!recurrence)
+      recurrence = std::make_unique<Recurrence>();
+    return *recurrence;
+  }
+  const Rule* rule() const { return recurrence && recurrence->rule ? &*recurrence->rule : nullptr; }
+  const std::vector<std::int64_t>& exTimes() const { return recurrence ? recurrence->exTimes : kNoNumbers; }
+  const std::vector<std::int64_t>& exDays() const { return recurrence ? recurrence->exDays : kNoNumbers; }
+  const std::vector<Date>& rdates() const { return recurrence ? recurrence->rdates : kNoDates; }
+  const TimeValue* recurrenceID() const {
+    return recurrence && recurrence->recurrenceID ? &*recurrence->recurrenceID : nullptr;
+  }
+
+  static inline const std::vector<std::int64_t> kNoNumbers;
+  static inline const std::vector<Date> kNoDates;
+};
+
+void sortUnique(std::vector<std::int64_t>& values) {
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+}
+
+bool contains(const std::vector<std::int64_t>& sorted, std::int64_t value) {
+  return std::binary_search(sorted.begin(), sorted.end(), value);
+}
+
+/// Whole calendar days from `start` to `end` in the zone, counted toward zero.
+std::optional<std::int64_t> wholeDays(Date start, Date end, const Calendar& zone) {
+  LocalDateTime from = zone.components(start);
+  std::int64_t days = localDay(end, zone) - daysFromCivil(from.year, from.month, from.day);
+  std::optional<Date> shifted = zone.checkedDate(from.year, from.month, from.day + days, from.hour, from.minute, from.second);
+  if (!shifted)
+    return std::nullopt;
+  if (days > 0 && *shifted > end)
+    --days;
+  else if (days < 0 && *shifted < end)
+    ++days;
+  return days;
+}
+
+/// Reads event blocks into records, sharing its zone lookups and scratch space across them.
+class RecordReader {
+public:
+  RecordReader(const Calendar& defaultTZ, scan::Arena& arena) : default_(defaultTZ), arena_(arena) {}
+
+  template <typename Properties>
+  std::optional<RawRecord> read(const Properties& properties);
+
+private:
+  template <typename Properties>
+  void readTimes(const Properties& properties, std::size_t index, const Calendar& defaultZone,
+                 Calendar* tzidZone = nullptr) {
+    scan::readTimeValues(properties.value(index), properties.param(index, "TZID"), properties.param(index, "VALUE"),
+                         defaultZone, zones_, reads_, tzidZone);
+  }
+  Span readSpan(std::optional<Date> end, std::optional<Duration> length, const RawRecord& record) const;
+  const Calendar& zoneOf(const scan::TimeRead& read, const Calendar& defaultZone, const Calendar& tzidZone) const {
+    switch (read.zone) {
+    case scan::ReadZone::defaultZone:
+      return defaultZone;
+    case scan::ReadZone::utc:
+      return zones_.utc();
+    case scan::ReadZone::tzid:
+      return tzidZone;
+    }
+    return defaultZone;
+  }
+
+  const Calendar& default_;
+  scan::Arena& arena_;
+  scan::ZoneCache zones_;
+  std::vector<scan::TimeRead> reads_;
+  std::vector<std::size_t> exdates_;
+  std::vector<std::size_t> rdates_;
+};
+
+Span RecordReader::readSpan(std::optional<Date> end, std::optional<Duration> length, const RawRecord& record) const {
+  if (end) {
+    if (!record.allDay)
+      return Span::ofSeconds(std::max(0.0, *end - record.start));
+    std::int64_t days = wholeDays(record.start, *end, record.tz).value_or(1);
+    return Span::ofDays(std::max<std::int64_t>(days, 1), 0);
+  }
+  if (length) {
+    if (!record.allDay)
+      return Span::ofSeconds(static_cast<double>(length->days) * 86400 + static_cast<double>(length->seconds));
+    bool empty = length->days == 0 && length->seconds == 0;
+    return Span::ofDays(empty ? 1 : length->days, length->seconds);
+  }
+  return record.allDay ? Span::ofDays(1, 0) : Span::ofSeconds(0);
+}
+
+template <typename Properties>
+std::optional<RawRecord> RecordReader::read(const Properties& properties) {
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  std::array<std::size_t, static_cast<std::size_t>(Name::count)> first;
+  first.fill(kNone);
+  exdates_.clear();
+  rdates_.clear();
+  bool hasAttendee = false;
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    Name name = classify(properties.name(i));
+    if (name == Name::exdate)
+      exdates_.push_back(i);
+    else if (name == Name::rdate)
+      rdates_.push_back(i);
+    else if (name == Name::attendee)
+      hasAttendee = true;
+    else if (name != Name::other && first[static_cast<std::size_t>(name)] == kNone)
+      first[static_cast<std::size_t>(name)] = i;
+  }
+  auto at = [&](Name name) { return first[static_cast<std::size_t>(name)]; };
+  auto value = [&](Name name) -> std::optional<std::string_view> {
+    std::size_t index = at(name);
+    if (index == kNone)
+      return std::nullopt;
+    return properties.value(index);
+  };
+
+  std::size_t dtstart = at(Name::dtstart);
+  if (dtstart == kNone)
+    return std::nullopt;
+  Calendar tzidZone = default_;
+  readTimes(properties, dtstart, default_, &tzidZone);
+  if (reads_.empty())
+    return std::nullopt;
+  scan::TimeRead start = reads_.front();
+  RawRecord record(start.isDate ? default_ : zoneOf(start, default_, tzidZone));
+  record.start = start.date;
+  record.allDay = start.isDate;
+  const Calendar& eventZone = record.tz;
+
+  std::optional<Date> end;
+  std::size_t endIndex = at(Name::dtend) != kNone ? at(Name::dtend) : at(Name::due);
+  if (endIndex != kNone) {
+    readTimes(properties, endIndex, default_);
+    if (!reads_.empty())
+      end = reads_.front().date;
+  }
+  std::optional<Duration> length;
+  if (!end && at(Name::duration) != kNone)
+    length = duration(properties.value(at(Name::duration)));
+  record.span = readSpan(end, length, record);
+
+  for (std::size_t index : exdates_) {
+    readTimes(properties, index, eventZone);
+    for (const scan::TimeRead& read : reads_) {
+      if (read.isDate)
+        record.recurring().exDays.push_back(read.day);
+      else
+        record.recurring().exTimes.push_back(scan::wholeSeconds(read.date));
+    }
+  }
+  if (record.recurrence) {
+    sortUnique(record.recurrence->exDays);
+    sortUnique(record.recurrence->exTimes);
+  }
+  for (std::size_t index : rdates_) {
+    readTimes(properties, index, eventZone);
+    for (const scan::TimeRead& read : reads_)
+      record.recurring().rdates.push_back(read.date);
+  }
+
+  record.summary = value(Name::summary);
+  std::string_view uid = scan::trimSpaces(value(Name::uid).value_or(std::string_view()));
+  if (uid.empty()) {
+    arena_.begin("no-uid-");
+    if (record.summary)
+      arena_.append(unescape(*record.summary));
+    arena_.append("-");
+    arena_.append(properties.value(dtstart));
+    uid = arena_.finish();
+  }
+  record.uid = uid;
+  record.url = value(Name::url);
+  if (auto text = value(Name::rrule)) {
+    if (auto rule = Rule::parse(*text, eventZone, default_))
+      record.recurring().rule = std::move(rule);
+  }
+  if (auto status = value(Name::status))
+    record.isCancelled = scan::equalsUpper(scan::trimSpaces(*status), "CANCELLED");
+  record.description = value(Name::description);
+  record.location = value(Name::location);
+  if (std::size_t index = at(Name::recurrenceID); index != kNone) {
+    Calendar recurrenceZone = eventZone;
+    readTimes(properties, index, eventZone, &recurrenceZone);
+    if (!reads_.empty()) {
+      const scan::TimeRead& read = reads_.front();
+      record.recurring().recurrenceID = TimeValue{read.date, read.isDate, zoneOf(read, eventZone, recurrenceZone),
+                                                  read.isDate ? std::optional<std::int64_t>(read.day) : std::nullopt};
+    }
+  }
+  record.hasAttendee = hasAttendee;
+  if (std::size_t index = at(Name::organizer); index != kNone) {
+    record.organizer = std::optional<std::string_view>(properties.value(index));
+    record.organizerEmailParam = properties.param(index, "EMAIL");
+  }
+  return record;
+}
+
+std::optional<std::string> unescaped(TextRef text) {
+  if (!text)
+    return std::nullopt;
+  return unescape(*text);
+}
+
+std::optional<Url> readURL(TextRef text) {
+  if (!text)
+    return std::nullopt;
+  std::optional<Url> url = Url::parse(text::trimmed(*text));
+  if (!url || url->scheme().empty())
+    return std::nullopt;
+  return url;
+}
+
+std::optional<std::string> organizerEmail(const RawRecord& record) {
+  if (!record.organizer)
+    return std::nullopt;
+  if (auto email = OrganizerAddress::clean(std::string(*record.organizer)))
+    return email;
+  if (!record.organizerEmailParam)
+    return std::nullopt;
+  return OrganizerAddress::clean(std::string(*record.organizerEmailParam));
+}
+
+Parsed toParsed(const RawRecord& raw) {
+  Parsed parsed{std::string(raw.uid),
+                unescaped(raw.summary),
+                unescaped(raw.description),
+                unescaped(raw.location),
+                readURL(raw.url),
+                raw.isCancelled,
+                raw.start,
+                raw.allDay,
+                raw.tz,
+                raw.span,
+                raw.rule() ? std::optional<Rule>(*raw.rule()) : std::nullopt,
+                raw.exTimes(),
+                raw.exDays(),
+                raw.rdates(),
+                raw.recurrenceID() ? std::optional<TimeValue>(*raw.recurrenceID()) : std::nullopt,
+                raw.hasAttendee,
+                organizerEmail(raw)};
+  return parsed;
+}
+
+/// A list that grows in blocks and never moves what it holds, so a large feed costs neither
+/// copies on growth nor an allocation per item.
+template <typename T>
+class BlockList {
+public:
+  void push_back(T value) {
+    if (blocks_.empty() || blocks_.back().size() == kBlock) {
+      blocks_.emplace_back();
+      blocks_.back().reserve(kBlock);
+    }
+    blocks_.back().push_back(std::move(value));
+    ++size_;
+  }
+  const T& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+  std::size_t size() const { return size_; }
+
+private:
+  static constexpr std::size_t kBlock = 256;
+  std::vector<std::vector<T>> blocks_;
+  std::size_t size_ = 0;
+};
+
+/// One read of a feed: its records, and their expansion into occurrences.
+class FeedReader {
+public:
+  FeedReader(std::string_view text, const Calendar& defaultTZ, bool keepProperties) {
+    RecordReader reader(defaultTZ, arena_);
+    scan::forEachEvent(text, arena_, [&](const std::vector<PropertyView>& block) {
+      std::optional<RawRecord> record = reader.read(ViewProperties{block.data(), block.size()});
+      if (!record)
+        return;
+      if (keepProperties) {
+        record->firstProperty = properties_.size();
+        record->propertyCount = block.size();
+        for (const PropertyView& property : block)
+          properties_.push_back(property);
+      }
+      records_.push_back(std::move(*record));
+    });
+  }
+
+  const BlockList<RawRecord>& records() const { return records_; }
+  const BlockList<PropertyView>& properties() const { return properties_; }
+
+  /// Calls `emit(recordIndex, start, end)` for every occurrence in [from, to), record by
+  /// record in file order, and stops at the meeting cap; `emit` answers how many
+  /// occurrences have been kept so far.
+  template <typename Emit>
+  void expand(Date from, Date to, Emit emit) const;
+
+private:
+  scan::Arena arena_;
+  BlockList<RawRecord> records_;
+  BlockList<PropertyView> properties_;
+};
+
+struct Replaced {
+  std::vector<std::int64_t> times;
+  std::vector<std::int64_t> days;
+};
+
+Date endOf(const RawRecord& record, Date start) {
+  if (record.span.kind == Span::Kind::seconds)
+    return start + record.span.seconds;
+  LocalDateTime local = record.tz.components(start);
+  std::optional<Date> shifted =
+      record.tz.checkedDate(local.year, local.month, local.day + record.span.days, local.hour, local.minute, local.second);
+  Date end = shifted ? *shifted : start + static_cast<double>(record.span.days) * 86400;
+  return end + static_cast<double>(record.span.extraSeconds);
+}
+
+double spanSeconds(const Span& span) {
+  if (span.kind == Span::Kind::seconds)
+    return span.seconds;
+  return static_cast<double>(span.days) * 86400 + static_cast<double>(span.extraSeconds) + 3600;
+}
+
+template <typename Emit>
+void FeedReader::expand(Date from, Date to, Emit emit) const {
+  std::unordered_map<std::string_view, Replaced> replaced;
+  for (std::size_t index = 0; index < records_.size(); ++index) {
+    const RawRecord& record = records_[index];
+    const TimeValue* recurrenceID = record.recurrenceID();
+    if (!recurrenceID)
+      continue;
+    Replaced& entry = replaced[record.uid];
+    if (recurrenceID->isDate)
+      entry.days.push_back(recurrenceID->day.value_or(0));
+    else
+      entry.times.push_back(scan::wholeSeconds(recurrenceID->date));
+  }
+  for (auto& [uid, entry] : replaced) {
+    sortUnique(entry.times);
+    sortUnique(entry.days);
+  }
+
+  auto inWindow = [&](Date start, Date end) { return start < to && (end > from || start >= from); };
+  std::int64_t budget = kPeriodBudgetPerFeed;
+  std::size_t kept = 0;
+  for (std::size_t index = 0; index < records_.size(); ++index) {
+    const RawRecord& record = records_[index];
+    if (record.isCancelled)
+      continue;
+    if (record.recurrenceID()) {
+      Date end = endOf(record, record.start);
+      if (inWindow(record.start, end))
+        kept = emit(index, record.start, end);
+      continue;
+    }
+    const Replaced* replacedHere = nullptr;
+    if (auto found = replaced.find(record.uid); found != replaced.end())
+      replacedHere = &found->second;
+    const std::vector<std::int64_t>& exTimes = record.exTimes();
+    const std::vector<std::int64_t>& exDays = record.exDays();
+    const std::vector<Date>& rdates = record.rdates();
+    const Rule* rule = record.rule();
+    bool checkDays = !exDays.empty() || (replacedHere && !replacedHere->days.empty());
+    bool manyCandidates = rule || !rdates.empty();
+    std::unordered_set<std::int64_t> seen;
+
+    // Answers whether the record's remaining candidates are still wanted.
+    auto consider = [&](Date start) {
+      std::int64_t t = scan::wholeSeconds(start);
+      if (manyCandidates && !seen.insert(t).second)
+        return true;
+      if (contains(exTimes, t) || (replacedHere && contains(replacedHere->times, t)))
+        return true;
+      if (checkDays) {
+        std::int64_t day = localDay(start, record.tz);
+        if (contains(exDays, day) || (replacedHere && contains(replacedHere->days, day)))
+          return true;
+      }
+      Date end = endOf(record, start);
+      if (inWindow(start, end))
+        kept = emit(index, start, end);
+      return kept < kMaxEvents;
+    };
+
+    bool more = consider(record.start);
+    for (std::size_t i = 0; more && i < rdates.size(); ++i)
+      more = consider(rdates[i]);
+    if (more && rule) {
+      std::vector<Date> starts = scan::generate(*rule, record.start, record.allDay, record.tz, from, to,
+                                                spanSeconds(record.span), budget);
+      for (std::size_t i = 0; more && i < starts.size(); ++i)
+        more = consider(starts[i]);
+    }
+    if (kept >= kMaxEvents)
+      break;
+  }
+}
+
+struct FoundOccurrence {
+  std::size_t record;
+  Date start;
+  Date end;
+};
+
+/// The fields every occurrence of a record shares.
+MeetingEvent meetingTemplate(const RawRecord& raw, const CalendarInfo& calendar) {
+  Parsed parsed = toParsed(raw);
+  MeetingEvent meeting;
+  meeting.title = RemoteJSON::title(parsed.summary);
+  meeting.isAllDay = parsed.allDay;
+  meeting.calendarID = calendar.id;
+  meeting.calendarName = calendar.title;
+  meeting.calendarColorHex = calendar.colorHex;
+  meeting.location = RemoteJSON::string(parsed.location);
+  meeting.notes = RemoteJSON::string(parsed.notes);
+  meeting.url = parsed.url;
+  meeting.attendeeStatus = AttendeeStatus::none;
+  meeting.hasOtherPeople = parsed.hasAttendee;
+  meeting.joinLink = MeetingLinkDetector::detect({meeting.location, meeting.notes}, meeting.url);
+  meeting.isReminder = false;
+  meeting.organizerEmail = parsed.organizerEmail;
+  return meeting;
+}
+
+}  // namespace
+
+std::optional<Parsed> parse(const std::vector<Property>& properties, const Calendar& defaultTZ) {
+  scan::Arena arena;
+  RecordReader reader(defaultTZ, arena);
+  std::optional<RawRecord> record = reader.read(OwnedProperties{properties});
+  if (!record)
+    return std::nullopt;
+  return toParsed(*record);
+}
+
+namespace {
+
+/// The meetings of a read feed that touch the window [from, to), sorted by start and id.
+std::vector<MeetingEvent> meetingsOf(const FeedReader& feed, const CalendarInfo& calendar, Date from, Date to) {
+  std::vector<MeetingEvent> meetings;
+  if (!(from < to))
+    return meetings;
+  // The occurrences first, so the meetings are allocated once at their final number; they
+  // come record by record, so each record's shared fields are worked out once.
+  std::vector<FoundOccurrence> found;
+  feed.expand(from, to, [&](std::size_t index, Date start, Date end) {
+    found.push_back(FoundOccurrence{index, start, end});
+    return found.size();
+  });
+  meetings.reserve(found.size());
+  std::size_t templateIndex = std::numeric_limits<std::size_t>::max();
+  MeetingEvent shared;
+  for (const FoundOccurrence& occurrence : found) {
+    const RawRecord& record = feed.records()[occurrence.record];
+    if (occurrence.record != templateIndex) {
+      shared = meetingTemplate(record, calendar);
+      templateIndex = occurrence.record;
+    }
+    MeetingEvent& meeting = meetings.emplace_back(shared);
+    meeting.id = RemoteJSON::eventID(calendar.id, record.uid, occurrence.start);
+    meeting.start = occurrence.start;
+    meeting.end = occurrence.end;
+  }
+  // Sorting positions and then moving each meeting once into its place costs far less than
+  // sorting the meetings themselves.
+  std::vector<std::uint32_t> order(meetings.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const MeetingEvent& x = meetings[a];
+    const MeetingEvent& y = meetings[b];
+    if (x.start != y.start)
+      return x.start < y.start;
+    return text::codePointLess(x.id, y.id);
+  });
+  // order[i] names the meeting that belongs at i; follow each cycle of that permutation.
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (order[i] == i)
+      continue;
+    MeetingEvent held = std::move(meetings[i]);
+    std::size_t at = i;
+    while (order[at] != i) {
+      std::size_t next = order[at];
+      meetings[at] = std::move(meetings[next]);
+      order[at] = static_cast<std::uint32_t>(at);
+      at = next;
+    }
+    meetings[at] = std::move(held);
+    order[at] = static_cast<std::uint32_t>(at);
+  }
+  return meetings;
+}
+
+}  // namespace
+
+std::vector<MeetingEvent> events(std::string_view text, const CalendarInfo& calendar, Date from, Date to,
+                                 const Calendar& defaultTimeZone) {
+  if (!(from < to))
+    return {};
+  return meetingsOf(FeedReader(text, defaultTimeZone, false), calendar, from, to);
+}
+
+std::vector<RecordOccurrences> occurrences(std::string_view text, Date from, Date to, const Calendar& defaultTimeZone) {
+  std::vector<RecordOccurrences> result;
+  if (!(from < to))
+    return result;
+  FeedReader feed(text, defaultTimeZone, true);
+  std::size_t currentIndex = std::numeric_limits<std::size_t>::max();
+  std::size_t total = 0;
+  feed.expand(from, to, [&](std::size_t index, Date start, Date end) {
+    if (index != currentIndex) {
+      const RawRecord& record = feed.records()[index];
+      std::vector<Property> properties;
+      properties.reserve(record.propertyCount);
+      for (std::size_t i = 0; i < record.propertyCount; ++i)
+        properties.push_back(scan::toProperty(feed.properties()[record.firstProperty + i]));
+      result.push_back(RecordOccurrences{std::move(properties), toParsed(record), {}});
+      currentIndex = index;
+    }
+    result.back().occurrences.push_back(Occurrence{start, end});
+    return ++total;
+  });
+  return result;
+}
+
+}  // namespace pondrel::ICSParser
+
+namespace pondrel {
+
+struct ICSFeed::Records {
+  Records(std::string_view text, const Calendar& defaultTimeZone) : reader(text, defaultTimeZone, false) {}
+  ICSParser::FeedReader reader;
+};
+
+ICSFeed::ICSFeed(std::shared_ptr<const std::string> text, const Calendar& defaultTimeZone)
+    : text_(text ? std::move(text) : std::make_shared<const std::string>()),
+      records_(std::make_unique<const Records>(*text_, defaultTimeZone)) {}
+
+ICSFeed::~ICSFeed() = default;
+
+std::vector<MeetingEvent> ICSFeed::events(const CalendarInfo& calendar, Date from, Date to) const {
+  return ICSParser::meetingsOf(records_->reader, calendar, from, to);
+}
+
+}  // namespace pondrel

@@ -1,0 +1,77 @@
+#include "app/desktop/DesktopWorkspace.h"
+
+#include "support/app/EventWaiting.h"
+#include "support/app/PrivateBus.h"
+
+#include <QAtomicInt>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+namespace pondrel {
+namespace {
+
+TEST(DesktopWorkspaceTest, BusNamesOfDesktopIDs) {
+  struct Case {
+    std::string desktopID;
+    std::optional<std::string> busName;
+  };
+  const Case cases[] = {
+      {"org.gnome.Terminal.desktop", "org.gnome.Terminal"},
+      {"com.example.my-app", "com.example.my-app"},
+      {"code.desktop", std::nullopt},  // no reverse-domain name
+      {"firefox", std::nullopt},
+      {".desktop", std::nullopt},
+      {"org..Empty.desktop", std::nullopt},
+      {"org.example.9lives", std::nullopt},  // an element may not start with a digit
+      {"org.example.", std::nullopt},
+      {"org/example.App", std::nullopt},
+      {"org.example.App;rm -rf", std::nullopt},
+      {std::string(300, 'a') + ".b", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DesktopWorkspace::busName(c.desktopID), c.busName) << c.desktopID;
+}
+
+/// An application's org.freedesktop.Application object that counts activations.
+class FakeApplication : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+public:
+  explicit FakeApplication(QAtomicInt& activations) : activations_(activations) {}
+
+public Q_SLOTS:
+  void Activate(const QVariantMap&) { activations_.fetchAndAddOrdered(1); }
+
+private:
+  QAtomicInt& activations_;
+};
+
+/// Opens nothing; the activation tests need no link handlers.
+class NoHandlers final : public UrlHandlers {
+public:
+  bool hasHandlerForScheme(const std::string&) override { return false; }
+  bool isInstalled(const std::string&) override { return false; }
+  bool openWith(const std::string&, const std::string&) override { return false; }
+  bool openWithDefault(const std::string&) override { return false; }
+  std::vector<App> appsForScheme(const std::string&) override { return {}; }
+};
+
+TEST(DesktopWorkspaceTest, ARunningApplicationIsActivatedAndAMissingOneIsLeftAlone) {
+  testing::PrivateBus bus;
+  if (!bus.isRunning())
+    GTEST_SKIP() << "dbus-daemon is not available";
+  QAtomicInt activations;
+  ASSERT_TRUE(bus.serve(std::make_unique<FakeApplication>(activations), QStringLiteral("org.example.Editor"),
+                        QStringLiteral("/org/example/Editor")));
+  DesktopWorkspace workspace(std::make_unique<NoHandlers>(), bus.connect());
+
+  workspace.activateApplication("org.example.Missing.desktop");
+  workspace.activateApplication("org.example.Editor.desktop");
+  EXPECT_TRUE(testing::processEventsUntil([&] { return activations.loadAcquire() == 1; }));
+}
+
+}  // namespace
+}  // namespace pondrel
+
+#include "DesktopWorkspaceTest.moc"

@@ -1,0 +1,126 @@
+#include "app/program/AppDelegate.h"
+#include "support/app/CoordinatorFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pondrel {
+namespace {
+
+using testing::CoordinatorHarness;
+using testing::FakeAccounts;
+
+/// The parts of a harness's coordinator, handed out one step at a time; each step is logged
+/// with what the coordinator had done by then.
+class HarnessParts final : public LaunchParts {
+public:
+  HarnessParts(CoordinatorHarness& h, std::vector<std::string>& log) : h_(h), log_(log) {}
+
+  std::unique_ptr<TakeoverPresenting> makeTakeover() override {
+    log_.push_back("takeover");
+    return std::move(h_.built.takeover);
+  }
+  std::unique_ptr<SettingsStore> makeSettingsStore() override {
+    log_.push_back("settings");
+    return std::make_unique<SettingsStore>(h_.defaults, h_.loginItem);
+  }
+  std::unique_ptr<AccountManaging> makeAccountStore() override {
+    log_.push_back("accounts");
+    return std::make_unique<FakeAccounts>();
+  }
+  CoordinatorServices makeServices(std::unique_ptr<TakeoverPresenting> takeover, SettingsStore&,
+                                   AccountManaging&) override {
+    log_.push_back("services");
+    h_.built.takeover = std::move(takeover);
+    return std::move(h_.built);
+  }
+  void publish(AppCoordinator&) override {
+    log_.push_back(h_.menuBar->states.empty() ? "publish unplanned" : "publish planned");
+  }
+  void startUpdater() override { log_.push_back("updater"); }
+
+private:
+  CoordinatorHarness& h_;
+  std::vector<std::string>& log_;
+};
+
+std::vector<Url> timerLinks(int first, int last) {
+  std::vector<Url> links;
+  for (int minutes = first; minutes <= last; ++minutes)
+    links.push_back(*Url::parse("pondrel://timer?minutes=" + std::to_string(minutes)));
+  return links;
+}
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+  AppDelegateTest() : delegate(std::make_unique<HarnessParts>(h, log)) {
+    AlertSettings settings;
+    settings.linksEnabled = true;
+    h.defaults.setText(SettingsStore::settingsKey, toJson(settings).dump());
+  }
+
+  CoordinatorHarness h;
+  std::vector<std::string> log;
+  AppDelegate delegate;
+};
+
+TEST_F(AppDelegateTest, LaunchingBuildsInOrderAndPublishesTheStartedCoordinator) {
+  EXPECT_EQ(delegate.coordinator(), nullptr);
+  delegate.applicationDidFinishLaunching();
+
+  ASSERT_NE(delegate.coordinator(), nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"takeover", "settings", "accounts", "services", "publish planned",
+                                           "updater"}));
+  EXPECT_EQ(h.scheduler->repeatingCount(), 1);
+
+  AppCoordinator* first = delegate.coordinator();
+  delegate.applicationDidFinishLaunching();
+  EXPECT_EQ(delegate.coordinator(), first);
+  EXPECT_EQ(log.size(), 6u);
+}
+
+TEST_F(AppDelegateTest, EachEarlyRequestKeepsItsFirstTenLinks) {
+  delegate.open(timerLinks(1, 12));
+  delegate.open(timerLinks(21, 23));
+
+  std::vector<Url> kept = timerLinks(1, 10);
+  for (const Url& link : timerLinks(21, 23))
+    kept.push_back(link);
+  EXPECT_EQ(delegate.earlyLinks(), kept);
+
+  delegate.applicationDidFinishLaunching();
+  EXPECT_TRUE(delegate.earlyLinks().empty());
+}
+
+TEST_F(AppDelegateTest, EarlyLinksRunInOrderAfterTheFirstPlan) {
+  delegate.open(timerLinks(1, 12));
+  delegate.applicationDidFinishLaunching();
+
+  AppCoordinator& coordinator = *delegate.coordinator();
+  // The first plan saw no timer; the tenth link ran last, the eleventh and twelfth never.
+  EXPECT_EQ(h.menuBar->states.front().timerEndsAt, std::nullopt);
+  ASSERT_TRUE(coordinator.quickTimer().has_value());
+  EXPECT_EQ(coordinator.quickTimer()->minutes, 10);
+  EXPECT_EQ(coordinator.quickTimer()->endsAt, h.clock.now + 600);
+
+  // Once running, every link of a request goes straight through.
+  delegate.open(timerLinks(11, 25));
+  EXPECT_EQ(coordinator.quickTimer()->minutes, 25);
+}
+
+TEST_F(AppDelegateTest, ReopenOpensThePanelUnlessATakeoverShows) {
+  EXPECT_FALSE(delegate.applicationShouldHandleReopen());
+
+  delegate.applicationDidFinishLaunching();
+  EXPECT_FALSE(delegate.applicationShouldHandleReopen());
+  EXPECT_EQ(h.menuBar->panelShows, 1);
+
+  h.takeover->showing = true;
+  EXPECT_FALSE(delegate.applicationShouldHandleReopen());
+  EXPECT_EQ(h.menuBar->panelShows, 1);
+}
+
+}  // namespace
+}  // namespace pondrel

@@ -1,0 +1,141 @@
+#include "platform/files/AtomicFile.h"
+#include "platform/files/DataFolder.h"
+#include "platform/files/FileReader.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace pondrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+mode_t permissions(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+void writePlain(const fs::path& path, const std::string& bytes, mode_t mode) {
+  std::ofstream(path, std::ios::binary) << bytes;
+  ::chmod(path.c_str(), mode);
+}
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+  QTemporaryDir temporary;
+  fs::path folder{temporary.path().toStdString()};
+};
+
+TEST_F(FilesTest, AtomicWriteReplacesWholeFileOwnerOnlyAndLeavesNoTemporary) {
+  fs::path file = folder / "alerts.json";
+  writePlain(file, "old content that is longer than the new one", 0644);
+
+  ASSERT_TRUE(AtomicFile::write(file, "{}"));
+  EXPECT_EQ(contents(file), "{}");
+  EXPECT_EQ(permissions(file), 0600u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(FilesTest, AtomicWriteIntoMissingFolderFailsCleanly) {
+  EXPECT_FALSE(AtomicFile::write(folder / "missing" / "alerts.json", "{}"));
+  EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+TEST_F(FilesTest, RestrictToOwnerNarrowsFilesButNeverFollowsLinks) {
+  fs::path file = folder / "waiting.json";
+  writePlain(file, "{}", 0644);
+  EXPECT_TRUE(AtomicFile::restrictToOwner(file));
+  EXPECT_EQ(permissions(file), 0600u);
+
+  fs::path target = folder / "target";
+  writePlain(target, "x", 0644);
+  fs::create_symlink(target, folder / "link.json");
+  EXPECT_FALSE(AtomicFile::restrictToOwner(folder / "link.json"));
+  EXPECT_EQ(permissions(target), 0644u);
+  EXPECT_FALSE(AtomicFile::restrictToOwner(folder / "absent.json"));
+}
+
+TEST_F(FilesTest, ReaderTakesOnlyRegularFilesWithinTheLimit) {
+  using Status = FileReader::Result::Status;
+  writePlain(folder / "exact", std::string(16, 'a'), 0600);
+  writePlain(folder / "over", std::string(17, 'a'), 0600);
+  writePlain(folder / "empty", "", 0600);
+  fs::create_directory(folder / "dir");
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+  fs::create_symlink(folder / "exact", folder / "link");
+
+  struct Case {
+    const char* name;
+    Status status;
+    std::size_t size;
+  };
+  const Case cases[] = {
+      {"exact", Status::ok, 16},      {"over", Status::tooLarge, 0}, {"empty", Status::ok, 0},
+      {"dir", Status::notRegular, 0}, {"fifo", Status::notRegular, 0}, {"link", Status::failed, 0},
+      {"absent", Status::missing, 0},
+  };
+  for (const auto& c : cases) {
+    auto result = FileReader::read(folder / c.name, 16);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_EQ(result.bytes.size(), c.size) << c.name;
+  }
+}
+
+TEST(FileReaderTest, SizeClaimedByTheFileDoesNotMatter) {
+  // Files under /proc claim size 0 and hold more: the limit is what counts.
+  EXPECT_EQ(FileReader::read("/proc/self/maps", 16).status, FileReader::Result::Status::tooLarge);
+  auto whole = FileReader::read("/proc/self/maps", 1 << 24);
+  EXPECT_TRUE(whole.ok());
+  EXPECT_GT(whole.bytes.size(), 16u);
+}
+
+TEST(DataFolderTest, ResolvesFromXdgDataHomeOrHome) {
+  struct Case {
+    const char* xdg;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/data/me", "/data/me/Pondrel"},
+      {"", "/home/me/.local/share/Pondrel"},
+      {"relative/path", "/home/me/.local/share/Pondrel"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DataFolder::resolve(c.xdg, "/home/me"), fs::path(c.expected)) << c.xdg;
+}
+
+TEST_F(FilesTest, MakePrivateCreatesEveryMissingFolderOwnerOnly) {
+  fs::path inbox = folder / "share" / "Pondrel" / "inbox";
+  ASSERT_TRUE(DataFolder::makePrivate(inbox));
+  EXPECT_EQ(permissions(folder / "share"), 0700u);
+  EXPECT_EQ(permissions(folder / "share" / "Pondrel"), 0700u);
+  EXPECT_EQ(permissions(inbox), 0700u);
+}
+
+TEST_F(FilesTest, MakePrivateNarrowsAnExistingFolderAndRefusesAFile) {
+  fs::path existing = folder / "Pondrel";
+  fs::create_directory(existing);
+  ::chmod(existing.c_str(), 0755);
+  EXPECT_TRUE(DataFolder::makePrivate(existing));
+  EXPECT_EQ(permissions(existing), 0700u);
+
+  writePlain(folder / "file", "x", 0644);
+  EXPECT_FALSE(DataFolder::makePrivate(folder / "file"));
+  EXPECT_EQ(permissions(folder / "file"), 0644u);
+}
+
+}  // namespace
+}  // namespace pondrel

@@ -1,0 +1,123 @@
+#include "platform/secrets/LibsecretVault.h"
+#include "support/app/Session.h"
+#include "support/platform/MemorySecretVault.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace pondrel;
+
+namespace {
+
+// Names no earlier run can have left behind, so tests against a real keyring never meet
+// each other's items.
+std::string uniqueAccount() { return "test:" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
+
+constexpr std::string_view kService = "com.pondrel.test";
+
+// The behaviour every vault shares.
+void expectRoundTrip(SecretVault& vault) {
+  std::string account = uniqueAccount();
+  EXPECT_EQ(vault.load(kService, account).status, SecretVault::Status::notFound);
+
+  ASSERT_TRUE(vault.save(kService, account, R"({"accessToken":"é \u00ff"})").ok());
+  auto loaded = vault.load(kService, account);
+  ASSERT_TRUE(loaded.ok()) << loaded.reason;
+  EXPECT_EQ(loaded.secret, R"({"accessToken":"é \u00ff"})");
+
+  ASSERT_TRUE(vault.save(kService, account, "second").ok());
+  EXPECT_EQ(vault.load(kService, account).secret, "second");
+
+  EXPECT_EQ(vault.remove(kService, account).status, SecretVault::Status::ok);
+  EXPECT_EQ(vault.load(kService, account).status, SecretVault::Status::notFound);
+  EXPECT_EQ(vault.remove(kService, account).status, SecretVault::Status::notFound);
+}
+
+void expectItemsAreNamedByServiceAndAccount(SecretVault& vault) {
+  std::string account = uniqueAccount();
+  std::string other = uniqueAccount();
+  ASSERT_TRUE(vault.save(kService, account, "one").ok());
+  ASSERT_TRUE(vault.save("com.pondrel.test.other", account, "two").ok());
+  ASSERT_TRUE(vault.save(kService, other, "three").ok());
+
+  EXPECT_EQ(vault.load(kService, account).secret, "one");
+  EXPECT_EQ(vault.load("com.pondrel.test.other", account).secret, "two");
+  EXPECT_EQ(vault.load(kService, other).secret, "three");
+
+  vault.remove(kService, account);
+  EXPECT_EQ(vault.load("com.pondrel.test.other", account).secret, "two");
+  vault.remove("com.pondrel.test.other", account);
+  vault.remove(kService, other);
+}
+
+}  // namespace
+
+TEST(MemorySecretVault, KeepsSecretsByServiceAndAccount) {
+  MemorySecretVault vault;
+  expectRoundTrip(vault);
+  expectItemsAreNamedByServiceAndAccount(vault);
+}
+
+TEST(MemorySecretVault, CanFailLikeALockedKeyring) {
+  MemorySecretVault vault;
+  vault.save(kService, "a", "secret");
+  vault.setFailure(std::pair{7, std::string("locked")});
+  auto answer = vault.load(kService, "a");
+  EXPECT_EQ(answer.status, SecretVault::Status::failed);
+  EXPECT_EQ(answer.code, 7);
+  EXPECT_TRUE(answer.secret.empty());
+  EXPECT_EQ(vault.save(kService, "a", "x").status, SecretVault::Status::failed);
+}
+
+TEST(LibsecretVaultInSession, KeepsSecretsByServiceAndAccount) {
+  PONDREL_REQUIRE_SESSION();
+  LibsecretVault vault;
+  expectRoundTrip(vault);
+  expectItemsAreNamedByServiceAndAccount(vault);
+}
+
+TEST(LibsecretVault, WithoutASessionBusEveryCallFails) {
+  // The bus address is read when the process first connects, so this only works in a process
+  // that has not talked to a bus yet: CTest runs each test in its own.
+  if (std::getenv("PONDREL_IN_SESSION"))
+    GTEST_SKIP() << "the test session has a bus";
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pondrel-test-bus", 1);
+  LibsecretVault vault;
+  std::string account = uniqueAccount();
+  auto loaded = vault.load(kService, account);
+  EXPECT_EQ(loaded.status, SecretVault::Status::failed);
+  EXPECT_FALSE(loaded.reason.empty());
+  EXPECT_EQ(vault.save(kService, account, "x").status, SecretVault::Status::failed);
+  EXPECT_EQ(vault.remove(kService, account).status, SecretVault::Status::failed);
+}
+
+// Locks the keyring for the rest of the session, so CTest runs it in a session of its own.
+TEST(LibsecretVaultInSessionLocked, ALockedKeyringIsAFailureNotAnEmptyOne) {
+  PONDREL_REQUIRE_SESSION();
+  LibsecretVault vault;
+  std::string account = uniqueAccount();
+  ASSERT_TRUE(vault.save(kService, account, "secret").ok());
+
+  auto bus = QDBusConnection::sessionBus();
+  auto alias = bus.call(QDBusMessage::createMethodCall("org.freedesktop.secrets", "/org/freedesktop/secrets",
+                                                       "org.freedesktop.Secret.Service", "ReadAlias")
+                        << QString("default"));
+  ASSERT_EQ(alias.type(), QDBusMessage::ReplyMessage) << alias.errorMessage().toStdString();
+  auto collection = alias.arguments().at(0).value<QDBusObjectPath>();
+  auto lock = QDBusMessage::createMethodCall("org.freedesktop.secrets", "/org/freedesktop/secrets",
+                                             "org.freedesktop.Secret.Service", "Lock");
+  lock << QVariant::fromValue(QList<QDBusObjectPath>{collection});
+  auto locked = bus.call(lock);
+  ASSERT_EQ(locked.type(), QDBusMessage::ReplyMessage) << locked.errorMessage().toStdString();
+
+  auto answer = vault.load(kService, account);
+  EXPECT_EQ(answer.status, SecretVault::Status::failed);
+  EXPECT_TRUE(answer.secret.empty());
+}
