@@ -90,7 +90,8 @@ std::vector<PhoneNotice> headsUps(const std::vector<PlannedHeadsUp>& planned,
       continue;
     if (!(cutoff <= banner.fireDate && banner.fireDate < first->second))
       continue;
-    result.push_back({"headsup|" + banner.key(), banner.fireDate, PhoneNotice::HeadsUp{banner.event, banner.leadSeconds}});
+    result.push_back(
+        {"headsup|" + banner.key(), banner.fireDate, PhoneNotice::HeadsUp{banner.event, banner.leadSeconds}});
   }
   std::stable_sort(result.begin(), result.end(), noticeOrder);
   return result;

@@ -151,8 +151,8 @@ WatchSnapshot WatchSnapshot::make(const std::vector<PlannedAlert>& plan, const s
   if (open.size() > static_cast<std::size_t>(maxWaiting))
     open.resize(static_cast<std::size_t>(maxWaiting));
   for (const AttentionAlert* alert : open)
-    snapshot.waiting.push_back(
-        {alert->id, alert->source, alert->title, text::prefix(alert->oneLineBody(), maxBodyCharacters), alert->createdAt});
+    snapshot.waiting.push_back({alert->id, alert->source, alert->title,
+                                text::prefix(alert->oneLineBody(), maxBodyCharacters), alert->createdAt});
 
   if (settings.pausedUntil && *settings.pausedUntil > now)
     snapshot.pausedUntil = settings.pausedUntil;
