@@ -16,6 +16,9 @@ template <typename... Ts>
 struct Overloaded : Ts... {
   using Ts::operator()...;
 };
+// clang 14 does not deduce an aggregate's template arguments by itself.
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 /// The labelled text member; it must be present and a string.
 std::optional<std::string> textMember(const Json& object, std::string_view key) {
