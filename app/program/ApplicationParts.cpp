@@ -3,6 +3,14 @@
 #include "app/accounts/AccountServiceSettings.h"
 #include "app/accounts/AccountStore.h"
 #include "app/accounts/BrowserAccountSignIn.h"
+#include "app/automation/FocusFilterAdaptor.h"
+#include "app/automation/FocusFilterHandle.h"
+#include "app/automation/FocusFilterState.h"
+#include "app/automation/ScriptAdaptor.h"
+#include "app/automation/ShortcutRunner.h"
+#include "app/automation/ShortcutsAdaptor.h"
+#include "app/automation/ShortcutsBridge.h"
+#include "app/program/CoordinatorAutomationHost.h"
 #include "app/program/PendingServices.h"
 #include "app/program/StandardServices.h"
 #include "app/sound/AlertSound.h"
@@ -12,6 +20,7 @@
 #include "platform/secrets/LibsecretVault.h"
 #include "platform/session/AutostartLoginItem.h"
 #include "platform/system/QSettingsDefaults.h"
+#include "platform/system/SystemLog.h"
 
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -32,11 +41,22 @@ struct ApplicationParts::Shared {
   DesktopBrowserOpener browser;
   AccountServiceSettings accountSettings;
   BrowserAccountSignIn signIn;
+
+  // The Focus filter lives for the whole program, so a rule applied while launching holds.
+  FocusFilterState focus;
+  ShortcutsBridge bridge;
+  std::unique_ptr<AutomationHost> host;
+  std::function<Date()> now;
+  std::vector<QPointer<QObject>> adaptors;
 };
 
 ApplicationParts::ApplicationParts() : shared_(std::make_unique<Shared>()) {}
 
-ApplicationParts::~ApplicationParts() = default;
+ApplicationParts::~ApplicationParts() {
+  // The adaptors belong to the exported object, which outlives these parts.
+  for (const QPointer<QObject>& adaptor : shared_->adaptors)
+    delete adaptor.data();
+}
 
 std::unique_ptr<TakeoverPresenting> ApplicationParts::makeTakeover() {
   auto takeover = std::make_unique<TakeoverController>();
@@ -60,9 +80,12 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
   });
   services.takeover = std::move(takeover);
   services.menuBar = standardMenuBar(store);
-  services.focus = PendingServices::focus();
+  shared_->now = services.now;
+  services.focus = std::make_unique<FocusFilterHandle>(shared_->focus);
   services.hotKeys = PendingServices::hotKeys();
-  services.shortcuts = PendingServices::shortcuts();
+  services.shortcuts = std::make_unique<ShortcutRunner>(
+      ShortcutRunner::standardFolder(), ShortcutRunner::standardInputFolder(),
+      [](const std::string& line) { SystemLog::write(line); });
   services.slack = PendingServices::slack();
   services.widgetFeed = PendingServices::widgetFeed();
   services.deviceAccount = PendingServices::deviceAccount();
@@ -71,9 +94,15 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
   return services;
 }
 
-void ApplicationParts::publish(AppCoordinator&) {
-  // The automation entry points (D-Bus actions, script commands) take the coordinator here
-  // once they are part of the build.
+void ApplicationParts::publish(AppCoordinator& coordinator) {
+  shared_->host = std::make_unique<CoordinatorAutomationHost>(coordinator, shared_->now);
+  shared_->bridge.setHost(shared_->host.get());
+}
+
+void ApplicationParts::exportAutomation(QObject& object, QDBusConnection bus) {
+  shared_->adaptors.emplace_back(new ShortcutsAdaptor(&object, bus, shared_->bridge));
+  shared_->adaptors.emplace_back(new ScriptAdaptor(&object, bus, shared_->bridge));
+  shared_->adaptors.emplace_back(new FocusFilterAdaptor(&object, bus, shared_->focus));
 }
 
 void ApplicationParts::startUpdater() { AppUpdater::shared().start(); }

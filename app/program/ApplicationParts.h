@@ -2,6 +2,9 @@
 
 #include "app/program/AppDelegate.h"
 
+#include <QDBusConnection>
+#include <QObject>
+
 #include <memory>
 
 namespace pondrel {
@@ -23,8 +26,15 @@ public:
   std::unique_ptr<AccountManaging> makeAccountStore() override;
   CoordinatorServices makeServices(std::unique_ptr<TakeoverPresenting> takeover, SettingsStore& store,
                                    AccountManaging& accounts) override;
+  /// Binds the automation entry points (Shortcuts actions, script commands) to the started
+  /// coordinator.
   void publish(AppCoordinator& coordinator) override;
   void startUpdater() override;
+
+  /// Adds the automation interfaces (com.pondrel.Pondrel.Shortcuts1, .Script1 and
+  /// .FocusFilter1) to the application's exported D-Bus object. Until `publish` they answer
+  /// that Pondrel has not started; the Focus filter works from the start.
+  void exportAutomation(QObject& object, QDBusConnection bus);
 
 private:
   struct Shared;

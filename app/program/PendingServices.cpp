@@ -4,20 +4,7 @@ namespace pondrel::PendingServices {
 
 namespace {
 
-class NoFocusFilter final : public FocusFilter {
-public:
-  FocusRule rule() const override { return {}; }
-  void loadCurrent() override {}
-};
-
 class NoHotKeys final : public GlobalShortcutKeys {};
-
-class NoShortcuts final : public ShortcutRunning {
-public:
-  void run(const std::optional<std::string>&, Moment, const MeetingEvent&) override {}
-  void run(const std::optional<std::string>&, const AttentionAlert&) override {}
-  void runForLink(const std::optional<std::string>&, const Url&) override {}
-};
 
 class NoSlack final : public SlackStatusSetting {
 public:
@@ -49,9 +36,7 @@ public:
 
 }  // namespace
 
-std::unique_ptr<FocusFilter> focus() { return std::make_unique<NoFocusFilter>(); }
 std::unique_ptr<GlobalShortcutKeys> hotKeys() { return std::make_unique<NoHotKeys>(); }
-std::unique_ptr<ShortcutRunning> shortcuts() { return std::make_unique<NoShortcuts>(); }
 std::unique_ptr<SlackStatusSetting> slack() { return std::make_unique<NoSlack>(); }
 std::unique_ptr<WidgetFeeding> widgetFeed() { return std::make_unique<NoWidgetFeed>(); }
 std::unique_ptr<DeviceAccount> deviceAccount() { return std::make_unique<NoDeviceAccount>(); }

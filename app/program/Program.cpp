@@ -61,7 +61,8 @@ int runTrayApplication(int& argc, char** argv, const QStringList& links) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   SingleInstance instance(QDBusConnection::sessionBus());
-  switch (instance.claim()) {
+  SingleInstance::Claim claim = instance.claim();
+  switch (claim) {
   case SingleInstance::Claim::runningElsewhere:
     if (instance.handOver(links))
       return 0;
@@ -74,7 +75,10 @@ int runTrayApplication(int& argc, char** argv, const QStringList& links) {
     break;
   }
 
-  AppDelegate delegate(std::make_unique<ApplicationParts>());
+  auto parts = std::make_unique<ApplicationParts>();
+  if (claim == SingleInstance::Claim::owned)
+    parts->exportAutomation(instance.object(), instance.bus());
+  AppDelegate delegate(std::move(parts));
   instance.onOpen = [&delegate](const QStringList& opened) { delegate.open(toUrls(opened)); };
   instance.onActivate = [&delegate] { delegate.applicationShouldHandleReopen(); };
   instance.onQuit = [] { QCoreApplication::quit(); };

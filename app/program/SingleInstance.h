@@ -51,6 +51,7 @@ public:
 
   /// The exported object, for further adaptors.
   QObject& object() { return object_; }
+  QDBusConnection bus() const { return bus_; }
 
 private:
   QDBusConnection bus_;

@@ -129,6 +129,46 @@ TEST_F(ProgramInSessionTest, OwnsTheBusNameRunsTheCoordinatorAndQuitsCleanly) {
   EXPECT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(SingleInstance::kServiceName));
 }
 
+TEST_F(ProgramInSessionTest, ScriptsAndTheFocusFilterReachTheRunningProgram) {
+  // A shortcut the user keeps, run at the takeover of the script's alert below.
+  QDir().mkpath(home.filePath(QStringLiteral("config/Pondrel/shortcuts")));
+  QString shortcut = home.filePath(QStringLiteral("config/Pondrel/shortcuts/Note"));
+  QString noted = home.filePath(QStringLiteral("noted.json"));
+  QFile script(shortcut);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\ncp \"$1\" '" + noted.toUtf8() + ".tmp' && mv '" + noted.toUtf8() + ".tmp' '" +
+               noted.toUtf8() + "'\n");
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  AlertSettings settings;
+  settings.linksEnabled = true;
+  settings.shortcutOnTakeover = "Note";
+  defaults().setText(SettingsStore::settingsKey, toJson(settings).dump());
+  startRunning();
+
+  auto call = [](const QString& interface, const QString& method, const QVariantList& arguments) {
+    QDBusMessage message = QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath,
+                                                          interface, method);
+    message.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(message, QDBus::Block, 30'000);
+  };
+  QDBusMessage focus = call(QStringLiteral("com.pondrel.Pondrel.FocusFilter1"), QStringLiteral("Apply"),
+                            {QStringLiteral("bannerOnly"), QStringLiteral("takeOver")});
+  EXPECT_EQ(focus.type(), QDBusMessage::ReplyMessage) << focus.errorMessage().toStdString();
+  // The Shortcuts actions wait for the coordinator, so this one also tells it is up.
+  QDBusMessage resumed = call(QStringLiteral("com.pondrel.Pondrel.Shortcuts1"), QStringLiteral("ResumeAlerts"), {});
+  EXPECT_EQ(resumed.arguments().value(0).toString(), QStringLiteral("Alerts are on."))
+      << resumed.errorMessage().toStdString();
+  QDBusMessage shown = call(QStringLiteral("com.pondrel.Pondrel.Script1"), QStringLiteral("ShowAlert"),
+                            {QStringLiteral("Laundry is done"), QVariantMap()});
+  EXPECT_EQ(shown.type(), QDBusMessage::ReplyMessage) << shown.errorMessage().toStdString();
+
+  ASSERT_TRUE(testing::processEventsUntil([&] { return QFile::exists(noted); }));
+  QFile input(noted);
+  ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+  EXPECT_EQ(input.readAll(), R"({"event":"takeover","kind":"alert","source":"AppleScript","title":"Laundry is done"})");
+}
+
 TEST_F(ProgramInSessionTest, ASecondStartHandsItsLinkToTheRunningInstance) {
   startRunning();
 

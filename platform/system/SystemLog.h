@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+/// One-line reports of background work that never bothers the user (a shortcut that failed,
+/// a status that could not be set), written to the system log.
+namespace pondrel::SystemLog {
+
+/// Writes `line` as one entry. The line is never read as a format pattern, and control
+/// characters in it are escaped, so outside text (a shortcut's name, a service's error) can
+/// neither break the entry apart nor be taken for directives.
+void write(std::string_view line);
+
+}  // namespace pondrel::SystemLog
