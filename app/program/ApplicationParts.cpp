@@ -5,25 +5,40 @@
 #include "app/accounts/BrowserAccountSignIn.h"
 #include "app/program/PendingServices.h"
 #include "app/program/StandardServices.h"
+#include "app/slack/KeychainSlackStore.h"
+#include "app/slack/NetworkSlackHTTP.h"
+#include "app/slack/SlackBrowserSignIn.h"
+#include "app/slack/SlackStatusService.h"
 #include "app/sound/AlertSound.h"
 #include "app/takeover/TakeoverController.h"
 #include "app/updates/AppUpdater.h"
 #include "platform/desktop/DesktopBrowserOpener.h"
 #include "platform/secrets/LibsecretVault.h"
 #include "platform/session/AutostartLoginItem.h"
+#include "core/base/Text.h"
 #include "platform/system/QSettingsDefaults.h"
+#include "platform/system/SystemClock.h"
 
 #include <QNetworkAccessManager>
 #include <QPointer>
 
+#include <syslog.h>
+
 namespace pondrel {
+
+namespace {
+
+// One line to the system log, as literal text: never a format, no control characters.
+void systemLog(const std::string& line) { syslog(LOG_WARNING, "%s", text::escapedControls(line).c_str()); }
+
+}  // namespace
 
 /// What the parts share: they must outlive the stores, sources and services built on them.
 struct ApplicationParts::Shared {
   Shared()
       : loginItem(AutostartLoginItem::forCurrentUser()),
         accountSettings(AccountServiceSettings::fromBuild()),
-        signIn(network, browser, accountSettings) {}
+        signIn(network, browser, accountSettings), slackStore(vault), slackHTTP(network), slackSignIn(browser) {}
 
   QSettingsDefaults defaults;
   AutostartLoginItem loginItem;
@@ -32,6 +47,9 @@ struct ApplicationParts::Shared {
   DesktopBrowserOpener browser;
   AccountServiceSettings accountSettings;
   BrowserAccountSignIn signIn;
+  KeychainSlackStore slackStore;
+  NetworkSlackHTTP slackHTTP;
+  SlackBrowserSignIn slackSignIn;
 };
 
 ApplicationParts::ApplicationParts() : shared_(std::make_unique<Shared>()) {}
@@ -63,7 +81,10 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
   services.focus = PendingServices::focus();
   services.hotKeys = PendingServices::hotKeys();
   services.shortcuts = PendingServices::shortcuts();
-  services.slack = PendingServices::slack();
+  services.slack = std::make_unique<SlackStatusService>(
+      shared_->defaults, shared_->slackStore, shared_->slackHTTP, SlackConfig::fromBuild(),
+      [signIn = &shared_->slackSignIn](Url address) { return signIn->run(std::move(address)); }, systemLog,
+      SystemClock::now);
   services.widgetFeed = PendingServices::widgetFeed();
   services.deviceAccount = PendingServices::deviceAccount();
   services.relay = PendingServices::relay();
@@ -77,5 +98,7 @@ void ApplicationParts::publish(AppCoordinator&) {
 }
 
 void ApplicationParts::startUpdater() { AppUpdater::shared().start(); }
+
+bool ApplicationParts::takeLink(const Url& link) { return shared_->slackSignIn.offer(link); }
 
 }  // namespace pondrel

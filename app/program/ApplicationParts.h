@@ -25,6 +25,8 @@ public:
                                    AccountManaging& accounts) override;
   void publish(AppCoordinator& coordinator) override;
   void startUpdater() override;
+  /// The Slack sign-in's callback, while that sign-in waits for it.
+  bool takeLink(const Url& link) override;
 
 private:
   struct Shared;

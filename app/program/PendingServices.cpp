@@ -19,12 +19,6 @@ public:
   void runForLink(const std::optional<std::string>&, const Url&) override {}
 };
 
-class NoSlack final : public SlackStatusSetting {
-public:
-  bool isOn() const override { return false; }
-  void setStatusOnJoin(Date) override {}
-};
-
 class NoWidgetFeed final : public WidgetFeeding {
 public:
   void update(const std::vector<MeetingEvent>&, bool, std::optional<Date>, Date) override {}
@@ -52,7 +46,6 @@ public:
 std::unique_ptr<FocusFilter> focus() { return std::make_unique<NoFocusFilter>(); }
 std::unique_ptr<GlobalShortcutKeys> hotKeys() { return std::make_unique<NoHotKeys>(); }
 std::unique_ptr<ShortcutRunning> shortcuts() { return std::make_unique<NoShortcuts>(); }
-std::unique_ptr<SlackStatusSetting> slack() { return std::make_unique<NoSlack>(); }
 std::unique_ptr<WidgetFeeding> widgetFeed() { return std::make_unique<NoWidgetFeed>(); }
 std::unique_ptr<DeviceAccount> deviceAccount() { return std::make_unique<NoDeviceAccount>(); }
 std::unique_ptr<PhoneRelaying> relay() { return std::make_unique<NoRelay>(); }

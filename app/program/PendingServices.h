@@ -14,8 +14,6 @@ namespace pondrel::PendingServices {
 std::unique_ptr<FocusFilter> focus();
 std::unique_ptr<GlobalShortcutKeys> hotKeys();
 std::unique_ptr<ShortcutRunning> shortcuts();
-/// Never on.
-std::unique_ptr<SlackStatusSetting> slack();
 std::unique_ptr<WidgetFeeding> widgetFeed();
 std::unique_ptr<DeviceAccount> deviceAccount();
 /// Forwards nothing.
