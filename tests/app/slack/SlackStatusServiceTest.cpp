@@ -172,7 +172,7 @@ TEST_F(SlackStatusServiceTest, OtherJoinFailuresAreOnlyLogged) {
   EXPECT_FALSE(defaults.contains("slackNeedsSignIn"));
 }
 
-TEST_F(SlackStatusServiceTest, SignInFailuresShowOneMessageAndCancelsNothing) {
+TEST_F(SlackStatusServiceTest, SignInFailuresShowOneMessageAndADenialNothing) {
   struct Case {
     std::function<std::optional<std::string>(const std::string&)> answer;
     std::optional<std::string> logLine;
@@ -198,6 +198,17 @@ TEST_F(SlackStatusServiceTest, SignInFailuresShowOneMessageAndCancelsNothing) {
     }
   }
   EXPECT_TRUE(slack.requests().empty());
+}
+
+TEST_F(SlackStatusServiceTest, KeyringThatCannotSaveKeepsThePreviousConnection) {
+  storeConnection({"xoxp-old", "Old", std::nullopt, std::nullopt});
+  ASSERT_TRUE(service().connection());
+  vault.setFailure(std::pair<int, std::string>{4, "locked"});
+  slack.enqueue({200, kTokenAnswer});
+  wait(service().connect());
+  EXPECT_EQ(service().connection(), (SlackConnection{"xoxp-old", "Old", std::nullopt, std::nullopt}));
+  EXPECT_EQ(log, std::vector<std::string>{"Slack sign-in failed: Could not save the sign-in to the Keychain (code 4)."});
+  EXPECT_EQ(service().message(), "Could not connect to Slack. Try again.");
 }
 
 TEST_F(SlackStatusServiceTest, BrowserThatNeverAnswersEndsAsCancelled) {
