@@ -67,7 +67,8 @@ QCoro::Task<> SlackStatusService::setStatus(Date endingAt) {
   SlackConnection current = *connection_;
   if (expiresSoon(current)) {
     auto renewed = co_await renew(current);
-    if (!self || !renewed)
+    // Nothing is sent for a connection the user removed or replaced meanwhile.
+    if (!self || !renewed || !connection_ || connection_->token != renewed->token)
       co_return;
     current = std::move(*renewed);
   }

@@ -172,7 +172,7 @@ TEST_F(SlackStatusServiceTest, OtherJoinFailuresAreOnlyLogged) {
   EXPECT_FALSE(defaults.contains("slackNeedsSignIn"));
 }
 
-TEST_F(SlackStatusServiceTest, SignInFailuresShowOneMessageAndADenialNothing) {
+TEST_F(SlackStatusServiceTest, SignInFailuresShowOneMessageAndADenialShowsNothing) {
   struct Case {
     std::function<std::optional<std::string>(const std::string&)> answer;
     std::optional<std::string> logLine;
@@ -274,6 +274,21 @@ TEST_F(SlackStatusServiceTest, RenewalOutcomes) {
     EXPECT_EQ(fresh->needsSignIn(), c.needsSignIn);
     EXPECT_EQ(log, std::vector<std::string>{c.logLine});
   }
+}
+
+TEST_F(SlackStatusServiceTest, DisconnectDuringARenewalSendsNoStatus) {
+  storeConnection({"xoxe.xoxp-old", "Acme", "xoxe-1-old", now.toUnix() + 10});
+  defaults.setFlag("slackStatusEnabled", true);
+  slack.setHandler([this](const LoopbackHttpServer::Request& request) {
+    if (request.target == "/api/oauth.v2.access")
+      QCoro::connect(service().disconnect(), &service(), [] {});
+    return LoopbackHttpServer::Response{200, R"({"ok":true,"access_token":"xoxe.xoxp-new","refresh_token":"r"})"};
+  });
+  wait(service().setStatus(now + 600));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(paths(), (std::vector<std::string>{"/api/oauth.v2.access", "/api/auth.revoke"}));
+  EXPECT_FALSE(service().connection());
+  EXPECT_FALSE(store.load());
 }
 
 TEST_F(SlackStatusServiceTest, TokenWithTimeLeftIsNotRenewed) {
