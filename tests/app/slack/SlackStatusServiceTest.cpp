@@ -222,6 +222,20 @@ TEST_F(SlackStatusServiceTest, BrowserThatNeverAnswersEndsAsCancelled) {
   EXPECT_FALSE(signIn.offer(*Url::parse("pondrel://slack-auth?code=c&state=s")));
 }
 
+TEST_F(SlackStatusServiceTest, SecondConnectDuringASignInDoesNothing) {
+  browser.answer = [](const std::string&) { return std::nullopt; };
+  bool firstDone = false;
+  QCoro::connect(service().connect(), &service(), [&firstDone] { firstDone = true; });
+  EXPECT_TRUE(service().isWorking());
+  wait(service().connect());
+  EXPECT_EQ(browser.opened.size(), 1u);
+  EXPECT_TRUE(service().isWorking());
+  signIn.cancel();
+  ASSERT_TRUE(processEventsUntil([&] { return firstDone; }));
+  EXPECT_FALSE(service().isWorking());
+  EXPECT_FALSE(service().message());
+}
+
 TEST_F(SlackStatusServiceTest, BrowserThatCannotOpenShowsTheMessage) {
   browser.opens = false;
   wait(service().connect());
