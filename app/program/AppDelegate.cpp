@@ -30,7 +30,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::open(const std::vector<Url>& links) {
   if (coordinator_) {
     for (const Url& link : links)
-      coordinator_->runLink(link);
+      if (!parts_->takeLink(link))
+        coordinator_->runLink(link);
     return;
   }
   std::size_t kept = std::min(links.size(), kEarlyLinksPerRequest);

@@ -32,6 +32,9 @@ public:
   /// Hands the started coordinator to the automation entry points.
   virtual void publish(AppCoordinator& coordinator) = 0;
   virtual void startUpdater() = 0;
+  /// Whether a part waiting for this link (a browser sign-in's callback) took it; a taken
+  /// link goes no further.
+  virtual bool takeLink(const Url&) { return false; }
 };
 
 /// The application's delegate: builds and starts the one coordinator once launching has
@@ -56,7 +59,8 @@ public:
   /// links that came early. Once only.
   void applicationDidFinishLaunching();
 
-  /// The desktop asks to open these links, in this order.
+  /// The desktop asks to open these links, in this order. A link the parts take (a
+  /// sign-in's callback) never reaches the coordinator.
   void open(const std::vector<Url>& links);
 
   /// The user started the running application again: the tray panel opens unless a

@@ -13,6 +13,10 @@
 #include "app/program/CoordinatorAutomationHost.h"
 #include "app/program/PendingServices.h"
 #include "app/program/StandardServices.h"
+#include "app/slack/KeychainSlackStore.h"
+#include "app/slack/NetworkSlackHTTP.h"
+#include "app/slack/SlackBrowserSignIn.h"
+#include "app/slack/SlackStatusService.h"
 #include "app/sound/AlertSound.h"
 #include "app/takeover/TakeoverController.h"
 #include "app/updates/AppUpdater.h"
@@ -20,6 +24,7 @@
 #include "platform/secrets/LibsecretVault.h"
 #include "platform/session/AutostartLoginItem.h"
 #include "platform/system/QSettingsDefaults.h"
+#include "platform/system/SystemClock.h"
 #include "platform/system/SystemLog.h"
 
 #include <QNetworkAccessManager>
@@ -32,7 +37,7 @@ struct ApplicationParts::Shared {
   Shared()
       : loginItem(AutostartLoginItem::forCurrentUser()),
         accountSettings(AccountServiceSettings::fromBuild()),
-        signIn(network, browser, accountSettings) {}
+        signIn(network, browser, accountSettings), slackStore(vault), slackHTTP(network), slackSignIn(browser) {}
 
   QSettingsDefaults defaults;
   AutostartLoginItem loginItem;
@@ -41,6 +46,9 @@ struct ApplicationParts::Shared {
   DesktopBrowserOpener browser;
   AccountServiceSettings accountSettings;
   BrowserAccountSignIn signIn;
+  KeychainSlackStore slackStore;
+  NetworkSlackHTTP slackHTTP;
+  SlackBrowserSignIn slackSignIn;
 
   // The Focus filter lives for the whole program, so a rule applied while launching holds.
   FocusFilterState focus;
@@ -86,7 +94,11 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
   services.shortcuts = std::make_unique<ShortcutRunner>(
       ShortcutRunner::standardFolder(), ShortcutRunner::standardInputFolder(),
       [](const std::string& line) { SystemLog::write(line); });
-  services.slack = PendingServices::slack();
+  services.slack = std::make_unique<SlackStatusService>(
+      shared_->defaults, shared_->slackStore, shared_->slackHTTP, SlackConfig::fromBuild(),
+      [signIn = &shared_->slackSignIn](Url address) { return signIn->run(std::move(address)); },
+      [](const std::string& line) { SystemLog::write(line); },
+      SystemClock::now);
   services.widgetFeed = PendingServices::widgetFeed();
   services.deviceAccount = PendingServices::deviceAccount();
   services.relay = PendingServices::relay();
@@ -106,5 +118,7 @@ void ApplicationParts::exportAutomation(QObject& object, QDBusConnection bus) {
 }
 
 void ApplicationParts::startUpdater() { AppUpdater::shared().start(); }
+
+bool ApplicationParts::takeLink(const Url& link) { return shared_->slackSignIn.offer(link); }
 
 }  // namespace pondrel

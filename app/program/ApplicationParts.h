@@ -30,6 +30,8 @@ public:
   /// coordinator.
   void publish(AppCoordinator& coordinator) override;
   void startUpdater() override;
+  /// The Slack sign-in's callback, while that sign-in waits for it.
+  bool takeLink(const Url& link) override;
 
   /// Adds the automation interfaces (com.pondrel.Pondrel.Shortcuts1, .Script1 and
   /// .FocusFilter1) to the application's exported D-Bus object. Until `publish` they answer

@@ -6,12 +6,6 @@ namespace {
 
 class NoHotKeys final : public GlobalShortcutKeys {};
 
-class NoSlack final : public SlackStatusSetting {
-public:
-  bool isOn() const override { return false; }
-  void setStatusOnJoin(Date) override {}
-};
-
 class NoWidgetFeed final : public WidgetFeeding {
 public:
   void update(const std::vector<MeetingEvent>&, bool, std::optional<Date>, Date) override {}
@@ -37,7 +31,6 @@ public:
 }  // namespace
 
 std::unique_ptr<GlobalShortcutKeys> hotKeys() { return std::make_unique<NoHotKeys>(); }
-std::unique_ptr<SlackStatusSetting> slack() { return std::make_unique<NoSlack>(); }
 std::unique_ptr<WidgetFeeding> widgetFeed() { return std::make_unique<NoWidgetFeed>(); }
 std::unique_ptr<DeviceAccount> deviceAccount() { return std::make_unique<NoDeviceAccount>(); }
 std::unique_ptr<PhoneRelaying> relay() { return std::make_unique<NoRelay>(); }

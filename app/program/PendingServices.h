@@ -11,8 +11,6 @@
 namespace pondrel::PendingServices {
 
 std::unique_ptr<GlobalShortcutKeys> hotKeys();
-/// Never on.
-std::unique_ptr<SlackStatusSetting> slack();
 std::unique_ptr<WidgetFeeding> widgetFeed();
 std::unique_ptr<DeviceAccount> deviceAccount();
 /// Forwards nothing.

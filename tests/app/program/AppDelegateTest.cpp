@@ -16,7 +16,11 @@ using testing::FakeAccounts;
 /// with what the coordinator had done by then.
 class HarnessParts final : public LaunchParts {
 public:
-  HarnessParts(CoordinatorHarness& h, std::vector<std::string>& log) : h_(h), log_(log) {}
+  HarnessParts(CoordinatorHarness& h, std::vector<std::string>& log, HarnessParts** self = nullptr)
+      : h_(h), log_(log) {
+    if (self)
+      *self = this;
+  }
 
   std::unique_ptr<TakeoverPresenting> makeTakeover() override {
     log_.push_back("takeover");
@@ -40,6 +44,12 @@ public:
     log_.push_back(h_.menuBar->states.empty() ? "publish unplanned" : "publish planned");
   }
   void startUpdater() override { log_.push_back("updater"); }
+  bool takeLink(const Url& link) override {
+    taken.push_back(link);
+    return link.host() == "slack-auth";
+  }
+
+  std::vector<Url> taken;
 
 private:
   CoordinatorHarness& h_;
@@ -55,7 +65,7 @@ std::vector<Url> timerLinks(int first, int last) {
 
 class AppDelegateTest : public ::testing::Test {
 protected:
-  AppDelegateTest() : delegate(std::make_unique<HarnessParts>(h, log)) {
+  AppDelegateTest() : delegate(std::make_unique<HarnessParts>(h, log, &parts)) {
     AlertSettings settings;
     settings.linksEnabled = true;
     h.defaults.setText(SettingsStore::settingsKey, toJson(settings).dump());
@@ -63,6 +73,7 @@ protected:
 
   CoordinatorHarness h;
   std::vector<std::string> log;
+  HarnessParts* parts = nullptr;
   AppDelegate delegate;
 };
 
@@ -120,6 +131,16 @@ TEST_F(AppDelegateTest, ReopenOpensThePanelUnlessATakeoverShows) {
   h.takeover->showing = true;
   EXPECT_FALSE(delegate.applicationShouldHandleReopen());
   EXPECT_EQ(h.menuBar->panelShows, 1);
+}
+
+TEST_F(AppDelegateTest, LinksGoToAWaitingPartBeforeTheCoordinator) {
+  delegate.applicationDidFinishLaunching();
+  delegate.open({*Url::parse("pondrel://slack-auth?code=c&state=s"), *Url::parse("pondrel://timer?minutes=7")});
+  ASSERT_EQ(parts->taken.size(), 2u);
+  EXPECT_EQ(parts->taken[0].host(), "slack-auth");
+  // The link nobody waited for went on to the coordinator.
+  ASSERT_TRUE(delegate.coordinator()->quickTimer().has_value());
+  EXPECT_EQ(delegate.coordinator()->quickTimer()->minutes, 7);
 }
 
 }  // namespace

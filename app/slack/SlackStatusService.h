@@ -1,0 +1,117 @@
+#pragma once
+
+#include "app/slack/SlackConfig.h"
+#include "app/slack/SlackConnection.h"
+#include "app/slack/SlackError.h"
+#include "app/slack/SlackStatusSetting.h"
+#include "core/base/Date.h"
+#include "core/base/Result.h"
+#include "core/base/Url.h"
+
+#include <QCoroTask>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pondrel {
+
+class Defaults;
+class SlackHTTP;
+class SlackTokenStoring;
+
+/// The user's Slack connection and the status set while they are in a meeting. The sign-in
+/// runs in the browser (OAuth v2 with PKCE, user scope only); the connection is kept in the
+/// keyring; the switch, the status text and a refused sign-in are kept in the defaults. A
+/// join's status update never shows its failures: they go to the log, and a sign-in that
+/// Slack no longer takes is remembered for the settings to show. Rotating tokens are renewed
+/// shortly before they expire. Main thread; `changed` follows every change of what the
+/// settings show.
+class SlackStatusService : public QObject, public SlackStatusSetting {
+  Q_OBJECT
+
+public:
+  /// The browser step: from the sign-in address to the callback link.
+  using SignIn = std::function<QCoro::Task<Result<Url, SlackError>>(Url address)>;
+  /// Writes one line to the system log, as literal text.
+  using Log = std::function<void(const std::string& line)>;
+  using Clock = std::function<Date()>;
+
+  static constexpr std::string_view kEnabledKey = "slackStatusEnabled";
+  static constexpr std::string_view kTextKey = "slackStatusText";
+  static constexpr std::string_view kNeedsSignInKey = "slackNeedsSignIn";
+  /// Marks the sample connection of the settings pictures; no Slack token has this form.
+  static constexpr std::string_view kSampleToken = "pondrel-sample-connection";
+  static constexpr std::size_t kTextCharacters = 100;
+  /// A rotating token is renewed when it expires within this many seconds.
+  static constexpr double kRenewalMarginSeconds = 300;
+
+  /// Every argument but the config must outlive the service.
+  SlackStatusService(Defaults& defaults, SlackTokenStoring& store, SlackHTTP& http, SlackConfig config, SignIn signIn,
+                     Log log, Clock now, QObject* parent = nullptr);
+  ~SlackStatusService() override;
+
+  const std::optional<SlackConnection>& connection() const { return connection_; }
+  bool needsSignIn() const { return needsSignIn_; }
+  /// A sign-in is running.
+  bool isWorking() const { return isWorking_; }
+  /// The last sign-in failure, for the settings.
+  const std::optional<std::string>& message() const { return message_; }
+
+  bool isOn() const override { return isOn_; }
+  void setOn(bool on);
+  /// What the user typed; its first 100 characters are stored.
+  const std::string& text() const { return text_; }
+  void setText(std::string text);
+  /// The text trimmed and cut to 100 characters, or "In a meeting" when that is blank.
+  std::string statusText() const;
+
+  /// Starts `setStatus` and returns at once.
+  void setStatusOnJoin(Date endingAt) override;
+  /// Sets the status until `endingAt` when the switch is on and the sign-in works.
+  QCoro::Task<> setStatus(Date endingAt);
+  /// The whole sign-in; a second one while one runs does nothing.
+  QCoro::Task<> connect();
+  /// Forgets the connection, then revokes its token at Slack; the switch and text stay.
+  QCoro::Task<> disconnect();
+  /// A sample connection for the settings pictures; the switch and text go to the defaults.
+  void useSample(const std::string& workspace, bool on, const std::string& text);
+
+  /// The authorisation code of a callback link: `cancelled` for "access_denied", another
+  /// "error" as `server` with it, a foreign or missing state or a missing code as `server`
+  /// with a sentence.
+  static Result<std::string, SlackError> code(const Url& callback, std::string_view expectedState);
+
+signals:
+  void changed();
+  /// A token renewal finished, whatever its outcome.
+  void renewalSettled();
+
+private:
+  QCoro::Task<Result<SlackConnection, SlackError>> signIn();
+  /// The renewed connection, or none when the failure has been handled.
+  QCoro::Task<std::optional<SlackConnection>> renew(SlackConnection current);
+  bool expiresSoon(const SlackConnection& connection) const;
+  void joinFailed(const SlackError& error, const std::string& token);
+  void setNeedsSignIn(bool needsSignIn);
+
+  Defaults& defaults_;
+  SlackTokenStoring& store_;
+  SlackHTTP& http_;
+  SlackConfig config_;
+  SignIn signIn_;
+  Log log_;
+  Clock now_;
+
+  std::optional<SlackConnection> connection_;
+  bool needsSignIn_ = false;
+  bool isWorking_ = false;
+  std::optional<std::string> message_;
+  bool isOn_ = false;
+  std::string text_;
+  bool renewing_ = false;
+};
+
+}  // namespace pondrel
