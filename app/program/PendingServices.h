@@ -17,9 +17,6 @@ std::unique_ptr<ShortcutRunning> shortcuts();
 /// Never on.
 std::unique_ptr<SlackStatusSetting> slack();
 std::unique_ptr<WidgetFeeding> widgetFeed();
-std::unique_ptr<DeviceAccount> deviceAccount();
-/// Forwards nothing.
-std::unique_ptr<PhoneRelaying> relay();
 std::unique_ptr<SettingsWindow> settingsWindow();
 
 }  // namespace pondrel::PendingServices
