@@ -1,5 +1,7 @@
 #include "app/program/ApplicationParts.h"
 
+#include "app/account/AccountServerClient.h"
+#include "app/account/DeviceAccountStore.h"
 #include "app/accounts/AccountServiceSettings.h"
 #include "app/accounts/AccountStore.h"
 #include "app/accounts/BrowserAccountSignIn.h"
@@ -12,7 +14,10 @@
 #include "app/automation/ShortcutsBridge.h"
 #include "app/program/CoordinatorAutomationHost.h"
 #include "app/program/PendingServices.h"
+#include "app/program/SharedDeviceAccount.h"
+#include "app/program/SharedPhoneRelay.h"
 #include "app/program/StandardServices.h"
+#include "app/relay/PhoneRelay.h"
 #include "app/slack/KeychainSlackStore.h"
 #include "app/slack/NetworkSlackHTTP.h"
 #include "app/slack/SlackBrowserSignIn.h"
@@ -23,9 +28,11 @@
 #include "platform/desktop/DesktopBrowserOpener.h"
 #include "platform/secrets/LibsecretVault.h"
 #include "platform/session/AutostartLoginItem.h"
+#include "platform/session/ScreenLock.h"
 #include "platform/system/QSettingsDefaults.h"
 #include "platform/system/SystemClock.h"
 #include "platform/system/SystemLog.h"
+#include "platform/x11/IdleTime.h"
 
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -37,7 +44,9 @@ struct ApplicationParts::Shared {
   Shared()
       : loginItem(AutostartLoginItem::forCurrentUser()),
         accountSettings(AccountServiceSettings::fromBuild()),
-        signIn(network, browser, accountSettings), slackStore(vault), slackHTTP(network), slackSignIn(browser) {}
+        signIn(network, browser, accountSettings), slackStore(vault), slackHTTP(network), slackSignIn(browser),
+        accountServer(network, AccountServerClient::baseURL(defaults)),
+        deviceAccount(vault, defaults, accountServer) {}
 
   QSettingsDefaults defaults;
   AutostartLoginItem loginItem;
@@ -56,6 +65,12 @@ struct ApplicationParts::Shared {
   std::unique_ptr<AutomationHost> host;
   std::function<Date()> now;
   std::vector<QPointer<QObject>> adaptors;
+  AccountServerClient accountServer;
+  /// The one product account of the run: the relay, the coordinator and the sign-in section
+  /// share it.
+  DeviceAccountStore deviceAccount;
+  /// Made with the settings store it reads the switch from.
+  std::unique_ptr<PhoneRelay> relay;
 };
 
 ApplicationParts::ApplicationParts() : shared_(std::make_unique<Shared>()) {}
@@ -100,8 +115,14 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
       [](const std::string& line) { SystemLog::write(line); },
       SystemClock::now);
   services.widgetFeed = PendingServices::widgetFeed();
-  services.deviceAccount = PendingServices::deviceAccount();
-  services.relay = PendingServices::relay();
+  services.deviceAccount = std::make_unique<SharedDeviceAccount>(shared_->deviceAccount);
+  PhoneRelay::Presence presence;
+  presence.idleSeconds = [] { return IdleTime::seconds().value_or(0); };
+  presence.screenLocked = [lock = ScreenLock::forCurrentSession()] { return lock.isLocked(); };
+  shared_->relay = std::make_unique<PhoneRelay>(
+      shared_->deviceAccount, shared_->vault, [settings] { return settings && settings->settings().phoneRelayEnabled; },
+      std::move(presence));
+  services.relay = std::make_unique<SharedPhoneRelay>(*shared_->relay);
   services.settingsWindow = PendingServices::settingsWindow();
   return services;
 }

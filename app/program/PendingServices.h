@@ -12,9 +12,6 @@ namespace pondrel::PendingServices {
 
 std::unique_ptr<GlobalShortcutKeys> hotKeys();
 std::unique_ptr<WidgetFeeding> widgetFeed();
-std::unique_ptr<DeviceAccount> deviceAccount();
-/// Forwards nothing.
-std::unique_ptr<PhoneRelaying> relay();
 std::unique_ptr<SettingsWindow> settingsWindow();
 
 }  // namespace pondrel::PendingServices

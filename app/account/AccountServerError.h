@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/base/Result.h"
+
+
+namespace pondrel {
+
+/// What the account server, the network or the keyring refused. The cases carry no text:
+/// the sign-in section maps them to its own sentences.
+enum class AccountServerError {
+  badRequest,
+  badCode,
+  rateLimited,
+  signedOut,
+  unavailable,
+  network,
+  /// The keyring could not keep or give back this computer's device id or token.
+  keyring,
+};
+
+/// The success of a call that answers nothing more. (Not `std::monostate`: the coroutine
+/// promise of the task library keeps its own monostate for "no result yet".)
+struct AccountServerDone {
+  bool operator==(const AccountServerDone&) const = default;
+};
+
+/// The value of an account call, or the error it failed with.
+template <typename T>
+using AccountServerResult = Result<T, AccountServerError>;
+
+}  // namespace pondrel

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/relay/PhoneRelaying.h"
+#include "core/companion/RelayKey.h"
+#include "core/companion/RelayMessage.h"
+
+#include <QImage>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace pondrel {
+
+class DeviceAccountStore;
+class SecretVault;
+
+/// This computer's end of the phone relay: it keeps the relay key in the keyring, seals
+/// alerts and their resolutions with it and hands them to the account server for the
+/// account's phones, and draws the pairing code that carries the key to a phone.
+///
+/// A keyring that cannot answer is never taken for one without a key: only "no such entry"
+/// (or an entry that is no key) makes a new key, and a new key is used only once it is
+/// stored. Otherwise a locked keyring would silently unpair every phone. While the keyring
+/// fails, nothing is sent and no code is drawn. Main thread only.
+class PhoneRelay final : public PhoneRelaying {
+public:
+  static constexpr std::string_view service = "com.pondrel.mac.relay";
+  static constexpr std::string_view keyEntry = "key";
+  /// Pixels per module of the pairing code, as the settings section shows it.
+  static constexpr int defaultScale = 8;
+
+  struct Presence {
+    /// Seconds since the user's last input.
+    std::function<double()> idleSeconds;
+    std::function<bool()> screenLocked;
+  };
+
+  PhoneRelay(DeviceAccountStore& account, SecretVault& vault, std::function<bool()> isEnabled, Presence presence);
+
+  bool shouldForward(const AttentionAlert& alert) override;
+  void forwardAlert(const AttentionAlert& alert) override;
+  void forwardResolve(const std::string& id) override;
+
+  /// Seals and starts sending when relaying is on and the device is signed in; returns at
+  /// once. Send failures are dropped: no retry, no queue while offline.
+  void forward(const RelayMessage& message);
+
+  /// The relay key: the cached one, the stored one, or a new one once stored. None while the
+  /// keyring fails.
+  std::optional<RelayKey> key();
+
+  /// The pairing link's QR code (error correction M) with `scale` pixels per module and a
+  /// white quiet zone of four modules; a null image when there is no key or no code.
+  QImage pairingQRCode(int scale = defaultScale);
+
+  /// Makes a new key and uses it from the next message on, once stored; if the keyring
+  /// refuses it, the old key stays and this answers false.
+  bool resetKey();
+
+private:
+  DeviceAccountStore& account_;
+  SecretVault& vault_;
+  std::function<bool()> isEnabled_;
+  Presence presence_;
+  std::optional<RelayKey> cached_;
+  /// Holds the send completions: they do nothing once the relay is gone.
+  QObject context_;
+};
+
+}  // namespace pondrel

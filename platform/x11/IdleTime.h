@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+
+/// How long the user has not touched keyboard or mouse, from the X server's screen-saver
+/// extension (XScreenSaverQueryInfo).
+namespace pondrel::IdleTime {
+
+/// Seconds since the last input event on the X display named by DISPLAY; none without a
+/// display or without the extension.
+std::optional<double> seconds();
+
+}  // namespace pondrel::IdleTime

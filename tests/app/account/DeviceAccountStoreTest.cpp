@@ -1,0 +1,162 @@
+#include "app/account/AccountServerClient.h"
+#include "app/account/DeviceAccountStore.h"
+#include "platform/system/MemoryDefaults.h"
+#include "support/app/LoopbackHttpServer.h"
+#include "support/platform/MemorySecretVault.h"
+
+#include <QCoro/QCoroTask>
+#include <QNetworkAccessManager>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+using namespace pondrel;
+using pondrel::testing::LoopbackHttpServer;
+
+namespace {
+
+constexpr auto kService = DeviceAccountStore::service;
+
+class DeviceAccountStoreTest : public ::testing::Test {
+protected:
+  DeviceAccountStoreTest() : client(network, server.baseURL()) {}
+
+  std::unique_ptr<DeviceAccountStore> makeStore() {
+    auto store = std::make_unique<DeviceAccountStore>(vault, defaults, client);
+    store->onChange = [this] { ++changes; };
+    return store;
+  }
+
+  std::optional<std::string> entry(std::string_view name) {
+    auto answer = vault.load(kService, name);
+    return answer.ok() ? std::optional<std::string>(answer.secret) : std::nullopt;
+  }
+
+  LoopbackHttpServer server;
+  QNetworkAccessManager network;
+  AccountServerClient client;
+  MemorySecretVault vault;
+  MemoryDefaults defaults;
+  int changes = 0;
+};
+
+bool isUpperUUID(const std::string& text) {
+  if (text.size() != 36)
+    return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? text[i] != '-' : !(std::isdigit(static_cast<unsigned char>(text[i])) || (text[i] >= 'A' && text[i] <= 'F')))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST_F(DeviceAccountStoreTest, MakesTheDeviceIDOnceOnlyWhenTheKeyringHasNone) {
+  auto store = makeStore();
+  auto id = entry("deviceID");
+  ASSERT_TRUE(id);
+  EXPECT_TRUE(isUpperUUID(*id)) << *id;
+  EXPECT_EQ(store->deviceID(), id);
+  EXPECT_EQ(makeStore()->deviceID(), id);
+
+  vault.save(kService, "deviceID", "");
+  auto replaced = makeStore()->deviceID();
+  ASSERT_TRUE(replaced);
+  EXPECT_NE(replaced, id);
+  EXPECT_TRUE(isUpperUUID(*replaced));
+}
+
+TEST_F(DeviceAccountStoreTest, ALockedKeyringGetsNoNewDeviceID) {
+  vault.save(kService, "deviceID", "KEPT-ID");
+  vault.setFailure(std::make_pair(2, std::string("locked")));
+  auto store = makeStore();
+  EXPECT_FALSE(store->deviceID());
+  auto result = QCoro::waitFor(store->signIn("ann@example.com", "123456"));
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), AccountServerError::keyring);
+  EXPECT_TRUE(server.requests().empty());
+
+  vault.setFailure(std::nullopt);
+  EXPECT_EQ(store->deviceID(), "KEPT-ID");
+}
+
+TEST_F(DeviceAccountStoreTest, SignsInAndOut) {
+  auto store = makeStore();
+  server.enqueue({200, R"({"ok":true,"deviceToken":"tok-1"})"});
+  EXPECT_TRUE(QCoro::waitFor(store->signIn("Ann@Example.com", "123456")));
+  EXPECT_EQ(entry("deviceToken"), "tok-1");
+  EXPECT_EQ(defaults.text(DeviceAccountStore::emailKey), "Ann@Example.com");
+  EXPECT_TRUE(store->isSignedIn());
+  EXPECT_EQ(changes, 1);
+  auto body = json::parse(server.requests().at(0).body);
+  EXPECT_EQ((*body)["deviceId"], *store->deviceID());
+  EXPECT_EQ((*body)["platform"], "mac");
+
+  server.enqueue({200, R"({"ok":true,"delivered":1})"});
+  EXPECT_EQ(QCoro::waitFor(store->sendToPhones("1.a.b", "alert", std::nullopt)).value(), 1);
+  EXPECT_EQ((*json::parse(server.requests().at(1).body))["deviceToken"], "tok-1");
+
+  server.enqueue({200, R"({"ok":true})"});
+  QCoro::waitFor(store->signOut());
+  EXPECT_EQ(server.requests().at(2).target, "/api/account/sign-out");
+  EXPECT_FALSE(entry("deviceToken"));
+  EXPECT_FALSE(defaults.text(DeviceAccountStore::emailKey));
+  EXPECT_TRUE(entry("deviceID"));
+  EXPECT_EQ(changes, 2);
+
+  EXPECT_EQ(QCoro::waitFor(store->sendToPhones("1.a.b", "alert", std::nullopt)).value(), 0);
+  QCoro::waitFor(store->signOut());
+  EXPECT_EQ(server.requests().size(), 3u);
+  EXPECT_EQ(changes, 3);
+}
+
+TEST_F(DeviceAccountStoreTest, AnAnswerWithoutATokenStoresNothing) {
+  auto store = makeStore();
+  for (const char* answer : {R"({"ok":true})", R"({"ok":true,"deviceToken":""})"}) {
+    server.enqueue({200, answer});
+    auto result = QCoro::waitFor(store->signIn("ann@example.com", "123456"));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), AccountServerError::network);
+  }
+  server.enqueue({400, R"({"ok":false,"error":"bad_code"})"});
+  EXPECT_EQ(QCoro::waitFor(store->signIn("ann@example.com", "000000")).error(), AccountServerError::badCode);
+  EXPECT_FALSE(entry("deviceToken"));
+  EXPECT_FALSE(defaults.text(DeviceAccountStore::emailKey));
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(DeviceAccountStoreTest, ATokenTheKeyringCannotKeepIsSignedOutAgain) {
+  auto store = makeStore();
+  server.setHandler([this](const LoopbackHttpServer::Request& request) -> LoopbackHttpServer::Response {
+    if (request.target == "/api/account/sign-in") {
+      vault.setFailure(std::make_pair(5, std::string("locked")));
+      return {200, R"({"ok":true,"deviceToken":"tok-9"})"};
+    }
+    return {200, R"({"ok":true})"};
+  });
+  auto result = QCoro::waitFor(store->signIn("ann@example.com", "123456"));
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), AccountServerError::keyring);
+  ASSERT_EQ(server.requests().size(), 2u);
+  EXPECT_EQ(server.requests()[1].target, "/api/account/sign-out");
+  EXPECT_EQ((*json::parse(server.requests()[1].body))["deviceToken"], "tok-9");
+  vault.setFailure(std::nullopt);
+  EXPECT_FALSE(entry("deviceToken"));
+  EXPECT_FALSE(defaults.text(DeviceAccountStore::emailKey));
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(DeviceAccountStoreTest, SignOutWhileOfflineStillForgetsTheSignIn) {
+  AccountServerClient nowhere(network, "http://127.0.0.1:1");
+  vault.save(kService, "deviceToken", "tok-1");
+  defaults.setText(DeviceAccountStore::emailKey, "ann@example.com");
+  DeviceAccountStore store(vault, defaults, nowhere);
+  store.onChange = [this] { ++changes; };
+  QCoro::waitFor(store.signOut());
+  EXPECT_FALSE(entry("deviceToken"));
+  EXPECT_FALSE(defaults.text(DeviceAccountStore::emailKey));
+  EXPECT_EQ(changes, 1);
+}

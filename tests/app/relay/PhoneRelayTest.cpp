@@ -1,0 +1,205 @@
+#include "app/account/AccountServerClient.h"
+#include "app/account/DeviceAccountStore.h"
+#include "app/relay/PhoneRelay.h"
+#include "core/companion/RelaySeal.h"
+#include "platform/system/MemoryDefaults.h"
+#include "support/app/EventWaiting.h"
+#include "support/app/LoopbackHttpServer.h"
+#include "support/platform/MemorySecretVault.h"
+
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace pondrel;
+using pondrel::testing::LoopbackHttpServer;
+
+namespace {
+
+class PhoneRelayTest : public ::testing::Test {
+protected:
+  PhoneRelayTest()
+      : client(network, server.baseURL()),
+        account(vault, defaults, client),
+        relay(account, vault, [this] { return enabled; },
+              PhoneRelay::Presence{[this] { return idle; }, [this] { return locked; }}) {
+    server.setHandler([](const LoopbackHttpServer::Request&) -> LoopbackHttpServer::Response {
+      return {200, R"({"ok":true,"delivered":1})"};
+    });
+  }
+
+  void signIn() { vault.save(DeviceAccountStore::service, DeviceAccountStore::tokenEntry, "tok-1"); }
+
+  std::optional<std::string> storedKey() {
+    auto answer = vault.load(PhoneRelay::service, PhoneRelay::keyEntry);
+    return answer.ok() ? std::optional<std::string>(answer.secret) : std::nullopt;
+  }
+
+  Json sent(std::size_t index) { return *json::parse(server.requests().at(index).body); }
+
+  bool waitForRequests(std::size_t count) {
+    return pondrel::testing::processEventsUntil([&] { return server.requests().size() >= count; });
+  }
+
+  // Lets any send that was wrongly started reach the server before a test counts requests.
+  void settle() {
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+
+  static AttentionAlert question() {
+    AttentionAlert alert;
+    alert.id = "build-42";
+    alert.source = "Claude";
+    alert.kind = AttentionAlert::Kind::question;
+    alert.title = "Allow the migration?";
+    alert.body = "It rewrites three tables.";
+    alert.createdAt = Date::fromUnix(1767225600);
+    return alert;
+  }
+
+  LoopbackHttpServer server;
+  QNetworkAccessManager network;
+  MemorySecretVault vault;
+  MemoryDefaults defaults;
+  AccountServerClient client;
+  DeviceAccountStore account;
+  bool enabled = true;
+  double idle = 0;
+  bool locked = false;
+  PhoneRelay relay;
+};
+
+}  // namespace
+
+TEST_F(PhoneRelayTest, AnAlertAndItsResolveGoOutSealedWithOneCollapseID) {
+  signIn();
+  relay.forwardAlert(question());
+  relay.forwardResolve("build-42");
+  ASSERT_TRUE(waitForRequests(2));
+  settle();
+  ASSERT_EQ(server.requests().size(), 2u);
+
+  auto key = RelayKey::fromStored(*storedKey());
+  ASSERT_TRUE(key);
+  Json alert = sent(0);
+  Json resolve = sent(1);
+  if (alert["kind"] != "alert")
+    std::swap(alert, resolve);  // the two sends may finish in either order
+  EXPECT_EQ(server.requests()[0].target, "/api/push/send");
+  EXPECT_EQ(alert["kind"], "alert");
+  EXPECT_EQ(resolve["kind"], "resolve");
+  EXPECT_EQ(alert["deviceToken"], "tok-1");
+  EXPECT_EQ(alert["collapseId"], key->collapseID("build-42"));
+  EXPECT_EQ(resolve["collapseId"], alert["collapseId"]);
+  EXPECT_EQ(alert["collapseId"].get<std::string>().size(), 32u);
+
+  const Date later = Date::fromUnix(1767225700);
+  EXPECT_EQ(RelaySeal::keyID(alert["sealed"].get<std::string>()), key->id());
+  EXPECT_EQ(RelaySeal::open(alert["sealed"].get<std::string>(), *key, later), RelayMessage::makeAlert(question()));
+  EXPECT_EQ(RelaySeal::open(resolve["sealed"].get<std::string>(), *key, later), RelayMessage::makeResolve("build-42"));
+}
+
+TEST_F(PhoneRelayTest, OffOrSignedOutSendsNothingAndMakesNoKey) {
+  enabled = false;
+  signIn();
+  relay.forwardAlert(question());
+  enabled = true;
+  vault.remove(DeviceAccountStore::service, DeviceAccountStore::tokenEntry);
+  relay.forwardAlert(question());
+  relay.forwardResolve("build-42");
+  settle();
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_FALSE(storedKey());
+}
+
+TEST_F(PhoneRelayTest, ALockedKeyringWritesNoKeyAndSendsNothing) {
+  signIn();
+  vault.setFailure(std::make_pair(2, std::string("locked")));
+  relay.forwardAlert(question());
+  EXPECT_FALSE(relay.key());
+  EXPECT_TRUE(relay.pairingQRCode().isNull());
+  EXPECT_FALSE(relay.resetKey());
+  settle();
+  EXPECT_TRUE(server.requests().empty());
+  vault.setFailure(std::nullopt);
+  EXPECT_FALSE(storedKey());
+
+  // Once the keyring answers again, the relay sets itself up.
+  relay.forwardAlert(question());
+  ASSERT_TRUE(waitForRequests(1));
+  EXPECT_TRUE(storedKey());
+}
+
+TEST_F(PhoneRelayTest, AStoredKeyIsKeptAndAnUnreadableOneReplaced) {
+  RelayKey existing = RelayKey::generate();
+  vault.save(PhoneRelay::service, PhoneRelay::keyEntry, existing.stored());
+  EXPECT_EQ(relay.key(), existing);
+
+  MemorySecretVault damagedVault;
+  damagedVault.save(PhoneRelay::service, PhoneRelay::keyEntry, "not a key");
+  PhoneRelay other(account, damagedVault, [] { return true; }, {});
+  auto replaced = other.key();
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(damagedVault.load(PhoneRelay::service, PhoneRelay::keyEntry).secret, replaced->stored());
+}
+
+TEST_F(PhoneRelayTest, ANewKeyIsUsedOnlyOnceStored) {
+  signIn();
+  auto first = relay.key();
+  ASSERT_TRUE(first);
+
+  vault.setFailure(std::make_pair(2, std::string("locked")));
+  EXPECT_FALSE(relay.resetKey());
+  vault.setFailure(std::nullopt);
+  EXPECT_EQ(relay.key(), first);
+  EXPECT_EQ(storedKey(), first->stored());
+
+  ASSERT_TRUE(relay.resetKey());
+  auto second = relay.key();
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(storedKey(), second->stored());
+  relay.forwardResolve("build-42");
+  ASSERT_TRUE(waitForRequests(1));
+  EXPECT_EQ(RelaySeal::keyID(sent(0)["sealed"].get<std::string>()), second->id());
+}
+
+TEST_F(PhoneRelayTest, ShouldForwardReadsIdleTimeAndLockAtTheCall) {
+  AttentionAlert alert = question();
+  alert.wantsTakeover = false;
+  EXPECT_FALSE(relay.shouldForward(alert));
+  idle = 120;
+  EXPECT_TRUE(relay.shouldForward(alert));
+  idle = 0;
+  locked = true;
+  EXPECT_TRUE(relay.shouldForward(alert));
+  alert.kind = AttentionAlert::Kind::done;
+  EXPECT_FALSE(relay.shouldForward(alert));
+}
+
+TEST_F(PhoneRelayTest, TheQRCodeReadsAsThePairingLink) {
+  QImage code = relay.pairingQRCode();
+  ASSERT_FALSE(code.isNull());
+  EXPECT_EQ(code.width(), code.height());
+  EXPECT_EQ(code.width() % PhoneRelay::defaultScale, 0);
+  EXPECT_EQ(code.pixel(0, 0), qRgb(255, 255, 255));  // the quiet zone
+  EXPECT_EQ(code.pixel(4 * 8, 4 * 8), qRgb(0, 0, 0));  // a finder pattern's corner
+
+  QTemporaryDir dir;
+  QString path = dir.filePath("pairing.png");
+  ASSERT_TRUE(code.save(path));
+  QProcess zbar;
+  zbar.start("zbarimg", {"--raw", "-q", path});
+  if (!zbar.waitForStarted())
+    GTEST_SKIP() << "zbarimg is not installed";
+  ASSERT_TRUE(zbar.waitForFinished(30'000));
+  std::string read = zbar.readAllStandardOutput().toStdString();
+  while (!read.empty() && (read.back() == '\n' || read.back() == '\r'))
+    read.pop_back();
+  EXPECT_EQ(read, relay.key()->pairingLink());
+}
