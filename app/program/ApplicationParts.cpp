@@ -5,6 +5,8 @@
 #include "app/accounts/BrowserAccountSignIn.h"
 #include "app/program/PendingServices.h"
 #include "app/program/StandardServices.h"
+#include "app/shortcuts/GlobalShortcuts.h"
+#include "app/shortcuts/ShortcutStore.h"
 #include "app/sound/AlertSound.h"
 #include "app/takeover/TakeoverController.h"
 #include "app/updates/AppUpdater.h"
@@ -23,7 +25,8 @@ struct ApplicationParts::Shared {
   Shared()
       : loginItem(AutostartLoginItem::forCurrentUser()),
         accountSettings(AccountServiceSettings::fromBuild()),
-        signIn(network, browser, accountSettings) {}
+        signIn(network, browser, accountSettings),
+        shortcuts(defaults) {}
 
   QSettingsDefaults defaults;
   AutostartLoginItem loginItem;
@@ -32,6 +35,8 @@ struct ApplicationParts::Shared {
   DesktopBrowserOpener browser;
   AccountServiceSettings accountSettings;
   BrowserAccountSignIn signIn;
+  /// The one store of the hot-key combinations: the hot keys and the settings window share it.
+  ShortcutStore shortcuts;
 };
 
 ApplicationParts::ApplicationParts() : shared_(std::make_unique<Shared>()) {}
@@ -61,7 +66,7 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
   services.takeover = std::move(takeover);
   services.menuBar = standardMenuBar(store);
   services.focus = PendingServices::focus();
-  services.hotKeys = PendingServices::hotKeys();
+  services.hotKeys = std::make_unique<GlobalShortcuts>(shared_->shortcuts);
   services.shortcuts = PendingServices::shortcuts();
   services.slack = PendingServices::slack();
   services.widgetFeed = PendingServices::widgetFeed();

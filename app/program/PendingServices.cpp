@@ -10,8 +10,6 @@ public:
   void loadCurrent() override {}
 };
 
-class NoHotKeys final : public GlobalShortcutKeys {};
-
 class NoShortcuts final : public ShortcutRunning {
 public:
   void run(const std::optional<std::string>&, Moment, const MeetingEvent&) override {}
@@ -50,7 +48,6 @@ public:
 }  // namespace
 
 std::unique_ptr<FocusFilter> focus() { return std::make_unique<NoFocusFilter>(); }
-std::unique_ptr<GlobalShortcutKeys> hotKeys() { return std::make_unique<NoHotKeys>(); }
 std::unique_ptr<ShortcutRunning> shortcuts() { return std::make_unique<NoShortcuts>(); }
 std::unique_ptr<SlackStatusSetting> slack() { return std::make_unique<NoSlack>(); }
 std::unique_ptr<WidgetFeeding> widgetFeed() { return std::make_unique<NoWidgetFeed>(); }

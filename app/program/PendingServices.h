@@ -12,7 +12,6 @@ namespace pondrel::PendingServices {
 
 /// No Focus filter: meetings and questions take over.
 std::unique_ptr<FocusFilter> focus();
-std::unique_ptr<GlobalShortcutKeys> hotKeys();
 std::unique_ptr<ShortcutRunning> shortcuts();
 /// Never on.
 std::unique_ptr<SlackStatusSetting> slack();
