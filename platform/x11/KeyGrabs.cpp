@@ -1,5 +1,7 @@
 #include "platform/x11/KeyGrabs.h"
 
+#include "platform/x11/HeldKeys.h"
+
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
@@ -41,10 +43,7 @@ struct KeyGrabs::Connection {
   std::vector<Grab> grabs;
   /// The combination each grabbed key and modifiers (without the locks) answers for.
   std::map<Grab, int> fires;
-  /// Keys whose press has fired and that are not released yet.
-  std::set<xcb_keycode_t> held;
-  /// When each key was last released: an auto-repeat press carries the very same time.
-  std::map<xcb_keycode_t, xcb_timestamp_t> releasedAt;
+  HeldKeys held;
 
   ~Connection() {
     notifier.reset();
@@ -156,11 +155,7 @@ void KeyGrabs::readEvents() {
     switch (event->response_type & ~0x80) {
       case XCB_KEY_PRESS: {
         const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event.get());
-        auto released = x_->releasedAt.find(press->detail);
-        bool repeat = x_->held.contains(press->detail) ||
-                      (released != x_->releasedAt.end() && released->second == press->time);
-        x_->held.insert(press->detail);
-        if (repeat)
+        if (!x_->held.press(press->detail, press->time))
           break;
         // The locks and any other bits of the state play no part in which combination it is.
         auto fire = x_->fires.find(Grab{press->detail, static_cast<std::uint16_t>(press->state & kCombinationMask)});
@@ -170,8 +165,7 @@ void KeyGrabs::readEvents() {
       }
       case XCB_KEY_RELEASE: {
         const auto* release = reinterpret_cast<const xcb_key_release_event_t*>(event.get());
-        x_->held.erase(release->detail);
-        x_->releasedAt[release->detail] = release->time;
+        x_->held.release(release->detail, release->time);
         break;
       }
       case XCB_MAPPING_NOTIFY: {

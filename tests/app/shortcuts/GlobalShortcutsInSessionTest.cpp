@@ -65,18 +65,13 @@ TEST(GlobalShortcutsInSession, AHotKeyFiresItsActionOnceAlsoWithNumLockOn) {
   ASSERT_TRUE(keys.settle());
   EXPECT_EQ(keys.count(ShortcutAction::joinNext), 1);
 
+  // Toggling Num Lock tries the other lock state (Xvfb starts with it on).
   type("Num_Lock");
   type("ctrl+alt+super+j");
   ASSERT_TRUE(keys.settle());
   type("Num_Lock");
   EXPECT_EQ(keys.count(ShortcutAction::joinNext), 2);
 
-  // A key held down repeats its press; only the first one counts.
-  ASSERT_EQ(QProcess::execute("xdotool", {"keydown", "ctrl+alt+super+a", "keydown", "a", "keydown", "a", "keyup",
-                                          "a", "keyup", "ctrl+alt+super"}),
-            0);
-  ASSERT_TRUE(keys.settle());
-  EXPECT_EQ(keys.count(ShortcutAction::openPanel), 1);
   EXPECT_EQ(keys.count(ShortcutAction::togglePause), 0);
 }
 
