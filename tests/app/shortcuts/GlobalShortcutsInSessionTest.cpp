@@ -94,6 +94,23 @@ TEST(GlobalShortcutsInSession, NothingFiresWhileARowRecords) {
   EXPECT_EQ(keys.count(ShortcutAction::joinNext), 0);
 }
 
+TEST(GlobalShortcutsInSession, ClosingTheWindowWhileRecordingBringsTheHotKeysBack) {
+  PONDREL_REQUIRE_SESSION();
+  HotKeys keys;
+  QuietWorkspace workspace;
+  QWidget window;
+  auto* row = new ShortcutRow(ShortcutAction::openPanel, keys.store, workspace, &window);
+  window.show();
+  row->recordButton()->click();
+  ASSERT_TRUE(keys.grabbedAll(0));
+  window.close();
+  EXPECT_FALSE(keys.store.isRecording());
+  ASSERT_TRUE(keys.grabbedAll(4));
+  type("ctrl+alt+super+j");
+  ASSERT_TRUE(keys.settle());
+  EXPECT_EQ(keys.count(ShortcutAction::joinNext), 1);
+}
+
 TEST(GlobalShortcutsInSession, ACombinationAnotherClientHoldsIsSkipped) {
   PONDREL_REQUIRE_SESSION();
   // Another application holds ⌃⌥⌘P first.
