@@ -18,6 +18,8 @@
 #include "app/program/SharedPhoneRelay.h"
 #include "app/program/StandardServices.h"
 #include "app/relay/PhoneRelay.h"
+#include "app/shortcuts/GlobalShortcuts.h"
+#include "app/shortcuts/ShortcutStore.h"
 #include "app/slack/KeychainSlackStore.h"
 #include "app/slack/NetworkSlackHTTP.h"
 #include "app/slack/SlackBrowserSignIn.h"
@@ -46,7 +48,7 @@ struct ApplicationParts::Shared {
         accountSettings(AccountServiceSettings::fromBuild()),
         signIn(network, browser, accountSettings), slackStore(vault), slackHTTP(network), slackSignIn(browser),
         accountServer(network, AccountServerClient::baseURL(defaults)),
-        deviceAccount(vault, defaults, accountServer) {}
+        deviceAccount(vault, defaults, accountServer), shortcuts(defaults) {}
 
   QSettingsDefaults defaults;
   AutostartLoginItem loginItem;
@@ -71,6 +73,8 @@ struct ApplicationParts::Shared {
   DeviceAccountStore deviceAccount;
   /// Made with the settings store it reads the switch from.
   std::unique_ptr<PhoneRelay> relay;
+  /// The one store of the hot-key combinations: the hot keys and the settings window share it.
+  ShortcutStore shortcuts;
 };
 
 ApplicationParts::ApplicationParts() : shared_(std::make_unique<Shared>()) {}
@@ -105,7 +109,7 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
   services.menuBar = standardMenuBar(store);
   shared_->now = services.now;
   services.focus = std::make_unique<FocusFilterHandle>(shared_->focus);
-  services.hotKeys = PendingServices::hotKeys();
+  services.hotKeys = std::make_unique<GlobalShortcuts>(shared_->shortcuts);
   services.shortcuts = std::make_unique<ShortcutRunner>(
       ShortcutRunner::standardFolder(), ShortcutRunner::standardInputFolder(),
       [](const std::string& line) { SystemLog::write(line); });

@@ -4,7 +4,6 @@ namespace pondrel::PendingServices {
 
 namespace {
 
-class NoHotKeys final : public GlobalShortcutKeys {};
 
 class NoWidgetFeed final : public WidgetFeeding {
 public:
@@ -21,7 +20,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<GlobalShortcutKeys> hotKeys() { return std::make_unique<NoHotKeys>(); }
 std::unique_ptr<WidgetFeeding> widgetFeed() { return std::make_unique<NoWidgetFeed>(); }
 std::unique_ptr<SettingsWindow> settingsWindow() { return std::make_unique<NoSettingsWindow>(); }
 

@@ -1,0 +1,79 @@
+#include "app/shortcuts/GlobalShortcuts.h"
+
+#include "app/shortcuts/ShortcutKeys.h"
+#include "app/shortcuts/ShortcutStore.h"
+
+#include <QPointer>
+
+namespace pondrel {
+
+namespace {
+
+std::uint16_t xModifiers(std::uint32_t mask) {
+  std::uint16_t modifiers = 0;
+  if (mask & Shortcut::controlKey)
+    modifiers |= KeyGrabs::control;
+  if (mask & Shortcut::optionKey)
+    modifiers |= KeyGrabs::mod1;
+  if (mask & Shortcut::shiftKey)
+    modifiers |= KeyGrabs::shift;
+  if (mask & Shortcut::cmdKey)
+    modifiers |= KeyGrabs::mod4;
+  return modifiers;
+}
+
+}  // namespace
+
+GlobalShortcuts::GlobalShortcuts(ShortcutStore& store, QObject* parent) : QObject(parent), store_(store) {
+  connect(&keys_, &KeyGrabs::pressed, this, &GlobalShortcuts::fire);
+  connect(&keys_, &KeyGrabs::mappingChanged, this, &GlobalShortcuts::scheduleRegistration);
+  connect(&store_, &ShortcutStore::shortcutsChanged, this, &GlobalShortcuts::scheduleRegistration);
+  connect(&store_, &ShortcutStore::recordingChanged, this, &GlobalShortcuts::scheduleRegistration);
+  registerAll();
+}
+
+GlobalShortcuts::~GlobalShortcuts() { keys_.releaseAll(); }
+
+void GlobalShortcuts::scheduleRegistration() {
+  // Several changes in one turn (a recording that ends with a new combination) grab once.
+  if (scheduled_)
+    return;
+  scheduled_ = true;
+  QMetaObject::invokeMethod(this, [this] {
+    scheduled_ = false;
+    registerAll();
+  }, Qt::QueuedConnection);
+}
+
+void GlobalShortcuts::registerAll() {
+  keys_.releaseAll();
+  asked_.clear();
+  grabbed_.clear();
+  if (store_.isRecording())
+    return;
+  std::vector<KeyGrabs::Combination> combinations;
+  for (const auto& [action, shortcut] : store_.shortcuts()) {
+    auto keysym = ShortcutKeys::keysym(shortcut.keyCode);
+    if (!keysym)
+      continue;
+    asked_.push_back(action);
+    combinations.push_back({*keysym, xModifiers(shortcut.modifiers)});
+  }
+  std::vector<bool> taken = keys_.grab(combinations);
+  for (std::size_t i = 0; i < taken.size(); ++i)
+    if (taken[i])
+      grabbed_.push_back(asked_[i]);
+}
+
+void GlobalShortcuts::fire(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= asked_.size())
+    return;
+  ShortcutAction action = asked_[static_cast<std::size_t>(index)];
+  QPointer<GlobalShortcuts> self(this);
+  QMetaObject::invokeMethod(this, [self, action] {
+    if (self && self->onAction)
+      self->onAction(action);
+  }, Qt::QueuedConnection);
+}
+
+}  // namespace pondrel

@@ -1,0 +1,149 @@
+#include "app/shortcuts/GlobalShortcuts.h"
+
+#include "app/desktop/WorkspaceActions.h"
+#include "app/shortcuts/ShortcutRow.h"
+#include "app/shortcuts/ShortcutStore.h"
+#include "platform/system/MemoryDefaults.h"
+#include "platform/x11/KeyGrabs.h"
+
+#include "support/app/EventWaiting.h"
+#include "support/app/Session.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace pondrel {
+namespace {
+
+using pondrel::testing::processEventsUntil;
+
+class QuietWorkspace final : public WorkspaceActions {
+public:
+  bool openURL(const Url&) override { return false; }
+  void activateApplication(const std::string&) override {}
+  void beep() override {}
+};
+
+/// Types keys into the session's X server as a user would.
+void type(const char* keys) {
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keys)}), 0) << keys;
+}
+
+struct HotKeys {
+  MemoryDefaults defaults;
+  ShortcutStore store{defaults};
+  GlobalShortcuts shortcuts{store};
+  std::vector<ShortcutAction> fired;
+
+  HotKeys() {
+    shortcuts.onAction = [this](ShortcutAction action) { fired.push_back(action); };
+  }
+  long count(ShortcutAction action) const { return std::count(fired.begin(), fired.end(), action); }
+  /// Presses ⌃⌥⌘D and waits for it: the server delivers a client's keys in order, so every
+  /// key typed before has arrived by then.
+  bool settle() {
+    long before = count(ShortcutAction::dismissAlert);
+    type("ctrl+alt+super+d");
+    return processEventsUntil([&] { return count(ShortcutAction::dismissAlert) > before; });
+  }
+  bool grabbedAll(std::size_t n) {
+    return processEventsUntil([&] { return shortcuts.grabbed().size() == n; });
+  }
+};
+
+TEST(GlobalShortcutsInSession, AHotKeyFiresItsActionOnceAlsoWithNumLockOn) {
+  PONDREL_REQUIRE_SESSION();
+  HotKeys keys;
+  ASSERT_TRUE(keys.grabbedAll(4));
+
+  type("ctrl+alt+super+j");
+  ASSERT_TRUE(keys.settle());
+  EXPECT_EQ(keys.count(ShortcutAction::joinNext), 1);
+
+  // Toggling Num Lock tries the other lock state (Xvfb starts with it on).
+  type("Num_Lock");
+  type("ctrl+alt+super+j");
+  ASSERT_TRUE(keys.settle());
+  type("Num_Lock");
+  EXPECT_EQ(keys.count(ShortcutAction::joinNext), 2);
+
+  EXPECT_EQ(keys.count(ShortcutAction::togglePause), 0);
+}
+
+TEST(GlobalShortcutsInSession, NothingFiresWhileARowRecords) {
+  PONDREL_REQUIRE_SESSION();
+  HotKeys keys;
+  QuietWorkspace workspace;
+  ShortcutRow row(ShortcutAction::togglePause, keys.store, workspace);
+  ASSERT_TRUE(keys.grabbedAll(4));
+
+  row.recordButton()->click();
+  ASSERT_TRUE(keys.store.isRecording());
+  ASSERT_TRUE(keys.grabbedAll(0));
+  type("ctrl+alt+super+j");
+
+  row.recordButton()->click();
+  ASSERT_FALSE(keys.store.isRecording());
+  ASSERT_TRUE(keys.grabbedAll(4));
+  ASSERT_TRUE(keys.settle());
+  EXPECT_EQ(keys.count(ShortcutAction::joinNext), 0);
+}
+
+TEST(GlobalShortcutsInSession, ClosingTheWindowWhileRecordingBringsTheHotKeysBack) {
+  PONDREL_REQUIRE_SESSION();
+  HotKeys keys;
+  QuietWorkspace workspace;
+  QWidget window;
+  auto* row = new ShortcutRow(ShortcutAction::openPanel, keys.store, workspace, &window);
+  window.show();
+  row->recordButton()->click();
+  ASSERT_TRUE(keys.grabbedAll(0));
+  window.close();
+  EXPECT_FALSE(keys.store.isRecording());
+  ASSERT_TRUE(keys.grabbedAll(4));
+  type("ctrl+alt+super+j");
+  ASSERT_TRUE(keys.settle());
+  EXPECT_EQ(keys.count(ShortcutAction::joinNext), 1);
+}
+
+TEST(GlobalShortcutsInSession, ACombinationAnotherClientHoldsIsSkipped) {
+  PONDREL_REQUIRE_SESSION();
+  // Another application holds ⌃⌥⌘P first.
+  KeyGrabs other;
+  ASSERT_TRUE(other.isConnected());
+  ASSERT_EQ(other.grab({{'p', KeyGrabs::control | KeyGrabs::mod1 | KeyGrabs::mod4}}), std::vector<bool>{true});
+  int otherPresses = 0;
+  QObject::connect(&other, &KeyGrabs::pressed, [&](int) { ++otherPresses; });
+
+  HotKeys keys;
+  ASSERT_TRUE(keys.grabbedAll(3));
+  EXPECT_EQ(std::count(keys.shortcuts.grabbed().begin(), keys.shortcuts.grabbed().end(), ShortcutAction::togglePause), 0);
+  for (const char* combination : {"ctrl+alt+super+j", "ctrl+alt+super+p", "ctrl+alt+super+a"})
+    type(combination);
+  ASSERT_TRUE(keys.settle());
+  EXPECT_EQ(keys.fired, (std::vector<ShortcutAction>{ShortcutAction::joinNext, ShortcutAction::openPanel,
+                                                     ShortcutAction::dismissAlert}));
+  EXPECT_TRUE(processEventsUntil([&] { return otherPresses == 1; }));
+}
+
+TEST(GlobalShortcutsInSession, ChangedCombinationsAreGrabbedOnTheNextTurn) {
+  PONDREL_REQUIRE_SESSION();
+  HotKeys keys;
+  ASSERT_TRUE(keys.grabbedAll(4));
+  keys.store.set(Shortcut{96, Shortcut::controlKey, "F5"}, ShortcutAction::joinNext);
+  // The new grabs come on the next turn of the event loop.
+  QCoreApplication::processEvents();
+  ASSERT_EQ(keys.shortcuts.grabbed().size(), 4u);
+  type("ctrl+alt+super+j");
+  type("ctrl+F5");
+  ASSERT_TRUE(keys.settle());
+  EXPECT_EQ(keys.count(ShortcutAction::joinNext), 1);
+}
+
+}  // namespace
+}  // namespace pondrel
