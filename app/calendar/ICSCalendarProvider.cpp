@@ -5,6 +5,7 @@
 #include "core/ics/ICSParser.h"
 #include "core/remote/CalendarLinkAddress.h"
 #include "platform/secrets/SecretVault.h"
+#include "platform/system/SystemCalendar.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -50,11 +51,9 @@ ICSCalendarProvider::ICSCalendarProvider(std::vector<ICSSubscription> preview, Q
 ICSCalendarProvider::~ICSCalendarProvider() = default;
 
 ICSResult<Url> ICSCalendarProvider::normalize(std::string_view link) {
-  try {
-    return CalendarLinkAddress::normalize(link);
-  } catch (CalendarLinkAddress::Problem) {
-    return ICSSubscriptionError::badLink();
-  }
+  if (std::optional<Url> address = CalendarLinkAddress::normalize(link))
+    return *address;
+  return ICSSubscriptionError::badLink();
 }
 
 QCoro::Task<ICSResult<std::string>> ICSCalendarProvider::download(Url address, ICSFeedDownload::Settings settings,
@@ -213,7 +212,7 @@ std::vector<MeetingEvent> ICSCalendarProvider::events(Date from, Date to) {
     return result;
   auto fromHour = static_cast<std::int64_t>(std::floor(fromUnix / 3600));
   auto toHour = static_cast<std::int64_t>(std::ceil(toUnix / 3600));
-  Calendar zone = options_.timeZone ? options_.timeZone() : Calendar::system();
+  Calendar zone = options_.timeZone ? options_.timeZone() : SystemCalendar::current();
   for (const ICSSubscription& subscription : subscriptions_) {
     auto feed = feeds_.find(subscription.id);
     if (feed == feeds_.end())

@@ -5,6 +5,7 @@
 #include "core/remote/GoogleCalendarParser.h"
 #include "core/remote/MicrosoftCalendarParser.h"
 #include "core/remote/RemotePage.h"
+#include "platform/system/SystemCalendar.h"
 #include "core/remote/RemoteParseError.h"
 
 #include <QCoroNetworkReply>
@@ -172,7 +173,7 @@ std::string encodedCalendarID(std::string_view calendarID) {
   return Url::percentEncode(RemoteCalendarAPI::serviceCalendarID(calendarID));
 }
 
-Calendar systemZone() { return Calendar::system(); }
+Calendar systemZone() { return SystemCalendar::current(); }
 
 }  // namespace
 
