@@ -2,7 +2,7 @@
 
 #include "app/calendar/ICSSubscriptionStore.h"
 #include "app/localization/L10n.h"
-#include "core/ics/ICSParser.h"
+#include "core/ics/ICSEvents.h"
 #include "core/remote/CalendarLinkAddress.h"
 #include "platform/secrets/SecretVault.h"
 #include "platform/system/SystemCalendar.h"
@@ -123,7 +123,7 @@ QCoro::Task<> ICSCalendarProvider::runSync() {
       changed = true;
     }
     // A feed that lost its name keeps the one it had.
-    if (auto name = ICSParser::calendarName(*feed.text)) {
+    if (auto name = ics::calendarName(*feed.text)) {
       auto known = feedNames_.find(subscription.id);
       if (known == feedNames_.end() || known->second != *name) {
         feedNames_[subscription.id] = std::move(*name);
@@ -165,7 +165,7 @@ QCoro::Task<ICSResult<ICSSubscription>> ICSCalendarProvider::add(std::string lin
   if (const ICSSubscription* known = existing())
     co_return *known;
 
-  std::optional<std::string> name = ICSParser::calendarName(text.value());
+  std::optional<std::string> name = ics::calendarName(text.value());
   ICSSubscription subscription = makeSubscription(address.value(), name, subscriptions_.size());
   subscriptions_.push_back(subscription);
   saveList();
