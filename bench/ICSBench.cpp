@@ -4,7 +4,7 @@
 // memory one read adds (measured once in a forked child) and the occurrences it found.
 
 #include "core/base/Calendar.h"
-#include "core/ics/ICSParser.h"
+#include "core/ics/ICSEvents.h"
 
 #include <benchmark/benchmark.h>
 
@@ -134,7 +134,7 @@ Window window(bool year) {
 std::size_t readWithPondrel(const Window& w) {
   static const Calendar newYork = *Calendar::inZone("America/New_York");
   CalendarInfo calendar{"bench", "Bench", "Links", std::nullopt};
-  return ICSParser::events(feed(), calendar, w.from, w.to, newYork).size();
+  return ics::events(feed(), calendar, w.from, w.to, newYork).size();
 }
 
 long residentKiB(const char* field) {

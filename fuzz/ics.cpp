@@ -3,7 +3,7 @@
 // the meeting and the record forms are explored.
 
 #include "core/base/Calendar.h"
-#include "core/ics/ICSParser.h"
+#include "core/ics/ICSEvents.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,19 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (selector & 0x10) {
     std::size_t total = 0;
-    for (const auto& record : ICSParser::occurrences(text, from, to, zone))
+    for (const auto& record : ics::occurrences(text, from, to, zone))
       total += record.occurrences.size();
-    if (total > ICSParser::kMaxEvents + size)
+    if (total > ics::kMaxEvents + size)
       __builtin_trap();
   } else {
-    auto meetings = ICSParser::events(text, calendar, from, to, zone);
+    auto meetings = ics::events(text, calendar, from, to, zone);
     for (std::size_t i = 1; i < meetings.size(); ++i) {
       if (meetings[i].start < meetings[i - 1].start)
         __builtin_trap();
     }
-    if (meetings.size() > ICSParser::kMaxEvents + size)
+    if (meetings.size() > ics::kMaxEvents + size)
       __builtin_trap();
   }
-  (void)ICSParser::calendarName(text);
+  (void)ics::calendarName(text);
   return 0;
 }

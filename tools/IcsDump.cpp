@@ -3,7 +3,7 @@
 // for tests and debugging; it is built with the project and not installed.
 
 #include "core/base/Calendar.h"
-#include "core/ics/ICSParser.h"
+#include "core/ics/ICSEvents.h"
 
 #include <cstdio>
 #include <fstream>
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
 
   CalendarInfo calendar{"ics", file->substr(file->find_last_of('/') + 1), "file", std::nullopt};
   std::string out;
-  for (const MeetingEvent& meeting : ICSParser::events(buffer.str(), calendar, *from, *to, *zone)) {
+  for (const MeetingEvent& meeting : ics::events(buffer.str(), calendar, *from, *to, *zone)) {
     out += iso(meeting.start);
     out += ' ';
     out += iso(meeting.end);

@@ -2,9 +2,10 @@
 
 #include "app/calendar/ICSSubscriptionStore.h"
 #include "app/localization/L10n.h"
-#include "core/ics/ICSParser.h"
+#include "core/ics/ICSEvents.h"
 #include "core/remote/CalendarLinkAddress.h"
 #include "platform/secrets/SecretVault.h"
+#include "platform/system/SystemCalendar.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -50,11 +51,9 @@ ICSCalendarProvider::ICSCalendarProvider(std::vector<ICSSubscription> preview, Q
 ICSCalendarProvider::~ICSCalendarProvider() = default;
 
 ICSResult<Url> ICSCalendarProvider::normalize(std::string_view link) {
-  try {
-    return CalendarLinkAddress::normalize(link);
-  } catch (CalendarLinkAddress::Problem) {
-    return ICSSubscriptionError::badLink();
-  }
+  if (std::optional<Url> address = CalendarLinkAddress::normalize(link))
+    return *address;
+  return ICSSubscriptionError::badLink();
 }
 
 QCoro::Task<ICSResult<std::string>> ICSCalendarProvider::download(Url address, ICSFeedDownload::Settings settings,
@@ -124,7 +123,7 @@ QCoro::Task<> ICSCalendarProvider::runSync() {
       changed = true;
     }
     // A feed that lost its name keeps the one it had.
-    if (auto name = ICSParser::calendarName(*feed.text)) {
+    if (auto name = ics::calendarName(*feed.text)) {
       auto known = feedNames_.find(subscription.id);
       if (known == feedNames_.end() || known->second != *name) {
         feedNames_[subscription.id] = std::move(*name);
@@ -166,7 +165,7 @@ QCoro::Task<ICSResult<ICSSubscription>> ICSCalendarProvider::add(std::string lin
   if (const ICSSubscription* known = existing())
     co_return *known;
 
-  std::optional<std::string> name = ICSParser::calendarName(text.value());
+  std::optional<std::string> name = ics::calendarName(text.value());
   ICSSubscription subscription = makeSubscription(address.value(), name, subscriptions_.size());
   subscriptions_.push_back(subscription);
   saveList();
@@ -213,7 +212,7 @@ std::vector<MeetingEvent> ICSCalendarProvider::events(Date from, Date to) {
     return result;
   auto fromHour = static_cast<std::int64_t>(std::floor(fromUnix / 3600));
   auto toHour = static_cast<std::int64_t>(std::ceil(toUnix / 3600));
-  Calendar zone = options_.timeZone ? options_.timeZone() : Calendar::system();
+  Calendar zone = options_.timeZone ? options_.timeZone() : SystemCalendar::current();
   for (const ICSSubscription& subscription : subscriptions_) {
     auto feed = feeds_.find(subscription.id);
     if (feed == feeds_.end())

@@ -6,6 +6,7 @@
 #include "app/calendar/ICSSubscription.h"
 #include "core/base/Calendar.h"
 #include "core/ics/ICSFeed.h"
+#include "platform/system/SystemCalendar.h"
 
 #include <QObject>
 
@@ -40,7 +41,7 @@ public:
   struct Options {
     ICSFeedDownload::Settings download;
     /// The zone of times written without one; asked at every request for events.
-    std::function<Calendar()> timeZone = Calendar::system;
+    std::function<Calendar()> timeZone = SystemCalendar::current;
     std::chrono::milliseconds syncInterval = kSyncInterval;
   };
 

@@ -5,7 +5,7 @@
 #include "core/remote/GoogleCalendarParser.h"
 #include "core/remote/MicrosoftCalendarParser.h"
 #include "core/remote/RemotePage.h"
-#include "core/remote/RemoteParseError.h"
+#include "platform/system/SystemCalendar.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -95,7 +95,8 @@ QCoro::Task<AccountResult<QByteArray>> get(QNetworkAccessManager* network, std::
 
 template <typename Item>
 struct Paging {
-  std::function<RemotePage<Item>(std::string_view body)> parse;
+  /// None for a body that is no page at all.
+  std::function<std::optional<RemotePage<Item>>(std::string_view body)> parse;
   /// The address of the page after the one whose next token or link is given; none ends
   /// the paging.
   std::function<std::optional<std::string>(const std::string& next)> nextAddress;
@@ -113,12 +114,8 @@ QCoro::Task<AccountResult<std::vector<Item>>> readPages(QNetworkAccessManager* n
     AccountResult<QByteArray> body = co_await get(network, address, token, headers, cancel);
     if (!body)
       co_return body.error();
-    std::optional<RemotePage<Item>> parsed;
-    try {
-      parsed = paging.parse(std::string_view(body.value().constData(), static_cast<std::size_t>(body.value().size())));
-    } catch (const RemoteParseError&) {
-      // Handled below: a coroutine cannot return from inside a handler.
-    }
+    std::optional<RemotePage<Item>> parsed =
+        paging.parse(std::string_view(body.value().constData(), static_cast<std::size_t>(body.value().size())));
     if (!parsed)
       co_return AccountError::server(kUnexpectedResponse);
     std::move(parsed->items.begin(), parsed->items.end(), std::back_inserter(items));
@@ -172,7 +169,7 @@ std::string encodedCalendarID(std::string_view calendarID) {
   return Url::percentEncode(RemoteCalendarAPI::serviceCalendarID(calendarID));
 }
 
-Calendar systemZone() { return Calendar::system(); }
+Calendar systemZone() { return SystemCalendar::current(); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "app/calendar/RemoteCalendarAPI.h"
 #include "app/calendar/RemoteCalendarProvider.h"
 #include "platform/system/SleepWatcher.h"
+#include "platform/system/SystemCalendar.h"
 #include "platform/system/SystemClock.h"
 
 #include <QNetworkAccessManager>
@@ -42,7 +43,7 @@ Settings Settings::standard() {
   settings.services = AccountServiceSettings::fromBuild();
   settings.systemBus = QDBusConnection::systemBus();
   settings.now = SystemClock::now;
-  settings.zone = Calendar::system;
+  settings.zone = SystemCalendar::current;
   return settings;
 }
 

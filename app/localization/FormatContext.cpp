@@ -1,5 +1,6 @@
 #include "app/localization/FormatContext.h"
 
+#include "platform/system/SystemCalendar.h"
 #include "platform/system/SystemClock.h"
 
 namespace pondrel {
@@ -16,7 +17,7 @@ QLocale FormatContext::timeLocale(const QLocale& locale) {
   return locale;
 }
 
-FormatContext FormatContext::system() { return {timeLocale(QLocale::system()), Calendar::system(), SystemClock::now}; }
+FormatContext FormatContext::system() { return {timeLocale(QLocale::system()), SystemCalendar::current(), SystemClock::now}; }
 
 FormatContext FormatContext::current() { return activeOverride ? *activeOverride : system(); }
 

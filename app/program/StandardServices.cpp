@@ -11,6 +11,7 @@
 #include "app/takeover/TakeoverController.h"
 #include "app/updates/AppUpdater.h"
 #include "platform/files/DataFolder.h"
+#include "platform/system/SystemCalendar.h"
 #include "platform/system/SystemChangeWatcher.h"
 #include "platform/system/SystemClock.h"
 #include "platform/system/WallClockScheduler.h"
@@ -21,7 +22,7 @@ CoordinatorServices standardServices(Defaults& defaults, AccountTokenProviding& 
                                      std::function<bool()> remindersEnabled) {
   CoordinatorServices services;
   services.now = [] { return SystemClock::now(); };
-  services.systemCalendar = [] { return Calendar::system(); };
+  services.systemCalendar = [] { return SystemCalendar::current(); };
   services.scheduler = std::make_unique<WallClockScheduler>();
   services.systemChanges = std::make_unique<SystemChangeWatcher>();
   services.screenShare = std::make_unique<ScreenShareDetector>();

@@ -96,16 +96,6 @@ Calendar Calendar::utc() {
   return Calendar(locate("Etc/UTC"));
 }
 
-Calendar Calendar::system() {
-  try {
-    const date::time_zone* tz = date::current_zone();
-    if (auto calendar = inZone(tz->name()))
-      return *calendar;
-  } catch (const std::exception&) {
-  }
-  return utc();
-}
-
 const std::string& Calendar::zoneName() const { return zone_->name; }
 
 LocalDateTime Calendar::components(Date date) const {

@@ -31,8 +31,6 @@ public:
   static std::optional<Calendar> inZone(std::string_view ianaName);
   /// Coordinated Universal Time.
   static Calendar utc();
-  /// The system's current zone (from /etc/localtime or TZ), falling back to UTC.
-  static Calendar system();
 
   const std::string& zoneName() const;
 

@@ -1,25 +1,18 @@
 #include "core/ics/ICSComponent.h"
 
-#include "core/base/Text.h"
+#include "core/ics/ICSText.h"
 
 namespace pondrel {
 
 namespace {
 
 // Component names are ASCII tokens; anything else simply matches nothing.
-std::string componentName(std::string_view value) {
-  std::string name = text::trimmedSpaces(value);
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-  }
-  return name;
-}
+std::string componentName(std::string_view value) { return ics::upperAscii(ics::trimSpaces(value)); }
 
 }  // namespace
 
-const ICSParser::Property* ICSComponent::property(std::string_view upperName) const {
-  for (const ICSParser::Property& candidate : properties) {
+const ics::Property* ICSComponent::property(std::string_view upperName) const {
+  for (const ics::Property& candidate : properties) {
     if (candidate.name == upperName)
       return &candidate;
   }
@@ -31,12 +24,15 @@ std::vector<ICSComponent> ICSComponent::readAll(std::string_view text) {
   std::vector<ICSComponent> open;
   // Levels of nesting being skipped because they lie too deep.
   std::size_t skipped = 0;
-  for (const std::string& line : ICSParser::unfold(text)) {
-    std::optional<ICSParser::Property> property = ICSParser::Property::parse(line);
-    if (!property)
+  ics::Arena arena;
+  ics::LineReader reader(text, arena);
+  std::string_view line;
+  while (reader.next(line)) {
+    std::optional<ics::PropertyView> view = ics::parseLine(line);
+    if (!view)
       continue;
-    if (property->name == "BEGIN") {
-      std::string name = componentName(property->value);
+    if (view->is("BEGIN")) {
+      std::string name = componentName(view->value);
       if (skipped > 0 || open.size() >= kMaxDepth) {
         ++skipped;
       } else if (!(open.empty() && name == "VCALENDAR")) {
@@ -45,12 +41,12 @@ std::vector<ICSComponent> ICSComponent::readAll(std::string_view text) {
       }
       continue;
     }
-    if (property->name == "END") {
+    if (view->is("END")) {
       if (skipped > 0) {
         --skipped;
         continue;
       }
-      if (open.empty() || open.back().name != componentName(property->value))
+      if (open.empty() || open.back().name != componentName(view->value))
         continue;
       ICSComponent done = std::move(open.back());
       open.pop_back();
@@ -58,7 +54,7 @@ std::vector<ICSComponent> ICSComponent::readAll(std::string_view text) {
       continue;
     }
     if (skipped == 0 && !open.empty())
-      open.back().properties.push_back(std::move(*property));
+      open.back().properties.push_back(ics::toProperty(*view));
   }
   return top;
 }

@@ -1,7 +1,13 @@
+#include "core/ics/ICSEvents.h"
+
 #include "core/base/Text.h"
+#include "core/ics/CivilDate.h"
+#include "core/ics/ContentLines.h"
+#include "core/ics/Duration.h"
+#include "core/ics/ICSComponent.h"
 #include "core/ics/ICSFeed.h"
-#include "core/ics/ICSParser.h"
-#include "core/ics/ICSScan.h"
+#include "core/ics/ICSText.h"
+#include "core/ics/TimeZoneID.h"
 #include "core/links/MeetingLinkDetector.h"
 #include "core/links/OrganizerAddress.h"
 #include "core/remote/RemoteJSON.h"
@@ -14,11 +20,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace pondrel::ICSParser {
+namespace pondrel::ics {
 
 namespace {
-
-using scan::PropertyView;
 
 enum class Name : std::size_t {
   dtstart,
@@ -51,13 +55,13 @@ Name classify(std::string_view name) {
     return Name::other;
   char first = static_cast<char>(name.front() & ~0x20);
   for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (kNames[i].front() == first && scan::equalsUpper(name, kNames[i]))
+    if (kNames[i].front() == first && equalsUpper(name, kNames[i]))
       return static_cast<Name>(i);
   }
   return Name::other;
 }
 
-/// The properties of one block as read by the scanner.
+/// The properties of one block as the line reader gives them.
 struct ViewProperties {
   const PropertyView* items;
   std::size_t count;
@@ -170,7 +174,7 @@ std::optional<std::int64_t> wholeDays(Date start, Date end, const Calendar& zone
 /// Reads event blocks into records, sharing its zone lookups and scratch space across them.
 class RecordReader {
 public:
-  RecordReader(const Calendar& defaultTZ, scan::Arena& arena) : default_(defaultTZ), arena_(arena) {}
+  RecordReader(const Calendar& defaultTZ, Arena& arena) : default_(defaultTZ), arena_(arena) {}
 
   template <typename Properties>
   std::optional<RawRecord> read(const Properties& properties);
@@ -179,26 +183,26 @@ private:
   template <typename Properties>
   void readTimes(const Properties& properties, std::size_t index, const Calendar& defaultZone,
                  Calendar* tzidZone = nullptr) {
-    scan::readTimeValues(properties.value(index), properties.param(index, "TZID"), properties.param(index, "VALUE"),
+    readTimeValues(properties.value(index), properties.param(index, "TZID"), properties.param(index, "VALUE"),
                          defaultZone, zones_, reads_, tzidZone);
   }
   Span readSpan(std::optional<Date> end, std::optional<Duration> length, const RawRecord& record) const;
-  const Calendar& zoneOf(const scan::TimeRead& read, const Calendar& defaultZone, const Calendar& tzidZone) const {
+  const Calendar& zoneOf(const TimeRead& read, const Calendar& defaultZone, const Calendar& tzidZone) const {
     switch (read.zone) {
-    case scan::ReadZone::defaultZone:
+    case ReadZone::defaultZone:
       return defaultZone;
-    case scan::ReadZone::utc:
+    case ReadZone::utc:
       return zones_.utc();
-    case scan::ReadZone::tzid:
+    case ReadZone::tzid:
       return tzidZone;
     }
     return defaultZone;
   }
 
   const Calendar& default_;
-  scan::Arena& arena_;
-  scan::ZoneCache zones_;
-  std::vector<scan::TimeRead> reads_;
+  Arena& arena_;
+  ZoneCache zones_;
+  std::vector<TimeRead> reads_;
   std::vector<std::size_t> exdates_;
   std::vector<std::size_t> rdates_;
 };
@@ -253,7 +257,7 @@ std::optional<RawRecord> RecordReader::read(const Properties& properties) {
   readTimes(properties, dtstart, default_, &tzidZone);
   if (reads_.empty())
     return std::nullopt;
-  scan::TimeRead start = reads_.front();
+  TimeRead start = reads_.front();
   RawRecord record(start.isDate ? default_ : zoneOf(start, default_, tzidZone));
   record.start = start.date;
   record.allDay = start.isDate;
@@ -273,11 +277,11 @@ std::optional<RawRecord> RecordReader::read(const Properties& properties) {
 
   for (std::size_t index : exdates_) {
     readTimes(properties, index, eventZone);
-    for (const scan::TimeRead& read : reads_) {
+    for (const TimeRead& read : reads_) {
       if (read.isDate)
         record.recurring().exDays.push_back(read.day);
       else
-        record.recurring().exTimes.push_back(scan::wholeSeconds(read.date));
+        record.recurring().exTimes.push_back(wholeSeconds(read.date));
     }
   }
   if (record.recurrence) {
@@ -286,12 +290,12 @@ std::optional<RawRecord> RecordReader::read(const Properties& properties) {
   }
   for (std::size_t index : rdates_) {
     readTimes(properties, index, eventZone);
-    for (const scan::TimeRead& read : reads_)
+    for (const TimeRead& read : reads_)
       record.recurring().rdates.push_back(read.date);
   }
 
   record.summary = value(Name::summary);
-  std::string_view uid = scan::trimSpaces(value(Name::uid).value_or(std::string_view()));
+  std::string_view uid = trimSpaces(value(Name::uid).value_or(std::string_view()));
   if (uid.empty()) {
     arena_.begin("no-uid-");
     if (record.summary)
@@ -307,14 +311,14 @@ std::optional<RawRecord> RecordReader::read(const Properties& properties) {
       record.recurring().rule = std::move(rule);
   }
   if (auto status = value(Name::status))
-    record.isCancelled = scan::equalsUpper(scan::trimSpaces(*status), "CANCELLED");
+    record.isCancelled = equalsUpper(trimSpaces(*status), "CANCELLED");
   record.description = value(Name::description);
   record.location = value(Name::location);
   if (std::size_t index = at(Name::recurrenceID); index != kNone) {
     Calendar recurrenceZone = eventZone;
     readTimes(properties, index, eventZone, &recurrenceZone);
     if (!reads_.empty()) {
-      const scan::TimeRead& read = reads_.front();
+      const TimeRead& read = reads_.front();
       record.recurring().recurrenceID = TimeValue{read.date, read.isDate, zoneOf(read, eventZone, recurrenceZone),
                                                   read.isDate ? std::optional<std::int64_t>(read.day) : std::nullopt};
     }
@@ -400,7 +404,7 @@ class FeedReader {
 public:
   FeedReader(std::string_view text, const Calendar& defaultTZ, bool keepProperties) {
     RecordReader reader(defaultTZ, arena_);
-    scan::forEachEvent(text, arena_, [&](const std::vector<PropertyView>& block) {
+    forEachEvent(text, arena_, [&](const std::vector<PropertyView>& block) {
       std::optional<RawRecord> record = reader.read(ViewProperties{block.data(), block.size()});
       if (!record)
         return;
@@ -424,7 +428,7 @@ public:
   void expand(Date from, Date to, Emit emit) const;
 
 private:
-  scan::Arena arena_;
+  Arena arena_;
   BlockList<RawRecord> records_;
   BlockList<PropertyView> properties_;
 };
@@ -462,7 +466,7 @@ void FeedReader::expand(Date from, Date to, Emit emit) const {
     if (recurrenceID->isDate)
       entry.days.push_back(recurrenceID->day.value_or(0));
     else
-      entry.times.push_back(scan::wholeSeconds(recurrenceID->date));
+      entry.times.push_back(wholeSeconds(recurrenceID->date));
   }
   for (auto& [uid, entry] : replaced) {
     sortUnique(entry.times);
@@ -495,7 +499,7 @@ void FeedReader::expand(Date from, Date to, Emit emit) const {
 
     // Answers whether the record's remaining candidates are still wanted.
     auto consider = [&](Date start) {
-      std::int64_t t = scan::wholeSeconds(start);
+      std::int64_t t = wholeSeconds(start);
       if (manyCandidates && !seen.insert(t).second)
         return true;
       if (contains(exTimes, t) || (replacedHere && contains(replacedHere->times, t)))
@@ -515,7 +519,7 @@ void FeedReader::expand(Date from, Date to, Emit emit) const {
     for (std::size_t i = 0; more && i < rdates.size(); ++i)
       more = consider(rdates[i]);
     if (more && rule) {
-      std::vector<Date> starts = scan::generate(*rule, record.start, record.allDay, record.tz, from, to,
+      std::vector<Date> starts = generate(*rule, record.start, record.allDay, record.tz, from, to,
                                                 spanSeconds(record.span), budget);
       for (std::size_t i = 0; more && i < starts.size(); ++i)
         more = consider(starts[i]);
@@ -553,8 +557,36 @@ MeetingEvent meetingTemplate(const RawRecord& raw, const CalendarInfo& calendar)
 
 }  // namespace
 
+std::vector<std::vector<Property>> rawEvents(std::string_view text) {
+  Arena arena;
+  std::vector<std::vector<Property>> events;
+  forEachEvent(text, arena, [&](const std::vector<PropertyView>& views) {
+    std::vector<Property> properties;
+    properties.reserve(views.size());
+    for (const PropertyView& view : views)
+      properties.push_back(toProperty(view));
+    events.push_back(std::move(properties));
+  });
+  return events;
+}
+
+std::optional<std::string> calendarName(std::string_view text) {
+  Arena arena;
+  LineReader reader(text, arena);
+  std::string_view line;
+  while (reader.next(line)) {
+    std::optional<PropertyView> view = parseLine(line);
+    if (!view || !view->is("X-WR-CALNAME"))
+      continue;
+    std::string name = text::trimmed(unescape(view->value));
+    if (!name.empty())
+      return name;
+  }
+  return std::nullopt;
+}
+
 std::optional<Parsed> parse(const std::vector<Property>& properties, const Calendar& defaultTZ) {
-  scan::Arena arena;
+  Arena arena;
   RecordReader reader(defaultTZ, arena);
   std::optional<RawRecord> record = reader.read(OwnedProperties{properties});
   if (!record)
@@ -641,7 +673,7 @@ std::vector<RecordOccurrences> occurrences(std::string_view text, Date from, Dat
       std::vector<Property> properties;
       properties.reserve(record.propertyCount);
       for (std::size_t i = 0; i < record.propertyCount; ++i)
-        properties.push_back(scan::toProperty(feed.properties()[record.firstProperty + i]));
+        properties.push_back(toProperty(feed.properties()[record.firstProperty + i]));
       result.push_back(RecordOccurrences{std::move(properties), toParsed(record), {}});
       currentIndex = index;
     }
@@ -651,13 +683,13 @@ std::vector<RecordOccurrences> occurrences(std::string_view text, Date from, Dat
   return result;
 }
 
-}  // namespace pondrel::ICSParser
+}  // namespace pondrel::ics
 
 namespace pondrel {
 
 struct ICSFeed::Records {
   Records(std::string_view text, const Calendar& defaultTimeZone) : reader(text, defaultTimeZone, false) {}
-  ICSParser::FeedReader reader;
+  ics::FeedReader reader;
 };
 
 ICSFeed::ICSFeed(std::shared_ptr<const std::string> text, const Calendar& defaultTimeZone)
@@ -667,7 +699,7 @@ ICSFeed::ICSFeed(std::shared_ptr<const std::string> text, const Calendar& defaul
 ICSFeed::~ICSFeed() = default;
 
 std::vector<MeetingEvent> ICSFeed::events(const CalendarInfo& calendar, Date from, Date to) const {
-  return ICSParser::meetingsOf(records_->reader, calendar, from, to);
+  return ics::meetingsOf(records_->reader, calendar, from, to);
 }
 
 }  // namespace pondrel

@@ -21,7 +21,7 @@ public:
   ICSFeed(const ICSFeed&) = delete;
   ICSFeed& operator=(const ICSFeed&) = delete;
 
-  /// The meetings `ICSParser::events` gives for the same text, calendar, window and zone.
+  /// The meetings `ics::events` gives for the same text, calendar, window and zone.
   std::vector<MeetingEvent> events(const CalendarInfo& calendar, Date from, Date to) const;
 
   struct Records;

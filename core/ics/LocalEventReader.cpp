@@ -1,6 +1,7 @@
 #include "core/ics/LocalEventReader.h"
 
 #include "core/base/Text.h"
+#include "core/ics/Duration.h"
 #include "core/ics/ICSComponent.h"
 #include "core/links/MeetingLinkDetector.h"
 #include "core/links/OrganizerAddress.h"
@@ -15,7 +16,7 @@ namespace pondrel::LocalEventReader {
 
 namespace {
 
-using ICSParser::Property;
+using ics::Property;
 
 bool isOwn(const std::optional<std::string>& address, const OwnAddresses& own) {
   return address && std::find(own.begin(), own.end(), *address) != own.end();
@@ -48,14 +49,14 @@ std::optional<double> signedDuration(std::string_view value) {
     sign = rest.front() == '-' ? -1 : 1;
     rest.remove_prefix(1);
   }
-  std::optional<ICSParser::Duration> length = ICSParser::duration(rest);
+  std::optional<ics::Duration> length = ics::duration(rest);
   if (!length)
     return std::nullopt;
   return sign * (static_cast<double>(length->days) * 86400 + static_cast<double>(length->seconds));
 }
 
 bool isDateTimeText(std::string_view value) {
-  std::optional<ICSParser::Parts> parts = ICSParser::components(text::trimmedSpaces(value));
+  std::optional<ics::Parts> parts = ics::components(text::trimmedSpaces(value));
   return parts && !parts->isDateOnly;
 }
 
@@ -146,7 +147,7 @@ bool hasOtherPeople(const std::vector<Property>& properties, const OwnAddresses&
 std::optional<int> alarmLead(const Property& trigger, Date start, Date end) {
   double lead = 0;
   if (param(trigger, "VALUE") == "DATE-TIME" || isDateTimeText(trigger.value)) {
-    std::vector<ICSParser::TimeValue> values = ICSParser::timeValues(trigger, Calendar::utc());
+    std::vector<ics::TimeValue> values = ics::timeValues(trigger, Calendar::utc());
     if (values.empty() || values.front().isDate)
       return std::nullopt;
     lead = start - values.front().date;
@@ -187,12 +188,12 @@ std::string itemIdentifier(std::string_view calendarID, std::string_view uid) {
 std::vector<MeetingEvent> events(std::string_view text, const CalendarInfo& calendar, const OwnAddresses& own,
                                  Date from, Date to, const Calendar& zone) {
   std::vector<MeetingEvent> meetings;
-  std::vector<ICSParser::RecordOccurrences> records = ICSParser::occurrences(text, from, to, zone);
+  std::vector<ics::RecordOccurrences> records = ics::occurrences(text, from, to, zone);
   if (records.empty())
     return meetings;
   std::map<std::string, std::vector<Property>> triggers = alarmTriggers(text);
-  for (const ICSParser::RecordOccurrences& found : records) {
-    const ICSParser::Parsed& record = found.record;
+  for (const ics::RecordOccurrences& found : records) {
+    const ics::Parsed& record = found.record;
     MeetingEvent shared;
     shared.title = text::trimmed(record.summary.value_or(std::string()));
     shared.isAllDay = record.allDay;
@@ -220,7 +221,7 @@ std::vector<MeetingEvent> events(std::string_view text, const CalendarInfo& cale
       if (entry != triggers.end())
         alarms = &entry->second;
     }
-    for (const ICSParser::Occurrence& occurrence : found.occurrences) {
+    for (const ics::Occurrence& occurrence : found.occurrences) {
       MeetingEvent& meeting = meetings.emplace_back(shared);
       double unix = occurrence.start.toUnix();
       auto seconds = std::isfinite(unix) ? static_cast<long long>(std::trunc(std::clamp(unix, -1e15, 1e15))) : 0LL;

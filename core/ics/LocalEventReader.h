@@ -2,7 +2,7 @@
 
 #include "core/base/Calendar.h"
 #include "core/base/Date.h"
-#include "core/ics/ICSParser.h"
+#include "core/ics/ICSEvents.h"
 #include "core/model/MeetingEvent.h"
 
 #include <optional>
@@ -26,21 +26,21 @@ OwnAddresses ownAddresses(std::string_view text);
 
 /// The e-mail address of an ATTENDEE or ORGANIZER property, lower case: from its value (a
 /// "mailto:" address), else from its EMAIL parameter; none when neither holds one.
-std::optional<std::string> address(const ICSParser::Property& property);
+std::optional<std::string> address(const ics::Property& property);
 
 /// The user's answer: the PARTSTAT of the first attendee with one of the own addresses
 /// (none without such an attendee).
-AttendeeStatus attendeeStatus(const std::vector<ICSParser::Property>& properties, const OwnAddresses& own);
+AttendeeStatus attendeeStatus(const std::vector<ics::Property>& properties, const OwnAddresses& own);
 
 /// Whether some attendee other than the user is a person: rooms, resources, groups and
 /// attendees of unknown kind do not count.
-bool hasOtherPeople(const std::vector<ICSParser::Property>& properties, const OwnAddresses& own);
+bool hasOtherPeople(const std::vector<ics::Property>& properties, const OwnAddresses& own);
 
 /// The lead of one alarm trigger in whole seconds before `start` (halves rounded away from
 /// zero): an absolute trigger counts from its instant, a relative one from the start, or
 /// from the end when it says RELATED=END. None for an alarm after the start or a trigger
 /// that cannot be read.
-std::optional<int> alarmLead(const ICSParser::Property& trigger, Date start, Date end);
+std::optional<int> alarmLead(const ics::Property& trigger, Date start, Date end);
 
 /// What names one item of a calendar in ids: the calendar id, "/" and the item's UID, with
 /// "%", "|" and control characters percent-encoded so that the "|" of composite ids stays

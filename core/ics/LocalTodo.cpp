@@ -2,18 +2,19 @@
 
 #include "core/base/Text.h"
 #include "core/ics/ICSComponent.h"
-#include "core/ics/ICSParser.h"
+#include "core/ics/ICSText.h"
+#include "core/ics/TimeValue.h"
 
 namespace pondrel {
 
 namespace {
 
-using ICSParser::Property;
+using ics::Property;
 
 std::optional<std::string> unescaped(const Property* property) {
   if (!property)
     return std::nullopt;
-  return ICSParser::unescape(property->value);
+  return ics::unescape(property->value);
 }
 
 bool isFinished(const ICSComponent& todo) {
@@ -49,7 +50,7 @@ std::vector<LocalTodo> LocalTodo::readAll(std::string_view text, const Calendar&
     const Property* dueProperty = component.property("DUE");
     if (!dueProperty)
       continue;
-    std::vector<ICSParser::TimeValue> due = ICSParser::timeValues(*dueProperty, zone);
+    std::vector<ics::TimeValue> due = ics::timeValues(*dueProperty, zone);
     if (due.empty() || due.front().isDate || !due.front().date.isFinite())
       continue;
     LocalTodo todo;

@@ -3,7 +3,7 @@
 #include "core/base/Calendar.h"
 #include "core/base/Text.h"
 #include "core/ics/ICSComponent.h"
-#include "core/ics/ICSParser.h"
+#include "core/ics/Property.h"
 
 #include <cstdio>
 #include <vector>
@@ -110,7 +110,7 @@ std::optional<std::string> complete(std::string_view text, std::size_t block, st
   bool inTarget = false;
   Target target;
   for (std::size_t i = 0; i < lines.size() && !target.closed; ++i) {
-    std::optional<ICSParser::Property> property = ICSParser::Property::parse(lines[i].content);
+    std::optional<ics::Property> property = ics::Property::parse(lines[i].content);
     if (!property)
       continue;
     if (property->name == "BEGIN") {

@@ -23,7 +23,7 @@ bool startsWithFolded(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-Url normalize(std::string_view link) {
+std::optional<Url> normalize(std::string_view link) {
   static constexpr std::array<std::string_view, 3> kSchemes = {"webcals://", "webcal://", "https://"};
   std::string trimmed = text::trimmed(link);
   for (std::string_view scheme : kSchemes) {
@@ -31,10 +31,10 @@ Url normalize(std::string_view link) {
       continue;
     auto url = Url::parse("https://" + trimmed.substr(scheme.size()));
     if (!url || url->host().empty())
-      throw Problem::badLink;
-    return *url;
+      return std::nullopt;
+    return url;
   }
-  throw Problem::badLink;
+  return std::nullopt;
 }
 
 }  // namespace pondrel::CalendarLinkAddress

@@ -230,10 +230,13 @@ std::optional<Date> parseDateTime(std::string_view text) {
   return *local - *offset + fraction;
 }
 
-RemotePage<CalendarInfo> calendars(std::string_view body, std::string_view accountID, std::string_view accountEmail) {
-  Json page = RemoteJSON::pageObject(body);
+std::optional<RemotePage<CalendarInfo>> calendars(std::string_view body, std::string_view accountID,
+                                                  std::string_view accountEmail) {
+  std::optional<Json> page = RemoteJSON::pageObject(body);
+  if (!page)
+    return std::nullopt;
   RemotePage<CalendarInfo> result;
-  for (const Json* item : RemoteJSON::objects(RemoteJSON::member(&page, "items"))) {
+  for (const Json* item : RemoteJSON::objects(RemoteJSON::member(&*page, "items"))) {
     if (RemoteJSON::flag(item, "deleted") || RemoteJSON::flag(item, "hidden"))
       continue;
     auto id = RemoteJSON::rawText(item, "id");
@@ -250,18 +253,21 @@ RemotePage<CalendarInfo> calendars(std::string_view body, std::string_view accou
       info.colorHex = text::uppercased(*color);
     result.items.push_back(std::move(info));
   }
-  result.nextPageToken = RemoteJSON::string(RemoteJSON::member(&page, "nextPageToken"));
+  result.nextPageToken = RemoteJSON::string(RemoteJSON::member(&*page, "nextPageToken"));
   return result;
 }
 
-RemotePage<MeetingEvent> events(std::string_view body, const CalendarInfo& calendar, const Calendar& timeZone) {
-  Json page = RemoteJSON::pageObject(body);
-  std::vector<int> defaultLeads = popupLeads(RemoteJSON::member(&page, "defaultReminders"));
+std::optional<RemotePage<MeetingEvent>> events(std::string_view body, const CalendarInfo& calendar,
+                                               const Calendar& timeZone) {
+  std::optional<Json> page = RemoteJSON::pageObject(body);
+  if (!page)
+    return std::nullopt;
+  std::vector<int> defaultLeads = popupLeads(RemoteJSON::member(&*page, "defaultReminders"));
   RemotePage<MeetingEvent> result;
-  for (const Json* item : RemoteJSON::objects(RemoteJSON::member(&page, "items")))
+  for (const Json* item : RemoteJSON::objects(RemoteJSON::member(&*page, "items")))
     if (auto meeting = event(*item, calendar, defaultLeads, timeZone))
       result.items.push_back(std::move(*meeting));
-  result.nextPageToken = RemoteJSON::string(RemoteJSON::member(&page, "nextPageToken"));
+  result.nextPageToken = RemoteJSON::string(RemoteJSON::member(&*page, "nextPageToken"));
   return result;
 }
 

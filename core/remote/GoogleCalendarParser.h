@@ -10,8 +10,8 @@
 
 /// Reads Google Calendar API v3 answer pages: the calendar list into CalendarInfo values and
 /// one calendar's events (recurring events already expanded into instances) into meetings
-/// ready for planning. Pure; a body that is not a JSON object throws RemoteParseError, and any
-/// other unusable calendar, event or field is left out or takes its fallback.
+/// ready for planning. Pure; a body that is not a JSON object gives none, and any other
+/// unusable calendar, event or field is left out or takes its fallback.
 namespace pondrel::GoogleCalendarParser {
 
 /// Event types that are never meetings, whatever else the event says.
@@ -27,11 +27,13 @@ inline constexpr std::string_view kVideoEntryPointType = "video";
 
 /// One page of the calendar list; `accountID` is the connected account's id, `accountEmail`
 /// names the account in each calendar's source title.
-RemotePage<CalendarInfo> calendars(std::string_view body, std::string_view accountID, std::string_view accountEmail);
+std::optional<RemotePage<CalendarInfo>> calendars(std::string_view body, std::string_view accountID,
+                                                  std::string_view accountEmail);
 
 /// One page of one calendar's events. All-day events start and end at midnights of
 /// `timeZone`, the user's current zone.
-RemotePage<MeetingEvent> events(std::string_view body, const CalendarInfo& calendar, const Calendar& timeZone);
+std::optional<RemotePage<MeetingEvent>> events(std::string_view body, const CalendarInfo& calendar,
+                                               const Calendar& timeZone);
 
 /// An RFC 3339 date-time with a "Z" or numeric offset and optional fractional seconds, as
 /// Google writes `dateTime`; none for anything else, a local time without offset included.

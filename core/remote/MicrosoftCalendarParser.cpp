@@ -171,10 +171,13 @@ std::optional<Date> parseUTC(std::string_view text) {
   return *instant + fraction;
 }
 
-RemotePage<CalendarInfo> calendars(std::string_view body, std::string_view accountID, std::string_view accountEmail) {
-  Json page = RemoteJSON::pageObject(body);
+std::optional<RemotePage<CalendarInfo>> calendars(std::string_view body, std::string_view accountID,
+                                                  std::string_view accountEmail) {
+  std::optional<Json> page = RemoteJSON::pageObject(body);
+  if (!page)
+    return std::nullopt;
   RemotePage<CalendarInfo> result;
-  for (const Json* item : RemoteJSON::objects(RemoteJSON::member(&page, "value"))) {
+  for (const Json* item : RemoteJSON::objects(RemoteJSON::member(&*page, "value"))) {
     auto id = RemoteJSON::rawText(item, "id");
     if (!id || text::isBlank(*id))
       continue;
@@ -188,17 +191,20 @@ RemotePage<CalendarInfo> calendars(std::string_view body, std::string_view accou
     }
     result.items.push_back(std::move(info));
   }
-  result.nextPageToken = RemoteJSON::string(RemoteJSON::member(&page, "@odata.nextLink"));
+  result.nextPageToken = RemoteJSON::string(RemoteJSON::member(&*page, "@odata.nextLink"));
   return result;
 }
 
-RemotePage<MeetingEvent> events(std::string_view body, const CalendarInfo& calendar, const Calendar& timeZone) {
-  Json page = RemoteJSON::pageObject(body);
+std::optional<RemotePage<MeetingEvent>> events(std::string_view body, const CalendarInfo& calendar,
+                                               const Calendar& timeZone) {
+  std::optional<Json> page = RemoteJSON::pageObject(body);
+  if (!page)
+    return std::nullopt;
   RemotePage<MeetingEvent> result;
-  for (const Json* item : RemoteJSON::objects(RemoteJSON::member(&page, "value")))
+  for (const Json* item : RemoteJSON::objects(RemoteJSON::member(&*page, "value")))
     if (auto meeting = event(*item, calendar, timeZone))
       result.items.push_back(std::move(*meeting));
-  result.nextPageToken = RemoteJSON::string(RemoteJSON::member(&page, "@odata.nextLink"));
+  result.nextPageToken = RemoteJSON::string(RemoteJSON::member(&*page, "@odata.nextLink"));
   return result;
 }
 

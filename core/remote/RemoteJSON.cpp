@@ -1,7 +1,6 @@
 #include "core/remote/RemoteJSON.h"
 
 #include "core/base/Text.h"
-#include "core/remote/RemoteParseError.h"
 
 #include <algorithm>
 #include <charconv>
@@ -27,11 +26,11 @@ std::optional<std::int64_t> unsignedInteger(std::string_view piece) {
 
 }  // namespace
 
-Json pageObject(std::string_view body) {
+std::optional<Json> pageObject(std::string_view body) {
   auto value = json::parse(body);
   if (!value || !value->is_object())
-    throw RemoteParseError::notAnObject();
-  return std::move(*value);
+    return std::nullopt;
+  return value;
 }
 
 std::vector<const Json*> objects(const Json* value) {

@@ -10,17 +10,18 @@
 #include <vector>
 
 /// Readers shared by the calendar parsers for the loosely typed values of service answers and
-/// feeds. None of them fails: a missing value, a null and a value of the wrong kind all read
-/// as absent, as empty or as the fallback. A value is passed as a pointer, null meaning
-/// absent, which is what json::find gives for a missing or null key.
+/// feeds. Apart from `pageObject` none of them fails: a missing value, a null and a value of
+/// the wrong kind all read as absent, as empty or as the fallback. A value is passed as a
+/// pointer, null meaning absent, which is what json::find gives for a missing or null key.
 namespace pondrel::RemoteJSON {
 
 /// The title of an event whose own title is blank.
 inline constexpr std::string_view kUntitled = "Untitled meeting";
 
-/// The top-level object of an answer body. Throws RemoteParseError when the body is not JSON
-/// (invalid UTF-8 included) or its top level is anything but an object.
-Json pageObject(std::string_view body);
+/// The top-level object of an answer body; none when the body is not JSON (invalid UTF-8
+/// included) or its top level is anything but an object. That is the one way a page fails:
+/// the service client answers it with an error of its own, so no reason travels with it.
+std::optional<Json> pageObject(std::string_view body);
 
 /// The objects of an array, in order; other elements are skipped. Empty for a non-array.
 std::vector<const Json*> objects(const Json* value);

@@ -1,6 +1,7 @@
 #include "app/localization/TakeoverFormat.h"
 
 #include "app/localization/L10n.h"
+#include "platform/system/SystemCalendar.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,6 @@ TEST(FormatContext, ScopesPinTheContextAndNest) {
     }
     EXPECT_EQ(FormatContext::current().calendar, Calendar::utc());
   }
-  EXPECT_EQ(FormatContext::current().calendar, Calendar::system());
+  EXPECT_EQ(FormatContext::current().calendar, SystemCalendar::current());
   EXPECT_NE(FormatContext::current().locale.language(), QLocale::C);
 }

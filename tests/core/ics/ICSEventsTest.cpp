@@ -1,4 +1,6 @@
-#include "core/ics/ICSParser.h"
+#include "core/ics/ICSEvents.h"
+
+#include "core/ics/CivilDate.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +8,7 @@
 #include <sstream>
 
 using namespace pondrel;
-using namespace pondrel::ICSParser;
+using namespace pondrel::ics;
 
 namespace {
 
@@ -25,7 +27,7 @@ std::string feed(std::string_view events) {
 }
 
 std::vector<MeetingEvent> read(std::string_view events, Date from, Date to, const char* zone = "UTC") {
-  return ICSParser::events(feed(events), kCalendar, from, to, zoneNamed(zone));
+  return ics::events(feed(events), kCalendar, from, to, zoneNamed(zone));
 }
 
 std::vector<std::string> ids(const std::vector<MeetingEvent>& meetings) {
@@ -331,7 +333,7 @@ TEST(ICSEvents, BadInputGivesNothing) {
       feed("BEGIN:VEVENT\nUID:x\nDTSTART;VALUE=DATE:00000000\nEND:VEVENT\n"),
   };
   for (const std::string& input : inputs)
-    EXPECT_TRUE(ICSParser::events(input, kCalendar, from, to, Calendar::utc()).empty());
+    EXPECT_TRUE(ics::events(input, kCalendar, from, to, Calendar::utc()).empty());
 }
 
 TEST(ICSEvents, ExtremeYearsStayInTheirPlace) {
@@ -367,7 +369,7 @@ TEST(ICSEventsHostile, FixturesStayBounded) {
   // event whose every other property is broken.
   const Case cases[] = {{"huge-count.ics", 3}, {"tiny-interval.ics", 4}, {"bad-dates.ics", 1}};
   for (const Case& c : cases) {
-    auto meetings = ICSParser::events(fixture(c.file), kCalendar, utc(2024, 1, 1), utc(2024, 1, 2), Calendar::utc());
+    auto meetings = ics::events(fixture(c.file), kCalendar, utc(2024, 1, 1), utc(2024, 1, 2), Calendar::utc());
     EXPECT_EQ(meetings.size(), c.expected) << c.file;
   }
 }
@@ -377,7 +379,7 @@ TEST(ICSEventsHostile, DeeplyFoldedLinesAreJoinedOnce) {
   for (int i = 0; i < 200000; ++i)
     text += "\n x";
   text += "\nSUMMARY:Deep\nEND:VEVENT\nEND:VCALENDAR\n";
-  auto meetings = ICSParser::events(text, kCalendar, utc(2024, 1, 1), utc(2024, 1, 2), Calendar::utc());
+  auto meetings = ics::events(text, kCalendar, utc(2024, 1, 1), utc(2024, 1, 2), Calendar::utc());
   ASSERT_EQ(meetings.size(), 1u);
   EXPECT_EQ(meetings[0].title, "Deep");
   EXPECT_EQ(meetings[0].notes, std::string(200000, 'x'));

@@ -1,5 +1,5 @@
 #include "core/ics/ICSFeed.h"
-#include "core/ics/ICSParser.h"
+#include "core/ics/ICSEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST(ICSFeed, ExpandsEveryWindowAsAFreshReadWould) {
     ICSFeed feed(std::make_shared<const std::string>(kText), zone);
     for (const Window& window : windows)
       EXPECT_EQ(feed.events(kCalendar, window.from, window.to),
-                ICSParser::events(kText, kCalendar, window.from, window.to, zone));
+                ics::events(kText, kCalendar, window.from, window.to, zone));
   }
   ICSFeed feed(std::make_shared<const std::string>(kText), Calendar::utc());
   std::vector<std::string> titles;

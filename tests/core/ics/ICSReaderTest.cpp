@@ -1,9 +1,15 @@
-#include "core/ics/ICSParser.h"
+#include "core/ics/ICSEvents.h"
+
+#include "core/ics/CivilDate.h"
+#include "core/ics/ContentLines.h"
+#include "core/ics/Duration.h"
+#include "core/ics/ICSText.h"
+#include "core/ics/TimeZoneID.h"
 
 #include <gtest/gtest.h>
 
 using namespace pondrel;
-using namespace pondrel::ICSParser;
+using namespace pondrel::ics;
 
 namespace {
 

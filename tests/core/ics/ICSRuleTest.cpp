@@ -1,11 +1,14 @@
-#include "core/ics/ICSParser.h"
+#include "core/ics/Rule.h"
+
+#include "core/ics/CivilDate.h"
+#include "core/ics/ICSEvents.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 using namespace pondrel;
-using namespace pondrel::ICSParser;
+using namespace pondrel::ics;
 
 namespace {
 

@@ -9,10 +9,10 @@ using namespace pondrel::testing;
 
 namespace {
 
-ICSParser::Property property(const char* line) {
-  auto parsed = ICSParser::Property::parse(line);
+ics::Property property(const char* line) {
+  auto parsed = ics::Property::parse(line);
   EXPECT_TRUE(parsed.has_value()) << line;
-  return parsed.value_or(ICSParser::Property{"X", {}, ""});
+  return parsed.value_or(ics::Property{"X", {}, ""});
 }
 
 const LocalEventReader::OwnAddresses kOwn{"me@example.com"};
@@ -55,7 +55,7 @@ TEST(LocalEventReader, OwnAnswer) {
       {{}, kOwn, AttendeeStatus::none},
   };
   for (const Case& c : cases) {
-    std::vector<ICSParser::Property> attendees;
+    std::vector<ics::Property> attendees;
     for (const char* line : c.attendees)
       attendees.push_back(property(line));
     EXPECT_EQ(LocalEventReader::attendeeStatus(attendees, c.own), c.expected) << (c.attendees.empty() ? "-" : c.attendees[0]);

@@ -16,19 +16,16 @@ TEST(CalendarLinkAddress, AcceptedLinksBecomeHttps) {
       {"  webcal://example.com/cal.ics \n", "https://example.com/cal.ics"},
       {"webcal://example.com:8443", "https://example.com:8443"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(CalendarLinkAddress::normalize(c.link).text(), c.expected) << c.link;
+  for (const auto& c : cases) {
+    std::optional<Url> url = CalendarLinkAddress::normalize(c.link);
+    ASSERT_TRUE(url) << c.link;
+    EXPECT_EQ(url->text(), c.expected) << c.link;
+  }
 }
 
 TEST(CalendarLinkAddress, UnusableLinksAreRefused) {
   for (const char* link : {"http://example.com/cal.ics", "ftp://example.com/cal.ics", "", "   ", "webcal://", "https://",
                            "webcal:///path.ics", "example.com/cal.ics", "webcal:example.com", "webcal://exa mple.com/x",
-                           "https://user@/x", "webcal://example.com/\xc3\xa9.ics"}) {
-    try {
-      CalendarLinkAddress::normalize(link);
-      ADD_FAILURE() << "accepted: " << link;
-    } catch (CalendarLinkAddress::Problem problem) {
-      EXPECT_EQ(problem, CalendarLinkAddress::Problem::badLink) << link;
-    }
-  }
+                           "https://user@/x", "webcal://example.com/\xc3\xa9.ics"})
+    EXPECT_FALSE(CalendarLinkAddress::normalize(link).has_value()) << link;
 }

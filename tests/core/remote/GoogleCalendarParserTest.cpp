@@ -1,5 +1,4 @@
 #include "core/remote/GoogleCalendarParser.h"
-#include "core/remote/RemoteParseError.h"
 
 #include "RemoteFixtures.h"
 
@@ -29,14 +28,14 @@ MeetingEvent expectedEvent(const char* eventID, std::int64_t startUnix, const ch
 std::vector<MeetingEvent> eventsOf(const std::string& item, const std::string& pageExtras = "",
                                    const Calendar& zone = Calendar::utc()) {
   std::string body = "{" + pageExtras + R"("items": [)" + item + "]}";
-  return GoogleCalendarParser::events(body, kCalendar, zone).items;
+  return GoogleCalendarParser::events(body, kCalendar, zone).value().items;
 }
 
 }  // namespace
 
 TEST(GoogleCalendarParser, CalendarListPage) {
   auto page = GoogleCalendarParser::calendars(readRemoteFixture("google-calendar-list.json"), "google:ann.lee@example.com",
-                                              "ann.lee@example.com");
+                                              "ann.lee@example.com").value();
   std::vector<CalendarInfo> expected = {
       {"google:ann.lee@example.com|ann.lee@example.com", "ann.lee@example.com", "Google (ann.lee@example.com)", "#9FE1E7"},
       {"google:ann.lee@example.com|c_18888dd4bf3f4d89@group.calendar.google.com", "Team", "Google (ann.lee@example.com)",
@@ -51,7 +50,8 @@ TEST(GoogleCalendarParser, CalendarListPage) {
 }
 
 TEST(GoogleCalendarParser, EventsPage) {
-  auto page = GoogleCalendarParser::events(readRemoteFixture("google-events.json"), kCalendar, zoneNamed("Europe/Berlin"));
+  auto page =
+      GoogleCalendarParser::events(readRemoteFixture("google-events.json"), kCalendar, zoneNamed("Europe/Berlin")).value();
 
   MeetingEvent weekly = expectedEvent("4kq2vj1h8ssd0mbi2e9q6u7lb5_20240506T070000Z", 1714978800, "Weekly Sync",
                                       utcDate(2024, 5, 6, 7), utcDate(2024, 5, 6, 7, 30));
@@ -92,25 +92,20 @@ TEST(GoogleCalendarParser, EventsPage) {
   EXPECT_EQ(page.nextPageToken, "CkkKOwo5MGZ0cWI0aGJvZjdlZ2Nl");
 }
 
-TEST(GoogleCalendarParser, BodiesThatAreNoJsonObjectThrow) {
+TEST(GoogleCalendarParser, BodiesThatAreNoJsonObjectGiveNoPage) {
   for (std::string_view body : {"[]", "", "nope", "[{\"items\": []}]", "\xc3\x28"}) {
-    try {
-      GoogleCalendarParser::events(body, kCalendar, Calendar::utc());
-      ADD_FAILURE() << "events accepted " << body;
-    } catch (const RemoteParseError& error) {
-      EXPECT_EQ(error.message, "The response was not a JSON object.");
-    }
-    EXPECT_THROW(GoogleCalendarParser::calendars(body, "a", "b"), RemoteParseError) << body;
+    EXPECT_FALSE(GoogleCalendarParser::events(body, kCalendar, Calendar::utc()).has_value()) << body;
+    EXPECT_FALSE(GoogleCalendarParser::calendars(body, "a", "b").has_value()) << body;
   }
 }
 
 TEST(GoogleCalendarParser, MalformedPagesGiveWhatCanBeRead) {
   for (const char* body : {R"({})", R"({"items": 5, "nextPageToken": 7})", R"({"items": {"id": "x"}})",
                            R"({"items": [null, 1, "x", []], "nextPageToken": "  "})"}) {
-    auto events = GoogleCalendarParser::events(body, kCalendar, Calendar::utc());
+    auto events = GoogleCalendarParser::events(body, kCalendar, Calendar::utc()).value();
     EXPECT_TRUE(events.items.empty()) << body;
     EXPECT_FALSE(events.nextPageToken.has_value()) << body;
-    EXPECT_TRUE(GoogleCalendarParser::calendars(body, "a", "b").items.empty()) << body;
+    EXPECT_TRUE(GoogleCalendarParser::calendars(body, "a", "b").value().items.empty()) << body;
   }
   // Items of the wrong shape anywhere inside leave the rest of the page intact.
   auto events = eventsOf(R"({"id": "a", "start": "2024-05-06", "summary": "A"},
@@ -350,8 +345,8 @@ TEST(GoogleCalendarParser, CutOffPagesNeverCrash) {
     std::string body = readRemoteFixture(name);
     for (std::size_t length = 0; length < body.size(); length += 31) {
       std::string_view cut(body.data(), length);
-      EXPECT_THROW(GoogleCalendarParser::calendars(cut, "a", "b"), RemoteParseError);
-      EXPECT_THROW(GoogleCalendarParser::events(cut, kCalendar, Calendar::utc()), RemoteParseError);
+      EXPECT_FALSE(GoogleCalendarParser::calendars(cut, "a", "b").has_value());
+      EXPECT_FALSE(GoogleCalendarParser::events(cut, kCalendar, Calendar::utc()).has_value());
     }
   }
 }

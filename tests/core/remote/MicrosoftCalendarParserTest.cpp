@@ -1,5 +1,4 @@
 #include "core/remote/MicrosoftCalendarParser.h"
-#include "core/remote/RemoteParseError.h"
 
 #include "RemoteFixtures.h"
 
@@ -27,7 +26,7 @@ MeetingEvent expectedEvent(const char* eventID, std::int64_t startUnix, const ch
 
 std::vector<MeetingEvent> eventsOf(const std::string& fields, const Calendar& zone = Calendar::utc()) {
   std::string body = R"({"value": [{"id": "e", "start": {"dateTime": "2024-05-06T09:00:00.0000000"}, )" + fields + "}]}";
-  return MicrosoftCalendarParser::events(body, kCalendar, zone).items;
+  return MicrosoftCalendarParser::events(body, kCalendar, zone).value().items;
 }
 
 MeetingEvent onlyEvent(const std::string& fields, const Calendar& zone = Calendar::utc()) {
@@ -40,7 +39,7 @@ MeetingEvent onlyEvent(const std::string& fields, const Calendar& zone = Calenda
 
 TEST(MicrosoftCalendarParser, CalendarsPage) {
   auto page = MicrosoftCalendarParser::calendars(readRemoteFixture("graph-calendars.json"), "microsoft:ann.lee@contoso.com",
-                                                 "ann.lee@contoso.com");
+                                                 "ann.lee@contoso.com").value();
   std::vector<CalendarInfo> expected = {
       {"microsoft:ann.lee@contoso.com|AAMkAGI2TGuLAAA=", "Calendar", "Microsoft (ann.lee@contoso.com)", std::nullopt},
       {"microsoft:ann.lee@contoso.com|AAMkAGI2TGuLBBB=", "Projects", "Microsoft (ann.lee@contoso.com)", "#FF8C00"},
@@ -52,7 +51,7 @@ TEST(MicrosoftCalendarParser, CalendarsPage) {
 
 TEST(MicrosoftCalendarParser, CalendarViewPage) {
   auto page = MicrosoftCalendarParser::events(readRemoteFixture("graph-calendar-view.json"), kCalendar,
-                                              zoneNamed("Europe/Berlin"));
+                                              zoneNamed("Europe/Berlin")).value();
   const char* teams =
       "https://teams.microsoft.com/l/meetup-join/19%3ameeting_N2JkZTc1%40thread.v2/0?context=%7b%22Tid%22%3a%2272f988bf%22%7d";
 
@@ -96,17 +95,13 @@ TEST(MicrosoftCalendarParser, CalendarViewPage) {
                                 "startDateTime=2024-05-06T00:00:00Z&endDateTime=2024-05-08T00:00:00Z&$skip=10");
 }
 
-TEST(MicrosoftCalendarParser, BodiesThatAreNoJsonObjectThrow) {
+TEST(MicrosoftCalendarParser, BodiesThatAreNoJsonObjectGiveNoPage) {
   for (std::string_view body : {"[]", "", "nope", "\xff"}) {
-    try {
-      MicrosoftCalendarParser::calendars(body, "a", "b");
-      ADD_FAILURE() << "calendars accepted " << body;
-    } catch (const RemoteParseError& error) {
-      EXPECT_EQ(error.message, "The response was not a JSON object.");
-    }
-    EXPECT_THROW(MicrosoftCalendarParser::events(body, kCalendar, Calendar::utc()), RemoteParseError) << body;
+    EXPECT_FALSE(MicrosoftCalendarParser::calendars(body, "a", "b").has_value()) << body;
+    EXPECT_FALSE(MicrosoftCalendarParser::events(body, kCalendar, Calendar::utc()).has_value()) << body;
   }
-  auto empty = MicrosoftCalendarParser::events(R"({"value": "x", "@odata.nextLink": 3})", kCalendar, Calendar::utc());
+  auto empty =
+      MicrosoftCalendarParser::events(R"({"value": "x", "@odata.nextLink": 3})", kCalendar, Calendar::utc()).value();
   EXPECT_TRUE(empty.items.empty());
   EXPECT_FALSE(empty.nextPageToken.has_value());
 }
@@ -159,7 +154,8 @@ TEST(MicrosoftCalendarParser, SkippedItems) {
       R"({"id": "a", "start": {"dateTime": "2024-05-06T09"}})",
   };
   for (const char* item : items) {
-    auto page = MicrosoftCalendarParser::events(std::string(R"({"value": [)") + item + "]}", kCalendar, Calendar::utc());
+    auto page =
+        MicrosoftCalendarParser::events(std::string(R"({"value": [)") + item + "]}", kCalendar, Calendar::utc()).value();
     EXPECT_TRUE(page.items.empty()) << item;
   }
   EXPECT_EQ(onlyEvent(R"("isCancelled": "true")").id, kCalendar.id + "|e|1714986000");
@@ -188,7 +184,7 @@ TEST(MicrosoftCalendarParser, AllDayEventsMoveToLocalMidnights) {
       {"UTC", utcDate(2024, 5, 6), utcDate(2024, 5, 7)},
   };
   for (const auto& c : cases) {
-    auto events = MicrosoftCalendarParser::events(body, kCalendar, zoneNamed(c.zone)).items;
+    auto events = MicrosoftCalendarParser::events(body, kCalendar, zoneNamed(c.zone)).value().items;
     ASSERT_EQ(events.size(), 1u);
     EXPECT_TRUE(events[0].isAllDay);
     EXPECT_EQ(events[0].start, c.start) << c.zone;
@@ -308,8 +304,8 @@ TEST(MicrosoftCalendarParser, CutOffPagesNeverCrash) {
     std::string body = readRemoteFixture(name);
     for (std::size_t length = 0; length < body.size(); length += 31) {
       std::string_view cut(body.data(), length);
-      EXPECT_THROW(MicrosoftCalendarParser::calendars(cut, "a", "b"), RemoteParseError);
-      EXPECT_THROW(MicrosoftCalendarParser::events(cut, kCalendar, Calendar::utc()), RemoteParseError);
+      EXPECT_FALSE(MicrosoftCalendarParser::calendars(cut, "a", "b").has_value());
+      EXPECT_FALSE(MicrosoftCalendarParser::events(cut, kCalendar, Calendar::utc()).has_value());
     }
   }
 }

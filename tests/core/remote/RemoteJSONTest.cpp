@@ -1,5 +1,4 @@
 #include "core/remote/RemoteJSON.h"
-#include "core/remote/RemoteParseError.h"
 
 #include <gtest/gtest.h>
 
@@ -132,13 +131,7 @@ TEST(RemoteJSON, EventIDCutsTheStartTowardZero) {
 
 TEST(RemoteJSON, PageBodyMustBeAJsonObject) {
   for (std::string_view body : {"[]", "", "nope", "null", "42", "\"text\"", "{\"a\": 1", "\xff\xfe{}", "{\"a\": \"\xc3\"}"}) {
-    try {
-      RemoteJSON::pageObject(body);
-      ADD_FAILURE() << "accepted: " << body;
-    } catch (const RemoteParseError& error) {
-      EXPECT_EQ(error.message, "The response was not a JSON object.");
-      EXPECT_EQ(error, RemoteParseError("The response was not a JSON object."));
-    }
+    EXPECT_FALSE(RemoteJSON::pageObject(body).has_value()) << body;
   }
   EXPECT_EQ(RemoteJSON::pageObject(R"({"items": []})"), parsed(R"({"items": []})"));
 }
