@@ -583,6 +583,7 @@ TEST(RefreshPlanTest, TheDailyPreviewIsPlannedOnlyWhenNothingTakesOver) {
     if (!row.planned)
       continue;
     EXPECT_EQ(made.plan.dailyPreview->titlesHidden, row.titlesHidden);
+    EXPECT_EQ(made.plan.dailyPreview->rows.empty(), row.titlesHidden);
     EXPECT_EQ(made.plan.dailyPreviewDay, "2026-03-09");
   }
 }
