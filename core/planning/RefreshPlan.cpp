@@ -31,28 +31,25 @@ const MeetingEvent* earliestStart(const std::vector<const MeetingEvent*>& candid
   return earliest;
 }
 
-/// The events whose heads-up banners can matter to this refresh, as a subset of `events`
-/// when one is needed. Only the due banners and the earliest future one are used, and a
+/// The events whose heads-up banners can matter to this refresh. Only the due banners and the earliest future one are used, and a
 /// banner never fires more than the longest lead before its meeting; so once a full-screen
 /// alert lies ahead, the meetings starting more than that lead after it cannot change
 /// anything. Planning banners for them all is most of a refresh's work in a busy calendar.
-const std::vector<MeetingEvent>& headsUpCandidates(const std::vector<MeetingEvent>& events,
-                                                   const std::vector<PlannedAlert>& planned,
-                                                   const AlertSettings& settings, Date now,
-                                                   std::vector<MeetingEvent>& subset) {
+std::vector<const MeetingEvent*> headsUpCandidates(const std::vector<MeetingEvent>& events,
+                                                   const std::vector<PlannedAlertRef>& planned,
+                                                   const AlertSettings& settings, Date now) {
+  std::vector<const MeetingEvent*> candidates;
   if (settings.headsUpSeconds.empty())
-    return subset;
+    return candidates;
   std::optional<Date> firstAhead;
-  for (const PlannedAlert& alert : planned)
+  for (const PlannedAlertRef& alert : planned)
     if (alert.fireDate > now && (!firstAhead || alert.fireDate < *firstAhead))
       firstAhead = alert.fireDate;
-  if (!firstAhead)
-    return events;
   const int longestLead = *std::max_element(settings.headsUpSeconds.begin(), settings.headsUpSeconds.end());
   for (const MeetingEvent& event : events)
-    if (event.start > now && event.start - static_cast<double>(longestLead) <= *firstAhead)
-      subset.push_back(event);
-  return subset;
+    if (!firstAhead || (event.start > now && event.start - static_cast<double>(longestLead) <= *firstAhead))
+      candidates.push_back(&event);
+  return candidates;
 }
 
 void markDone(AlertMemory::Remembered& memory, const std::string& id) {
@@ -171,7 +168,7 @@ RefreshPlan RefreshPlan::make(const std::vector<MeetingEvent>& events, const Ale
   }
 
   // Planning.
-  plan.planned = AlertPlanner::plan(events, settings, now, remembered.snoozedUntil, remembered.handled, calendar);
+  plan.planned = AlertPlanner::planRefs(events, settings, now, remembered.snoozedUntil, remembered.handled, calendar);
 
   for (const std::string& id : attention.linkAlertIDs)
     if (std::any_of(waiting.begin(), waiting.end(), [&](const AttentionAlert& alert) { return alert.id == id; }))
@@ -182,30 +179,28 @@ RefreshPlan RefreshPlan::make(const std::vector<MeetingEvent>& events, const Ale
         return settings.attentionAlertsEnabled || linkIDs.contains(alert.id);
       });
 
-  std::vector<MeetingEvent> candidateSubset;
-  plan.headsUps =
-      AlertPlanner::headsUps(headsUpCandidates(events, plan.planned, settings, now, candidateSubset), settings, now,
-                             remembered.shownHeadsUps, remembered.handled, calendar);
+  plan.headsUps = AlertPlanner::headsUpRefs(headsUpCandidates(events, plan.planned, settings, now), settings, now,
+                                            remembered.shownHeadsUps, remembered.handled, calendar);
 
   // What is due and how each is shown.
-  const PlannedAlert* dueMeeting = nullptr;
+  const MeetingEvent* dueMeeting = nullptr;
   std::vector<const MeetingEvent*> bannerOnly;
-  for (const PlannedAlert& alert : plan.planned) {
+  for (const PlannedAlertRef& alert : plan.planned) {
     if (alert.fireDate > now)
       continue;
-    DueAlert& due = plan.due.emplace_back(DueAlert{&alert, Shown::later});
+    DueAlert& due = plan.due.emplace_back(DueAlert{alert.event, Shown::later});
     if (rule.meetings == FocusRule::Meetings::off) {
       due.shown = Shown::silenced;
     } else if (rule.meetings == FocusRule::Meetings::bannerOnly || alert.style != CalendarAlertStyle::fullScreen) {
       due.shown = Shown::banner;
-      bannerOnly.push_back(&alert.event);
+      bannerOnly.push_back(alert.event);
     } else if (!dueMeeting) {
       due.shown = Shown::takeover;
-      dueMeeting = &alert;
+      dueMeeting = alert.event;
     }
   }
   std::vector<MeetingCompanion> companions =
-      dueMeeting ? DoubleBooking::companions(dueMeeting->event, events, settings, remembered.handled, now)
+      dueMeeting ? DoubleBooking::companions(*dueMeeting, events, settings, remembered.handled, now)
                  : std::vector<MeetingCompanion>{};
 
   std::optional<AttentionAlert> dueAttention;
@@ -213,9 +208,9 @@ RefreshPlan RefreshPlan::make(const std::vector<MeetingEvent>& events, const Ale
     dueAttention = nextAttention->alert;
 
   std::vector<const MeetingEvent*> dueHeadsUps;
-  for (const PlannedHeadsUp& headsUp : plan.headsUps)
+  for (const PlannedHeadsUpRef& headsUp : plan.headsUps)
     if (headsUp.fireDate <= now)
-      dueHeadsUps.push_back(&headsUp.event);
+      dueHeadsUps.push_back(headsUp.event);
 
   const bool timerFinished = session.quickTimer && session.quickTimer->endsAt <= now;
 
@@ -230,7 +225,7 @@ RefreshPlan RefreshPlan::make(const std::vector<MeetingEvent>& events, const Ale
   const bool somethingDue = dueMeeting || dueAttention || !dueHeadsUps.empty() || timerFinished || !bannerOnly.empty();
   plan.sharing = settings.holdWhileSharing && somethingDue && sharingNow();
   auto heldBack = [&](const std::string& id) { return plan.sharing && !plan.showDespiteSharing.contains(id); };
-  const bool meetingHeld = dueMeeting && heldBack(dueMeeting->event.id);
+  const bool meetingHeld = dueMeeting && heldBack(dueMeeting->id);
   const bool attentionHeld = dueAttention && heldBack(dueAttention->id);
   const bool timerHeld = timerFinished && heldBack(quickTimerID);
   plan.holding = meetingHeld || attentionHeld || timerHeld;
@@ -245,24 +240,24 @@ RefreshPlan RefreshPlan::make(const std::vector<MeetingEvent>& events, const Ale
   // Presentation.
   for (const DueAlert& due : plan.due)
     if (due.shown == Shown::silenced || due.shown == Shown::banner)
-      markDone(remembered, due.alert->event.id);
+      markDone(remembered, due.event->id);
 
   if (!bannerOnly.empty() && !dueMeeting)
     plan.meetingBanner = earliestStart(bannerOnly);
 
   if (!dueHeadsUps.empty()) {
-    for (const PlannedHeadsUp& headsUp : plan.headsUps)
+    for (const PlannedHeadsUpRef& headsUp : plan.headsUps)
       if (headsUp.fireDate <= now)
-        remembered.shownHeadsUps.insert(headsUp.key());
+        remembered.shownHeadsUps.insert(headsUp.key);
     if (!plan.sharing && rule.meetings != FocusRule::Meetings::off && !dueMeeting && bannerOnly.empty())
       plan.headsUp = earliestStart(dueHeadsUps);
   }
 
   if (dueMeeting) {
-    plan.takeover = Takeover{Takeover::Kind::meeting, meetingHeld, &dueMeeting->event, std::move(companions), {}};
+    plan.takeover = Takeover{Takeover::Kind::meeting, meetingHeld, dueMeeting, std::move(companions), {}};
     if (meetingHeld)
       for (DueAlert& due : plan.due)
-        if (due.alert == dueMeeting)
+        if (due.event == dueMeeting)
           due.shown = Shown::held;
   } else if (timerFinished) {
     plan.takeover = Takeover{Takeover::Kind::timer, timerHeld, nullptr, {}, {}};
@@ -285,9 +280,9 @@ RefreshPlan RefreshPlan::make(const std::vector<MeetingEvent>& events, const Ale
     if (candidate > now && (!plan.wake || candidate < *plan.wake))
       plan.wake = candidate;
   };
-  for (const PlannedAlert& alert : plan.planned)
+  for (const PlannedAlertRef& alert : plan.planned)
     consider(alert.fireDate);
-  for (const PlannedHeadsUp& headsUp : plan.headsUps)
+  for (const PlannedHeadsUpRef& headsUp : plan.headsUps)
     consider(headsUp.fireDate);
   if (nextAttention)
     consider(nextAttention->fireDate);

@@ -27,8 +27,8 @@ namespace pondrel {
 /// due and how it is shown, what is marked handled, what is joined, and when to look again.
 /// The coordinator reads its sources, makes the plan and carries it out in order.
 ///
-/// The plan points into the events it was made from and into its own alerts, so it lives no
-/// longer than those events and is moved, never copied.
+/// The plan points into the events it was made from rather than copying them (a busy calendar
+/// holds thousands), so it lives no longer than those events; it is moved, never copied.
 struct RefreshPlan {
   /// The id under which a finished quick timer is shown, held back and shown anyway.
   static constexpr const char* quickTimerID = "quick-timer";
@@ -63,7 +63,7 @@ struct RefreshPlan {
     later,
   };
   struct DueAlert {
-    const PlannedAlert* alert = nullptr;
+    const MeetingEvent* event = nullptr;
     Shown shown = Shown::later;
   };
 
@@ -112,8 +112,8 @@ struct RefreshPlan {
   /// The takeover stays on screen, so nothing else is shown and no wake is set.
   bool takeoverStays = false;
 
-  std::vector<PlannedAlert> planned;
-  std::vector<PlannedHeadsUp> headsUps;
+  std::vector<PlannedAlertRef> planned;
+  std::vector<PlannedHeadsUpRef> headsUps;
   /// The planned alerts due now, in plan order.
   std::vector<DueAlert> due;
   /// The earliest-starting banner-only alert, shown while no full-screen meeting is due.

@@ -82,6 +82,8 @@ struct Made {
   int asked = 0;
 };
 
+/// The plan points into the sources' events, so they must outlive it: no temporaries.
+Made make(Sources&&) = delete;
 Made make(const Sources& sources) {
   Made made;
   made.plan = RefreshPlan::make(
@@ -131,7 +133,7 @@ const char* nameOf(Shown shown) {
 std::string dueOf(const RefreshPlan& plan) {
   std::string text;
   for (const RefreshPlan::DueAlert& due : plan.due)
-    text += (text.empty() ? "" : " ") + due.alert->event.id + ":" + nameOf(due.shown);
+    text += (text.empty() ? "" : " ") + due.event->id + ":" + nameOf(due.shown);
   return text.empty() ? "-" : text;
 }
 
@@ -254,9 +256,10 @@ TEST(RefreshPlanTest, WhatIsDueAndHowItIsShown) {
 }
 
 TEST(RefreshPlanTest, ABannerOfAMeetingHeldForSharingSaysSo) {
-  Made made = make({.events = {inCalendar(meeting("a", kNow + 30), "side")},
+  const Sources sources{.events = {inCalendar(meeting("a", kNow + 30), "side")},
                     .settings = bannerOnlyCalendar({}, "side"),
-                    .sharing = true});
+                    .sharing = true};
+  Made made = make(sources);
   EXPECT_TRUE(made.plan.sharing);
   EXPECT_EQ(idOf(made.plan.meetingBanner), "a");
   // A banner is never held back itself, so nothing holds the menu bar.
@@ -391,10 +394,11 @@ TEST(RefreshPlanTest, ATakeoverOnScreenStaysUnlessWhatItShowsIsOver) {
 }
 
 TEST(RefreshPlanTest, WhileATakeoverStaysNothingIsShownOrSettled) {
-  Made made = make({.events = {meeting("a", kNow + 30), inCalendar(meeting("side", kNow + 20), "side")},
+  const Sources sources{.events = {meeting("a", kNow + 30), inCalendar(meeting("side", kNow + 20), "side")},
                     .settings = bannerOnlyCalendar({}, "side"),
                     .sharing = true,
-                    .session = {.takeoverShowing = true}});
+                    .session = {.takeoverShowing = true}};
+  Made made = make(sources);
   EXPECT_TRUE(made.plan.takeoverStays);
   EXPECT_EQ(takeoverOf(made.plan), "-");
   EXPECT_EQ(idOf(made.plan.meetingBanner), "-");
@@ -451,9 +455,10 @@ TEST(RefreshPlanTest, AHeadsUpKeyIsKeptUntilItsMeetingEnds) {
 }
 
 TEST(RefreshPlanTest, TheWaitingListExpiresAndKeepsLinkIDsOnlyOfWaitingAlerts) {
-  Made made = make({.waiting = waitingWith({question("old", kNow - AttentionQueue::maxAgeSeconds),
+  const Sources sources{.waiting = waitingWith({question("old", kNow - AttentionQueue::maxAgeSeconds),
                                             question("fresh", kNow - 60)},
-                                           {"old", "fresh", "resolved"})});
+                                           {"old", "fresh", "resolved"})};
+  Made made = make(sources);
   ASSERT_EQ(made.plan.waiting.queue.waiting().size(), 1u);
   EXPECT_EQ(made.plan.waiting.queue.waiting()[0].id, "fresh");
   EXPECT_EQ(joined(made.plan.waiting.linkAlertIDs), "fresh");
@@ -462,25 +467,41 @@ TEST(RefreshPlanTest, TheWaitingListExpiresAndKeepsLinkIDsOnlyOfWaitingAlerts) {
 TEST(RefreshPlanTest, MutesOfMeetingsThatAreOverAreDropped) {
   AlertSettings settings;
   settings.mutedMeetings = {{"over", kNow}, {"on", kNow + 60}};
-  Made made = make({.settings = settings});
+  const Sources sources{.settings = settings};
+  Made made = make(sources);
   ASSERT_TRUE(made.plan.settingsWithoutFinishedMutes);
   EXPECT_EQ(made.plan.settingsWithoutFinishedMutes->mutedMeetings, (std::map<std::string, Date>{{"on", kNow + 60}}));
 
   settings.mutedMeetings.erase("over");
-  EXPECT_FALSE(make({.settings = settings}).plan.settingsWithoutFinishedMutes);
+  const Sources unchanged{.settings = settings};
+  EXPECT_FALSE(make(unchanged).plan.settingsWithoutFinishedMutes);
 }
 
 TEST(RefreshPlanTest, UpcomingHoldsTheIncludedEventsThatHaveNotEnded) {
   AlertSettings settings;
   settings.disabledCalendarIDs = {"off"};
-  const std::vector<MeetingEvent> events = {meeting("over", kNow - 3600, 30), meeting("on", kNow - 600),
-                                            inCalendar(meeting("hidden", kNow + 600), "off"),
-                                            meeting("next", kNow + 600)};
-  Made made = make({.events = events, .settings = settings});
+  const Sources sources{.events = {meeting("over", kNow - 3600, 30), meeting("on", kNow - 600),
+                                   inCalendar(meeting("hidden", kNow + 600), "off"), meeting("next", kNow + 600)},
+                        .settings = settings};
+  const std::vector<MeetingEvent>& events = sources.events;
+  Made made = make(sources);
   ASSERT_EQ(made.plan.upcoming.size(), 2u);
   // Views into the events the plan was made from, not copies.
-  EXPECT_EQ(made.plan.upcoming[0]->id, "on");
-  EXPECT_EQ(made.plan.upcoming[1]->id, "next");
+  EXPECT_EQ(made.plan.upcoming[0], &events[1]);
+  EXPECT_EQ(made.plan.upcoming[1], &events[3]);
+}
+
+TEST(RefreshPlanTest, WhatIsDueAndShownPointsIntoTheEvents) {
+  const Sources sources{
+      .events = {meeting("a", kNow + 30), meeting("b", kNow + 880)}, .settings = withHeadsUp(900), .sharing = true};
+  const std::vector<MeetingEvent>& events = sources.events;
+  Made made = make(sources);
+  ASSERT_EQ(made.plan.due.size(), 1u);
+  EXPECT_EQ(made.plan.due[0].event, &events[0]);
+  ASSERT_TRUE(made.plan.takeover);
+  EXPECT_EQ(made.plan.takeover->meeting, &events[0]);
+  ASSERT_EQ(made.plan.headsUps.size(), 1u);
+  EXPECT_EQ(made.plan.headsUps[0].event, &events[1]);
 }
 
 TEST(RefreshPlanTest, AnExpiredPauseEndsAtItsEndAndNotBefore) {
@@ -544,7 +565,8 @@ TEST(RefreshPlanTest, TheAutomaticJoin) {
   }
 
   // Two at once: one is joined, the other passed over for good.
-  Made both = make({.events = {standup, other}, .settings = autoJoin});
+  const Sources bothSources{.events = {standup, other}, .settings = autoJoin};
+  Made both = make(bothSources);
   ASSERT_TRUE(both.plan.autoJoin);
   std::set<std::string> expected = {"standup", "other"};
   expected.erase(both.plan.autoJoin->id);
