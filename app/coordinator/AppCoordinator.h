@@ -145,7 +145,8 @@ private:
 
   // Refresh.
   /// Carries out a plan: saves, closes, joins, shows and arms in the order a refresh does.
-  void apply(const RefreshPlan& plan, const AlertSettings& settings, bool hasAccess, Date now);
+  /// Takes over the plan's state.
+  void apply(RefreshPlan& plan, const AlertSettings& settings, bool hasAccess, Date now);
   void armAlertTimer(Date wake);
 
   // Presentation.

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace pondrel {
 
@@ -43,13 +44,13 @@ void AppCoordinator::refresh() {
   apply(plan, settings, hasAccess, now);
 }
 
-void AppCoordinator::apply(const RefreshPlan& plan, const AlertSettings& settings, bool hasAccess, Date now) {
+void AppCoordinator::apply(RefreshPlan& plan, const AlertSettings& settings, bool hasAccess, Date now) {
   // The saved state first, each in one save: what is shown below may be answered at once.
-  setAlertMemory(plan.memory);
-  setWaitingList(plan.waiting);
-  autoJoinPassedOver_ = plan.autoJoinPassedOver;
-  heldNotified_ = plan.heldNotified;
-  showDespiteSharing_ = plan.showDespiteSharing;
+  setAlertMemory(std::move(plan.memory));
+  setWaitingList(std::move(plan.waiting));
+  autoJoinPassedOver_ = std::move(plan.autoJoinPassedOver);
+  heldNotified_ = std::move(plan.heldNotified);
+  showDespiteSharing_ = std::move(plan.showDespiteSharing);
   if (plan.settingsWithoutFinishedMutes)
     store_.setSettings(*plan.settingsWithoutFinishedMutes);
 
