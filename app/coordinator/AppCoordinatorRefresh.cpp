@@ -54,10 +54,11 @@ void AppCoordinator::apply(RefreshPlan& plan, const AlertSettings& settings, boo
   if (plan.settingsWithoutFinishedMutes)
     store_.setSettings(*plan.settingsWithoutFinishedMutes);
 
-  upcoming_.clear();
-  upcoming_.reserve(plan.upcoming.size());
-  for (const MeetingEvent* event : plan.upcoming)
-    upcoming_.push_back(*event);
+  // Assigned in place: the events of the last refresh lend their strings' storage, so a busy
+  // calendar is copied without allocating anew.
+  upcoming_.resize(plan.upcoming.size());
+  for (std::size_t i = 0; i < plan.upcoming.size(); ++i)
+    upcoming_[i] = *plan.upcoming[i];
   services_.widgetFeed->update(upcoming_, hasAccess, settings.pausedUntil, now);
 
   switch (plan.staleClose) {
