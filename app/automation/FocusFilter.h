@@ -1,19 +1,10 @@
 #pragma once
 
+#include "core/model/FocusRule.h"
+
 #include <functional>
 
 namespace pondrel {
-
-/// The rule of the active Focus filter.
-struct FocusRule {
-  enum class Meetings { takeOver, bannerOnly, off };
-  enum class Questions { takeOver, hold };
-
-  Meetings meetings = Meetings::takeOver;
-  Questions questions = Questions::takeOver;
-
-  bool operator==(const FocusRule&) const = default;
-};
 
 /// The Focus filter's state (`FocusFilterState`): the rule, and a callback after it changed.
 class FocusFilter {

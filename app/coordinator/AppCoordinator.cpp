@@ -130,22 +130,13 @@ void AppCoordinator::restoreQuickTimer() {
 }
 
 void AppCoordinator::loadState() {
-  AlertMemoryStore::Saved memory = alertMemory_.load();
-  setHandled(std::move(memory.handled));
-  setSnoozedUntil(std::move(memory.snoozedUntil));
-  setShownHeadsUps(std::move(memory.shownHeadsUps));
-  setKnownEnds(std::move(memory.knownEnds));
+  setAlertMemory(alertMemory_.load());
   savesAlertMemory_ = true;
 
   // The queue and its link ids are taken together and written back at most once: saving
   // after each would write the link ids beside an empty queue first, and a crash between the
   // two writes would lose the waiting list.
-  WaitingListStore::Saved waiting = waitingStore_.load();
-  bool changed = waiting.linkAlertIDs != linkAlertIDs_ || !(waiting.queue == attention_);
-  linkAlertIDs_ = std::move(waiting.linkAlertIDs);
-  attention_ = std::move(waiting.queue);
-  if (changed)
-    saveWaitingList();
+  setWaitingList(waitingStore_.load());
 }
 
 void AppCoordinator::requestCalendarAccess() {
@@ -185,66 +176,43 @@ std::optional<Date> AppCoordinator::pausedUntil() const {
 
 // ---- Observed state -----------------------------------------------------------------------
 
-void AppCoordinator::setHandled(std::set<std::string> value) {
-  if (value == handled_)
+void AppCoordinator::setAlertMemory(AlertMemoryStore::Saved value) {
+  if (value == memory_)
     return;
-  handled_ = std::move(value);
-  saveAlertMemory();
+  memory_ = std::move(value);
+  if (savesAlertMemory_)
+    alertMemory_.save(memory_);
 }
 
-void AppCoordinator::setSnoozedUntil(std::map<std::string, Date> value) {
-  if (value == snoozedUntil_)
+void AppCoordinator::setWaitingList(WaitingListStore::Saved value) {
+  if (value == waiting_)
     return;
-  snoozedUntil_ = std::move(value);
-  saveAlertMemory();
-}
-
-void AppCoordinator::setKnownEnds(std::map<std::string, Date> value) {
-  if (value == knownEnds_)
-    return;
-  knownEnds_ = std::move(value);
-  saveAlertMemory();
-}
-
-void AppCoordinator::setShownHeadsUps(std::set<std::string> value) {
-  if (value == shownHeadsUps_)
-    return;
-  shownHeadsUps_ = std::move(value);
-  saveAlertMemory();
-}
-
-void AppCoordinator::saveAlertMemory() const {
-  if (!savesAlertMemory_)
-    return;
-  alertMemory_.save(AlertMemoryStore::Saved{handled_, snoozedUntil_, shownHeadsUps_, knownEnds_});
-}
-
-void AppCoordinator::setAttention(AttentionQueue value) {
-  if (value == attention_)
-    return;
-  attention_ = std::move(value);
+  waiting_ = std::move(value);
   if (!receivingBatch_)
     saveWaitingList();
 }
 
-void AppCoordinator::setLinkAlertIDs(std::set<std::string> value) {
-  if (value == linkAlertIDs_)
-    return;
-  linkAlertIDs_ = std::move(value);
-  saveWaitingList();
+void AppCoordinator::setAttention(AttentionQueue value) {
+  WaitingListStore::Saved waiting = waiting_;
+  waiting.queue = std::move(value);
+  setWaitingList(std::move(waiting));
 }
 
-void AppCoordinator::saveWaitingList() const { waitingStore_.save(WaitingListStore::Saved{attention_, linkAlertIDs_}); }
+void AppCoordinator::saveWaitingList() const { waitingStore_.save(waiting_); }
 
 void AppCoordinator::markDone(const std::vector<std::string>& ids) {
-  std::set<std::string> handled = handled_;
-  std::map<std::string, Date> snoozed = snoozedUntil_;
+  AlertMemoryStore::Saved memory = memory_;
   for (const std::string& id : ids) {
-    handled.insert(id);
-    snoozed.erase(id);
+    memory.handled.insert(id);
+    memory.snoozedUntil.erase(id);
   }
-  setHandled(std::move(handled));
-  setSnoozedUntil(std::move(snoozed));
+  setAlertMemory(std::move(memory));
+}
+
+void AppCoordinator::markHandled(const std::string& id) {
+  AlertMemoryStore::Saved memory = memory_;
+  memory.handled.insert(id);
+  setAlertMemory(std::move(memory));
 }
 
 }  // namespace pondrel

@@ -15,6 +15,7 @@
 #include "core/model/AttentionQueue.h"
 #include "core/model/QuickTimer.h"
 #include "core/planning/DoubleBooking.h"
+#include "core/planning/RefreshPlan.h"
 
 #include <QObject>
 
@@ -24,7 +25,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 class QMainWindow;
@@ -45,7 +45,7 @@ public:
   using LinkOutcome = pondrel::LinkOutcome;
 
   /// The id under which a finished quick timer is shown, held back and shown anyway.
-  static constexpr const char* quickTimerID = "quick-timer";
+  static constexpr const char* quickTimerID = RefreshPlan::quickTimerID;
   /// The defaults key of the last day the daily preview was shown.
   static constexpr const char* dailyPreviewLastDayKey = "dailyPreviewLastDay";
 
@@ -56,7 +56,7 @@ public:
   /// The menu bar lists at most this many upcoming meetings.
   static constexpr std::size_t menuBarMeetings = 8;
   /// While something is held back for screen sharing, the sharing is looked at again this often.
-  static constexpr double heldWakeSeconds = 5;
+  static constexpr double heldWakeSeconds = RefreshPlan::heldWakeSeconds;
   static constexpr double alertTimerToleranceSeconds = 0.2;
   static constexpr double safetyIntervalSeconds = 60;
 
@@ -95,12 +95,12 @@ public:
   QMainWindow* mainWindow() const { return mainWindow_.get(); }
 
   // Read-only views of the coordinator's state, for the automation and for tests.
-  const std::set<std::string>& handled() const { return handled_; }
-  const std::map<std::string, Date>& snoozedUntil() const { return snoozedUntil_; }
-  const std::map<std::string, Date>& knownEnds() const { return knownEnds_; }
-  const std::set<std::string>& shownHeadsUps() const { return shownHeadsUps_; }
-  const AttentionQueue& attention() const { return attention_; }
-  const std::set<std::string>& linkAlertIDs() const { return linkAlertIDs_; }
+  const std::set<std::string>& handled() const { return memory_.handled; }
+  const std::map<std::string, Date>& snoozedUntil() const { return memory_.snoozedUntil; }
+  const std::map<std::string, Date>& knownEnds() const { return memory_.knownEnds; }
+  const std::set<std::string>& shownHeadsUps() const { return memory_.shownHeadsUps; }
+  const AttentionQueue& attention() const { return waiting_.queue; }
+  const std::set<std::string>& linkAlertIDs() const { return waiting_.linkAlertIDs; }
   const std::optional<QuickTimer>& quickTimer() const { return quickTimer_; }
   const std::set<std::string>& showingMeetingIDs() const { return showingMeetingIDs_; }
   const std::optional<std::string>& showingAttentionID() const { return showingAttentionID_; }
@@ -118,18 +118,17 @@ public:
   void apply(const AttentionMessage& message);
 
 private:
-  // Observed state: every assignment that changes the value saves its file.
-  void setHandled(std::set<std::string> value);
-  void setSnoozedUntil(std::map<std::string, Date> value);
-  void setKnownEnds(std::map<std::string, Date> value);
-  void setShownHeadsUps(std::set<std::string> value);
+  // Saved state: every assignment that changes the value saves its file once.
+  void setAlertMemory(AlertMemoryStore::Saved value);
+  /// Saves unless a batch of messages is being received; the batch saves once at its end.
+  void setWaitingList(WaitingListStore::Saved value);
   void setAttention(AttentionQueue value);
-  void setLinkAlertIDs(std::set<std::string> value);
-  void saveAlertMemory() const;
   void saveWaitingList() const;
 
-  /// Inserts the ids into `handled` and drops their snoozes, saving at most twice.
+  /// Inserts the ids into `handled` and drops their snoozes, in one save.
   void markDone(const std::vector<std::string>& ids);
+  /// Inserts the id into `handled`; its snooze stays.
+  void markHandled(const std::string& id);
 
   Date now() const { return services_.now(); }
   /// The calendar of the system's time zone, kept until the zone changes.
@@ -144,14 +143,10 @@ private:
   void onSettingsChanged();
   void onTimeZoneChanged();
 
-  // Housekeeping.
-  /// Ids of the events that have not ended; views into the refresh's event list.
-  using LiveIDs = std::unordered_set<std::string_view>;
-  static LiveIDs liveIDs(const std::vector<MeetingEvent>& events, Date now);
-  void forgetFinished(const std::vector<MeetingEvent>& events, const LiveIDs& live, Date now);
-  void closeStaleTakeover(Date now);
-  void forgetHeld(const LiveIDs& liveEvents, Date now);
-  void runAutoJoin(const std::vector<MeetingEvent>& events, const AlertSettings& settings, Date now);
+  // Refresh.
+  /// Carries out a plan: saves, closes, joins, shows and arms in the order a refresh does.
+  /// Takes over the plan's state.
+  void apply(RefreshPlan& plan, const AlertSettings& settings, bool hasAccess, Date now);
   void armAlertTimer(Date wake);
 
   // Presentation.
@@ -163,7 +158,7 @@ private:
   void showHeadsUp(const MeetingEvent& event, const AlertSettings& settings);
   void notifyHeld(const BannerContent& content, const std::string& id, const AlertSettings& settings);
   void tellAboutExpiredSignIns();
-  void showDailyPreviewIfDue(const std::vector<MeetingEvent>& events, const AlertSettings& settings, Date now);
+  void showDailyPreviewIfDue(const RefreshPlan& plan);
   std::vector<ConnectedAccount> accountsNeedingSignIn() const;
   static std::optional<AlertSoundPlaying::Request> alertSound(const AlertSettings& settings);
   AttentionAlert timerAlert(const QuickTimer& timer) const;
@@ -200,14 +195,10 @@ private:
   QuickTimerStore timerStore_;
   std::unique_ptr<AttentionInbox> inbox_;
 
-  std::set<std::string> handled_;
-  std::map<std::string, Date> snoozedUntil_;
-  std::map<std::string, Date> knownEnds_;
-  std::set<std::string> shownHeadsUps_;
+  AlertMemoryStore::Saved memory_;
   bool savesAlertMemory_ = false;
 
-  AttentionQueue attention_;
-  std::set<std::string> linkAlertIDs_;
+  WaitingListStore::Saved waiting_;
   bool receivingBatch_ = false;
 
   std::unique_ptr<Scheduler::Wake> alertTimer_;

@@ -12,12 +12,12 @@ void AppCoordinator::answerMeeting(const TakeoverAction& action, const std::vect
   showingMeetingEnds_.clear();
   const Date now = this->now();
   auto snoozeAll = [&](Date until) {
-    std::map<std::string, Date> snoozed = snoozedUntil_;
+    AlertMemoryStore::Saved memory = memory_;
     for (const std::string& id : ids) {
-      snoozed[id] = until;
+      memory.snoozedUntil[id] = until;
       heldNotified_.erase(id);
     }
-    setSnoozedUntil(std::move(snoozed));
+    setAlertMemory(std::move(memory));
   };
   auto markAllDone = [&] { markDone(ids); };
 
@@ -71,12 +71,12 @@ void AppCoordinator::answerAttention(const TakeoverAction& action, const Attenti
   if (action.kind == TakeoverAction::Kind::open) {
     open(alert, action.url);
   } else if (action.kind == TakeoverAction::Kind::snooze) {
-    AttentionQueue queue = attention_;
+    AttentionQueue queue = waiting_.queue;
     queue.remind(alert.id, now() + static_cast<double>(action.seconds));
     setAttention(std::move(queue));
     heldNotified_.erase(alert.id);
   } else {
-    AttentionQueue queue = attention_;
+    AttentionQueue queue = waiting_.queue;
     queue.markSeen(alert.id);
     setAttention(std::move(queue));
   }
@@ -85,7 +85,7 @@ void AppCoordinator::answerAttention(const TakeoverAction& action, const Attenti
 
 void AppCoordinator::open(const AttentionAlert& alert, const std::optional<Url>& url) {
   constexpr double kHoldSeconds = 120;
-  AttentionQueue queue = attention_;
+  AttentionQueue queue = waiting_.queue;
   queue.markSeen(alert.id);
   setAttention(queue);
   queue.hold(now() + kHoldSeconds);
@@ -135,7 +135,7 @@ void AppCoordinator::receive(const std::vector<AttentionMessage>& messages) {
 
 void AppCoordinator::apply(const AttentionMessage& message) {
   if (message.kind == AttentionMessage::Kind::resolve) {
-    AttentionQueue queue = attention_;
+    AttentionQueue queue = waiting_.queue;
     queue.resolve(message.id);
     setAttention(std::move(queue));
     services_.relay->forwardResolve(message.id);
@@ -143,7 +143,7 @@ void AppCoordinator::apply(const AttentionMessage& message) {
     AttentionAlert alert = message.alert;
     if (settings().takeOverWhileViewing && alert.kind != AttentionAlert::Kind::done)
       alert.wantsTakeover = true;
-    AttentionQueue queue = attention_;
+    AttentionQueue queue = waiting_.queue;
     queue.add(alert);
     setAttention(std::move(queue));
     if (services_.relay->shouldForward(alert))

@@ -28,18 +28,18 @@ AppCoordinator::LinkOutcome AppCoordinator::runCommand(const Url& link) {
   switch (command->kind) {
   case PondrelLink::Kind::alert: {
     const std::string& id = command->alert.id;
-    if (!linkAlertIDs_.contains(id)) {
+    if (!waiting_.linkAlertIDs.contains(id)) {
       // A new id must not take over an alert that an agent raised: the link could then
       // replace that question and clear it with a resolve link.
-      const auto& waiting = attention_.waiting();
+      const auto& waiting = waiting_.queue.waiting();
       bool takenByAgent = std::any_of(waiting.begin(), waiting.end(),
                                       [&](const AttentionAlert& alert) { return alert.id == id; });
-      if (takenByAgent || linkAlertIDs_.size() >= maxLinkAlertIDs)
+      if (takenByAgent || waiting_.linkAlertIDs.size() >= maxLinkAlertIDs)
         return LinkOutcome::ignored;
     }
     // The id and the alert are written together, in one save of the waiting list.
     receivingBatch_ = true;
-    linkAlertIDs_.insert(id);
+    waiting_.linkAlertIDs.insert(id);
     apply(AttentionMessage::makeAlert(command->alert));
     receivingBatch_ = false;
     saveWaitingList();
@@ -48,7 +48,7 @@ AppCoordinator::LinkOutcome AppCoordinator::runCommand(const Url& link) {
   }
   case PondrelLink::Kind::resolve:
     // A link clears only what a link raised.
-    if (!linkAlertIDs_.contains(command->id))
+    if (!waiting_.linkAlertIDs.contains(command->id))
       return LinkOutcome::ignored;
     apply(AttentionMessage::makeResolve(command->id));
     refresh();

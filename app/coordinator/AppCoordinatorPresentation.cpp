@@ -77,7 +77,7 @@ void AppCoordinator::present(const AttentionAlert& alert, const AlertSettings& s
   services_.shortcuts->run(store_.settings().shortcutOnTakeover, alert);
 
   QPointer<AppCoordinator> self(this);
-  int moreWaiting = static_cast<int>(attention_.othersDue(alert.id));
+  int moreWaiting = static_cast<int>(waiting_.queue.othersDue(alert.id));
   services_.takeover->showAttention(alert, moreWaiting, settings, [self, alert](const TakeoverAction& action) {
     if (self)
       self->answerAttention(action, alert);
@@ -115,9 +115,7 @@ void AppCoordinator::showHeadsUp(const MeetingEvent& event, const AlertSettings&
   services_.banner->show(BannerContent::headsUp(event), sound, [self, id = event.id](const BannerAction& action) {
     if (!self || action.kind != BannerAction::Kind::join || !action.url)
       return;
-    std::set<std::string> handled = self->handled_;
-    handled.insert(id);
-    self->setHandled(std::move(handled));
+    self->markHandled(id);
     self->joinMeeting(*action.url);
     if (self)
       self->refresh();
@@ -135,9 +133,7 @@ void AppCoordinator::notifyHeld(const BannerContent& content, const std::string&
     switch (action.kind) {
     case BannerAction::Kind::join:
       if (action.url) {
-        std::set<std::string> handled = self->handled_;
-        handled.insert(id);
-        self->setHandled(std::move(handled));
+        self->markHandled(id);
         self->joinMeeting(*action.url);
       }
       break;
@@ -203,19 +199,11 @@ std::optional<std::string> AppCoordinator::lastPreviewDay() const {
   return services_.defaults->text(dailyPreviewLastDayKey);
 }
 
-void AppCoordinator::showDailyPreviewIfDue(const std::vector<MeetingEvent>& events, const AlertSettings& settings,
-                                           Date now) {
-  if (services_.banner->isShowing())
+void AppCoordinator::showDailyPreviewIfDue(const RefreshPlan& plan) {
+  if (!plan.dailyPreview || services_.banner->isShowing())
     return;
-  const Calendar& calendar = this->calendar();
-  std::optional<DailyPreview::Content> content =
-      DailyPreview::content(events, settings, now, lastPreviewDay(), calendar);
-  if (!content)
-    return;
-  if (settings.holdWhileSharing && services_.screenShare->isSharing())
-    content = content->withoutTitles();
-  services_.defaults->setText(dailyPreviewLastDayKey, DailyPreview::dayKey(now, calendar));
-  services_.banner->show(BannerContent::dailyPreview(*content), std::nullopt, [](const BannerAction&) {});
+  services_.defaults->setText(dailyPreviewLastDayKey, plan.dailyPreviewDay);
+  services_.banner->show(BannerContent::dailyPreview(*plan.dailyPreview), std::nullopt, [](const BannerAction&) {});
 }
 
 }  // namespace pondrel

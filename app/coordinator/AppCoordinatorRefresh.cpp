@@ -1,59 +1,21 @@
 #include "app/coordinator/AppCoordinator.h"
 
 #include "app/menubar/MenuBarState.h"
-#include "core/planning/AlertPlanner.h"
-#include "core/planning/DailyPreview.h"
-#include "core/planning/DoubleBooking.h"
+#include "core/planning/RefreshPlan.h"
 
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace pondrel {
-
-namespace {
-
-/// The event of `candidates` that starts first; the earlier one in the list wins a tie.
-const MeetingEvent* earliestStart(const std::vector<const MeetingEvent*>& candidates) {
-  const MeetingEvent* earliest = nullptr;
-  for (const MeetingEvent* event : candidates)
-    if (!earliest || event->start < earliest->start)
-      earliest = event;
-  return earliest;
-}
-
-/// The events whose heads-up banners can matter to this refresh. Only the due banners and
-/// the earliest future one are used, and a banner never fires more than the longest lead
-/// before its meeting; so once a full-screen alert lies ahead, the meetings starting more
-/// than that lead after it cannot change anything. Planning banners for them all is most of
-/// a refresh's work in a busy calendar.
-std::vector<MeetingEvent> headsUpCandidates(const std::vector<MeetingEvent>& events,
-                                            const std::vector<PlannedAlert>& planned, const AlertSettings& settings,
-                                            Date now) {
-  if (settings.headsUpSeconds.empty())
-    return {};
-  std::optional<Date> firstAhead;
-  for (const PlannedAlert& alert : planned)
-    if (alert.fireDate > now && (!firstAhead || alert.fireDate < *firstAhead))
-      firstAhead = alert.fireDate;
-  if (!firstAhead)
-    return events;
-  const int longestLead = *std::max_element(settings.headsUpSeconds.begin(), settings.headsUpSeconds.end());
-  std::vector<MeetingEvent> candidates;
-  for (const MeetingEvent& event : events)
-    if (event.start > now && event.start - static_cast<double>(longestLead) <= *firstAhead)
-      candidates.push_back(event);
-  return candidates;
-}
-
-}  // namespace
 
 void AppCoordinator::refresh() {
   const Date now = this->now();
   const AlertSettings settings = this->settings();
 
   // A pause that ran out is cleared; the store's change notice brings the next refresh.
-  if (settings.pausedUntil && *settings.pausedUntil <= now) {
+  if (RefreshPlan::pauseEnded(settings, now)) {
     AlertSettings resumed = settings;
     resumed.pausedUntil.reset();
     store_.setSettings(std::move(resumed));
@@ -65,185 +27,129 @@ void AppCoordinator::refresh() {
       hasAccess ? calendarSource().events(now - eventsBeforeSeconds, now + eventsAfterSeconds)
                 : std::vector<MeetingEvent>{};
 
-  const LiveIDs live = liveIDs(events, now);
-  forgetFinished(events, live, now);
+  RefreshPlan::Session session;
+  session.takeoverShowing = services_.takeover->isShowing();
+  session.showingMeetingIDs = showingMeetingIDs_;
+  session.showingMeetingEnds = showingMeetingEnds_;
+  session.showingAttentionID = showingAttentionID_;
+  session.quickTimer = quickTimer_;
+  session.autoJoinPassedOver = autoJoinPassedOver_;
+  session.heldNotified = heldNotified_;
+  session.showDespiteSharing = showDespiteSharing_;
+  session.lastPreviewDay = lastPreviewDay();
 
-  AlertSettings pruned = settings;
-  if (pruned.forgetFinishedMutes(now))
-    store_.setSettings(std::move(pruned));
+  RefreshPlan plan = RefreshPlan::make(
+      events, settings, memory_, waiting_, services_.focus->rule(),
+      [this] { return services_.screenShare->isSharing(); }, now, calendar(), session);
+  apply(plan, settings, hasAccess, now);
+}
 
-  upcoming_.clear();
-  for (const MeetingEvent& event : events)
-    if (event.end > now && settings.includes(event))
-      upcoming_.push_back(event);
+void AppCoordinator::apply(RefreshPlan& plan, const AlertSettings& settings, bool hasAccess, Date now) {
+  // The saved state first, each in one save: what is shown below may be answered at once.
+  setAlertMemory(std::move(plan.memory));
+  setWaitingList(std::move(plan.waiting));
+  autoJoinPassedOver_ = std::move(plan.autoJoinPassedOver);
+  heldNotified_ = std::move(plan.heldNotified);
+  showDespiteSharing_ = std::move(plan.showDespiteSharing);
+  if (plan.settingsWithoutFinishedMutes)
+    store_.setSettings(*plan.settingsWithoutFinishedMutes);
+
+  // Assigned in place: the events of the last refresh lend their strings' storage, so a busy
+  // calendar is copied without allocating anew.
+  upcoming_.resize(plan.upcoming.size());
+  for (std::size_t i = 0; i < plan.upcoming.size(); ++i)
+    upcoming_[i] = *plan.upcoming[i];
   services_.widgetFeed->update(upcoming_, hasAccess, settings.pausedUntil, now);
 
-  AttentionQueue expired = attention_;
-  expired.expire(now);
-  setAttention(std::move(expired));
-
-  closeStaleTakeover(now);
-  forgetHeld(live, now);
-  runAutoJoin(events, settings, now);
-
-  // Planning.
-  const Calendar& calendar = this->calendar();
-  const std::vector<PlannedAlert> planned =
-      AlertPlanner::plan(events, settings, now, snoozedUntil_, handled_, calendar);
-
-  std::set<std::string> linkIDs;
-  for (const AttentionAlert& alert : attention_.waiting())
-    if (linkAlertIDs_.contains(alert.id))
-      linkIDs.insert(alert.id);
-  setLinkAlertIDs(std::move(linkIDs));
-
-  const std::optional<AttentionQueue::Next> nextAttention =
-      attention_.next(now, settings.pausedUntil, [&](const AttentionAlert& alert) {
-        return settings.attentionAlertsEnabled || linkAlertIDs_.contains(alert.id);
-      });
-  const std::vector<PlannedHeadsUp> headsUps = AlertPlanner::headsUps(
-      headsUpCandidates(events, planned, settings, now), settings, now, shownHeadsUps_, handled_, calendar);
-  const FocusRule rule = services_.focus->rule();
-
-  std::vector<PlannedAlert> due;
-  for (const PlannedAlert& alert : planned)
-    if (alert.fireDate <= now)
-      due.push_back(alert);
-
-  std::vector<const MeetingEvent*> silenced;
-  std::vector<PlannedAlert> styled;
-  if (rule.meetings == FocusRule::Meetings::off) {
-    for (const PlannedAlert& alert : due)
-      silenced.push_back(&alert.event);
-  } else {
-    styled = due;
-    if (rule.meetings == FocusRule::Meetings::bannerOnly)
-      for (PlannedAlert& alert : styled)
-        alert.style = CalendarAlertStyle::bannerOnly;
+  switch (plan.staleClose) {
+  case RefreshPlan::StaleClose::meeting:
+    showingMeetingIDs_.clear();
+    showingMeetingEnds_.clear();
+    services_.takeover->dismiss();
+    break;
+  case RefreshPlan::StaleClose::attention:
+    showingAttentionID_.reset();
+    services_.takeover->dismiss();
+    break;
+  case RefreshPlan::StaleClose::none:
+    break;
   }
 
-  const MeetingEvent* dueMeeting = nullptr;
-  std::vector<const MeetingEvent*> bannerOnly;
-  for (const PlannedAlert& alert : styled) {
-    if (alert.style == CalendarAlertStyle::fullScreen) {
-      if (!dueMeeting)
-        dueMeeting = &alert.event;
-    } else {
-      bannerOnly.push_back(&alert.event);
+  autoJoinTimer_.reset();
+  if (plan.autoJoinRuns) {
+    if (plan.autoJoin) {
+      if (plan.autoJoinClosesTakeover) {
+        showingMeetingIDs_.clear();
+        showingMeetingEnds_.clear();
+        services_.takeover->dismiss();
+      }
+      joinMeeting(plan.autoJoin->joinLink->url);
+    }
+    if (plan.autoJoinWake) {
+      QPointer<AppCoordinator> self(this);
+      autoJoinTimer_ = services_.scheduler->at(*plan.autoJoinWake, 0, [self] {
+        if (self)
+          self->refresh();
+      });
     }
   }
-  const std::vector<MeetingCompanion> companions =
-      dueMeeting ? DoubleBooking::companions(*dueMeeting, events, settings, handled_, now)
-                 : std::vector<MeetingCompanion>{};
-
-  std::optional<AttentionAlert> dueAttention;
-  if (rule.questions == FocusRule::Questions::takeOver && nextAttention && nextAttention->fireDate <= now)
-    dueAttention = nextAttention->alert;
-
-  std::vector<const PlannedHeadsUp*> dueHeadsUps;
-  for (const PlannedHeadsUp& headsUp : headsUps)
-    if (headsUp.fireDate <= now)
-      dueHeadsUps.push_back(&headsUp);
-
-  const bool timerFinished = quickTimer_ && quickTimer_->endsAt <= now;
-
-  // Holding back while the screen is shared. The detector is slow, so it is asked only when
-  // its answer matters, and only once.
-  const bool somethingDue = dueMeeting || dueAttention || !dueHeadsUps.empty() || timerFinished || !bannerOnly.empty();
-  const bool sharing = settings.holdWhileSharing && somethingDue && services_.screenShare->isSharing();
-  const bool meetingHeld = sharing && dueMeeting && !showDespiteSharing_.contains(dueMeeting->id);
-  const bool attentionHeld = sharing && dueAttention && !showDespiteSharing_.contains(dueAttention->id);
-  const bool timerHeld = sharing && timerFinished && !showDespiteSharing_.contains(quickTimerID);
-  const bool somethingHeld = meetingHeld || attentionHeld || timerHeld;
 
   // Menu bar.
   MenuBarState state;
   state.upcoming.assign(upcoming_.begin(), upcoming_.begin() + std::min(upcoming_.size(), menuBarMeetings));
-  state.waiting = attention_.waiting();
+  state.waiting = waiting_.queue.waiting();
   state.pausedUntil = settings.pausedUntil;
   state.hasCalendarAccess = hasAccess;
-  state.holdingForSharing = somethingHeld && !services_.takeover->isShowing();
+  state.holdingForSharing = plan.holding && !plan.takeoverStays;
   state.timerEndsAt = quickTimer_ ? std::optional<Date>(quickTimer_->endsAt) : std::nullopt;
   state.calendarProblem = signInProblem();
   services_.menuBar->update(state);
 
   alertTimer_.reset();
-  if (services_.takeover->isShowing())
+  if (plan.takeoverStays)
     return;
 
   // Presentation.
-  std::vector<std::string> settled;
-  for (const MeetingEvent* event : silenced)
-    settled.push_back(event->id);
-  for (const MeetingEvent* event : bannerOnly)
-    settled.push_back(event->id);
-  if (!settled.empty())
-    markDone(settled);
+  if (plan.meetingBanner)
+    showMeetingBanner(*plan.meetingBanner, plan.sharing, settings);
+  if (plan.headsUp)
+    showHeadsUp(*plan.headsUp, settings);
 
-  if (!bannerOnly.empty() && !dueMeeting)
-    showMeetingBanner(*earliestStart(bannerOnly), sharing, settings);
-
-  if (!dueHeadsUps.empty()) {
-    std::set<std::string> shown = shownHeadsUps_;
-    std::vector<const MeetingEvent*> headsUpEvents;
-    for (const PlannedHeadsUp* headsUp : dueHeadsUps) {
-      shown.insert(headsUp->key());
-      headsUpEvents.push_back(&headsUp->event);
-    }
-    setShownHeadsUps(std::move(shown));
-    if (!sharing && rule.meetings != FocusRule::Meetings::off && !dueMeeting && bannerOnly.empty())
-      showHeadsUp(*earliestStart(headsUpEvents), settings);
-  }
-
-  bool presented = false;
-  if (dueMeeting) {
-    if (meetingHeld) {
-      notifyHeld(BannerContent::heldMeeting(*dueMeeting), dueMeeting->id, settings);
+  if (const std::optional<RefreshPlan::Takeover>& takeover = plan.takeover) {
+    using Kind = RefreshPlan::Takeover::Kind;
+    if (takeover->held) {
+      switch (takeover->kind) {
+      case Kind::meeting:
+        notifyHeld(BannerContent::heldMeeting(*takeover->meeting), takeover->id(), settings);
+        break;
+      case Kind::timer:
+        notifyHeld(BannerContent::heldTimer(), takeover->id(), settings);
+        break;
+      case Kind::attention:
+        notifyHeld(BannerContent::heldWaiting(), takeover->id(), settings);
+        break;
+      }
     } else {
-      present(*dueMeeting, companions, settings);
-      presented = true;
-    }
-  } else if (timerFinished) {
-    if (timerHeld) {
-      notifyHeld(BannerContent::heldTimer(), quickTimerID, settings);
-    } else {
-      present(*quickTimer_, settings);
-      presented = true;
-    }
-  } else if (dueAttention) {
-    if (attentionHeld) {
-      notifyHeld(BannerContent::heldWaiting(), dueAttention->id, settings);
-    } else {
-      present(*dueAttention, settings);
-      presented = true;
+      switch (takeover->kind) {
+      case Kind::meeting:
+        present(*takeover->meeting, takeover->companions, settings);
+        break;
+      case Kind::timer:
+        present(*quickTimer_, settings);
+        break;
+      case Kind::attention:
+        present(*takeover->attention, settings);
+        break;
+      }
     }
   }
-  if (presented)
+  if (!plan.quiet)
     return;
 
   tellAboutExpiredSignIns();
-  showDailyPreviewIfDue(events, settings, now);
-
-  // Next wake.
-  std::optional<Date> wake;
-  auto consider = [&](Date candidate) {
-    if (candidate > now && (!wake || candidate < *wake))
-      wake = candidate;
-  };
-  for (const PlannedAlert& alert : planned)
-    consider(alert.fireDate);
-  for (const PlannedHeadsUp& headsUp : headsUps)
-    consider(headsUp.fireDate);
-  if (nextAttention)
-    consider(nextAttention->fireDate);
-  if (quickTimer_)
-    consider(quickTimer_->endsAt);
-  if (auto preview = DailyPreview::nextWake(settings, now, lastPreviewDay(), this->calendar()))
-    consider(*preview);
-  if (somethingHeld && (!wake || *wake > now + heldWakeSeconds))
-    wake = now + heldWakeSeconds;
-  if (wake)
-    armAlertTimer(*wake);
+  showDailyPreviewIfDue(plan);
+  if (plan.wake)
+    armAlertTimer(*plan.wake);
 }
 
 void AppCoordinator::armAlertTimer(Date wake) {

@@ -25,7 +25,7 @@ void AppCoordinator::handle(const MenuBarAction& action) {
     break;
   }
   case MenuBarAction::Kind::openWaiting: {
-    const auto& waiting = attention_.waiting();
+    const auto& waiting = waiting_.queue.waiting();
     auto found = std::find_if(waiting.begin(), waiting.end(),
                               [&](const AttentionAlert& alert) { return alert.id == action.id; });
     if (found == waiting.end())
@@ -49,7 +49,7 @@ void AppCoordinator::handle(const MenuBarAction& action) {
     showTestTakeover();
     break;
   case MenuBarAction::Kind::clearFinished: {
-    AttentionQueue queue = attention_;
+    AttentionQueue queue = waiting_.queue;
     queue.clearFinished();
     setAttention(std::move(queue));
     refresh();

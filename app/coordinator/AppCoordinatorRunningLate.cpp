@@ -19,10 +19,10 @@ void AppCoordinator::runningLate(const MeetingEvent& event, const std::vector<st
 
   const Date now = this->now();
   const Date back = event.start > now ? event.start : now + kStartedRetrySeconds;
-  std::map<std::string, Date> snoozed = snoozedUntil_;
+  AlertMemoryStore::Saved memory = memory_;
   for (const std::string& id : ids)
-    snoozed[id] = back;
-  setSnoozedUntil(std::move(snoozed));
+    memory.snoozedUntil[id] = back;
+  setAlertMemory(std::move(memory));
 
   const std::string detail = draftOpened ? L10n::text("Draft opened. The message is also copied.")
                                          : L10n::text("Copied. Paste it anywhere.");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Date.h"
+#include "core/planning/AlertMemory.h"
 
 #include <filesystem>
 #include <map>
@@ -14,16 +15,7 @@ namespace pondrel {
 /// and when the remembered meetings end.
 class AlertMemoryStore {
 public:
-  struct Saved {
-    /// Ids of meetings whose full-screen alert was dealt with.
-    std::set<std::string> handled;
-    std::map<std::string, Date> snoozedUntil;
-    /// Keys of heads-up banners already shown.
-    std::set<std::string> shownHeadsUps;
-    /// The end of each remembered meeting as last known.
-    std::map<std::string, Date> knownEnds;
-    bool operator==(const Saved&) const = default;
-  };
+  using Saved = AlertMemory::Remembered;
 
   explicit AlertMemoryStore(std::filesystem::path file) : file_(std::move(file)) {}
   /// "alerts.json" in the application's data folder.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/AttentionQueue.h"
+#include "core/planning/WaitingList.h"
 
 #include <filesystem>
 #include <set>
@@ -12,12 +12,7 @@ namespace pondrel {
 /// alerts raised through links (only those may be cleared by a link).
 class WaitingListStore {
 public:
-  struct Saved {
-    /// Its hold time is never stored.
-    AttentionQueue queue;
-    std::set<std::string> linkAlertIDs;
-    bool operator==(const Saved&) const = default;
-  };
+  using Saved = WaitingList;
 
   explicit WaitingListStore(std::filesystem::path file) : file_(std::move(file)) {}
   /// "waiting.json" in the application's data folder.

@@ -1,13 +1,14 @@
 #include "core/planning/AlertMemory.h"
 
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 namespace pondrel::AlertMemory {
 
 Kept forget(const std::set<std::string>& handled, const std::map<std::string, Date>& snoozedUntil,
             const std::map<std::string, Date>& knownEnds, const std::vector<MeetingEvent>& events, Date now) {
-  std::unordered_map<std::string, Date> currentEnds;
+  std::unordered_map<std::string_view, Date> currentEnds;
   currentEnds.reserve(events.size());
   for (const auto& event : events) {
     auto [entry, inserted] = currentEnds.try_emplace(event.id, event.end);

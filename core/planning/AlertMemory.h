@@ -14,6 +14,18 @@
 /// disappearance from the calendar window.
 namespace pondrel::AlertMemory {
 
+/// Everything remembered of alerts between runs.
+struct Remembered {
+  /// Ids of meetings whose full-screen alert was dealt with.
+  std::set<std::string> handled;
+  std::map<std::string, Date> snoozedUntil;
+  /// Keys of heads-up banners already shown.
+  std::set<std::string> shownHeadsUps;
+  /// The end of each remembered meeting as last known.
+  std::map<std::string, Date> knownEnds;
+  bool operator==(const Remembered&) const = default;
+};
+
 struct Kept {
   std::set<std::string> handled;
   std::map<std::string, Date> snoozedUntil;

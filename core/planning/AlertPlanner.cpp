@@ -8,19 +8,10 @@ namespace pondrel::AlertPlanner {
 
 namespace {
 
-// Sorting works on these small records and copies each chosen event once at the end.
-struct AlertCandidate {
-  const MeetingEvent* event;
-  Date fireDate;
-  CalendarAlertStyle style;
-};
-
-struct HeadsUpCandidate {
-  const MeetingEvent* event;
-  int leadSeconds;
-  Date fireDate;
-  std::string key;
-};
+// Sorting works on these small records; the copying versions copy each chosen event once at
+// the end.
+using AlertCandidate = PlannedAlertRef;
+using HeadsUpCandidate = PlannedHeadsUpRef;
 
 bool hasUsableTimes(const MeetingEvent& event) { return event.start.isFinite() && event.end.isFinite(); }
 
@@ -65,9 +56,9 @@ bool headsUpOrder(const HeadsUpCandidate& a, const HeadsUpCandidate& b) {
 
 }  // namespace
 
-std::vector<PlannedAlert> plan(const std::vector<MeetingEvent>& events, const AlertSettings& settings, Date now,
-                               const std::map<std::string, Date>& snoozedUntil, const std::set<std::string>& handled,
-                               const Calendar& calendar) {
+std::vector<PlannedAlertRef> planRefs(const std::vector<MeetingEvent>& events, const AlertSettings& settings, Date now,
+                                      const std::map<std::string, Date>& snoozedUntil,
+                                      const std::set<std::string>& handled, const Calendar& calendar) {
   if (!now.isFinite())
     return {};
   std::vector<AlertCandidate> candidates;
@@ -85,11 +76,17 @@ std::vector<PlannedAlert> plan(const std::vector<MeetingEvent>& events, const Al
     candidates.push_back({&event, *fireDate, storedStyle(settings, event.calendarID)});
   }
   std::stable_sort(candidates.begin(), candidates.end(), alertOrder);
+  return candidates;
+}
 
+std::vector<PlannedAlert> plan(const std::vector<MeetingEvent>& events, const AlertSettings& settings, Date now,
+                               const std::map<std::string, Date>& snoozedUntil, const std::set<std::string>& handled,
+                               const Calendar& calendar) {
+  std::vector<PlannedAlertRef> refs = planRefs(events, settings, now, snoozedUntil, handled, calendar);
   std::vector<PlannedAlert> result;
-  result.reserve(candidates.size());
-  for (const AlertCandidate& candidate : candidates)
-    result.push_back({*candidate.event, candidate.fireDate, candidate.style});
+  result.reserve(refs.size());
+  for (const PlannedAlertRef& ref : refs)
+    result.push_back({*ref.event, ref.fireDate, ref.style});
   return result;
 }
 
@@ -112,14 +109,16 @@ std::vector<PlannedAlert> due(const std::vector<MeetingEvent>& events, const Ale
   return planned;
 }
 
-std::vector<PlannedHeadsUp> headsUps(const std::vector<MeetingEvent>& events, const AlertSettings& settings, Date now,
-                                     const std::set<std::string>& shown, const std::set<std::string>& handled,
-                                     const Calendar& calendar) {
+std::vector<PlannedHeadsUpRef> headsUpRefs(const std::vector<const MeetingEvent*>& events,
+                                           const AlertSettings& settings, Date now,
+                                           const std::set<std::string>& shown, const std::set<std::string>& handled,
+                                           const Calendar& calendar) {
   const std::set<int> leads(settings.headsUpSeconds.begin(), settings.headsUpSeconds.end());
   if (leads.empty() || !now.isFinite())
     return {};
   std::vector<HeadsUpCandidate> candidates;
-  for (const MeetingEvent& event : events) {
+  for (const MeetingEvent* pointer : events) {
+    const MeetingEvent& event = *pointer;
     if (!hasUsableTimes(event) || handled.contains(event.id) || !settings.includes(event) || settings.isMuted(event))
       continue;
     // A meeting that has begun gets no heads-up.
@@ -138,11 +137,21 @@ std::vector<PlannedHeadsUp> headsUps(const std::vector<MeetingEvent>& events, co
     }
   }
   std::stable_sort(candidates.begin(), candidates.end(), headsUpOrder);
+  return candidates;
+}
 
+std::vector<PlannedHeadsUp> headsUps(const std::vector<MeetingEvent>& events, const AlertSettings& settings, Date now,
+                                     const std::set<std::string>& shown, const std::set<std::string>& handled,
+                                     const Calendar& calendar) {
+  std::vector<const MeetingEvent*> pointers;
+  pointers.reserve(events.size());
+  for (const MeetingEvent& event : events)
+    pointers.push_back(&event);
+  std::vector<PlannedHeadsUpRef> refs = headsUpRefs(pointers, settings, now, shown, handled, calendar);
   std::vector<PlannedHeadsUp> result;
-  result.reserve(candidates.size());
-  for (const HeadsUpCandidate& candidate : candidates)
-    result.push_back({*candidate.event, candidate.leadSeconds, candidate.fireDate});
+  result.reserve(refs.size());
+  for (const PlannedHeadsUpRef& ref : refs)
+    result.push_back({*ref.event, ref.leadSeconds, ref.fireDate});
   return result;
 }
 

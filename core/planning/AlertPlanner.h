@@ -30,6 +30,11 @@ std::vector<PlannedAlert> plan(const std::vector<MeetingEvent>& events, const Al
                                const std::map<std::string, Date>& snoozedUntil, const std::set<std::string>& handled,
                                const Calendar& calendar);
 
+/// As `plan`, pointing into `events`.
+std::vector<PlannedAlertRef> planRefs(const std::vector<MeetingEvent>& events, const AlertSettings& settings, Date now,
+                                      const std::map<std::string, Date>& snoozedUntil,
+                                      const std::set<std::string>& handled, const Calendar& calendar);
+
 /// The first alert of the plan, due or not.
 std::optional<PlannedAlert> next(const std::vector<MeetingEvent>& events, const AlertSettings& settings, Date now,
                                  const std::map<std::string, Date>& snoozedUntil,
@@ -46,5 +51,11 @@ std::vector<PlannedAlert> due(const std::vector<MeetingEvent>& events, const Ale
 std::vector<PlannedHeadsUp> headsUps(const std::vector<MeetingEvent>& events, const AlertSettings& settings, Date now,
                                      const std::set<std::string>& shown, const std::set<std::string>& handled,
                                      const Calendar& calendar);
+
+/// As `headsUps`, of the events pointed to and pointing into them.
+std::vector<PlannedHeadsUpRef> headsUpRefs(const std::vector<const MeetingEvent*>& events,
+                                           const AlertSettings& settings, Date now,
+                                           const std::set<std::string>& shown, const std::set<std::string>& handled,
+                                           const Calendar& calendar);
 
 }  // namespace pondrel::AlertPlanner

@@ -17,4 +17,12 @@ struct PlannedAlert {
   bool operator==(const PlannedAlert&) const = default;
 };
 
+/// A planned alert that points into the events it was planned from instead of holding a copy;
+/// valid while those events are.
+struct PlannedAlertRef {
+  const MeetingEvent* event = nullptr;
+  Date fireDate;
+  CalendarAlertStyle style = CalendarAlertStyle::fullScreen;
+};
+
 }  // namespace pondrel

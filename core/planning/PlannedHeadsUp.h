@@ -25,4 +25,14 @@ struct PlannedHeadsUp {
   }
 };
 
+/// A planned heads-up banner that points into the events it was planned from instead of
+/// holding a copy; valid while those events are.
+struct PlannedHeadsUpRef {
+  const MeetingEvent* event = nullptr;
+  int leadSeconds = 0;
+  Date fireDate;
+  /// As `PlannedHeadsUp::key()`.
+  std::string key;
+};
+
 }  // namespace pondrel

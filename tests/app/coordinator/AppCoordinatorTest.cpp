@@ -52,6 +52,8 @@ protected:
 };
 
 // ---- Presenting what is due -------------------------------------------------------------
+// What is due, held, silenced and shown is decided by RefreshPlan and tested in its tables;
+// these check that the coordinator carries the decisions out.
 
 TEST_F(AppCoordinatorTest, ADueMeetingIsPresentedButNotYetHandled) {
   add(meeting("a", now() + 30));
@@ -64,21 +66,6 @@ TEST_F(AppCoordinatorTest, ADueMeetingIsPresentedButNotYetHandled) {
   // The takeover's answer or the safety timer brings the next plan, not an alert timer.
   EXPECT_TRUE(h.scheduler->oneShots().empty());
   EXPECT_EQ(h.scheduler->repeatingCount(), 1);
-}
-
-TEST_F(AppCoordinatorTest, FocusWithMeetingsOffMarksDueMeetingsHandledAndShowsNothing) {
-  add(meeting("a", now() + 30));
-  add(meeting("b", now() + 590));
-  AlertSettings settings;
-  settings.headsUpSeconds = {600};
-  h.focus->current.meetings = FocusRule::Meetings::off;
-  AppCoordinator& coordinator = h.startWith(settings);
-
-  EXPECT_TRUE(h.takeover->shows.empty());
-  EXPECT_TRUE(h.banner->shows.empty());
-  EXPECT_TRUE(coordinator.handled().contains("a"));
-  // The heads-up that came due is recorded, so it is never shown late.
-  EXPECT_TRUE(coordinator.shownHeadsUps().contains("b|600"));
 }
 
 TEST_F(AppCoordinatorTest, BannerOnlyMeetingsGiveOneBannerForTheEarliestAndAreAllHandled) {
@@ -94,30 +81,6 @@ TEST_F(AppCoordinatorTest, BannerOnlyMeetingsGiveOneBannerForTheEarliestAndAreAl
   EXPECT_TRUE(h.banner->shows[0].sound.has_value());
   EXPECT_TRUE(coordinator.handled().contains("later"));
   EXPECT_TRUE(coordinator.handled().contains("sooner"));
-}
-
-TEST_F(AppCoordinatorTest, FocusBannerOnlyTurnsAFullScreenMeetingIntoABanner) {
-  add(meeting("a", now() + 30));
-  h.focus->current.meetings = FocusRule::Meetings::bannerOnly;
-  AppCoordinator& coordinator = h.startWith({});
-
-  EXPECT_TRUE(h.takeover->shows.empty());
-  ASSERT_EQ(h.banner->shows.size(), 1u);
-  EXPECT_EQ(h.banner->shows[0].content.kind, BannerContent::Kind::meetingNow);
-  EXPECT_TRUE(coordinator.handled().contains("a"));
-}
-
-TEST_F(AppCoordinatorTest, AFullScreenAndABannerOnlyMeetingGiveATakeoverAndNoBanner) {
-  add(meeting("full", now() + 40));
-  MeetingEvent side = meeting("side", now() + 10);
-  side.calendarID = "side";
-  add(side);
-  AppCoordinator& coordinator = h.startWith(bannerOnlyCalendar({}, "side"));
-
-  EXPECT_EQ(shownMeetingIDs(), std::vector<std::string>{"full"});
-  EXPECT_TRUE(h.banner->shows.empty());
-  EXPECT_TRUE(coordinator.handled().contains("side"));
-  EXPECT_FALSE(coordinator.handled().contains("full"));
 }
 
 TEST_F(AppCoordinatorTest, ADoubleBookedMeetingIsShownWithItsCompanion) {
@@ -165,24 +128,6 @@ TEST_F(AppCoordinatorTest, ShowAnywayOnTheHeldBannerPresentsTheMeetingAtOnce) {
 
   h.banner->answer(BannerAction::showAnyway());
   EXPECT_EQ(shownMeetingIDs(), std::vector<std::string>{"a"});
-}
-
-TEST_F(AppCoordinatorTest, WithHoldingOffTheDetectorIsNeverAsked) {
-  add(meeting("a", now() + 30));
-  h.screenShare->sharing = true;
-  AlertSettings settings;
-  settings.holdWhileSharing = false;
-  h.startWith(settings);
-
-  EXPECT_EQ(h.screenShare->asked, 0);
-  EXPECT_EQ(shownMeetingIDs(), std::vector<std::string>{"a"});
-}
-
-TEST_F(AppCoordinatorTest, WithNothingDueTheDetectorIsNotAsked) {
-  add(meeting("a", now() + 3600));
-  h.screenShare->sharing = true;
-  h.startWith({});
-  EXPECT_EQ(h.screenShare->asked, 0);
 }
 
 // ---- The alert timer ----------------------------------------------------------------------
@@ -458,20 +403,6 @@ TEST_F(AppCoordinatorTest, TheDailyPreviewIsShownOnceADayAndRemembersTheDay) {
   EXPECT_EQ(h.banner->shows.size(), 1u);
 }
 
-TEST_F(AppCoordinatorTest, TheDailyPreviewHidesTitlesWhileTheScreenIsShared) {
-  AlertSettings settings;
-  settings.dailyPreviewEnabled = true;
-  settings.dailyPreviewMinutes = 10 * 60;
-  add(meeting("standup", now() + 3600));
-  h.screenShare->sharing = true;
-  h.startWith(settings);
-
-  ASSERT_EQ(h.banner->shows.size(), 1u);
-  ASSERT_TRUE(h.banner->shows[0].content.preview);
-  EXPECT_TRUE(h.banner->shows[0].content.preview->titlesHidden);
-  EXPECT_TRUE(h.banner->shows[0].content.preview->rows.empty());
-}
-
 // ---- Quick timer, sign-ins, auto-join -----------------------------------------------------
 
 TEST_F(AppCoordinatorTest, AStoredTimerIsKeptWithinTheLaunchGraceAndDroppedAfterIt) {
@@ -599,6 +530,23 @@ TEST_F(AppCoordinatorTest, LoadingTheAlertMemoryDoesNotWriteItBack) {
   EXPECT_TRUE(coordinator.handled().contains("a"));
 }
 
+TEST_F(AppCoordinatorTest, ARefreshSavesTheAlertMemoryOnceHoweverMuchOfItChanged) {
+  std::filesystem::create_directories(h.dataFolder);
+  // An expired snooze of a live meeting, and a heads-up key of a meeting long gone.
+  AlertMemoryStore(h.dataFolder / "alerts.json").save({{}, {{"a", now() - 10}}, {"gone|600"}, {}});
+  add(meeting("a", now() + 30));
+  h.focus->current.meetings = FocusRule::Meetings::off;
+  WriteCounter writes(h.dataFolder, "alerts.json");
+  AppCoordinator& coordinator = h.make();
+  coordinator.start();
+
+  // Its end is learnt, the key dropped, the snooze cleared and the meeting settled: one write.
+  EXPECT_EQ(writes.count(), 1);
+  const AlertMemoryStore::Saved expected{{"a"}, {}, {}, {{"a", h.calendar->stored[0].end}}};
+  EXPECT_EQ(AlertMemoryStore(h.dataFolder / "alerts.json").load(), expected);
+  EXPECT_EQ(coordinator.handled(), expected.handled);
+}
+
 TEST_F(AppCoordinatorTest, EveryPresentClearsTheShowingFieldsOfTheOtherKinds) {
   AppCoordinator& coordinator = h.startWith({});
   coordinator.receive({AttentionMessage::makeAlert(question("q1", now()))});
@@ -656,22 +604,6 @@ TEST_F(AppCoordinatorTest, WithoutCalendarAccessNothingIsReadAndTheMenuBarSaysSo
   EXPECT_EQ(h.calendar->reads, 0);
   EXPECT_TRUE(h.takeover->shows.empty());
   EXPECT_FALSE(h.menuBar->states.back().hasCalendarAccess);
-}
-
-TEST_F(AppCoordinatorTest, AHeadsUpKeyIsForgottenOnceItsMeetingHasEnded) {
-  MeetingEvent soon = meeting("soon", now() + 590, 10);
-  add(soon);
-  AlertSettings settings;
-  settings.headsUpSeconds = {600};
-  AppCoordinator& coordinator = h.startWith(settings);
-  EXPECT_TRUE(coordinator.shownHeadsUps().contains("soon|600"));
-
-  h.clock.now = soon.end - 1;
-  coordinator.refresh();
-  EXPECT_TRUE(coordinator.shownHeadsUps().contains("soon|600"));
-  h.clock.now = soon.end;
-  coordinator.refresh();
-  EXPECT_FALSE(coordinator.shownHeadsUps().contains("soon|600"));
 }
 
 }  // namespace
