@@ -9,6 +9,7 @@ AccountServiceSettings AccountServiceSettings::fromBuild() {
   AccountServiceSettings settings;
   settings.googleClientID = build::kGoogleClientID;
   settings.microsoftClientID = build::kMicrosoftClientID;
+  settings.googleClientSecret = build::kGoogleClientSecret;
   settings.googleAuthorizeBase = https(build::kGoogleAccountsHost);
   settings.googleTokenBase = https(build::kGoogleTokenHost);
   settings.googleUserInfoBase = https(build::kGoogleUserInfoHost);

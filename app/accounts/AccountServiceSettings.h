@@ -9,11 +9,15 @@ namespace pondrel {
 /// Where the calendar-account sign-in, profile and calendar requests go, and as whom. The
 /// production values are settings of the build (the client identifiers of the application's
 /// registrations, the services' published hosts); tests point the addresses at loopback
-/// servers. There is no client secret: desktop clients cannot keep one.
+/// servers.
 struct AccountServiceSettings {
   /// Empty: that service is not configured and no sign-in can start.
   std::string googleClientID;
   std::string microsoftClientID;
+  /// The secret of Google's "Desktop app" client, which its token endpoint requires. Google
+  /// ships it inside installed applications and does not treat it as confidential; it is still
+  /// never logged. Microsoft's public clients have none.
+  std::string googleClientSecret;
 
   // Base addresses, scheme and host (and port), without a trailing "/".
   std::string googleAuthorizeBase;

@@ -13,6 +13,7 @@ OAuthEndpoints OAuthEndpoints::make(AccountKind kind, const AccountServiceSettin
                         settings.microsoftScopeBase + "/Calendars.Read"};
     break;
   case AccountKind::google:
+    endpoints.clientSecret = settings.googleClientSecret;
     endpoints.authorizeURL = settings.googleAuthorizeBase + "/o/oauth2/v2/auth";
     endpoints.tokenURL = settings.googleTokenBase + "/token";
     endpoints.scopes = {"openid", "email", settings.googleScopeBase + "/auth/calendar.calendarlist.readonly",

@@ -24,6 +24,8 @@ struct OAuthEndpoints {
   std::vector<std::string> scopes;
   /// The application's client identifier at that service; empty when not configured.
   std::string clientID;
+  /// Sent with every token request when not empty; only Google's desktop clients have one.
+  std::string clientSecret;
 
   static OAuthEndpoints make(AccountKind kind, const AccountServiceSettings& settings);
 

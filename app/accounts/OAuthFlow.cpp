@@ -66,6 +66,14 @@ std::string cutServiceText(std::string_view text) {
 // The error codes that mean the refresh token is dead and the user must sign in again.
 bool isInvalidGrant(std::string_view error) { return error == "invalid_grant" || error == "interaction_required"; }
 
+// Who is asking: the client identifier, and the client secret where the service issued one.
+OAuthFlow::FormFields clientFields(const OAuthEndpoints& endpoints) {
+  OAuthFlow::FormFields fields{{"client_id", endpoints.clientID}};
+  if (!endpoints.clientSecret.empty())
+    fields.push_back({"client_secret", endpoints.clientSecret});
+  return fields;
+}
+
 Date systemNow() { return Date::fromUnix(static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0); }
 
 struct LaterDeleter {
@@ -135,13 +143,11 @@ QCoro::Task<AccountResult<TokenSet>> OAuthFlow::authorize(AccountKind kind) {
   if (!code || code->empty())
     co_return AccountError::signInReturnedNoCode();
 
-  FormFields form{
-      {"client_id", endpoints.clientID},
-      {"code", *code},
-      {"code_verifier", verifier},
-      {"grant_type", "authorization_code"},
-      {"redirect_uri", endpoints.redirectURI},
-  };
+  FormFields form = clientFields(endpoints);
+  form.push_back({"code", *code});
+  form.push_back({"code_verifier", verifier});
+  form.push_back({"grant_type", "authorization_code"});
+  form.push_back({"redirect_uri", endpoints.redirectURI});
   if (kind == AccountKind::microsoft)
     form.push_back({"scope", endpoints.scopeText()});
   co_return co_await tokenRequest(endpoints.tokenURL, std::move(form), std::nullopt, false);
@@ -149,11 +155,9 @@ QCoro::Task<AccountResult<TokenSet>> OAuthFlow::authorize(AccountKind kind) {
 
 QCoro::Task<AccountResult<TokenSet>> OAuthFlow::refresh(AccountKind kind, std::string refreshToken) {
   OAuthEndpoints endpoints = OAuthEndpoints::make(kind, settings_);
-  FormFields form{
-      {"client_id", endpoints.clientID},
-      {"grant_type", "refresh_token"},
-      {"refresh_token", refreshToken},
-  };
+  FormFields form = clientFields(endpoints);
+  form.push_back({"grant_type", "refresh_token"});
+  form.push_back({"refresh_token", refreshToken});
   if (kind == AccountKind::microsoft)
     form.push_back({"scope", endpoints.scopeText()});
   co_return co_await tokenRequest(endpoints.tokenURL, std::move(form), std::move(refreshToken), true);

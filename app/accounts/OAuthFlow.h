@@ -29,8 +29,8 @@ class LoopbackRedirectListener;
 
 /// The OAuth 2.0 authorization-code sign-in of a public desktop client with PKCE, and the
 /// renewal of its access token. The sign-in page opens in the user's browser, which returns
-/// the code to a listener on this computer's loopback address (RFC 8252); there is no client
-/// secret. Every failure is an `AccountError`: `network` for transfers, `cancelled` for a
+/// the code to a listener on this computer's loopback address (RFC 8252). Google's desktop
+/// clients also send their (not confidential) client secret, which is never logged. Every failure is an `AccountError`: `network` for transfers, `cancelled` for a
 /// declined, cancelled or timed-out sign-in, `signInExpired` only for a refused renewal, and
 /// `server` with a sentence otherwise. Nothing is retried here. Main thread.
 class OAuthFlow : public QObject {

@@ -1,6 +1,7 @@
 #include "app/calendar/ICSFeedDownload.h"
 
 #include "core/base/Text.h"
+#include "platform/system/NetworkReachability.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -82,16 +83,27 @@ std::optional<int> httpStatus(const QNetworkReply& reply) {
 
 bool isSuccess(int status) { return status >= 200 && status <= 299; }
 
-ICSSubscriptionError transferError(QNetworkReply::NetworkError error) {
+// Qt names the symptom (host not found, network unreachable, refused), which looks the same
+// for a dead server and a computer without a network; only the computer's state tells them
+// apart. A connection that drops after the answer began is a lost network, not a server that
+// cannot be reached.
+ICSSubscriptionError transferError(QNetworkReply::NetworkError error, bool answerBegan,
+                                   NetworkReachability& reachability) {
   switch (error) {
   case QNetworkReply::TimeoutError:
     return ICSSubscriptionError::timedOut();
   case QNetworkReply::TemporaryNetworkFailureError:
   case QNetworkReply::NetworkSessionFailedError:
     return ICSSubscriptionError::offline();
+  case QNetworkReply::RemoteHostClosedError:
+  case QNetworkReply::UnknownNetworkError:
+    if (answerBegan)
+      return ICSSubscriptionError::offline();
+    break;
   default:
-    return ICSSubscriptionError::unreachable();
+    break;
   }
+  return reachability.isOffline() ? ICSSubscriptionError::offline() : ICSSubscriptionError::unreachable();
 }
 
 bool containsCalendarStart(std::string_view text) {
@@ -148,6 +160,7 @@ QCoro::Task<ICSResult<std::string>> download(Url address, Settings settings, QPo
   watched->setReadBufferSize(kReadBufferBytes);
 
   Stop stop = Stop::none;
+  bool answerBegan = false;
   int refusedStatus = 0;
   std::string body;
   // The first reason to stop is the one reported. The abort is queued so that the reply never
@@ -185,6 +198,7 @@ QCoro::Task<ICSResult<std::string>> download(Url address, Settings settings, QPo
     // A redirect's own answer is followed, or reported at the end when it cannot be.
     if (!status || (*status >= 300 && *status <= 399))
       return;
+    answerBegan = true;
     if (!isSuccess(*status)) {
       refusedStatus = *status;
       halt(Stop::refusedStatus);
@@ -234,7 +248,8 @@ QCoro::Task<ICSResult<std::string>> download(Url address, Settings settings, QPo
   // Errors below 200 are the transfer's own; from 200 on they describe an HTTP answer.
   QNetworkReply::NetworkError error = watched->error();
   if (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
-    co_return transferError(error);
+    co_return transferError(error, answerBegan,
+                            settings.reachability ? *settings.reachability : SystemNetworkReachability::shared());
   if (refused)
     co_return *refused;
   body += watched->readAll().toStdString();

@@ -14,6 +14,10 @@
 
 class QObject;
 
+namespace pondrel {
+class NetworkReachability;
+}
+
 /// Fetches the text of a subscribed calendar feed over https: a GET with its own network
 /// manager (nothing shared with other downloads: no cookies, no cache, no credentials),
 /// bounded in time and size, then checked to be an iCalendar text.
@@ -33,13 +37,17 @@ struct Settings {
   /// fetched instead, keeping its path and query. Anything but an http or https address on
   /// 127.0.0.1, [::1] or localhost is refused. Without it only https addresses are fetched.
   std::optional<std::string> loopbackBase;
+  /// Asked when a transfer fails to connect, to tell "offline" from "unreachable"; none means
+  /// the computer's own state. Must outlive the download.
+  NetworkReachability* reachability = nullptr;
 
   bool operator==(const Settings&) const = default;
 };
 
 /// The feed's text as UTF-8. Fails with `badLink` for an address that is not https,
 /// `network` for a transfer that failed, timed out, was answered outside 200-299 or grew past
-/// `kMaxBytes` (stopped as soon as it does), and `notACalendar` for a body without
+/// `kMaxBytes` (stopped as soon as it does; "You are offline." when the computer has no way
+/// out or the connection dropped during the answer), and `notACalendar` for a body without
 /// "BEGIN:VCALENDAR". The transfer is abandoned when `context` (if given) is destroyed.
 QCoro::Task<ICSResult<std::string>> download(Url address, Settings settings = {}, QPointer<QObject> context = {});
 

@@ -1,5 +1,6 @@
 #include "app/desktop/DesktopWorkspace.h"
 
+#include "core/base/Text.h"
 #include "platform/desktop/GioUrlHandlers.h"
 
 #include <QApplication>
@@ -17,7 +18,19 @@ DesktopWorkspace::DesktopWorkspace()
 DesktopWorkspace::DesktopWorkspace(std::unique_ptr<UrlHandlers> handlers, QDBusConnection bus)
     : handlers_(std::move(handlers)), bus_(std::move(bus)) {}
 
-bool DesktopWorkspace::openURL(const Url& url) { return handlers_->openWithDefault(url.text()); }
+bool DesktopWorkspace::openURL(const Url& url) {
+  if (text::lowercased(url.scheme()) == kMapsScheme) {
+    // Few Linux desktops register an application for maps links; the browser always has a map.
+    if (handlers_->hasHandlerForScheme(std::string(kMapsScheme)) && handlers_->openWithDefault(url.text()))
+      return true;
+    return handlers_->openWithDefault(webMapSearch(url.queryValue("q").value_or("")));
+  }
+  return handlers_->openWithDefault(url.text());
+}
+
+std::string DesktopWorkspace::webMapSearch(const std::string& query) {
+  return std::string(kWebMapSearch) + Url::percentEncode(query);
+}
 
 std::optional<std::string> DesktopWorkspace::busName(const std::string& desktopID) {
   constexpr std::string_view kSuffix = ".desktop";

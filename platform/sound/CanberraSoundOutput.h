@@ -3,6 +3,7 @@
 #include "platform/sound/SoundOutput.h"
 
 #include <cstdint>
+#include <string>
 
 struct ca_context;
 
@@ -19,16 +20,24 @@ public:
   CanberraSoundOutput& operator=(const CanberraSoundOutput&) = delete;
 
   bool playEvent(const std::string& eventID) override;
+  /// A file that is not a readable WAV or Ogg Vorbis file is refused before the sound server
+  /// sees it.
   bool playFile(const std::string& path) override;
   void stop() override;
+
+  /// Why the last sound did not start (libcanberra's sentence, or the file's fault); empty
+  /// after one that did.
+  const std::string& lastFailure() const { return lastFailure_; }
 
 private:
   ca_context* context();
 
   ca_context* context_ = nullptr;
   bool contextFailed_ = false;
+  std::string contextFailure_;
   /// Each sound gets a new id, so stopping never reaches a sound started later.
   std::uint32_t currentID_ = 0;
+  std::string lastFailure_;
 };
 
 }  // namespace pondrel

@@ -324,3 +324,39 @@ TEST_F(OAuthFlowTest, SignInStopsWhenItCannotStartOrIsAbandoned) {
   EXPECT_TRUE(wait(std::move(second)).ok());
   EXPECT_EQ(service.requests().size(), 1u);
 }
+
+TEST_F(OAuthFlowTest, GoogleTokenRequestsCarryTheClientSecretExactlyWhenOneIsSet) {
+  for (std::string secret : {"", "GOCSPX-se+cr/et"}) {
+    auto settings = settingsFor(service.baseURL());
+    settings.googleClientSecret = secret;
+    OAuthFlow withSecret(network, browser, settings);
+    withSecret.setClock([this] { return now; });
+    for (AccountKind kind : {AccountKind::google, AccountKind::microsoft}) {
+      service.enqueue({200, R"({"access_token":"a","refresh_token":"r"})"});
+      ASSERT_TRUE(wait(withSecret.authorize(kind)).ok());
+      service.enqueue({200, R"({"access_token":"a"})"});
+      ASSERT_TRUE(wait(withSecret.refresh(kind, "r")).ok());
+
+      auto exchange = formFields(service.requests()[service.requests().size() - 2].body);
+      auto renewal = formFields(service.requests().back().body);
+      std::vector<std::string> exchangeNames{"client_id", "code", "code_verifier", "grant_type", "redirect_uri"};
+      std::vector<std::string> renewalNames{"client_id", "grant_type", "refresh_token"};
+      if (kind == AccountKind::google && !secret.empty()) {
+        exchangeNames.insert(exchangeNames.begin() + 1, "client_secret");
+        renewalNames.insert(renewalNames.begin() + 1, "client_secret");
+        EXPECT_EQ(valueOf(exchange, "client_secret"), secret);
+        EXPECT_EQ(valueOf(renewal, "client_secret"), secret);
+      }
+      if (kind == AccountKind::microsoft) {
+        exchangeNames.push_back("scope");
+        renewalNames.push_back("scope");
+        // Microsoft's public clients never see the Google secret: the renewal is the same bytes.
+        EXPECT_EQ(service.requests().back().body, std::string("client_id=") + kMicrosoftClient +
+                                                      "&grant_type=refresh_token&refresh_token=r&scope=" +
+                                                      kMicrosoftScope);
+      }
+      EXPECT_EQ(names(exchange), exchangeNames) << "secret '" << secret << "'";
+      EXPECT_EQ(names(renewal), renewalNames) << "secret '" << secret << "'";
+    }
+  }
+}

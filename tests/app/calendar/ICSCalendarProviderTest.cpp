@@ -350,11 +350,17 @@ TEST_F(ICSCalendarProviderTest, GoingAwayDuringASyncEndsItQuietly) {
   server.setSilent(true);
   make(options());
   ASSERT_TRUE(processEventsUntil([this] { return !server.requests().empty(); }));
+  ASSERT_EQ(server.openConnections(), 1);
+  const auto noticesBefore = notices;
 
   provider.reset();
 
+  // The download is abandoned: its connection closes without an answer ever coming.
+  EXPECT_TRUE(processEventsUntil([this] { return server.openConnections() == 0; }));
   for (int i = 0; i < 5; ++i)
     QCoreApplication::processEvents();
+  EXPECT_EQ(notices, noticesBefore);
+  EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(ICSCalendarProviderTest, WithoutSubscriptionsNothingSyncs) {

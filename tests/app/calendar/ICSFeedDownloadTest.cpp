@@ -1,5 +1,7 @@
 #include "app/calendar/ICSFeedDownload.h"
+#include "platform/system/NetworkReachability.h"
 #include "support/app/EventWaiting.h"
+#include "support/app/IsolatedRun.h"
 #include "support/app/LoopbackHttpServer.h"
 
 #include <QCoroTask>
@@ -24,6 +26,22 @@ std::string feedOfSize(std::size_t size) {
 }
 
 Url address(std::string_view text) { return *Url::parse(text); }
+
+class FixedReachability final : public NetworkReachability {
+public:
+  explicit FixedReachability(bool offline) : offline_(offline) {}
+  bool isOffline() override {
+    ++asked;
+    return offline_;
+  }
+  int asked = 0;
+
+private:
+  bool offline_;
+};
+
+constexpr const char* kOffline = "Could not download the calendar. You are offline.";
+constexpr const char* kUnreachable = "Could not download the calendar. The server could not be reached.";
 
 class ICSFeedDownloadTest : public ::testing::Test {
 protected:
@@ -138,7 +156,53 @@ TEST_F(ICSFeedDownloadTest, ReportsAServerThatCannotBeReached) {
   auto result = fetch();
 
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.error().message(), "Could not download the calendar. The server could not be reached.");
+  EXPECT_EQ(result.error().message(), kUnreachable);
+}
+
+TEST_F(ICSFeedDownloadTest, AFailedConnectionReadsAsOfflineOnlyWhenTheComputerIsOffline) {
+  auto closed = std::make_unique<LoopbackHttpServer>();
+  settings.loopbackBase = closed->baseURL();
+  closed.reset();
+  for (bool offline : {true, false}) {
+    FixedReachability reachability(offline);
+    settings.reachability = &reachability;
+
+    auto result = fetch();
+
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().message(), offline ? kOffline : kUnreachable);
+    EXPECT_EQ(reachability.asked, 1);
+  }
+}
+
+TEST_F(ICSFeedDownloadTest, AConnectionDroppedDuringTheAnswerIsOffline) {
+  FixedReachability online(false);
+  settings.reachability = &online;
+  LoopbackHttpServer::Response dropped{200, kFeed, "text/calendar"};
+  dropped.missingBytes = 1000;
+
+  auto result = fetch(dropped);
+
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().message(), kOffline);
+}
+
+TEST(ICSFeedDownloadWithoutNetwork, ReadsAsOfflineInANamespaceWithoutInterfaces) {
+  QString reason;
+  auto run = pondrel::testing::runWithoutNetwork(
+      QStringLiteral("ICSFeedDownloadWithoutNetwork.DownloadInsideTheNamespace"), reason);
+  if (!run)
+    GTEST_SKIP() << reason.toStdString();
+  EXPECT_EQ(run->exitCode, 0) << run->output.toStdString();
+  EXPECT_TRUE(run->output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << run->output.toStdString();
+}
+
+TEST(ICSFeedDownloadWithoutNetwork, DownloadInsideTheNamespace) {
+  PONDREL_REQUIRE_ISOLATED();
+  // The production path: an https address, the computer's own reachability.
+  auto result = QCoro::waitFor(ICSFeedDownload::download(address("https://calendar.example.com/team.ics")));
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().message(), kOffline);
 }
 
 TEST_F(ICSFeedDownloadTest, FetchesOnlyHttpsAddressesOrTheLoopbackOfATest) {

@@ -1,6 +1,10 @@
 #include "app/desktop/DesktopWorkspace.h"
 
+#include "core/links/InPerson.h"
+#include "platform/desktop/GioUrlHandlers.h"
+#include "support/app/DesktopTree.h"
 #include "support/app/EventWaiting.h"
+#include "support/app/IsolatedRun.h"
 #include "support/app/PrivateBus.h"
 
 #include <QAtomicInt>
@@ -69,6 +73,55 @@ TEST(DesktopWorkspaceTest, ARunningApplicationIsActivatedAndAMissingOneIsLeftAlo
   workspace.activateApplication("org.example.Missing.desktop");
   workspace.activateApplication("org.example.Editor.desktop");
   EXPECT_TRUE(testing::processEventsUntil([&] { return activations.loadAcquire() == 1; }));
+}
+
+// "Open in Maps", through GIO in a desktop tree whose handlers record the link they get.
+
+const std::string kPlace = "Café Central\nHerrengasse 14, Wien";
+const QString kMapsLink = QStringLiteral("maps://?q=Caf%C3%A9%20Central%2C%20Herrengasse%2014%2C%20Wien");
+const QString kWebSearch =
+    QStringLiteral("https://www.openstreetmap.org/search?query=Caf%C3%A9%20Central%2C%20Herrengasse%2014%2C%20Wien");
+
+testing::IsolatedRun openMapInTree(const testing::DesktopTree& tree) {
+  auto env = tree.environment();
+  env.insert("PONDREL_TEST_PLACE", QString::fromStdString(kPlace));
+  return testing::runIsolated("DesktopWorkspaceIsolated.openMap", env);
+}
+
+TEST(DesktopWorkspaceIsolated, openMap) {
+  PONDREL_REQUIRE_ISOLATED();
+  auto link = InPerson::mapsURL(qEnvironmentVariable("PONDREL_TEST_PLACE").toStdString());
+  ASSERT_TRUE(link);
+  DesktopWorkspace workspace(std::make_unique<GioUrlHandlers>(), QDBusConnection(QStringLiteral("none")));
+  EXPECT_TRUE(workspace.openURL(*link));
+}
+
+TEST(DesktopWorkspaceTest, aMapsLinkOpensTheMapsApplicationWhenOneIsRegistered) {
+  testing::DesktopTree tree;
+  tree.addApp("maps.desktop", {"Name=Maps"}, {"x-scheme-handler/maps"});
+  tree.addBrowser("browser.desktop");
+  tree.setDefaultBrowser("browser.desktop");
+
+  auto run = openMapInTree(tree);
+  ASSERT_TRUE(testing::ranAlone(run)) << run.output.toStdString();
+  EXPECT_EQ(tree.recorded("maps.desktop"), kMapsLink);
+  EXPECT_EQ(tree.recordedSoFar(), QStringList{"maps.desktop"});
+}
+
+TEST(DesktopWorkspaceTest, withoutAMapsApplicationTheBrowserSearchesTheWebMapForThePlace) {
+  testing::DesktopTree tree;
+  tree.addBrowser("browser.desktop");
+  tree.setDefaultBrowser("browser.desktop");
+
+  auto run = openMapInTree(tree);
+  ASSERT_TRUE(testing::ranAlone(run)) << run.output.toStdString();
+  EXPECT_EQ(tree.recorded("browser.desktop"), kWebSearch);
+  EXPECT_EQ(tree.recordedSoFar(), QStringList{"browser.desktop"});
+}
+
+TEST(DesktopWorkspaceTest, theWebMapSearchEscapesEverythingButUnreservedCharacters) {
+  EXPECT_EQ(DesktopWorkspace::webMapSearch("Rua São Bento 7 & 9, 1200-109 Lisboa"),
+            "https://www.openstreetmap.org/search?query=Rua%20S%C3%A3o%20Bento%207%20%26%209%2C%201200-109%20Lisboa");
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace pondrel::testing {
 
-IsolatedRun runIsolated(const QString& testName, const QMap<QString, QString>& environment) {
+namespace {
+
+IsolatedRun runChild(const QString& program, const QStringList& arguments, const QMap<QString, QString>& environment) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (auto it = environment.begin(); it != environment.end(); ++it)
     env.insert(it.key(), it.value());
@@ -17,8 +20,7 @@ IsolatedRun runIsolated(const QString& testName, const QMap<QString, QString>& e
   QProcess child;
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=") + testName});
+  child.start(program, arguments);
   IsolatedRun run;
   if (!child.waitForFinished(60000)) {
     child.kill();
@@ -29,6 +31,30 @@ IsolatedRun runIsolated(const QString& testName, const QMap<QString, QString>& e
   run.output = QString::fromUtf8(child.readAll());
   run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
   return run;
+}
+
+}  // namespace
+
+IsolatedRun runIsolated(const QString& testName, const QMap<QString, QString>& environment) {
+  return runChild(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + testName},
+                  environment);
+}
+
+std::optional<IsolatedRun> runWithoutNetwork(const QString& testName, QString& reason) {
+  const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+  if (unshare.isEmpty()) {
+    reason = QStringLiteral("unshare is not installed");
+    return std::nullopt;
+  }
+  IsolatedRun probe = runChild(unshare, {QStringLiteral("-n"), QStringLiteral("true")}, {});
+  if (probe.exitCode != 0) {
+    reason = QStringLiteral("no network namespace can be made here (run as root): ") + probe.output.trimmed();
+    return std::nullopt;
+  }
+  return runChild(unshare,
+                  {QStringLiteral("-n"), QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+                   QStringLiteral("--gtest_filter=") + testName},
+                  {});
 }
 
 IsolatedRun runOnThreeScreens(const QString& testName) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace pondrel::testing {
 
@@ -21,6 +22,11 @@ struct IsolatedRun {
 /// the parent prepares the state, the child (which starts with
 /// PONDREL_REQUIRE_ISOLATED()) works in it.
 IsolatedRun runIsolated(const QString& testName, const QMap<QString, QString>& environment);
+
+/// Runs one test of this test program in a new network namespace without interfaces
+/// (`unshare -n`, which needs root or user namespaces). None when no such namespace can be
+/// made here, with the reason in `reason`.
+std::optional<IsolatedRun> runWithoutNetwork(const QString& testName, QString& reason);
 
 /// Runs the tests matching `testName` in a new process on Qt's offscreen platform with three
 /// screens side by side: "left" 1920×1080 at (0, 0), "middle" 2560×1440 at (1920, 0) and

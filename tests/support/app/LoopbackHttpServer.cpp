@@ -78,6 +78,8 @@ LoopbackHttpServer::Response LoopbackHttpServer::answer(const Request& request) 
 void LoopbackHttpServer::accept() {
   while (QTcpSocket* socket = server_.nextPendingConnection()) {
     auto buffer = std::make_shared<std::string>();
+    ++openConnections_;
+    connect(socket, &QTcpSocket::disconnected, this, [this] { --openConnections_; });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
       buffer->append(socket->readAll().toStdString());
@@ -91,7 +93,7 @@ void LoopbackHttpServer::accept() {
       Response response = answer(request);
       std::string text = "HTTP/1.1 " + std::to_string(response.status) + " Status\r\n" +
                          "Content-Type: " + response.contentType + "\r\n" +
-                         (response.sendsLength ? "Content-Length: " + std::to_string(response.body.size()) + "\r\n"
+                         (response.sendsLength ? "Content-Length: " + std::to_string(response.body.size() + response.missingBytes) + "\r\n"
                                                : std::string()) +
                          "Connection: close\r\n\r\n" + response.body;
       socket->write(text.data(), static_cast<qint64>(text.size()));

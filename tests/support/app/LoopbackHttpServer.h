@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <map>
@@ -32,6 +33,9 @@ public:
     /// While false the connection stays open after the body, so a body without a length
     /// never ends.
     bool closes = true;
+    /// Announces this many more bytes than the body has, so the connection closes in the
+    /// middle of the answer.
+    std::size_t missingBytes = 0;
   };
 
   LoopbackHttpServer();
@@ -44,6 +48,8 @@ public:
   const std::vector<Request>& requests() const { return requests_; }
   /// While silent, requests are recorded but never answered (for time-out tests).
   void setSilent(bool silent) { silent_ = silent; }
+  /// Connections from clients that neither side has closed yet.
+  int openConnections() const { return openConnections_; }
 
 private:
   void accept();
@@ -54,6 +60,7 @@ private:
   std::function<Response(const Request&)> handler_;
   std::vector<Request> requests_;
   bool silent_ = false;
+  int openConnections_ = 0;
 };
 
 }  // namespace pondrel::testing
