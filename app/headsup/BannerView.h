@@ -22,7 +22,7 @@ namespace pondrel {
 class BannerButton;
 class BannerCloseButton;
 class BannerPreviewRow;
-class BannerText;
+class WrappedText;
 
 /// The card inside the heads-up banner: a dark rounded card 330 points wide (times the text
 /// scale) with the look's accent dot, a bold title, a second line that counts down to the
@@ -67,11 +67,11 @@ public:
   std::string announcement(Date now) const;
 
   /// The parts of the view tree.
-  BannerText* titleText() const { return title_; }
+  WrappedText* titleText() const { return title_; }
   /// The live second line; null for a daily preview.
-  BannerText* subtitleText() const { return subtitle_; }
+  WrappedText* subtitleText() const { return subtitle_; }
   /// The preview's "Titles are hidden …" line, or its "and N more" line; null otherwise.
-  BannerText* previewNote() const { return previewNote_; }
+  WrappedText* previewNote() const { return previewNote_; }
   const QList<BannerPreviewRow*>& previewRows() const { return previewRows_; }
   BannerCloseButton* closeButton() const { return close_; }
   const QList<BannerButton*>& buttonRow() const { return buttonRow_; }
@@ -104,9 +104,9 @@ private:
   ActionHandler onAction_;
   FormatContext context_;
   QWidget* dot_ = nullptr;
-  BannerText* title_ = nullptr;
-  BannerText* subtitle_ = nullptr;
-  BannerText* previewNote_ = nullptr;
+  WrappedText* title_ = nullptr;
+  WrappedText* subtitle_ = nullptr;
+  WrappedText* previewNote_ = nullptr;
   QList<BannerPreviewRow*> previewRows_;
   BannerCloseButton* close_ = nullptr;
   QList<BannerButton*> buttonRow_;

@@ -7,12 +7,12 @@
 #include "app/menubar/HoverButton.h"
 #include "app/menubar/MuteBell.h"
 #include "app/menubar/NextUpCard.h"
-#include "app/menubar/PanelText.h"
 #include "app/menubar/SymbolLabel.h"
 #include "app/theme/Accessibility.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/WrappedText.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -152,23 +152,29 @@ LaterRow::LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted,
   auto* titleLine = new QHBoxLayout;
   titleLine->setSpacing(6);
   double opacity = muted_ ? 0.6 : 1.0;
-  title_ = new PanelText(q(shownTitle(event_)), {.font = Fonts::text(13, QFont::DemiBold), .color = [opacity] {
-                           QColor color = Theme::text();
-                           color.setAlphaF(static_cast<float>(opacity));
-                           return color;
-                         }},
-                         this);
+  title_ = new WrappedText(q(shownTitle(event_)),
+                           {.font = Fonts::text(13, QFont::DemiBold),
+                            .color =
+                                [opacity] {
+                                  QColor color = Theme::text();
+                                  color.setAlphaF(static_cast<float>(opacity));
+                                  return color;
+                                },
+                            .wrap = WrappedText::Wrap::none},
+                           this);
   titleLine->addWidget(title_, 1);
   if (tag_) {
     tagPill_ = new AgendaTagPill(*tag_, this);
     titleLine->addWidget(tagPill_);
   }
   column->addLayout(titleLine);
-  when_ = new PanelText(q(PanelFormat::when(event_)), {.font = Fonts::text(11.5),
-                                                        .color = [] { return Theme::dimmedWhite(0.7); },
-                                                        .tabularDigits = true,
-                                                        .minimumScale = 0.85},
-                        this);
+  when_ = new WrappedText(q(PanelFormat::when(event_)),
+                          {.font = Fonts::text(11.5),
+                           .color = [] { return Theme::dimmedWhite(0.7); },
+                           .wrap = WrappedText::Wrap::none,
+                           .minimumScale = 0.85,
+                           .tabularDigits = true},
+                          this);
   column->addWidget(when_);
   row->addLayout(column, 1);
   row->addSpacing(6);

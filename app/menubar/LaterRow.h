@@ -16,7 +16,7 @@ namespace pondrel {
 class AgendaTagPill;
 class HoverButton;
 class MuteBell;
-class PanelText;
+class WrappedText;
 
 /// One later meeting of the panel: a calendar stripe, the title (with an overlap or
 /// back-to-back mark) over its time, the mute bell and, with a link, a "Join" pill. The row
@@ -41,8 +41,8 @@ public:
   /// Runs the named action; false for a name the row does not offer.
   bool performAccessibleAction(const QString& name);
 
-  PanelText* title() const { return title_; }
-  PanelText* when() const { return when_; }
+  WrappedText* title() const { return title_; }
+  WrappedText* when() const { return when_; }
   AgendaTagPill* tagPill() const { return tagPill_; }
   MuteBell* bell() const { return bell_; }
   /// Null without a join link.
@@ -63,8 +63,8 @@ private:
   std::function<void()> onToggleMute_;
   std::function<void(const Url&)> onJoin_;
   bool hovering_ = false;
-  PanelText* title_ = nullptr;
-  PanelText* when_ = nullptr;
+  WrappedText* title_ = nullptr;
+  WrappedText* when_ = nullptr;
   AgendaTagPill* tagPill_ = nullptr;
   MuteBell* bell_ = nullptr;
   HoverButton* joinPill_ = nullptr;

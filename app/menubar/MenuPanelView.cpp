@@ -10,7 +10,6 @@
 #include "app/menubar/MenuPanelModel.h"
 #include "app/menubar/NextUpCard.h"
 #include "app/menubar/PanelCard.h"
-#include "app/menubar/PanelText.h"
 #include "app/menubar/PrimaryButton.h"
 #include "app/menubar/SectionLabel.h"
 #include "app/menubar/StatusPill.h"
@@ -21,6 +20,7 @@
 #include "app/theme/Painting.h"
 #include "app/theme/Symbols.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/WrappedText.h"
 #include "core/model/QuickTimer.h"
 #include "core/planning/DoubleBooking.h"
 
@@ -344,7 +344,8 @@ QWidget* MenuPanelView::header() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(9);
   layout->addWidget(new HeaderDot(row));
-  auto* name = new PanelText(QStringLiteral("Pondrel"), {.font = Fonts::text(14, QFont::Bold)}, row);
+  auto* name = new WrappedText(QStringLiteral("Pondrel"),
+                               {.font = Fonts::text(14, QFont::Bold), .wrap = WrappedText::Wrap::none}, row);
   name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   layout->addWidget(name);
   layout->addStretch(1);
@@ -428,9 +429,12 @@ QWidget* MenuPanelView::noticeCard(const char* label, const char* symbol, const 
   auto* titleRow = new QHBoxLayout;
   titleRow->setSpacing(6);
   titleRow->addWidget(new SymbolView(symbol, 15, [] { return Theme::text(); }, content));
-  titleRow->addWidget(new PanelText(localized(label), {.font = Fonts::text(15, QFont::Bold)}, content), 1);
+  titleRow->addWidget(new WrappedText(localized(label),
+                                      {.font = Fonts::text(15, QFont::Bold), .wrap = WrappedText::Wrap::none}, content),
+                      1);
   layout->addLayout(titleRow);
-  layout->addWidget(new PanelText(text, {.font = Fonts::text(12.5), .color = dimmed, .wraps = true}, content));
+  layout->addWidget(
+      new WrappedText(text, {.font = Fonts::text(12.5), .color = dimmed, .wrap = WrappedText::Wrap::words}, content));
   layout->addWidget(new PrimaryButton(localized(button), "arrow.up.forward", [this, action] { send(action); }, content));
   return new PanelCard(content, column_);
 }
@@ -468,9 +472,11 @@ QWidget* MenuPanelView::emptyCard() {
   layout->addWidget(new SymbolView("sparkles", 22, [] { return Theme::highlight(); }, content));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
-  texts->addWidget(new PanelText(localized("Nothing coming up"), {.font = Fonts::text(16, QFont::Bold)}, content));
-  texts->addWidget(new PanelText(localized("No meetings in the next 2 days. Go get lost in the work."),
-                                 {.font = Fonts::text(12.5), .color = dimmed, .wraps = true}, content));
+  texts->addWidget(new WrappedText(localized("Nothing coming up"),
+                                   {.font = Fonts::text(16, QFont::Bold), .wrap = WrappedText::Wrap::none}, content));
+  texts->addWidget(new WrappedText(localized("No meetings in the next 2 days. Go get lost in the work."),
+                                   {.font = Fonts::text(12.5), .color = dimmed, .wrap = WrappedText::Wrap::words},
+                                   content));
   layout->addLayout(texts, 1);
   return new PanelCard(content, column_);
 }
@@ -516,9 +522,11 @@ QWidget* MenuPanelView::leadBlock() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
   int current = store_.settings().leadTimeSeconds;
-  leadSummary_ = new PanelText(leadSummaryText(current),
-                               {.font = Fonts::text(11.5, QFont::Medium), .color = [] { return Theme::dimmedWhite(0.62); }},
-                               block);
+  leadSummary_ = new WrappedText(leadSummaryText(current),
+                                 {.font = Fonts::text(11.5, QFont::Medium),
+                                  .color = [] { return Theme::dimmedWhite(0.62); },
+                                  .wrap = WrappedText::Wrap::none},
+                                 block);
   leadSummary_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   layout->addLayout(headingRow(new SectionLabel(localized("Take over the screen"), block), leadSummary_));
   auto* chips = new QHBoxLayout;
@@ -562,14 +570,16 @@ QWidget* MenuPanelView::timerControl() {
       return q(L10n::format("Timer: %@ left", {QuickTimer::clock(left)}));
     return localized("Timer: time's up");
   };
-  timerText_ = new PanelText(remaining(), {.font = Fonts::text(13, QFont::DemiBold), .tabularDigits = true}, block);
+  timerText_ = new WrappedText(
+      remaining(), {.font = Fonts::text(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none, .tabularDigits = true},
+      block);
   layout->addWidget(timerText_, 1);
   auto* cancel = new Chip(localized("Cancel"), false, localized("Cancel timer"), [this] { send(MenuBarAction::cancelTimer()); }, block);
   cancel->setFixedWidth(76);
   layout->addWidget(cancel);
   auto* ticker = new QTimer(block);
   ticker->setInterval(1000);
-  PanelText* text = timerText_;
+  WrappedText* text = timerText_;
   connect(ticker, &QTimer::timeout, text, [text, remaining] { text->setText(remaining()); });
   ticker->start();
   return block;
@@ -584,9 +594,12 @@ QWidget* MenuPanelView::pauseControl() {
     layout->addWidget(new SymbolView("pause.circle.fill", 20, [] { return Theme::highlight(); }, block));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(new PanelText(localized("Alerts are paused"), {.font = Fonts::text(13, QFont::DemiBold)}, block));
-    texts->addWidget(new PanelText(q(L10n::format("Until %@", {PanelFormat::dayAndTime(*model_.state().pausedUntil)})),
-                                   {.font = Fonts::text(11.5), .color = dimmed}, block));
+    texts->addWidget(new WrappedText(localized("Alerts are paused"),
+                                     {.font = Fonts::text(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none},
+                                     block));
+    texts->addWidget(
+        new WrappedText(q(L10n::format("Until %@", {PanelFormat::dayAndTime(*model_.state().pausedUntil)})),
+                        {.font = Fonts::text(11.5), .color = dimmed, .wrap = WrappedText::Wrap::none}, block));
     layout->addLayout(texts, 1);
     auto* resume = new Chip(localized("Resume"), true, localized("Resume alerts"), [this] { send(MenuBarAction::resume()); }, block);
     resume->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -20,7 +20,7 @@ namespace pondrel {
 
 class Chip;
 class MenuPanelModel;
-class PanelText;
+class WrappedText;
 class SettingsStore;
 
 /// The panel of the tray item, 348 wide: the header with the state pill, the agent alerts
@@ -68,8 +68,8 @@ public:
   /// The waiting list's own scroll view; null while the alerts lie in a plain stack.
   QScrollArea* waitingScroll() const { return waitingScroll_; }
   /// The running timer's live text, null without a timer.
-  PanelText* timerText() const { return timerText_; }
-  PanelText* leadSummary() const { return leadSummary_; }
+  WrappedText* timerText() const { return timerText_; }
+  WrappedText* leadSummary() const { return leadSummary_; }
   /// The chip with this title, or null.
   Chip* chip(const QString& title) const;
 
@@ -109,8 +109,8 @@ private:
   QScrollArea* scroll_ = nullptr;
   QPointer<QWidget> column_;
   QScrollArea* waitingScroll_ = nullptr;
-  PanelText* timerText_ = nullptr;
-  PanelText* leadSummary_ = nullptr;
+  WrappedText* timerText_ = nullptr;
+  WrappedText* leadSummary_ = nullptr;
   bool rebuildPending_ = false;
 };
 

@@ -15,7 +15,7 @@ class QTimer;
 namespace pondrel {
 
 class MuteBell;
-class PanelText;
+class WrappedText;
 class PrimaryButton;
 class SectionLabel;
 
@@ -37,10 +37,10 @@ public:
 
   SectionLabel* header() const { return header_; }
   MuteBell* bell() const { return bell_; }
-  PanelText* title() const { return title_; }
-  PanelText* countdown() const { return countdown_; }
-  PanelText* when() const { return when_; }
-  PanelText* calendarName() const { return calendar_; }
+  WrappedText* title() const { return title_; }
+  WrappedText* countdown() const { return countdown_; }
+  WrappedText* when() const { return when_; }
+  WrappedText* calendarName() const { return calendar_; }
   /// Null without a join link.
   PrimaryButton* joinButton() const { return join_; }
   QColor calendarColor() const;
@@ -63,10 +63,10 @@ private:
   FormatContext context_;
   SectionLabel* header_ = nullptr;
   MuteBell* bell_ = nullptr;
-  PanelText* title_ = nullptr;
-  PanelText* countdown_ = nullptr;
-  PanelText* when_ = nullptr;
-  PanelText* calendar_ = nullptr;
+  WrappedText* title_ = nullptr;
+  WrappedText* countdown_ = nullptr;
+  WrappedText* when_ = nullptr;
+  WrappedText* calendar_ = nullptr;
   PrimaryButton* join_ = nullptr;
   QTimer* ticker_ = nullptr;
 };

@@ -4,11 +4,11 @@
 #include "app/localization/L10n.h"
 #include "app/localization/ShownText.h"
 #include "app/menubar/HoverButton.h"
-#include "app/menubar/PanelText.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Symbols.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/WrappedText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -110,21 +110,31 @@ WaitingRow::WaitingRow(AttentionAlert alert, std::function<void()> onOpen, std::
   label->addWidget(new Stripe(*this, open_));
   auto* column = new QVBoxLayout;
   column->setSpacing(1);
-  title_ = new PanelText(title(), {.font = Fonts::text(13, QFont::DemiBold), .color = [] { return Theme::text(); }}, open_);
+  title_ = new WrappedText(title(),
+                           {.font = Fonts::text(13, QFont::DemiBold),
+                            .color = [] { return Theme::text(); },
+                            .wrap = WrappedText::Wrap::none},
+                           open_);
   column->addWidget(title_);
   if (!oneLine.empty()) {
-    body_ = new PanelText(q(oneLine), {.font = Fonts::text(12), .color = [] {
-                                         QColor color = Theme::text();
-                                         color.setAlphaF(0.88f);
-                                         return color;
-                                       }},
-                          open_);
+    body_ = new WrappedText(q(oneLine),
+                            {.font = Fonts::text(12),
+                             .color =
+                                 [] {
+                                   QColor color = Theme::text();
+                                   color.setAlphaF(0.88f);
+                                   return color;
+                                 },
+                             .wrap = WrappedText::Wrap::none},
+                            open_);
     column->addWidget(body_);
   }
-  detail_ = new PanelText(detail(built), {.font = Fonts::text(11.5),
-                                          .color = [] { return Theme::dimmedWhite(0.7); },
-                                          .tabularDigits = true},
-                          open_);
+  detail_ = new WrappedText(detail(built),
+                            {.font = Fonts::text(11.5),
+                             .color = [] { return Theme::dimmedWhite(0.7); },
+                             .wrap = WrappedText::Wrap::none,
+                             .tabularDigits = true},
+                            open_);
   column->addWidget(detail_);
   label->addLayout(column, 1);
   label->addSpacing(4);

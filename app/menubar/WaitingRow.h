@@ -16,7 +16,7 @@ class QTimer;
 namespace pondrel {
 
 class HoverButton;
-class PanelText;
+class WrappedText;
 
 /// One attention alert in the panel's waiting or finished list: a stripe, the title, the
 /// one-line body and a detail line of source, kind and age that redraws every 30 seconds.
@@ -44,10 +44,10 @@ public:
 
   QAbstractButton* openButton() const { return open_; }
   HoverButton* clearButton() const { return clear_; }
-  PanelText* titleText() const { return title_; }
+  WrappedText* titleText() const { return title_; }
   /// Null when the body is empty.
-  PanelText* bodyText() const { return body_; }
-  PanelText* detailText() const { return detail_; }
+  WrappedText* bodyText() const { return body_; }
+  WrappedText* detailText() const { return detail_; }
 
   /// Redraws the detail line for the context's current time; the row's timer calls it.
   void tick();
@@ -63,9 +63,9 @@ private:
   bool hovering_ = false;
   QAbstractButton* open_ = nullptr;
   HoverButton* clear_ = nullptr;
-  PanelText* title_ = nullptr;
-  PanelText* body_ = nullptr;
-  PanelText* detail_ = nullptr;
+  WrappedText* title_ = nullptr;
+  WrappedText* body_ = nullptr;
+  WrappedText* detail_ = nullptr;
   QTimer* ticker_ = nullptr;
 };
 

@@ -1,9 +1,9 @@
+#include "app/headsup/BannerSnapshot.h"
 #include "app/headsup/BannerButton.h"
 #include "app/headsup/BannerPreviewRow.h"
-#include "app/headsup/BannerSnapshot.h"
-#include "app/headsup/BannerText.h"
 #include "app/headsup/BannerView.h"
 #include "app/program/CommandLineJobs.h"
+#include "app/widgets/WrappedText.h"
 
 #include "support/app/BannerSamples.h"
 

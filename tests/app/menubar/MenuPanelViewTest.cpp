@@ -1,17 +1,17 @@
+#include "app/menubar/MenuPanelView.h"
 #include "app/menubar/Chip.h"
 #include "app/menubar/FooterButton.h"
 #include "app/menubar/LaterRow.h"
 #include "app/menubar/MenuPanelModel.h"
-#include "app/menubar/MenuPanelView.h"
 #include "app/menubar/MuteBell.h"
 #include "app/menubar/NextUpCard.h"
-#include "app/menubar/PanelText.h"
 #include "app/menubar/PrimaryButton.h"
 #include "app/menubar/SectionLabel.h"
 #include "app/menubar/StatusPill.h"
 #include "app/menubar/ToggleRow.h"
 #include "app/menubar/WaitingRow.h"
 #include "app/settings/SettingsStore.h"
+#include "app/widgets/WrappedText.h"
 #include "platform/system/MemoryDefaults.h"
 
 #include "support/app/BannerSamples.h"
@@ -67,7 +67,7 @@ public:
   }
   QStringList texts() const {
     QStringList texts;
-    for (PanelText* text : all<PanelText>())
+    for (WrappedText* text : all<WrappedText>())
       texts << text->text();
     for (SectionLabel* label : all<SectionLabel>())
       texts << label->shownText();

@@ -5,11 +5,11 @@
 #include "app/menubar/LaterRow.h"
 #include "app/menubar/MuteBell.h"
 #include "app/menubar/NextUpCard.h"
-#include "app/menubar/PanelText.h"
 #include "app/menubar/PrimaryButton.h"
 #include "app/menubar/SectionLabel.h"
 #include "app/menubar/WaitingRow.h"
 #include "app/theme/Fonts.h"
+#include "app/widgets/WrappedText.h"
 
 #include "support/app/BannerSamples.h"
 #include "support/app/Pixels.h"
@@ -153,23 +153,4 @@ TEST(NextUpCard, HeaderJoinButtonCountdownAndCalendarColour) {
   scope.now = kBannerNow + 600;
   card.tick();
   EXPECT_NE(card.countdown()->text(), before);
-}
-
-TEST(PanelText, WrapsAtWordsUpToItsLineLimit) {
-  Fonts::ensureLoaded();
-  QString words = "No meetings in the next 2 days. Go get lost in the work.";
-  PanelText free(words, {.font = Fonts::text(12.5), .wraps = true});
-  PanelText two(words + " " + words + " " + words, {.font = Fonts::text(12.5), .wraps = true, .maxLines = 2});
-  for (PanelText* text : {&free, &two}) {
-    text->resize(200, text->heightForWidth(200));
-    EXPECT_EQ(text->lineCount(200), 2);
-    EXPECT_GT(text->heightForWidth(200), text->heightForWidth(2000));
-    // Ink in the lower half: the second line is drawn.
-    QImage image = rendered(*text);
-    int ink = 0;
-    for (int y = image.height() / 2; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x)
-        ink += image.pixelColor(x, y).alpha() > 0;
-    EXPECT_GT(ink, 20);
-  }
 }

@@ -1,14 +1,14 @@
+#include "app/menubar/PanelSnapshot.h"
 #include "app/menubar/LaterRow.h"
 #include "app/menubar/MenuPanelModel.h"
 #include "app/menubar/MenuPanelView.h"
 #include "app/menubar/NextUpCard.h"
-#include "app/menubar/PanelSnapshot.h"
-#include "app/menubar/PanelText.h"
 #include "app/menubar/StatusPill.h"
 #include "app/menubar/WaitingRow.h"
 #include "app/program/CommandLineJobs.h"
 #include "app/settings/SettingsStore.h"
 #include "app/widgets/PictureWriter.h"
+#include "app/widgets/WrappedText.h"
 #include "platform/system/MemoryDefaults.h"
 #include "platform/system/QSettingsDefaults.h"
 
@@ -57,7 +57,7 @@ std::unique_ptr<PanelSnapshot::Scene> inMemory(const std::optional<std::string>&
 
 QStringList texts(const MenuPanelView& view) {
   QStringList texts;
-  for (PanelText* text : view.column()->findChildren<PanelText*>())
+  for (WrappedText* text : view.column()->findChildren<WrappedText*>())
     texts << text->text();
   return texts;
 }
@@ -172,8 +172,8 @@ TEST(PanelSnapshot, AWrappingTextGetsTheHeightOfItsLines) {
   BannerScope scope;
   auto scene = inMemory("signin");
   PictureWriter::render(*scene->view);
-  PanelText* problem = nullptr;
-  for (PanelText* text : scene->view->column()->findChildren<PanelText*>())
+  WrappedText* problem = nullptr;
+  for (WrappedText* text : scene->view->column()->findChildren<WrappedText*>())
     if (text->text().startsWith("Your Google sign-in"))
       problem = text;
   ASSERT_NE(problem, nullptr);

@@ -3,8 +3,8 @@
 #include "app/takeover/PondrelButton.h"
 #include "app/takeover/TakeoverBox.h"
 #include "app/takeover/TakeoverButtonArea.h"
-#include "app/takeover/TakeoverText.h"
 #include "app/theme/Fonts.h"
+#include "app/widgets/WrappedText.h"
 
 #include "support/app/TakeoverSamples.h"
 
@@ -18,7 +18,7 @@ using Kind = AttentionAlert::Kind;
 
 namespace {
 
-std::string text(TakeoverText* text) { return text ? text->text().toStdString() : "(none)"; }
+std::string text(WrappedText* text) { return text ? text->text().toStdString() : "(none)"; }
 
 struct Shown {
   std::unique_ptr<AttentionTakeoverView> view;

@@ -3,9 +3,9 @@
 #include "app/takeover/PondrelButton.h"
 #include "app/takeover/TakeoverBox.h"
 #include "app/takeover/TakeoverButtonArea.h"
-#include "app/takeover/TakeoverText.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/WrappedText.h"
 #include "core/links/InPerson.h"
 
 #include "support/app/TakeoverSamples.h"
@@ -20,7 +20,7 @@ using Style = PondrelButton::Style;
 
 namespace {
 
-std::string text(TakeoverText* text) { return text ? text->text().toStdString() : "(none)"; }
+std::string text(WrappedText* text) { return text ? text->text().toStdString() : "(none)"; }
 
 struct Shown {
   std::unique_ptr<MeetingTakeoverView> view;
@@ -276,7 +276,7 @@ TEST(MeetingTakeoverView, LongTitleShrinksBeforeItIsCut) {
   for (const Row& row : {Row{"Weekly sync", false, false}, Row{longTitle.substr(0, 120), true, false},
                          Row{longTitle + longTitle + longTitle, true, true}}) {
     auto shown = show(takeoverMeeting(60, "Zoom", row.title));
-    TakeoverText* title = shown->view->title();
+    WrappedText* title = shown->view->title();
     EXPECT_LE(title->width(), 1200);
     double scale = title->fittedScale(title->width());
     EXPECT_EQ(scale < 1, row.shrinks) << scale;

@@ -5,10 +5,10 @@
 #include "app/takeover/AttentionTakeoverView.h"
 #include "app/takeover/MeetingTakeoverView.h"
 #include "app/takeover/PondrelButton.h"
-#include "app/takeover/TakeoverText.h"
 #include "app/theme/ColorHex.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/WrappedText.h"
 
 #include "support/app/Pixels.h"
 #include "support/app/TakeoverSamples.h"
