@@ -10,6 +10,7 @@
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/QtString.h"
 #include "app/widgets/WrappedText.h"
 
 #include <QHBoxLayout>
@@ -29,8 +30,6 @@ constexpr double kSecondLineSize = 12.5;
 constexpr double kMoreSize = 12;
 constexpr double kDotGlowRadius = 5;
 constexpr int kTickMilliseconds = 1000;
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 std::string heldBackLine() { return L10n::text("Held back while your screen is shared."); }
 std::string titlesHiddenLine() { return L10n::text("Titles are hidden while your screen is shared."); }

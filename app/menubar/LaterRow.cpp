@@ -4,14 +4,15 @@
 #include "app/localization/PanelFormat.h"
 #include "app/localization/ShownText.h"
 #include "app/menubar/AgendaTagPill.h"
-#include "app/menubar/HoverButton.h"
 #include "app/menubar/MuteBell.h"
 #include "app/menubar/NextUpCard.h"
-#include "app/menubar/SymbolLabel.h"
 #include "app/theme/Accessibility.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/HoverButton.h"
+#include "app/widgets/QtString.h"
+#include "app/widgets/SymbolLabel.h"
 #include "app/widgets/WrappedText.h"
 
 #include <QAccessible>
@@ -25,8 +26,6 @@
 namespace pondrel {
 
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 /// The calendar's colour as a thin upright stripe.
 class CalendarStripe : public QWidget {

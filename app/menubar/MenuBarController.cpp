@@ -6,6 +6,7 @@
 #include "app/settings/SettingsStore.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Symbols.h"
+#include "app/widgets/QtString.h"
 #include "platform/system/SystemClock.h"
 
 #include <QCursor>
@@ -28,8 +29,6 @@
 namespace pondrel {
 
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 int nextItemNumber() {
   static int counter = 0;

@@ -4,7 +4,6 @@
 #include "app/localization/L10n.h"
 #include "app/localization/PanelFormat.h"
 #include "app/localization/Wording.h"
-#include "app/menubar/Chip.h"
 #include "app/menubar/FooterButton.h"
 #include "app/menubar/LaterRow.h"
 #include "app/menubar/MenuPanelModel.h"
@@ -20,6 +19,8 @@
 #include "app/theme/Painting.h"
 #include "app/theme/Symbols.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/Chip.h"
+#include "app/widgets/QtString.h"
 #include "app/widgets/WrappedText.h"
 #include "core/model/QuickTimer.h"
 #include "core/planning/DoubleBooking.h"
@@ -39,7 +40,6 @@ namespace pondrel {
 
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
 QString localized(const char* key) { return q(L10n::text(key)); }
 
 constexpr int kColumnWidth = MenuPanelView::kWidth - 2 * MenuPanelView::kPadding;

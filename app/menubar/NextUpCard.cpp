@@ -12,6 +12,7 @@
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/QtString.h"
 #include "app/widgets/WrappedText.h"
 
 #include <QHBoxLayout>
@@ -24,8 +25,6 @@
 namespace pondrel {
 
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 QColor withAlpha(QColor color, double alpha) {
   color.setAlphaF(static_cast<float>(alpha));

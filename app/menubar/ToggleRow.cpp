@@ -1,12 +1,12 @@
 #include "app/menubar/ToggleRow.h"
 
-#include "app/menubar/Switch.h"
 #include "app/localization/L10n.h"
 #include "app/theme/Accessibility.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Symbols.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/Switch.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

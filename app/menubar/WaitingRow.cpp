@@ -3,11 +3,12 @@
 #include "app/localization/AttentionFormat.h"
 #include "app/localization/L10n.h"
 #include "app/localization/ShownText.h"
-#include "app/menubar/HoverButton.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Symbols.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/HoverButton.h"
+#include "app/widgets/QtString.h"
 #include "app/widgets/WrappedText.h"
 
 #include <QHBoxLayout>
@@ -18,8 +19,6 @@
 namespace pondrel {
 
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 const QString kSeparator = QStringLiteral(" \u00B7 ");
 

@@ -12,6 +12,7 @@
 #include "app/takeover/TakeoverContent.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/QtString.h"
 #include "app/widgets/WrappedText.h"
 
 #include <QTimer>
@@ -22,8 +23,6 @@ namespace {
 
 constexpr double kSpacing = 24;
 constexpr double kLargeBodyMaxWidth = 1222;
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 QColor white(double opacity) {
   QColor color(Qt::white);

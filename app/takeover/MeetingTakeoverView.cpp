@@ -12,6 +12,7 @@
 #include "app/theme/ColorHex.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/QtString.h"
 #include "app/widgets/WrappedText.h"
 #include "core/links/RunningLate.h"
 
@@ -30,8 +31,6 @@ namespace {
 
 constexpr double kSpacing = 26;
 constexpr int kDotSize = 10;
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 /// The calendar's colour dot.
 class Dot : public QWidget {

@@ -1,8 +1,7 @@
-#include "app/menubar/MenuPanelView.h"
-#include "app/menubar/Chip.h"
 #include "app/menubar/FooterButton.h"
 #include "app/menubar/LaterRow.h"
 #include "app/menubar/MenuPanelModel.h"
+#include "app/menubar/MenuPanelView.h"
 #include "app/menubar/MuteBell.h"
 #include "app/menubar/NextUpCard.h"
 #include "app/menubar/PrimaryButton.h"
@@ -11,6 +10,7 @@
 #include "app/menubar/ToggleRow.h"
 #include "app/menubar/WaitingRow.h"
 #include "app/settings/SettingsStore.h"
+#include "app/widgets/Chip.h"
 #include "app/widgets/WrappedText.h"
 #include "platform/system/MemoryDefaults.h"
 
