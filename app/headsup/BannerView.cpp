@@ -38,9 +38,10 @@ int scaled(double length, double scale) { return static_cast<int>(std::lround(le
 
 }  // namespace
 
-BannerView::BannerView(BannerContent content, bool largeText, ActionHandler onAction, QWidget* parent)
+BannerView::BannerView(BannerContent content, bool largeText, FormatContext context, ActionHandler onAction,
+                       QWidget* parent)
     : QWidget(parent), content_(std::move(content)), scale_(alertTextScale(largeText)), onAction_(std::move(onAction)),
-      context_(FormatContext::current()) {
+      context_(std::move(context)) {
   // A content whose payload is missing for its case draws as an empty one of that case.
   bool meeting = content_.kind == BannerContent::Kind::headsUp || content_.kind == BannerContent::Kind::meetingNow ||
                  content_.kind == BannerContent::Kind::heldMeeting;

@@ -29,7 +29,7 @@ class WrappedText;
 /// meeting every second (or the preview's rows, or the note's detail), a close cross and,
 /// for some banners, capsule buttons that join the meeting or show a held alert in full. The
 /// view is built once from its content; only the second line changes afterwards. Times come
-/// from the format context in force when it is built.
+/// from the format context it is given.
 class BannerView : public QWidget {
   Q_OBJECT
 public:
@@ -50,7 +50,8 @@ public:
   static constexpr double kDotTopPadding = 5;
   static constexpr double kButtonRowIndent = 19;
 
-  BannerView(BannerContent content, bool largeText, ActionHandler onAction, QWidget* parent = nullptr);
+  BannerView(BannerContent content, bool largeText, FormatContext context, ActionHandler onAction,
+             QWidget* parent = nullptr);
   ~BannerView() override;
 
   const BannerContent& content() const { return content_; }

@@ -129,10 +129,10 @@ QString joinActionName(const MeetingLink& link) {
 
 }  // namespace
 
-LaterRow::LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted, std::function<void()> onToggleMute,
-                   std::function<void(const Url&)> onJoin, QWidget* parent)
-    : QWidget(parent), event_(std::move(event)), tag_(tag), muted_(muted), onToggleMute_(std::move(onToggleMute)),
-      onJoin_(std::move(onJoin)) {
+LaterRow::LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted, FormatContext context,
+                   std::function<void()> onToggleMute, std::function<void(const Url&)> onJoin, QWidget* parent)
+    : QWidget(parent), event_(std::move(event)), context_(std::move(context)), tag_(tag), muted_(muted),
+      onToggleMute_(std::move(onToggleMute)), onJoin_(std::move(onJoin)) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(accessibleFactory);
     return true;
@@ -167,7 +167,7 @@ LaterRow::LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted,
     titleLine->addWidget(tagPill_);
   }
   column->addLayout(titleLine);
-  when_ = new WrappedText(q(PanelFormat::when(event_)),
+  when_ = new WrappedText(q(PanelFormat::when(event_, context_)),
                           {.font = Fonts::text(11.5),
                            .color = [] { return Theme::dimmedWhite(0.7); },
                            .wrap = WrappedText::Wrap::none,
@@ -193,7 +193,8 @@ LaterRow::LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted,
 
 QString LaterRow::spokenSummary() const {
   QStringList parts;
-  parts << q(shownTitle(event_)) << q(PanelFormat::when(event_)) << q(L10n::format("%@ calendar", {event_.calendarName}));
+  parts << q(shownTitle(event_)) << q(PanelFormat::when(event_, context_))
+        << q(L10n::format("%@ calendar", {event_.calendarName}));
   if (tag_ == AgendaTag::rightAfter)
     parts << q(L10n::text("starts right after the one before"));
   else if (tag_ == AgendaTag::overlaps)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/localization/FormatContext.h"
 #include "core/base/Url.h"
 #include "core/model/MeetingEvent.h"
 #include "core/planning/DoubleBooking.h"
@@ -21,12 +22,12 @@ class WrappedText;
 /// One later meeting of the panel: a calendar stripe, the title (with an overlap or
 /// back-to-back mark) over its time, the mute bell and, with a link, a "Join" pill. The row
 /// lightens under the pointer. Screen readers meet it as one element with a spoken summary
-/// and the join and mute actions.
+/// and the join and mute actions. Times come from the format context it is given.
 class LaterRow : public QWidget {
   Q_OBJECT
 public:
-  LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted, std::function<void()> onToggleMute,
-           std::function<void(const Url&)> onJoin, QWidget* parent = nullptr);
+  LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted, FormatContext context,
+           std::function<void()> onToggleMute, std::function<void(const Url&)> onJoin, QWidget* parent = nullptr);
 
   const MeetingEvent& event() const { return event_; }
   const std::optional<AgendaTag>& tag() const { return tag_; }
@@ -58,6 +59,7 @@ private:
   void join();
 
   MeetingEvent event_;
+  FormatContext context_;
   std::optional<AgendaTag> tag_;
   bool muted_;
   std::function<void()> onToggleMute_;

@@ -188,8 +188,10 @@ QColor dimmed() { return Theme::dimmedWhite(0.7); }
 
 }  // namespace
 
-MenuPanelView::MenuPanelView(MenuPanelModel& model, SettingsStore& store, ActionHandler onAction, QWidget* parent)
-    : QWidget(parent), model_(model), store_(store), onAction_(std::move(onAction)) {
+MenuPanelView::MenuPanelView(MenuPanelModel& model, SettingsStore& store, FormatContext::Source formatContext,
+                             ActionHandler onAction, QWidget* parent)
+    : QWidget(parent), model_(model), store_(store), formatContext_(std::move(formatContext)),
+      onAction_(std::move(onAction)) {
   Fonts::ensureLoaded();
   setAttribute(Qt::WA_StyledBackground, false);
   setAccessibleName(localized("Pondrel panel"));
@@ -205,7 +207,7 @@ MenuPanelView::~MenuPanelView() = default;
 
 bool MenuPanelView::isPaused() const {
   const auto& until = model_.state().pausedUntil;
-  return until && *until > FormatContext::current().now();
+  return until && *until > formatContext_().now();
 }
 
 int MenuPanelView::waitingListHeight(double maxHeight) {
@@ -280,7 +282,7 @@ void MenuPanelView::rebuild() {
   } else if (!state.upcoming.empty()) {
     const MeetingEvent& first = state.upcoming.front();
     layout->addWidget(new NextUpCard(
-        first, store_.settings().isMuted(first), [this, first] { toggleMute(first); },
+        first, store_.settings().isMuted(first), formatContext_(), [this, first] { toggleMute(first); },
         [this](const Url& url) { send(MenuBarAction::join(url)); }, column));
     if (QWidget* later = laterList())
       layout->addWidget(later);
@@ -397,7 +399,7 @@ QWidget* MenuPanelView::waitingSections(const std::vector<AttentionAlert>& waiti
     for (const AttentionAlert& alert : alerts) {
       std::string id = alert.id;
       layout->addWidget(new WaitingRow(
-          alert, [this, id] { send(MenuBarAction::openWaiting(id)); },
+          alert, formatContext_(), [this, id] { send(MenuBarAction::openWaiting(id)); },
           [this, id] { send(MenuBarAction::clearWaiting(id)); }, stack));
     }
   };
@@ -458,7 +460,7 @@ QWidget* MenuPanelView::laterList() {
     if (auto found = tags.find(event.id); found != tags.end())
       tag = found->second;
     layout->addWidget(new LaterRow(
-        event, tag, store_.settings().isMuted(event), [this, event] { toggleMute(event); },
+        event, tag, store_.settings().isMuted(event), formatContext_(), [this, event] { toggleMute(event); },
         [this](const Url& url) { send(MenuBarAction::join(url)); }, stack));
   }
   return stack;
@@ -564,8 +566,8 @@ QWidget* MenuPanelView::timerControl() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(10);
   layout->addWidget(new SymbolView("timer", 18, [] { return Theme::highlight(); }, block));
-  auto remaining = [end] {
-    double left = end - FormatContext::current().now();
+  auto remaining = [end, source = formatContext_] {
+    double left = end - source().now();
     if (left > 0)
       return q(L10n::format("Timer: %@ left", {QuickTimer::clock(left)}));
     return localized("Timer: time's up");
@@ -597,9 +599,9 @@ QWidget* MenuPanelView::pauseControl() {
     texts->addWidget(new WrappedText(localized("Alerts are paused"),
                                      {.font = Fonts::text(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none},
                                      block));
-    texts->addWidget(
-        new WrappedText(q(L10n::format("Until %@", {PanelFormat::dayAndTime(*model_.state().pausedUntil)})),
-                        {.font = Fonts::text(11.5), .color = dimmed, .wrap = WrappedText::Wrap::none}, block));
+    texts->addWidget(new WrappedText(
+        q(L10n::format("Until %@", {PanelFormat::dayAndTime(*model_.state().pausedUntil, formatContext_())})),
+        {.font = Fonts::text(11.5), .color = dimmed, .wrap = WrappedText::Wrap::none}, block));
     layout->addLayout(texts, 1);
     auto* resume = new Chip(localized("Resume"), true, localized("Resume alerts"), [this] { send(MenuBarAction::resume()); }, block);
     resume->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -619,9 +621,10 @@ QWidget* MenuPanelView::pauseControl() {
     chips->addWidget(new Chip(localized(titles[i]), false, spoken, [this, seconds] { send(MenuBarAction::pause(seconds)); }, block));
   }
   // The length of "Tomorrow" is taken at the press, not when the panel was drawn.
-  chips->addWidget(new Chip(localized("Tomorrow"), false, localized("Pause alerts until tomorrow"), [this] {
-    send(MenuBarAction::pause(static_cast<int>(PanelFormat::secondsUntilMidnight())));
-  }, block));
+  chips->addWidget(new Chip(
+      localized("Tomorrow"), false, localized("Pause alerts until tomorrow"),
+      [this] { send(MenuBarAction::pause(static_cast<int>(PanelFormat::secondsUntilMidnight(formatContext_())))); },
+      block));
   layout->addLayout(chips);
   return block;
 }

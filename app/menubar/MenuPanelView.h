@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/localization/FormatContext.h"
 #include "app/menubar/MenuBarAction.h"
 #include "core/model/AlertSettings.h"
 #include "core/model/AttentionAlert.h"
@@ -44,7 +45,9 @@ public:
   static constexpr std::array<int, 5> leadSeconds = {0, 60, 120, 300, 600};
   static constexpr std::array<int, 3> pauseSeconds = {1800, 3600, 7200};
 
-  MenuPanelView(MenuPanelModel& model, SettingsStore& store, ActionHandler onAction, QWidget* parent = nullptr);
+  /// Writes times as `formatContext` says at each rebuild.
+  MenuPanelView(MenuPanelModel& model, SettingsStore& store, FormatContext::Source formatContext,
+                ActionHandler onAction, QWidget* parent = nullptr);
   ~MenuPanelView() override;
 
   /// True while the state's pause end lies after the current time.
@@ -105,6 +108,7 @@ private:
 
   MenuPanelModel& model_;
   SettingsStore& store_;
+  FormatContext::Source formatContext_;
   ActionHandler onAction_;
   QScrollArea* scroll_ = nullptr;
   QPointer<QWidget> column_;

@@ -58,9 +58,9 @@ QColor NextUpCard::calendarColorOf(const MeetingEvent& event) {
   return Theme::dimmedWhite(0.62);
 }
 
-NextUpCard::NextUpCard(MeetingEvent event, bool muted, std::function<void()> onToggleMute,
+NextUpCard::NextUpCard(MeetingEvent event, bool muted, FormatContext context, std::function<void()> onToggleMute,
                        std::function<void(const Url&)> onJoin, QWidget* parent)
-    : QWidget(parent), event_(std::move(event)), muted_(muted), context_(FormatContext::current()) {
+    : QWidget(parent), event_(std::move(event)), muted_(muted), context_(std::move(context)) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);

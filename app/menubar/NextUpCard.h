@@ -21,16 +21,15 @@ class SectionLabel;
 
 /// The big card of the first upcoming meeting: "Up next" with the mute bell, the title, a
 /// countdown that redraws itself every second, the time with the calendar, and the join
-/// button when the meeting has a link. Times come from the format context in force when it
-/// is built.
+/// button when the meeting has a link. Times come from the format context it is given.
 class NextUpCard : public QWidget {
   Q_OBJECT
 public:
   static constexpr int kPadding = 16;
   static constexpr double kRadius = 18;
 
-  NextUpCard(MeetingEvent event, bool muted, std::function<void()> onToggleMute, std::function<void(const Url&)> onJoin,
-             QWidget* parent = nullptr);
+  NextUpCard(MeetingEvent event, bool muted, FormatContext context, std::function<void()> onToggleMute,
+             std::function<void(const Url&)> onJoin, QWidget* parent = nullptr);
 
   const MeetingEvent& event() const { return event_; }
   bool isMuted() const { return muted_; }

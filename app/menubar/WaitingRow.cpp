@@ -84,9 +84,9 @@ protected:
 
 }  // namespace
 
-WaitingRow::WaitingRow(AttentionAlert alert, std::function<void()> onOpen, std::function<void()> onClear,
-                       QWidget* parent)
-    : QWidget(parent), alert_(std::move(alert)), context_(FormatContext::current()) {
+WaitingRow::WaitingRow(AttentionAlert alert, FormatContext context, std::function<void()> onOpen,
+                       std::function<void()> onClear, QWidget* parent)
+    : QWidget(parent), alert_(std::move(alert)), context_(std::move(context)) {
   setAttribute(Qt::WA_Hover);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   bool done = alert_.kind == AttentionAlert::Kind::done;

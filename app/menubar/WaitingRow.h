@@ -21,14 +21,14 @@ class WrappedText;
 /// One attention alert in the panel's waiting or finished list: a stripe, the title, the
 /// one-line body and a detail line of source, kind and age that redraws every 30 seconds.
 /// Clicking the row opens the alert; the small cross takes it off the list. A finished alert
-/// is drawn quieter and worded in the past tense. Times come from the format context in
-/// force when it is built.
+/// is drawn quieter and worded in the past tense. Times come from the format context it
+/// is given.
 class WaitingRow : public QWidget {
   Q_OBJECT
 public:
   static constexpr int kDetailTickMilliseconds = 30'000;
 
-  WaitingRow(AttentionAlert alert, std::function<void()> onOpen, std::function<void()> onClear,
+  WaitingRow(AttentionAlert alert, FormatContext context, std::function<void()> onOpen, std::function<void()> onClear,
              QWidget* parent = nullptr);
 
   const AttentionAlert& alert() const { return alert_; }

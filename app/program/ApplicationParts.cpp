@@ -3,6 +3,7 @@
 #include "app/accounts/AccountServiceSettings.h"
 #include "app/accounts/AccountStore.h"
 #include "app/accounts/BrowserAccountSignIn.h"
+#include "app/localization/FormatContext.h"
 #include "app/program/PendingServices.h"
 #include "app/program/StandardServices.h"
 #include "app/sound/AlertSound.h"
@@ -39,7 +40,7 @@ ApplicationParts::ApplicationParts() : shared_(std::make_unique<Shared>()) {}
 ApplicationParts::~ApplicationParts() = default;
 
 std::unique_ptr<TakeoverPresenting> ApplicationParts::makeTakeover() {
-  auto takeover = std::make_unique<TakeoverController>();
+  auto takeover = std::make_unique<TakeoverController>(FormatContext::system);
   takeover->setOwnedSounds(std::make_unique<AlertSound>());
   return takeover;
 }

@@ -33,9 +33,9 @@ QColor white(double opacity) {
 }  // namespace
 
 AttentionTakeoverView::AttentionTakeoverView(AttentionAlert alert, int moreWaiting, const AlertSettings& settings,
-                                             ActionHandler onAction, QWidget* parent)
+                                             FormatContext context, ActionHandler onAction, QWidget* parent)
     : TakeoverSurface(settings.largeText, kSpacing, std::move(onAction), parent), alert_(std::move(alert)),
-      context_(FormatContext::current()) {
+      context_(std::move(context)) {
   build(moreWaiting, settings);
 }
 

@@ -22,7 +22,7 @@ class WrappedText;
 /// the alert's title and text, how long it has waited (redrawn every 15 seconds), and
 /// buttons to open its source, to be reminded later or to dismiss. Exactly one button presses
 /// on Return: open when it is offered, else dismiss. Built once; times come from the format
-/// context in force when it is built.
+/// context it is given.
 class AttentionTakeoverView : public TakeoverSurface {
   Q_OBJECT
 public:
@@ -30,8 +30,8 @@ public:
   static constexpr double kTitleMaxWidth = 1200;
   static constexpr double kBodyMaxWidth = 940;
 
-  AttentionTakeoverView(AttentionAlert alert, int moreWaiting, const AlertSettings& settings, ActionHandler onAction,
-                        QWidget* parent = nullptr);
+  AttentionTakeoverView(AttentionAlert alert, int moreWaiting, const AlertSettings& settings, FormatContext context,
+                        ActionHandler onAction, QWidget* parent = nullptr);
   ~AttentionTakeoverView() override;
 
   const AttentionAlert& alert() const { return alert_; }

@@ -56,9 +56,10 @@ private:
 }  // namespace
 
 MeetingTakeoverView::MeetingTakeoverView(MeetingEvent event, std::vector<MeetingCompanion> companions,
-                                         const AlertSettings& settings, ActionHandler onAction, QWidget* parent)
+                                         const AlertSettings& settings, FormatContext context, ActionHandler onAction,
+                                         QWidget* parent)
     : TakeoverSurface(settings.largeText, kSpacing, std::move(onAction), parent), event_(std::move(event)),
-      companions_(std::move(companions)), context_(FormatContext::current()) {
+      companions_(std::move(companions)), context_(std::move(context)) {
   build(settings);
 }
 

@@ -25,8 +25,7 @@ class WrappedText;
 /// a join button each, and the actions that fit the event (join, mark done, open in Maps,
 /// snooze, until it starts, running late, dismiss). Exactly one button presses on Return, and
 /// its answer is the takeover's primary action. The countdown and the buttons follow the
-/// clock every second. Built once; times come from the format context in force when it is
-/// built.
+/// clock every second. Built once; times come from the format context it is given.
 class MeetingTakeoverView : public TakeoverSurface {
   Q_OBJECT
 public:
@@ -45,7 +44,7 @@ public:
   };
 
   MeetingTakeoverView(MeetingEvent event, std::vector<MeetingCompanion> companions, const AlertSettings& settings,
-                      ActionHandler onAction, QWidget* parent = nullptr);
+                      FormatContext context, ActionHandler onAction, QWidget* parent = nullptr);
   ~MeetingTakeoverView() override;
 
   const MeetingEvent& event() const { return event_; }
