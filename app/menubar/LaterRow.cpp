@@ -3,13 +3,13 @@
 #include "app/localization/L10n.h"
 #include "app/localization/PanelFormat.h"
 #include "app/localization/ShownText.h"
-#include "app/menubar/AgendaTagPill.h"
 #include "app/menubar/MuteBell.h"
 #include "app/menubar/NextUpCard.h"
 #include "app/theme/Accessibility.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/AgendaTagPill.h"
 #include "app/widgets/HoverButton.h"
 #include "app/widgets/QtString.h"
 #include "app/widgets/SymbolLabel.h"
@@ -163,7 +163,7 @@ LaterRow::LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted,
                            this);
   titleLine->addWidget(title_, 1);
   if (tag_) {
-    tagPill_ = new AgendaTagPill(*tag_, this);
+    tagPill_ = new AgendaTagPill(*tag_, q(L10n::text(*tag_ == AgendaTag::overlaps ? "Overlaps" : "Right after")), this);
     titleLine->addWidget(tagPill_);
   }
   column->addLayout(titleLine);

@@ -11,7 +11,6 @@
 #include "app/menubar/PanelCard.h"
 #include "app/menubar/PrimaryButton.h"
 #include "app/menubar/SectionLabel.h"
-#include "app/menubar/StatusPill.h"
 #include "app/menubar/ToggleRow.h"
 #include "app/menubar/WaitingRow.h"
 #include "app/settings/SettingsStore.h"
@@ -21,6 +20,7 @@
 #include "app/theme/Theme.h"
 #include "app/widgets/Chip.h"
 #include "app/widgets/QtString.h"
+#include "app/widgets/StatusPill.h"
 #include "app/widgets/WrappedText.h"
 #include "core/model/QuickTimer.h"
 #include "core/planning/DoubleBooking.h"
@@ -351,7 +351,10 @@ QWidget* MenuPanelView::header() {
   name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   layout->addWidget(name);
   layout->addStretch(1);
-  layout->addWidget(new StatusPill(isPaused(), model_.state().holdingForSharing, row));
+  bool paused = isPaused();
+  bool holding = model_.state().holdingForSharing;
+  QString status = localized(paused ? "Paused" : holding ? "Holding: sharing" : "On watch");
+  layout->addWidget(new StatusPill(status, paused || holding, row));
   return row;
 }
 

@@ -6,11 +6,11 @@
 #include "app/menubar/NextUpCard.h"
 #include "app/menubar/PrimaryButton.h"
 #include "app/menubar/SectionLabel.h"
-#include "app/menubar/StatusPill.h"
 #include "app/menubar/ToggleRow.h"
 #include "app/menubar/WaitingRow.h"
 #include "app/settings/SettingsStore.h"
 #include "app/widgets/Chip.h"
+#include "app/widgets/StatusPill.h"
 #include "app/widgets/WrappedText.h"
 #include "platform/system/MemoryDefaults.h"
 

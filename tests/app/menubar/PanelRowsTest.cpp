@@ -1,6 +1,5 @@
 #include "app/localization/PanelFormat.h"
 #include "app/localization/Wording.h"
-#include "app/menubar/AgendaTagPill.h"
 #include "app/menubar/LaterRow.h"
 #include "app/menubar/MuteBell.h"
 #include "app/menubar/NextUpCard.h"
@@ -8,6 +7,7 @@
 #include "app/menubar/SectionLabel.h"
 #include "app/menubar/WaitingRow.h"
 #include "app/theme/Fonts.h"
+#include "app/widgets/AgendaTagPill.h"
 #include "app/widgets/HoverButton.h"
 #include "app/widgets/WrappedText.h"
 
