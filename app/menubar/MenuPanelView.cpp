@@ -11,7 +11,6 @@
 #include "app/menubar/PanelCard.h"
 #include "app/menubar/PrimaryButton.h"
 #include "app/menubar/SectionLabel.h"
-#include "app/menubar/ToggleRow.h"
 #include "app/menubar/WaitingRow.h"
 #include "app/settings/SettingsStore.h"
 #include "app/theme/Fonts.h"
@@ -21,6 +20,7 @@
 #include "app/widgets/Chip.h"
 #include "app/widgets/QtString.h"
 #include "app/widgets/StatusPill.h"
+#include "app/widgets/ToggleRow.h"
 #include "app/widgets/WrappedText.h"
 #include "core/model/QuickTimer.h"
 #include "core/planning/DoubleBooking.h"
@@ -512,7 +512,8 @@ QWidget* MenuPanelView::controls() {
     bool AlertSettings::*field = entry.field;
     FlagBinding binding{[this, field] { return store_.settings().*field; },
                         [this, field](bool value) { setFlag(field, value); }};
-    layout->addWidget(new ToggleRow(entry.symbol, localized(entry.title), std::move(binding), content));
+    layout->addWidget(new ToggleRow(entry.symbol, localized(entry.title), std::move(binding),
+                                    {localized("On"), localized("Off")}, content));
   }
   layout->addWidget(divider());
   layout->addWidget(timerControl());

@@ -6,11 +6,11 @@
 #include "app/menubar/NextUpCard.h"
 #include "app/menubar/PrimaryButton.h"
 #include "app/menubar/SectionLabel.h"
-#include "app/menubar/ToggleRow.h"
 #include "app/menubar/WaitingRow.h"
 #include "app/settings/SettingsStore.h"
 #include "app/widgets/Chip.h"
 #include "app/widgets/StatusPill.h"
+#include "app/widgets/ToggleRow.h"
 #include "app/widgets/WrappedText.h"
 #include "platform/system/MemoryDefaults.h"
 
@@ -327,6 +327,9 @@ TEST(MenuPanelView, SwitchesWriteTheirSettingAtOnce) {
   EXPECT_EQ(decodeAlertSettings(*stored), panel.store->settings());
   panel.settle();
   EXPECT_FALSE(panel.all<ToggleRow>()[0]->isOn());
+  // The panel gives each row its words for screen readers.
+  EXPECT_EQ(panel.all<ToggleRow>()[0]->stateText(), "Off");
+  EXPECT_EQ(panel.all<ToggleRow>()[1]->stateText(), "On");
   EXPECT_TRUE(panel.sent.empty());
 }
 
