@@ -163,7 +163,8 @@ LaterRow::LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted,
                            this);
   titleLine->addWidget(title_, 1);
   if (tag_) {
-    tagPill_ = new AgendaTagPill(*tag_, q(L10n::text(*tag_ == AgendaTag::overlaps ? "Overlaps" : "Right after")), this);
+    QString words = q(L10n::text(*tag_ == AgendaTag::overlaps ? "Overlaps" : "Right after"));
+    tagPill_ = new AgendaTagPill(*tag_, words, this);
     titleLine->addWidget(tagPill_);
   }
   column->addLayout(titleLine);
