@@ -18,14 +18,15 @@ qlonglong unixSeconds(Date date) { return static_cast<qlonglong>(std::floor(date
 }  // namespace
 
 ShortcutsAdaptor::ShortcutsAdaptor(QObject* parent, QDBusConnection bus, const ShortcutsBridge& bridge,
-                                   std::chrono::milliseconds checkInterval)
-    : QDBusAbstractAdaptor(parent), bus_(std::move(bus)), bridge_(bridge), checkInterval_(checkInterval) {}
+                                   FormatContext::Source format, std::chrono::milliseconds checkInterval)
+    : QDBusAbstractAdaptor(parent), bus_(std::move(bus)), bridge_(bridge), format_(std::move(format)),
+      checkInterval_(checkInterval) {}
 
 QString ShortcutsAdaptor::PauseAlerts(int minutes, const QDBusMessage& message) {
-  runCommand(message, PondrelLink::pauseURL(minutes), [](AutomationHost& host) {
+  runCommand(message, PondrelLink::pauseURL(minutes), [this](AutomationHost& host) {
     // Read after the link ran: the pause it set.
     if (auto until = host.pausedUntil())
-      return qText(L10n::format("Alerts are paused until %@.", {TakeoverFormat::time(*until)}));
+      return qText(L10n::format("Alerts are paused until %@.", {TakeoverFormat::time(*until, format_())}));
     return qText(L10n::text("Alerts are paused."));
   });
   return {};
@@ -50,8 +51,8 @@ QString ShortcutsAdaptor::CancelQuickTimer(const QDBusMessage& message) {
 }
 
 QString ShortcutsAdaptor::GetNextMeeting(const QDBusMessage& message, QString&) {
-  query(message, [](const MeetingEvent& next) {
-    QString dialog = qText(L10n::format("%@ at %@.", {next.title, TakeoverFormat::time(next.start)}));
+  query(message, [this](const MeetingEvent& next) {
+    QString dialog = qText(L10n::format("%@ at %@.", {next.title, TakeoverFormat::time(next.start, format_())}));
     return QVariantList{qText(next.title), dialog};
   });
   return {};

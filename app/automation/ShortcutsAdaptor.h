@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/automation/ShortcutsBridge.h"
+#include "app/localization/FormatContext.h"
 #include "app/automation/ShortcutsError.h"
 
 #include <QDBusAbstractAdaptor>
@@ -24,7 +25,9 @@ class ShortcutsAdaptor final : public QDBusAbstractAdaptor {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "com.pondrel.Pondrel.Shortcuts1")
 public:
-  ShortcutsAdaptor(QObject* parent, QDBusConnection bus, const ShortcutsBridge& bridge,
+  /// `format` writes the times of the dialogs; it is asked at each answer, so a changed zone
+  /// shows at once.
+  ShortcutsAdaptor(QObject* parent, QDBusConnection bus, const ShortcutsBridge& bridge, FormatContext::Source format,
                    std::chrono::milliseconds checkInterval = ShortcutsBridge::checkInterval);
 
 public Q_SLOTS:
@@ -47,6 +50,7 @@ private:
 
   QDBusConnection bus_;
   const ShortcutsBridge& bridge_;
+  FormatContext::Source format_;
   std::chrono::milliseconds checkInterval_;
 };
 

@@ -14,7 +14,7 @@ namespace pondrel {
 
 BannerButton::BannerButton(const QString& label, const QString& hint, bool primary, double scale,
                            std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), primary_(primary), scale_(scale), action_(std::move(action)) {
+    : HoverButton(std::move(action), parent), primary_(primary), scale_(scale) {
   setText(label);
   setAccessibleName(label);
   setAccessibleDescription(hint);
@@ -22,11 +22,6 @@ BannerButton::BannerButton(const QString& label, const QString& hint, bool prima
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::NoFocus);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  connect(this, &QAbstractButton::clicked, this, [this] {
-    if (action_)
-      action_();
-  });
-  connect(&Accessibility::source(), &DisplayPreferencesSource::changed, this, [this] { update(); });
 }
 
 QFont BannerButton::labelFont() const { return alertFont(kFontSize, QFont::DemiBold, scale_); }

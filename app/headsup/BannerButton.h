@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "app/widgets/HoverButton.h"
+
 #include <QColor>
 #include <QFont>
 
@@ -12,7 +13,7 @@ namespace pondrel {
 /// filled with the look's accent and labelled in its on-accent colour; the others are the
 /// faint white fill with white text. Under increased contrast every one gets a 2-point white
 /// border inside its edge.
-class BannerButton : public QAbstractButton {
+class BannerButton : public HoverButton {
   Q_OBJECT
 public:
   static constexpr double kFontSize = 12.5;
@@ -40,7 +41,6 @@ protected:
 private:
   bool primary_;
   double scale_;
-  std::function<void()> action_;
 };
 
 }  // namespace pondrel

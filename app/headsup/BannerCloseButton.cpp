@@ -1,7 +1,6 @@
 #include "app/headsup/BannerCloseButton.h"
 
 #include "app/localization/L10n.h"
-#include "app/theme/Accessibility.h"
 #include "app/theme/Symbols.h"
 #include "app/theme/Theme.h"
 
@@ -10,17 +9,12 @@
 namespace pondrel {
 
 BannerCloseButton::BannerCloseButton(std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), action_(std::move(action)) {
+    : HoverButton(std::move(action), parent) {
   setAccessibleName(QString::fromStdString(L10n::text("Close")));
   setAccessibleDescription(QString::fromStdString(L10n::text("Dismisses this banner.")));
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::NoFocus);
   setFixedSize(kFrame, kFrame);
-  connect(this, &QAbstractButton::clicked, this, [this] {
-    if (action_)
-      action_();
-  });
-  connect(&Accessibility::source(), &DisplayPreferencesSource::changed, this, [this] { update(); });
 }
 
 QColor BannerCloseButton::color() const { return Theme::dimmedWhite(0.62); }

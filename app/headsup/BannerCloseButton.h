@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "app/widgets/HoverButton.h"
+
 #include <QColor>
 
 #include <functional>
@@ -9,7 +10,7 @@ namespace pondrel {
 
 /// The small cross in the banner's top-right corner: a 10-point symbol, not scaled with the
 /// text, in a 20 by 20 frame that takes clicks everywhere.
-class BannerCloseButton : public QAbstractButton {
+class BannerCloseButton : public HoverButton {
   Q_OBJECT
 public:
   static constexpr int kFrame = 20;
@@ -25,9 +26,6 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
-
-private:
-  std::function<void()> action_;
 };
 
 }  // namespace pondrel

@@ -6,7 +6,8 @@
 
 namespace pondrel {
 
-BannerPanel::BannerPanel(BannerContent content, bool largeText, BannerView::ActionHandler onAction)
+BannerPanel::BannerPanel(BannerContent content, bool largeText, FormatContext context,
+                         BannerView::ActionHandler onAction)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       excludedFromCapture_(excludesFromCapture(content)) {
   setAttribute(Qt::WA_ShowWithoutActivating);
@@ -19,7 +20,7 @@ BannerPanel::BannerPanel(BannerContent content, bool largeText, BannerView::Acti
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  view_ = new BannerView(std::move(content), largeText, std::move(onAction), this);
+  view_ = new BannerView(std::move(content), largeText, std::move(context), std::move(onAction), this);
   layout->addWidget(view_);
   setFixedSize(view_->sizeHint());
 }

@@ -12,7 +12,7 @@ namespace pondrel {
 class BannerPanel : public QWidget {
   Q_OBJECT
 public:
-  BannerPanel(BannerContent content, bool largeText, BannerView::ActionHandler onAction);
+  BannerPanel(BannerContent content, bool largeText, FormatContext context, BannerView::ActionHandler onAction);
 
   BannerView& view() const { return *view_; }
 

@@ -58,20 +58,22 @@ BannerContent sampleContent(const std::optional<std::string>& variant, Date now,
   return BannerContent::headsUp(sampleMeeting(now));
 }
 
-std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, bool largeText) {
-  FormatContext context = FormatContext::current();
+std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, bool largeText,
+                                  const FormatContext& context) {
   auto root = std::make_unique<QWidget>();
   root->setAttribute(Qt::WA_TranslucentBackground);
   auto* layout = new QVBoxLayout(root.get());
   layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  layout->addWidget(new BannerView(sampleContent(variant, context.now(), context.calendar), largeText,
-                                   [](const BannerAction&) {}, root.get()));
+  layout->addWidget(new BannerView(
+      sampleContent(variant, context.now(), context.calendar), largeText, context, [](const BannerAction&) {},
+      root.get()));
   return root;
 }
 
-std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText) {
-  std::unique_ptr<QWidget> root = rootView(variant, largeText);
+std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText,
+                             const FormatContext& context) {
+  std::unique_ptr<QWidget> root = rootView(variant, largeText, context);
   return PictureWriter::write(*root, path);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/headsup/BannerContent.h"
+#include "app/localization/FormatContext.h"
 #include "core/base/Calendar.h"
 #include "core/base/Date.h"
 
@@ -13,7 +14,7 @@
 
 /// The banner picture of "--snapshot-banner": a banner with sample content drawn off screen
 /// into a PNG, through the same view the application shows, in the current look. The times
-/// come from the format context in force (the system's outside tests).
+/// come from the format context it is given.
 namespace pondrel::BannerSnapshot {
 
 /// Space around the card in the picture, so its rounded corners show as transparent.
@@ -25,10 +26,12 @@ BannerContent sampleContent(const std::optional<std::string>& variant, Date now,
 
 /// The picture's root: the banner view of the variant's content, with nothing to answer to,
 /// inside the transparent margin.
-std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, bool largeText);
+std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, bool largeText,
+                                  const FormatContext& context);
 
 /// Draws the variant into a PNG at `path`. Gives none on success, else why nothing was
 /// written.
-std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText);
+std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText,
+                             const FormatContext& context);
 
 }  // namespace pondrel::BannerSnapshot

@@ -3,7 +3,6 @@
 #include "app/headsup/BannerButton.h"
 #include "app/headsup/BannerCloseButton.h"
 #include "app/headsup/BannerPreviewRow.h"
-#include "app/headsup/BannerText.h"
 #include "app/localization/L10n.h"
 #include "app/localization/ShownText.h"
 #include "app/localization/TakeoverFormat.h"
@@ -11,6 +10,8 @@
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/QtString.h"
+#include "app/widgets/WrappedText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -30,8 +31,6 @@ constexpr double kMoreSize = 12;
 constexpr double kDotGlowRadius = 5;
 constexpr int kTickMilliseconds = 1000;
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
 std::string heldBackLine() { return L10n::text("Held back while your screen is shared."); }
 std::string titlesHiddenLine() { return L10n::text("Titles are hidden while your screen is shared."); }
 
@@ -39,9 +38,10 @@ int scaled(double length, double scale) { return static_cast<int>(std::lround(le
 
 }  // namespace
 
-BannerView::BannerView(BannerContent content, bool largeText, ActionHandler onAction, QWidget* parent)
+BannerView::BannerView(BannerContent content, bool largeText, FormatContext context, ActionHandler onAction,
+                       QWidget* parent)
     : QWidget(parent), content_(std::move(content)), scale_(alertTextScale(largeText)), onAction_(std::move(onAction)),
-      context_(FormatContext::current()) {
+      context_(std::move(context)) {
   // A content whose payload is missing for its case draws as an empty one of that case.
   bool meeting = content_.kind == BannerContent::Kind::headsUp || content_.kind == BannerContent::Kind::meetingNow ||
                  content_.kind == BannerContent::Kind::heldMeeting;
@@ -174,14 +174,20 @@ QWidget* BannerView::buildTextColumn() {
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(3);
-  title_ = new BannerText(q(title()), {alertFont(kTitleSize, QFont::Bold, scale_), std::nullopt, 2, false}, column);
+  title_ = new WrappedText(
+      q(title()), {.font = alertFont(kTitleSize, QFont::Bold, scale_), .maxLines = 2, .centredVertically = false},
+      column);
   layout->addWidget(title_);
   if (content_.kind == BannerContent::Kind::dailyPreview) {
     buildPreview(*layout);
     return column;
   }
-  subtitle_ = new BannerText(q(subtitle(context_.now())),
-                             {alertFont(kSecondLineSize, QFont::Normal, scale_), 0.70, 0, true}, column);
+  subtitle_ = new WrappedText(q(subtitle(context_.now())),
+                              {.font = alertFont(kSecondLineSize, QFont::Normal, scale_),
+                               .color = [] { return Theme::dimmedWhite(0.70); },
+                               .tabularDigits = true,
+                               .centredVertically = false},
+                              column);
   layout->addWidget(subtitle_);
   ticker_ = new QTimer(this);
   ticker_->setInterval(kTickMilliseconds);
@@ -193,8 +199,11 @@ void BannerView::buildPreview(QVBoxLayout& column) {
   const DailyPreview::Content& preview = *content_.preview;
   QWidget* parent = column.parentWidget();
   if (preview.titlesHidden) {
-    previewNote_ = new BannerText(q(titlesHiddenLine()),
-                                  {alertFont(kSecondLineSize, QFont::Normal, scale_), 0.70, 0, false}, parent);
+    previewNote_ = new WrappedText(q(titlesHiddenLine()),
+                                   {.font = alertFont(kSecondLineSize, QFont::Normal, scale_),
+                                    .color = [] { return Theme::dimmedWhite(0.70); },
+                                    .centredVertically = false},
+                                   parent);
     column.addWidget(previewNote_);
     return;
   }
@@ -208,8 +217,11 @@ void BannerView::buildPreview(QVBoxLayout& column) {
     rows->addWidget(row);
   }
   if (preview.moreCount >= 1) {
-    previewNote_ = new BannerText(q(L10n::format("and %lld more", {static_cast<long long>(preview.moreCount)})),
-                                  {alertFont(kMoreSize, QFont::Normal, scale_), 0.62, 0, false}, parent);
+    previewNote_ = new WrappedText(q(L10n::format("and %lld more", {static_cast<long long>(preview.moreCount)})),
+                                   {.font = alertFont(kMoreSize, QFont::Normal, scale_),
+                                    .color = [] { return Theme::dimmedWhite(0.62); },
+                                    .centredVertically = false},
+                                   parent);
     rows->addWidget(previewNote_);
   }
   column.addLayout(rows);

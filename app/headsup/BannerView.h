@@ -22,14 +22,14 @@ namespace pondrel {
 class BannerButton;
 class BannerCloseButton;
 class BannerPreviewRow;
-class BannerText;
+class WrappedText;
 
 /// The card inside the heads-up banner: a dark rounded card 330 points wide (times the text
 /// scale) with the look's accent dot, a bold title, a second line that counts down to the
 /// meeting every second (or the preview's rows, or the note's detail), a close cross and,
 /// for some banners, capsule buttons that join the meeting or show a held alert in full. The
 /// view is built once from its content; only the second line changes afterwards. Times come
-/// from the format context in force when it is built.
+/// from the format context it is given.
 class BannerView : public QWidget {
   Q_OBJECT
 public:
@@ -50,7 +50,8 @@ public:
   static constexpr double kDotTopPadding = 5;
   static constexpr double kButtonRowIndent = 19;
 
-  BannerView(BannerContent content, bool largeText, ActionHandler onAction, QWidget* parent = nullptr);
+  BannerView(BannerContent content, bool largeText, FormatContext context, ActionHandler onAction,
+             QWidget* parent = nullptr);
   ~BannerView() override;
 
   const BannerContent& content() const { return content_; }
@@ -67,11 +68,11 @@ public:
   std::string announcement(Date now) const;
 
   /// The parts of the view tree.
-  BannerText* titleText() const { return title_; }
+  WrappedText* titleText() const { return title_; }
   /// The live second line; null for a daily preview.
-  BannerText* subtitleText() const { return subtitle_; }
+  WrappedText* subtitleText() const { return subtitle_; }
   /// The preview's "Titles are hidden …" line, or its "and N more" line; null otherwise.
-  BannerText* previewNote() const { return previewNote_; }
+  WrappedText* previewNote() const { return previewNote_; }
   const QList<BannerPreviewRow*>& previewRows() const { return previewRows_; }
   BannerCloseButton* closeButton() const { return close_; }
   const QList<BannerButton*>& buttonRow() const { return buttonRow_; }
@@ -104,9 +105,9 @@ private:
   ActionHandler onAction_;
   FormatContext context_;
   QWidget* dot_ = nullptr;
-  BannerText* title_ = nullptr;
-  BannerText* subtitle_ = nullptr;
-  BannerText* previewNote_ = nullptr;
+  WrappedText* title_ = nullptr;
+  WrappedText* subtitle_ = nullptr;
+  WrappedText* previewNote_ = nullptr;
   QList<BannerPreviewRow*> previewRows_;
   BannerCloseButton* close_ = nullptr;
   QList<BannerButton*> buttonRow_;

@@ -13,8 +13,9 @@
 
 namespace pondrel {
 
-HeadsUpBanner::HeadsUpBanner(AlertSoundPlaying* sounds, Announcer* announcer, QObject* parent)
-    : QObject(parent), sounds_(sounds), announcer_(announcer) {
+HeadsUpBanner::HeadsUpBanner(FormatContext::Source formatContext, AlertSoundPlaying* sounds, Announcer* announcer,
+                             QObject* parent)
+    : QObject(parent), formatContext_(std::move(formatContext)), sounds_(sounds), announcer_(announcer) {
   if (!announcer_) {
     ownAnnouncer_ = std::make_unique<AccessibleAnnouncer>();
     announcer_ = ownAnnouncer_.get();
@@ -41,12 +42,14 @@ void HeadsUpBanner::show(const BannerContent& content, const std::optional<Alert
     if (handler)
       handler(action);
   };
-  auto* panel = new BannerPanel(content, largeText && largeText(), forward);
+  FormatContext context = formatContext_();
+  Date now = context.now();
+  auto* panel = new BannerPanel(content, largeText && largeText(), std::move(context), forward);
   place(*panel);
   fadeIn(*panel);
   panel_ = panel;
 
-  announcer_->announce(QString::fromStdString(panel->view().announcement(FormatContext::current().now())));
+  announcer_->announce(QString::fromStdString(panel->view().announcement(now)));
   if (sound)
     play(*sound);
 

@@ -2,6 +2,7 @@
 
 #include "app/headsup/BannerPanel.h"
 #include "app/headsup/BannerPresenting.h"
+#include "app/localization/FormatContext.h"
 #include "app/sound/AlertSoundPlaying.h"
 
 #include <QObject>
@@ -36,9 +37,11 @@ public:
   static constexpr int kTopInset = 12;
   static constexpr int kFadeMilliseconds = 200;
 
-  /// Plays through `sounds` and speaks through `announcer` when given (not owned; they must
-  /// outlive the banner); otherwise through its own.
-  explicit HeadsUpBanner(AlertSoundPlaying* sounds = nullptr, Announcer* announcer = nullptr, QObject* parent = nullptr);
+  /// Writes times as `formatContext` says at each show. Plays through `sounds` and speaks
+  /// through `announcer` when given (not owned; they must outlive the banner); otherwise
+  /// through its own.
+  explicit HeadsUpBanner(FormatContext::Source formatContext, AlertSoundPlaying* sounds = nullptr,
+                         Announcer* announcer = nullptr, QObject* parent = nullptr);
   ~HeadsUpBanner() override;
 
   /// Plays through `sounds` from now on and keeps it; without sounds nothing plays.
@@ -79,6 +82,7 @@ private:
   void fadeIn(BannerPanel& panel);
   void play(const AlertSoundPlaying::Request& sound);
 
+  FormatContext::Source formatContext_;
   AlertSoundPlaying* sounds_;
   Announcer* announcer_;
   std::unique_ptr<AlertSoundPlaying> ownSounds_;

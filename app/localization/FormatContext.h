@@ -6,14 +6,14 @@
 #include <QLocale>
 
 #include <functional>
-#include <memory>
 
 namespace pondrel {
 
 /// What the time texts of the alert surfaces and the panel depend on besides their
 /// arguments: the locale that writes times of day and weekday names, the time zone that
-/// places instants in days, and the clock that says which day is today. Tests and picture
-/// jobs pin all three; the application uses the user's.
+/// places instants in days, and the clock that says which day is today. Whoever builds a
+/// view hands it one: the application the user's (`system()`), tests and picture jobs a
+/// pinned one.
 struct FormatContext {
   QLocale locale;
   Calendar calendar;
@@ -28,21 +28,9 @@ struct FormatContext {
   /// afresh at each call so a change of zone shows at once.
   static FormatContext system();
 
-  /// The context in force: the innermost `Scope`'s, else `system()`.
-  static FormatContext current();
-
-  /// Makes a context current while the scope lives; scopes nest.
-  class Scope {
-  public:
-    explicit Scope(FormatContext context);
-    ~Scope();
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
-
-  private:
-    std::unique_ptr<FormatContext> context_;
-    const FormatContext* previous_;
-  };
+  /// For an owner that builds views over time: asked again for each, so the system's zone
+  /// is read afresh.
+  using Source = std::function<FormatContext()>;
 };
 
 }  // namespace pondrel

@@ -14,14 +14,14 @@
 namespace pondrel::TakeoverFormat {
 
 /// The short time of day: "10:00 AM", "10:00".
-std::string time(Date date, const FormatContext& context = FormatContext::current());
+std::string time(Date date, const FormatContext& context);
 
 /// "All day" for an all-day event; otherwise "10:00 to 11:00 AM", "11:00 AM to 1:00 PM",
 /// "10:00 to 11:00".
-std::string timeRange(Date start, Date end, bool isAllDay, const FormatContext& context = FormatContext::current());
+std::string timeRange(Date start, Date end, bool isAllDay, const FormatContext& context);
 
 /// "Due 9:30 AM" for a reminder, else the event's time range.
-std::string when(const MeetingEvent& event, const FormatContext& context = FormatContext::current());
+std::string when(const MeetingEvent& event, const FormatContext& context);
 
 /// "Starts in 5:07", "Starts in 1:02:05", "Starting now" up to 29 seconds after the start,
 /// then "Started 2 min ago" and from 59.5 minutes "Started 1 hr ago"; a reminder says

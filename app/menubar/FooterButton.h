@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/menubar/HoverButton.h"
-#include "app/menubar/SymbolLabel.h"
+#include "app/widgets/HoverButton.h"
+#include "app/widgets/SymbolLabel.h"
 
 #include <QColor>
 #include <QString>

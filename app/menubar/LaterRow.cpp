@@ -3,16 +3,17 @@
 #include "app/localization/L10n.h"
 #include "app/localization/PanelFormat.h"
 #include "app/localization/ShownText.h"
-#include "app/menubar/AgendaTagPill.h"
-#include "app/menubar/HoverButton.h"
 #include "app/menubar/MuteBell.h"
 #include "app/menubar/NextUpCard.h"
-#include "app/menubar/PanelText.h"
-#include "app/menubar/SymbolLabel.h"
 #include "app/theme/Accessibility.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/AgendaTagPill.h"
+#include "app/widgets/HoverButton.h"
+#include "app/widgets/QtString.h"
+#include "app/widgets/SymbolLabel.h"
+#include "app/widgets/WrappedText.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -25,8 +26,6 @@
 namespace pondrel {
 
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 /// The calendar's colour as a thin upright stripe.
 class CalendarStripe : public QWidget {
@@ -130,10 +129,10 @@ QString joinActionName(const MeetingLink& link) {
 
 }  // namespace
 
-LaterRow::LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted, std::function<void()> onToggleMute,
-                   std::function<void(const Url&)> onJoin, QWidget* parent)
-    : QWidget(parent), event_(std::move(event)), tag_(tag), muted_(muted), onToggleMute_(std::move(onToggleMute)),
-      onJoin_(std::move(onJoin)) {
+LaterRow::LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted, FormatContext context,
+                   std::function<void()> onToggleMute, std::function<void(const Url&)> onJoin, QWidget* parent)
+    : QWidget(parent), event_(std::move(event)), context_(std::move(context)), tag_(tag), muted_(muted),
+      onToggleMute_(std::move(onToggleMute)), onJoin_(std::move(onJoin)) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(accessibleFactory);
     return true;
@@ -152,23 +151,30 @@ LaterRow::LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted,
   auto* titleLine = new QHBoxLayout;
   titleLine->setSpacing(6);
   double opacity = muted_ ? 0.6 : 1.0;
-  title_ = new PanelText(q(shownTitle(event_)), {.font = Fonts::text(13, QFont::DemiBold), .color = [opacity] {
-                           QColor color = Theme::text();
-                           color.setAlphaF(static_cast<float>(opacity));
-                           return color;
-                         }},
-                         this);
+  title_ = new WrappedText(q(shownTitle(event_)),
+                           {.font = Fonts::text(13, QFont::DemiBold),
+                            .color =
+                                [opacity] {
+                                  QColor color = Theme::text();
+                                  color.setAlphaF(static_cast<float>(opacity));
+                                  return color;
+                                },
+                            .wrap = WrappedText::Wrap::none},
+                           this);
   titleLine->addWidget(title_, 1);
   if (tag_) {
-    tagPill_ = new AgendaTagPill(*tag_, this);
+    QString words = q(L10n::text(*tag_ == AgendaTag::overlaps ? "Overlaps" : "Right after"));
+    tagPill_ = new AgendaTagPill(*tag_, words, this);
     titleLine->addWidget(tagPill_);
   }
   column->addLayout(titleLine);
-  when_ = new PanelText(q(PanelFormat::when(event_)), {.font = Fonts::text(11.5),
-                                                        .color = [] { return Theme::dimmedWhite(0.7); },
-                                                        .tabularDigits = true,
-                                                        .minimumScale = 0.85},
-                        this);
+  when_ = new WrappedText(q(PanelFormat::when(event_, context_)),
+                          {.font = Fonts::text(11.5),
+                           .color = [] { return Theme::dimmedWhite(0.7); },
+                           .wrap = WrappedText::Wrap::none,
+                           .minimumScale = 0.85,
+                           .tabularDigits = true},
+                          this);
   column->addWidget(when_);
   row->addLayout(column, 1);
   row->addSpacing(6);
@@ -188,7 +194,8 @@ LaterRow::LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted,
 
 QString LaterRow::spokenSummary() const {
   QStringList parts;
-  parts << q(shownTitle(event_)) << q(PanelFormat::when(event_)) << q(L10n::format("%@ calendar", {event_.calendarName}));
+  parts << q(shownTitle(event_)) << q(PanelFormat::when(event_, context_))
+        << q(L10n::format("%@ calendar", {event_.calendarName}));
   if (tag_ == AgendaTag::rightAfter)
     parts << q(L10n::text("starts right after the one before"));
   else if (tag_ == AgendaTag::overlaps)

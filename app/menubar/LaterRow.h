@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/localization/FormatContext.h"
 #include "core/base/Url.h"
 #include "core/model/MeetingEvent.h"
 #include "core/planning/DoubleBooking.h"
@@ -16,17 +17,17 @@ namespace pondrel {
 class AgendaTagPill;
 class HoverButton;
 class MuteBell;
-class PanelText;
+class WrappedText;
 
 /// One later meeting of the panel: a calendar stripe, the title (with an overlap or
 /// back-to-back mark) over its time, the mute bell and, with a link, a "Join" pill. The row
 /// lightens under the pointer. Screen readers meet it as one element with a spoken summary
-/// and the join and mute actions.
+/// and the join and mute actions. Times come from the format context it is given.
 class LaterRow : public QWidget {
   Q_OBJECT
 public:
-  LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted, std::function<void()> onToggleMute,
-           std::function<void(const Url&)> onJoin, QWidget* parent = nullptr);
+  LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted, FormatContext context,
+           std::function<void()> onToggleMute, std::function<void(const Url&)> onJoin, QWidget* parent = nullptr);
 
   const MeetingEvent& event() const { return event_; }
   const std::optional<AgendaTag>& tag() const { return tag_; }
@@ -41,8 +42,8 @@ public:
   /// Runs the named action; false for a name the row does not offer.
   bool performAccessibleAction(const QString& name);
 
-  PanelText* title() const { return title_; }
-  PanelText* when() const { return when_; }
+  WrappedText* title() const { return title_; }
+  WrappedText* when() const { return when_; }
   AgendaTagPill* tagPill() const { return tagPill_; }
   MuteBell* bell() const { return bell_; }
   /// Null without a join link.
@@ -58,13 +59,14 @@ private:
   void join();
 
   MeetingEvent event_;
+  FormatContext context_;
   std::optional<AgendaTag> tag_;
   bool muted_;
   std::function<void()> onToggleMute_;
   std::function<void(const Url&)> onJoin_;
   bool hovering_ = false;
-  PanelText* title_ = nullptr;
-  PanelText* when_ = nullptr;
+  WrappedText* title_ = nullptr;
+  WrappedText* when_ = nullptr;
   AgendaTagPill* tagPill_ = nullptr;
   MuteBell* bell_ = nullptr;
   HoverButton* joinPill_ = nullptr;

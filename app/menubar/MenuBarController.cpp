@@ -6,6 +6,7 @@
 #include "app/settings/SettingsStore.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Symbols.h"
+#include "app/widgets/QtString.h"
 #include "platform/system/SystemClock.h"
 
 #include <QCursor>
@@ -29,8 +30,6 @@ namespace pondrel {
 
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
 int nextItemNumber() {
   static int counter = 0;
   return ++counter;
@@ -39,6 +38,8 @@ int nextItemNumber() {
 MenuBarController::Options withDefaults(MenuBarController::Options options) {
   if (!options.now)
     options.now = [] { return SystemClock::now(); };
+  if (!options.formatContext)
+    options.formatContext = FormatContext::system;
   if (!options.itemIsHidden)
     options.itemIsHidden = [] { return false; };
   return options;
@@ -54,7 +55,8 @@ MenuBarController::MenuBarController(SettingsStore& store, Options options, QObj
       model_(std::make_unique<MenuPanelModel>()), state_(MenuPanelModel::initialState()),
       compact_(options_.itemIsHidden) {
   Fonts::ensureLoaded();
-  panel_ = std::make_unique<MenuPanelWindow>(*model_, store_, [this](const MenuBarAction& action) { handle(action); });
+  panel_ = std::make_unique<MenuPanelWindow>(*model_, store_, options_.formatContext,
+                                             [this](const MenuBarAction& action) { handle(action); });
   // A click on the classic tray icon that closes the panel is not replayed to the icon.
   panel_->setAttribute(Qt::WA_NoMouseReplay);
   connect(panel_.get(), &MenuPanelWindow::closed, this, [this] {

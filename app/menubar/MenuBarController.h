@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/localization/FormatContext.h"
 #include "app/menubar/CompactTitle.h"
 #include "app/menubar/MenuBarControlling.h"
 #include "app/menubar/StatusItemFace.h"
@@ -49,6 +50,8 @@ public:
     QDBusConnection bus = QDBusConnection::sessionBus();
     /// The current instant; the system clock when empty.
     std::function<Date()> now;
+    /// The locale, zone and clock of the panel's times; the system's when empty.
+    FormatContext::Source formatContext;
     /// Whether the item is out of sight; Linux hosts keep items in view, so by default never.
     std::function<bool()> itemIsHidden;
     /// Called each time the panel opens (the application asks the updater for a due check).

@@ -4,23 +4,24 @@
 #include "app/localization/L10n.h"
 #include "app/localization/PanelFormat.h"
 #include "app/localization/Wording.h"
-#include "app/menubar/Chip.h"
 #include "app/menubar/FooterButton.h"
 #include "app/menubar/LaterRow.h"
 #include "app/menubar/MenuPanelModel.h"
 #include "app/menubar/NextUpCard.h"
 #include "app/menubar/PanelCard.h"
-#include "app/menubar/PanelText.h"
 #include "app/menubar/PrimaryButton.h"
 #include "app/menubar/SectionLabel.h"
-#include "app/menubar/StatusPill.h"
-#include "app/menubar/ToggleRow.h"
 #include "app/menubar/WaitingRow.h"
 #include "app/settings/SettingsStore.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Symbols.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/Chip.h"
+#include "app/widgets/QtString.h"
+#include "app/widgets/StatusPill.h"
+#include "app/widgets/ToggleRow.h"
+#include "app/widgets/WrappedText.h"
 #include "core/model/QuickTimer.h"
 #include "core/planning/DoubleBooking.h"
 
@@ -39,7 +40,6 @@ namespace pondrel {
 
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
 QString localized(const char* key) { return q(L10n::text(key)); }
 
 constexpr int kColumnWidth = MenuPanelView::kWidth - 2 * MenuPanelView::kPadding;
@@ -188,8 +188,10 @@ QColor dimmed() { return Theme::dimmedWhite(0.7); }
 
 }  // namespace
 
-MenuPanelView::MenuPanelView(MenuPanelModel& model, SettingsStore& store, ActionHandler onAction, QWidget* parent)
-    : QWidget(parent), model_(model), store_(store), onAction_(std::move(onAction)) {
+MenuPanelView::MenuPanelView(MenuPanelModel& model, SettingsStore& store, FormatContext::Source formatContext,
+                             ActionHandler onAction, QWidget* parent)
+    : QWidget(parent), model_(model), store_(store), formatContext_(std::move(formatContext)),
+      onAction_(std::move(onAction)) {
   Fonts::ensureLoaded();
   setAttribute(Qt::WA_StyledBackground, false);
   setAccessibleName(localized("Pondrel panel"));
@@ -205,7 +207,7 @@ MenuPanelView::~MenuPanelView() = default;
 
 bool MenuPanelView::isPaused() const {
   const auto& until = model_.state().pausedUntil;
-  return until && *until > FormatContext::current().now();
+  return until && *until > formatContext_().now();
 }
 
 int MenuPanelView::waitingListHeight(double maxHeight) {
@@ -280,7 +282,7 @@ void MenuPanelView::rebuild() {
   } else if (!state.upcoming.empty()) {
     const MeetingEvent& first = state.upcoming.front();
     layout->addWidget(new NextUpCard(
-        first, store_.settings().isMuted(first), [this, first] { toggleMute(first); },
+        first, store_.settings().isMuted(first), formatContext_(), [this, first] { toggleMute(first); },
         [this](const Url& url) { send(MenuBarAction::join(url)); }, column));
     if (QWidget* later = laterList())
       layout->addWidget(later);
@@ -344,11 +346,15 @@ QWidget* MenuPanelView::header() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(9);
   layout->addWidget(new HeaderDot(row));
-  auto* name = new PanelText(QStringLiteral("Pondrel"), {.font = Fonts::text(14, QFont::Bold)}, row);
+  auto* name = new WrappedText(QStringLiteral("Pondrel"),
+                               {.font = Fonts::text(14, QFont::Bold), .wrap = WrappedText::Wrap::none}, row);
   name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   layout->addWidget(name);
   layout->addStretch(1);
-  layout->addWidget(new StatusPill(isPaused(), model_.state().holdingForSharing, row));
+  bool paused = isPaused();
+  bool holding = model_.state().holdingForSharing;
+  QString status = localized(paused ? "Paused" : holding ? "Holding: sharing" : "On watch");
+  layout->addWidget(new StatusPill(status, paused || holding, row));
   return row;
 }
 
@@ -396,7 +402,7 @@ QWidget* MenuPanelView::waitingSections(const std::vector<AttentionAlert>& waiti
     for (const AttentionAlert& alert : alerts) {
       std::string id = alert.id;
       layout->addWidget(new WaitingRow(
-          alert, [this, id] { send(MenuBarAction::openWaiting(id)); },
+          alert, formatContext_(), [this, id] { send(MenuBarAction::openWaiting(id)); },
           [this, id] { send(MenuBarAction::clearWaiting(id)); }, stack));
     }
   };
@@ -428,9 +434,12 @@ QWidget* MenuPanelView::noticeCard(const char* label, const char* symbol, const 
   auto* titleRow = new QHBoxLayout;
   titleRow->setSpacing(6);
   titleRow->addWidget(new SymbolView(symbol, 15, [] { return Theme::text(); }, content));
-  titleRow->addWidget(new PanelText(localized(label), {.font = Fonts::text(15, QFont::Bold)}, content), 1);
+  titleRow->addWidget(new WrappedText(localized(label),
+                                      {.font = Fonts::text(15, QFont::Bold), .wrap = WrappedText::Wrap::none}, content),
+                      1);
   layout->addLayout(titleRow);
-  layout->addWidget(new PanelText(text, {.font = Fonts::text(12.5), .color = dimmed, .wraps = true}, content));
+  layout->addWidget(
+      new WrappedText(text, {.font = Fonts::text(12.5), .color = dimmed, .wrap = WrappedText::Wrap::words}, content));
   layout->addWidget(new PrimaryButton(localized(button), "arrow.up.forward", [this, action] { send(action); }, content));
   return new PanelCard(content, column_);
 }
@@ -454,7 +463,7 @@ QWidget* MenuPanelView::laterList() {
     if (auto found = tags.find(event.id); found != tags.end())
       tag = found->second;
     layout->addWidget(new LaterRow(
-        event, tag, store_.settings().isMuted(event), [this, event] { toggleMute(event); },
+        event, tag, store_.settings().isMuted(event), formatContext_(), [this, event] { toggleMute(event); },
         [this](const Url& url) { send(MenuBarAction::join(url)); }, stack));
   }
   return stack;
@@ -468,9 +477,11 @@ QWidget* MenuPanelView::emptyCard() {
   layout->addWidget(new SymbolView("sparkles", 22, [] { return Theme::highlight(); }, content));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
-  texts->addWidget(new PanelText(localized("Nothing coming up"), {.font = Fonts::text(16, QFont::Bold)}, content));
-  texts->addWidget(new PanelText(localized("No meetings in the next 2 days. Go get lost in the work."),
-                                 {.font = Fonts::text(12.5), .color = dimmed, .wraps = true}, content));
+  texts->addWidget(new WrappedText(localized("Nothing coming up"),
+                                   {.font = Fonts::text(16, QFont::Bold), .wrap = WrappedText::Wrap::none}, content));
+  texts->addWidget(new WrappedText(localized("No meetings in the next 2 days. Go get lost in the work."),
+                                   {.font = Fonts::text(12.5), .color = dimmed, .wrap = WrappedText::Wrap::words},
+                                   content));
   layout->addLayout(texts, 1);
   return new PanelCard(content, column_);
 }
@@ -501,7 +512,8 @@ QWidget* MenuPanelView::controls() {
     bool AlertSettings::*field = entry.field;
     FlagBinding binding{[this, field] { return store_.settings().*field; },
                         [this, field](bool value) { setFlag(field, value); }};
-    layout->addWidget(new ToggleRow(entry.symbol, localized(entry.title), std::move(binding), content));
+    layout->addWidget(new ToggleRow(entry.symbol, localized(entry.title), std::move(binding),
+                                    {localized("On"), localized("Off")}, content));
   }
   layout->addWidget(divider());
   layout->addWidget(timerControl());
@@ -516,9 +528,11 @@ QWidget* MenuPanelView::leadBlock() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
   int current = store_.settings().leadTimeSeconds;
-  leadSummary_ = new PanelText(leadSummaryText(current),
-                               {.font = Fonts::text(11.5, QFont::Medium), .color = [] { return Theme::dimmedWhite(0.62); }},
-                               block);
+  leadSummary_ = new WrappedText(leadSummaryText(current),
+                                 {.font = Fonts::text(11.5, QFont::Medium),
+                                  .color = [] { return Theme::dimmedWhite(0.62); },
+                                  .wrap = WrappedText::Wrap::none},
+                                 block);
   leadSummary_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   layout->addLayout(headingRow(new SectionLabel(localized("Take over the screen"), block), leadSummary_));
   auto* chips = new QHBoxLayout;
@@ -556,20 +570,22 @@ QWidget* MenuPanelView::timerControl() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(10);
   layout->addWidget(new SymbolView("timer", 18, [] { return Theme::highlight(); }, block));
-  auto remaining = [end] {
-    double left = end - FormatContext::current().now();
+  auto remaining = [end, source = formatContext_] {
+    double left = end - source().now();
     if (left > 0)
       return q(L10n::format("Timer: %@ left", {QuickTimer::clock(left)}));
     return localized("Timer: time's up");
   };
-  timerText_ = new PanelText(remaining(), {.font = Fonts::text(13, QFont::DemiBold), .tabularDigits = true}, block);
+  timerText_ = new WrappedText(
+      remaining(), {.font = Fonts::text(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none, .tabularDigits = true},
+      block);
   layout->addWidget(timerText_, 1);
   auto* cancel = new Chip(localized("Cancel"), false, localized("Cancel timer"), [this] { send(MenuBarAction::cancelTimer()); }, block);
   cancel->setFixedWidth(76);
   layout->addWidget(cancel);
   auto* ticker = new QTimer(block);
   ticker->setInterval(1000);
-  PanelText* text = timerText_;
+  WrappedText* text = timerText_;
   connect(ticker, &QTimer::timeout, text, [text, remaining] { text->setText(remaining()); });
   ticker->start();
   return block;
@@ -584,9 +600,12 @@ QWidget* MenuPanelView::pauseControl() {
     layout->addWidget(new SymbolView("pause.circle.fill", 20, [] { return Theme::highlight(); }, block));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(new PanelText(localized("Alerts are paused"), {.font = Fonts::text(13, QFont::DemiBold)}, block));
-    texts->addWidget(new PanelText(q(L10n::format("Until %@", {PanelFormat::dayAndTime(*model_.state().pausedUntil)})),
-                                   {.font = Fonts::text(11.5), .color = dimmed}, block));
+    texts->addWidget(new WrappedText(localized("Alerts are paused"),
+                                     {.font = Fonts::text(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none},
+                                     block));
+    texts->addWidget(new WrappedText(
+        q(L10n::format("Until %@", {PanelFormat::dayAndTime(*model_.state().pausedUntil, formatContext_())})),
+        {.font = Fonts::text(11.5), .color = dimmed, .wrap = WrappedText::Wrap::none}, block));
     layout->addLayout(texts, 1);
     auto* resume = new Chip(localized("Resume"), true, localized("Resume alerts"), [this] { send(MenuBarAction::resume()); }, block);
     resume->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -606,9 +625,10 @@ QWidget* MenuPanelView::pauseControl() {
     chips->addWidget(new Chip(localized(titles[i]), false, spoken, [this, seconds] { send(MenuBarAction::pause(seconds)); }, block));
   }
   // The length of "Tomorrow" is taken at the press, not when the panel was drawn.
-  chips->addWidget(new Chip(localized("Tomorrow"), false, localized("Pause alerts until tomorrow"), [this] {
-    send(MenuBarAction::pause(static_cast<int>(PanelFormat::secondsUntilMidnight())));
-  }, block));
+  chips->addWidget(new Chip(
+      localized("Tomorrow"), false, localized("Pause alerts until tomorrow"),
+      [this] { send(MenuBarAction::pause(static_cast<int>(PanelFormat::secondsUntilMidnight(formatContext_())))); },
+      block));
   layout->addLayout(chips);
   return block;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/localization/FormatContext.h"
 #include "app/menubar/MenuBarAction.h"
 #include "core/model/AlertSettings.h"
 #include "core/model/AttentionAlert.h"
@@ -20,7 +21,7 @@ namespace pondrel {
 
 class Chip;
 class MenuPanelModel;
-class PanelText;
+class WrappedText;
 class SettingsStore;
 
 /// The panel of the tray item, 348 wide: the header with the state pill, the agent alerts
@@ -44,7 +45,9 @@ public:
   static constexpr std::array<int, 5> leadSeconds = {0, 60, 120, 300, 600};
   static constexpr std::array<int, 3> pauseSeconds = {1800, 3600, 7200};
 
-  MenuPanelView(MenuPanelModel& model, SettingsStore& store, ActionHandler onAction, QWidget* parent = nullptr);
+  /// Writes times as `formatContext` says at each rebuild.
+  MenuPanelView(MenuPanelModel& model, SettingsStore& store, FormatContext::Source formatContext,
+                ActionHandler onAction, QWidget* parent = nullptr);
   ~MenuPanelView() override;
 
   /// True while the state's pause end lies after the current time.
@@ -68,8 +71,8 @@ public:
   /// The waiting list's own scroll view; null while the alerts lie in a plain stack.
   QScrollArea* waitingScroll() const { return waitingScroll_; }
   /// The running timer's live text, null without a timer.
-  PanelText* timerText() const { return timerText_; }
-  PanelText* leadSummary() const { return leadSummary_; }
+  WrappedText* timerText() const { return timerText_; }
+  WrappedText* leadSummary() const { return leadSummary_; }
   /// The chip with this title, or null.
   Chip* chip(const QString& title) const;
 
@@ -105,12 +108,13 @@ private:
 
   MenuPanelModel& model_;
   SettingsStore& store_;
+  FormatContext::Source formatContext_;
   ActionHandler onAction_;
   QScrollArea* scroll_ = nullptr;
   QPointer<QWidget> column_;
   QScrollArea* waitingScroll_ = nullptr;
-  PanelText* timerText_ = nullptr;
-  PanelText* leadSummary_ = nullptr;
+  WrappedText* timerText_ = nullptr;
+  WrappedText* leadSummary_ = nullptr;
   bool rebuildPending_ = false;
 };
 

@@ -14,14 +14,15 @@ constexpr int kGap = 4;
 
 }  // namespace
 
-MenuPanelWindow::MenuPanelWindow(MenuPanelModel& model, SettingsStore& store, MenuPanelView::ActionHandler onAction)
+MenuPanelWindow::MenuPanelWindow(MenuPanelModel& model, SettingsStore& store, FormatContext::Source formatContext,
+                                 MenuPanelView::ActionHandler onAction)
     : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint) {
   QString name = QString::fromStdString(L10n::text("Pondrel panel"));
   setWindowTitle(name);
   setAccessibleName(name);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  view_ = new MenuPanelView(model, store, std::move(onAction), this);
+  view_ = new MenuPanelView(model, store, std::move(formatContext), std::move(onAction), this);
   layout->addWidget(view_);
   setFixedSize(view_->size());
   connect(view_, &MenuPanelView::sizeChanged, this, &MenuPanelWindow::followSize);

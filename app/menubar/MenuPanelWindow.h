@@ -15,7 +15,8 @@ namespace pondrel {
 class MenuPanelWindow : public QWidget {
   Q_OBJECT
 public:
-  MenuPanelWindow(MenuPanelModel& model, SettingsStore& store, MenuPanelView::ActionHandler onAction);
+  MenuPanelWindow(MenuPanelModel& model, SettingsStore& store, FormatContext::Source formatContext,
+                  MenuPanelView::ActionHandler onAction);
 
   MenuPanelView& view() const { return *view_; }
 

@@ -6,13 +6,14 @@
 #include "app/localization/TakeoverFormat.h"
 #include "app/localization/Wording.h"
 #include "app/menubar/MuteBell.h"
-#include "app/menubar/PanelText.h"
 #include "app/menubar/PrimaryButton.h"
 #include "app/menubar/SectionLabel.h"
 #include "app/theme/ColorHex.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/QtString.h"
+#include "app/widgets/WrappedText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -24,8 +25,6 @@
 namespace pondrel {
 
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 QColor withAlpha(QColor color, double alpha) {
   color.setAlphaF(static_cast<float>(alpha));
@@ -59,9 +58,9 @@ QColor NextUpCard::calendarColorOf(const MeetingEvent& event) {
   return Theme::dimmedWhite(0.62);
 }
 
-NextUpCard::NextUpCard(MeetingEvent event, bool muted, std::function<void()> onToggleMute,
+NextUpCard::NextUpCard(MeetingEvent event, bool muted, FormatContext context, std::function<void()> onToggleMute,
                        std::function<void(const Url&)> onJoin, QWidget* parent)
-    : QWidget(parent), event_(std::move(event)), muted_(muted), context_(FormatContext::current()) {
+    : QWidget(parent), event_(std::move(event)), muted_(muted), context_(std::move(context)) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
@@ -76,23 +75,23 @@ NextUpCard::NextUpCard(MeetingEvent event, bool muted, std::function<void()> onT
   column->addLayout(top);
 
   double titleOpacity = muted_ ? 0.6 : 1.0;
-  title_ = new PanelText(q(shownTitle(event_)),
-                         {.font = Fonts::text(21, QFont::ExtraBold),
-                          .color = [titleOpacity] { return withAlpha(Theme::text(), titleOpacity); },
-                          .wraps = true,
-                          .maxLines = 2},
-                         this);
+  title_ = new WrappedText(q(shownTitle(event_)),
+                           {.font = Fonts::text(21, QFont::ExtraBold),
+                            .color = [titleOpacity] { return withAlpha(Theme::text(), titleOpacity); },
+                            .wrap = WrappedText::Wrap::words,
+                            .maxLines = 2},
+                           this);
   column->addWidget(title_);
 
-  countdown_ = new PanelText(q(TakeoverFormat::countdown(event_.start, context_.now(), false)),
-                             {.font = Fonts::text(26, QFont::Bold),
-                              .color = {},
-                              .tabularDigits = true,
-                              .minimumScale = 0.6,
-                              .brush = [](const QRectF& box) {
-                                return Painting::verticalGradient(box, Theme::highlight(), Theme::accent());
-                              }},
-                             this);
+  countdown_ = new WrappedText(
+      q(TakeoverFormat::countdown(event_.start, context_.now(), false)),
+      {.font = Fonts::text(26, QFont::Bold),
+       .color = {},
+       .wrap = WrappedText::Wrap::none,
+       .minimumScale = 0.6,
+       .tabularDigits = true,
+       .brush = [](const QRectF& box) { return Painting::verticalGradient(box, Theme::highlight(), Theme::accent()); }},
+      this);
   countdown_->setAccessibleName(q(L10n::text("Time until start")));
   countdown_->setAccessibleDescription(spokenCountdown(context_.now()));
   column->addWidget(countdown_);
@@ -101,12 +100,14 @@ NextUpCard::NextUpCard(MeetingEvent event, bool muted, std::function<void()> onT
   timeRow->setSpacing(7);
   QFont rowFont = Fonts::text(12.5, QFont::Medium);
   timeRow->addWidget(new CalendarDot(calendarColorOf(event_), this));
-  when_ = new PanelText(q(PanelFormat::when(event_, context_)), {.font = rowFont, .color = [] { return Theme::text(); }},
-                        this);
+  when_ =
+      new WrappedText(q(PanelFormat::when(event_, context_)),
+                      {.font = rowFont, .color = [] { return Theme::text(); }, .wrap = WrappedText::Wrap::none}, this);
   when_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   timeRow->addWidget(when_);
-  calendar_ = new PanelText(q(event_.calendarName),
-                            {.font = rowFont, .color = [] { return Theme::dimmedWhite(0.62); }}, this);
+  calendar_ = new WrappedText(
+      q(event_.calendarName),
+      {.font = rowFont, .color = [] { return Theme::dimmedWhite(0.62); }, .wrap = WrappedText::Wrap::none}, this);
   timeRow->addWidget(calendar_, 1);
   column->addLayout(timeRow);
   when_->setAccessibleName(q(L10n::format("%@, %@ calendar", {PanelFormat::when(event_, context_), event_.calendarName})));

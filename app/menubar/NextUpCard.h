@@ -15,32 +15,31 @@ class QTimer;
 namespace pondrel {
 
 class MuteBell;
-class PanelText;
+class WrappedText;
 class PrimaryButton;
 class SectionLabel;
 
 /// The big card of the first upcoming meeting: "Up next" with the mute bell, the title, a
 /// countdown that redraws itself every second, the time with the calendar, and the join
-/// button when the meeting has a link. Times come from the format context in force when it
-/// is built.
+/// button when the meeting has a link. Times come from the format context it is given.
 class NextUpCard : public QWidget {
   Q_OBJECT
 public:
   static constexpr int kPadding = 16;
   static constexpr double kRadius = 18;
 
-  NextUpCard(MeetingEvent event, bool muted, std::function<void()> onToggleMute, std::function<void(const Url&)> onJoin,
-             QWidget* parent = nullptr);
+  NextUpCard(MeetingEvent event, bool muted, FormatContext context, std::function<void()> onToggleMute,
+             std::function<void(const Url&)> onJoin, QWidget* parent = nullptr);
 
   const MeetingEvent& event() const { return event_; }
   bool isMuted() const { return muted_; }
 
   SectionLabel* header() const { return header_; }
   MuteBell* bell() const { return bell_; }
-  PanelText* title() const { return title_; }
-  PanelText* countdown() const { return countdown_; }
-  PanelText* when() const { return when_; }
-  PanelText* calendarName() const { return calendar_; }
+  WrappedText* title() const { return title_; }
+  WrappedText* countdown() const { return countdown_; }
+  WrappedText* when() const { return when_; }
+  WrappedText* calendarName() const { return calendar_; }
   /// Null without a join link.
   PrimaryButton* joinButton() const { return join_; }
   QColor calendarColor() const;
@@ -63,10 +62,10 @@ private:
   FormatContext context_;
   SectionLabel* header_ = nullptr;
   MuteBell* bell_ = nullptr;
-  PanelText* title_ = nullptr;
-  PanelText* countdown_ = nullptr;
-  PanelText* when_ = nullptr;
-  PanelText* calendar_ = nullptr;
+  WrappedText* title_ = nullptr;
+  WrappedText* countdown_ = nullptr;
+  WrappedText* when_ = nullptr;
+  WrappedText* calendar_ = nullptr;
   PrimaryButton* join_ = nullptr;
   QTimer* ticker_ = nullptr;
 };

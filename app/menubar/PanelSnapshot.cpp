@@ -137,8 +137,8 @@ Scene::~Scene() {
 }
 
 std::unique_ptr<Scene> scene(const std::optional<std::string>& variant, Look look, std::optional<double> maxHeight,
-                             std::unique_ptr<Defaults> defaults) {
-  Date now = FormatContext::current().now();
+                             const FormatContext& context, std::unique_ptr<Defaults> defaults) {
+  Date now = context.now();
   auto built = std::make_unique<Scene>();
   built->model = std::make_unique<MenuPanelModel>();
   MenuBarState state = sampleState(variant, now);
@@ -155,13 +155,14 @@ std::unique_ptr<Scene> scene(const std::optional<std::string>& variant, Look loo
     settings.toggleMute(state.upcoming[1]);
   built->store->setSettings(settings);
 
-  built->view = std::make_unique<MenuPanelView>(*built->model, *built->store, [](const MenuBarAction&) {});
+  built->view = std::make_unique<MenuPanelView>(
+      *built->model, *built->store, [context] { return context; }, [](const MenuBarAction&) {});
   return built;
 }
 
 std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, Look look,
-                             std::optional<double> maxHeight) {
-  std::unique_ptr<Scene> picture = scene(variant, look, maxHeight);
+                             std::optional<double> maxHeight, const FormatContext& context) {
+  std::unique_ptr<Scene> picture = scene(variant, look, maxHeight, context);
   return PictureWriter::write(*picture->view, path);
 }
 

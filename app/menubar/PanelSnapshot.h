@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/localization/FormatContext.h"
 #include "app/menubar/MenuBarState.h"
 #include "core/base/Date.h"
 #include "core/model/AlertSettings.h"
@@ -25,7 +26,7 @@ class SettingsStore;
 /// drawn off screen into a PNG, through the same view the tray shows. Its sample settings
 /// live in a defaults file of their own ("com.pondrel.snapshot" beside the user's), never
 /// in the user's; when that file cannot be written they are kept in memory instead. Times
-/// come from the format context in force (the system's outside tests).
+/// come from the format context it is given.
 namespace PanelSnapshot {
 
 /// Meetings "1" to "4": "Weekly sync", "Design review", a lunch and "Quarterly planning".
@@ -51,12 +52,12 @@ struct Scene {
 /// Builds the panel of a variant in `look`, limited to `maxHeight` when given, with its
 /// settings in `defaults` (the suite when none is given).
 std::unique_ptr<Scene> scene(const std::optional<std::string>& variant, Look look, std::optional<double> maxHeight,
-                             std::unique_ptr<Defaults> defaults = nullptr);
+                             const FormatContext& context, std::unique_ptr<Defaults> defaults = nullptr);
 
 /// Draws the variant into a PNG at `path`. Gives none on success, else why nothing was
 /// written.
 std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, Look look,
-                             std::optional<double> maxHeight);
+                             std::optional<double> maxHeight, const FormatContext& context);
 
 }  // namespace PanelSnapshot
 

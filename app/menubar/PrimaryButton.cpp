@@ -53,15 +53,7 @@ void PrimaryButton::paintEvent(QPaintEvent*) {
   Painting::innerBorder(painter, shape, shape.height() / 2, Theme::contrastBorder(), borderWidth());
 }
 
-void PrimaryButton::enterEvent(QEnterEvent* event) {
-  HoverButton::enterEvent(event);
-  updateShadow();
-}
-
-void PrimaryButton::leaveEvent(QEvent* event) {
-  HoverButton::leaveEvent(event);
-  updateShadow();
-}
+void PrimaryButton::hoverChanged(bool) { updateShadow(); }
 
 bool PrimaryButton::hitButton(const QPoint& position) const {
   return Painting::capsule(rect()).contains(QPointF(position));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/menubar/HoverButton.h"
-#include "app/menubar/SymbolLabel.h"
+#include "app/widgets/HoverButton.h"
+#include "app/widgets/SymbolLabel.h"
 
 #include <QColor>
 #include <QString>
@@ -32,8 +32,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
+  void hoverChanged(bool hovering) override;
   bool hitButton(const QPoint& position) const override;
 
 private:

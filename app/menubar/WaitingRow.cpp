@@ -3,12 +3,13 @@
 #include "app/localization/AttentionFormat.h"
 #include "app/localization/L10n.h"
 #include "app/localization/ShownText.h"
-#include "app/menubar/HoverButton.h"
-#include "app/menubar/PanelText.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Symbols.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/HoverButton.h"
+#include "app/widgets/QtString.h"
+#include "app/widgets/WrappedText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -18,8 +19,6 @@
 namespace pondrel {
 
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 const QString kSeparator = QStringLiteral(" \u00B7 ");
 
@@ -85,9 +84,9 @@ protected:
 
 }  // namespace
 
-WaitingRow::WaitingRow(AttentionAlert alert, std::function<void()> onOpen, std::function<void()> onClear,
-                       QWidget* parent)
-    : QWidget(parent), alert_(std::move(alert)), context_(FormatContext::current()) {
+WaitingRow::WaitingRow(AttentionAlert alert, FormatContext context, std::function<void()> onOpen,
+                       std::function<void()> onClear, QWidget* parent)
+    : QWidget(parent), alert_(std::move(alert)), context_(std::move(context)) {
   setAttribute(Qt::WA_Hover);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   bool done = alert_.kind == AttentionAlert::Kind::done;
@@ -110,21 +109,31 @@ WaitingRow::WaitingRow(AttentionAlert alert, std::function<void()> onOpen, std::
   label->addWidget(new Stripe(*this, open_));
   auto* column = new QVBoxLayout;
   column->setSpacing(1);
-  title_ = new PanelText(title(), {.font = Fonts::text(13, QFont::DemiBold), .color = [] { return Theme::text(); }}, open_);
+  title_ = new WrappedText(title(),
+                           {.font = Fonts::text(13, QFont::DemiBold),
+                            .color = [] { return Theme::text(); },
+                            .wrap = WrappedText::Wrap::none},
+                           open_);
   column->addWidget(title_);
   if (!oneLine.empty()) {
-    body_ = new PanelText(q(oneLine), {.font = Fonts::text(12), .color = [] {
-                                         QColor color = Theme::text();
-                                         color.setAlphaF(0.88f);
-                                         return color;
-                                       }},
-                          open_);
+    body_ = new WrappedText(q(oneLine),
+                            {.font = Fonts::text(12),
+                             .color =
+                                 [] {
+                                   QColor color = Theme::text();
+                                   color.setAlphaF(0.88f);
+                                   return color;
+                                 },
+                             .wrap = WrappedText::Wrap::none},
+                            open_);
     column->addWidget(body_);
   }
-  detail_ = new PanelText(detail(built), {.font = Fonts::text(11.5),
-                                          .color = [] { return Theme::dimmedWhite(0.7); },
-                                          .tabularDigits = true},
-                          open_);
+  detail_ = new WrappedText(detail(built),
+                            {.font = Fonts::text(11.5),
+                             .color = [] { return Theme::dimmedWhite(0.7); },
+                             .wrap = WrappedText::Wrap::none,
+                             .tabularDigits = true},
+                            open_);
   column->addWidget(detail_);
   label->addLayout(column, 1);
   label->addSpacing(4);

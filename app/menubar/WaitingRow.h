@@ -16,19 +16,19 @@ class QTimer;
 namespace pondrel {
 
 class HoverButton;
-class PanelText;
+class WrappedText;
 
 /// One attention alert in the panel's waiting or finished list: a stripe, the title, the
 /// one-line body and a detail line of source, kind and age that redraws every 30 seconds.
 /// Clicking the row opens the alert; the small cross takes it off the list. A finished alert
-/// is drawn quieter and worded in the past tense. Times come from the format context in
-/// force when it is built.
+/// is drawn quieter and worded in the past tense. Times come from the format context it
+/// is given.
 class WaitingRow : public QWidget {
   Q_OBJECT
 public:
   static constexpr int kDetailTickMilliseconds = 30'000;
 
-  WaitingRow(AttentionAlert alert, std::function<void()> onOpen, std::function<void()> onClear,
+  WaitingRow(AttentionAlert alert, FormatContext context, std::function<void()> onOpen, std::function<void()> onClear,
              QWidget* parent = nullptr);
 
   const AttentionAlert& alert() const { return alert_; }
@@ -44,10 +44,10 @@ public:
 
   QAbstractButton* openButton() const { return open_; }
   HoverButton* clearButton() const { return clear_; }
-  PanelText* titleText() const { return title_; }
+  WrappedText* titleText() const { return title_; }
   /// Null when the body is empty.
-  PanelText* bodyText() const { return body_; }
-  PanelText* detailText() const { return detail_; }
+  WrappedText* bodyText() const { return body_; }
+  WrappedText* detailText() const { return detail_; }
 
   /// Redraws the detail line for the context's current time; the row's timer calls it.
   void tick();
@@ -63,9 +63,9 @@ private:
   bool hovering_ = false;
   QAbstractButton* open_ = nullptr;
   HoverButton* clear_ = nullptr;
-  PanelText* title_ = nullptr;
-  PanelText* body_ = nullptr;
-  PanelText* detail_ = nullptr;
+  WrappedText* title_ = nullptr;
+  WrappedText* body_ = nullptr;
+  WrappedText* detail_ = nullptr;
   QTimer* ticker_ = nullptr;
 };
 

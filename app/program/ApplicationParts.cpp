@@ -12,6 +12,7 @@
 #include "app/automation/ShortcutRunner.h"
 #include "app/automation/ShortcutsAdaptor.h"
 #include "app/automation/ShortcutsBridge.h"
+#include "app/localization/FormatContext.h"
 #include "app/program/CoordinatorAutomationHost.h"
 #include "app/program/PendingServices.h"
 #include "app/program/SharedDeviceAccount.h"
@@ -86,7 +87,7 @@ ApplicationParts::~ApplicationParts() {
 }
 
 std::unique_ptr<TakeoverPresenting> ApplicationParts::makeTakeover() {
-  auto takeover = std::make_unique<TakeoverController>();
+  auto takeover = std::make_unique<TakeoverController>(FormatContext::system);
   takeover->setOwnedSounds(std::make_unique<AlertSound>());
   return takeover;
 }
@@ -137,7 +138,7 @@ void ApplicationParts::publish(AppCoordinator& coordinator) {
 }
 
 void ApplicationParts::exportAutomation(QObject& object, QDBusConnection bus) {
-  shared_->adaptors.emplace_back(new ShortcutsAdaptor(&object, bus, shared_->bridge));
+  shared_->adaptors.emplace_back(new ShortcutsAdaptor(&object, bus, shared_->bridge, FormatContext::system));
   shared_->adaptors.emplace_back(new ScriptAdaptor(&object, bus, shared_->bridge));
   shared_->adaptors.emplace_back(new FocusFilterAdaptor(&object, bus, shared_->focus));
 }

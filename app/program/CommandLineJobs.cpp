@@ -1,6 +1,7 @@
 #include "app/program/CommandLineJobs.h"
 
 #include "app/headsup/BannerSnapshot.h"
+#include "app/localization/FormatContext.h"
 #include "app/menubar/PanelSnapshot.h"
 #include "app/sharing/ScreenShareDetector.h"
 #include "app/takeover/TakeoverSnapshot.h"
@@ -46,19 +47,19 @@ std::map<JobKind, Writer> writers() {
          if (options.screen)
            maxHeight = options.screen->height;
          return !PanelSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
-                                      options.lookOrDefault(), maxHeight);
+                                      options.lookOrDefault(), maxHeight, FormatContext::system());
        }},
       {JobKind::snapshotTakeover,
        [](const Job& job, const PictureOptions& options) {
          Theme::use(options.lookOrDefault());
          return !TakeoverSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
-                                         options.largeText, pictureSize(options.screen));
+                                         options.largeText, pictureSize(options.screen), FormatContext::system());
        }},
       {JobKind::snapshotBanner,
        [](const Job& job, const PictureOptions& options) {
          Theme::use(options.lookOrDefault());
          return !BannerSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
-                                       options.largeText);
+                                       options.largeText, FormatContext::system());
        }},
   };
 }

@@ -4,6 +4,7 @@
 #include "app/desktop/DesktopWorkspace.h"
 #include "app/headsup/HeadsUpBanner.h"
 #include "app/links/MeetingLinkLauncher.h"
+#include "app/localization/FormatContext.h"
 #include "app/media/MediaPauser.h"
 #include "app/menubar/MenuBarController.h"
 #include "app/sharing/ScreenShareDetector.h"
@@ -29,10 +30,10 @@ CoordinatorServices standardServices(Defaults& defaults, AccountTokenProviding& 
   services.workspace = std::make_unique<DesktopWorkspace>();
   services.linkLauncher = std::make_unique<MeetingLinkLauncher>();
   services.mediaPauser = std::make_unique<MediaPauser>();
-  auto banner = std::make_unique<HeadsUpBanner>();
+  auto banner = std::make_unique<HeadsUpBanner>(FormatContext::system);
   banner->setOwnedSounds(std::make_unique<AlertSound>());
   services.banner = std::move(banner);
-  auto takeover = std::make_unique<TakeoverController>();
+  auto takeover = std::make_unique<TakeoverController>(FormatContext::system);
   takeover->setOwnedSounds(std::make_unique<AlertSound>());
   services.takeover = std::move(takeover);
   services.calendars = StandardCalendarSources::make(accounts, vault, std::move(remindersEnabled));
@@ -44,6 +45,7 @@ CoordinatorServices standardServices(Defaults& defaults, AccountTokenProviding& 
 
 std::unique_ptr<MenuBarControlling> standardMenuBar(SettingsStore& store) {
   MenuBarController::Options options;
+  options.formatContext = FormatContext::system;
   options.panelOpened = [] { AppUpdater::shared().checkInBackgroundIfDue(); };
   return std::make_unique<MenuBarController>(store, std::move(options));
 }

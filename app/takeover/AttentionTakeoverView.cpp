@@ -10,9 +10,10 @@
 #include "app/takeover/TakeoverButtonArea.h"
 #include "app/takeover/TakeoverColumn.h"
 #include "app/takeover/TakeoverContent.h"
-#include "app/takeover/TakeoverText.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/QtString.h"
+#include "app/widgets/WrappedText.h"
 
 #include <QTimer>
 
@@ -23,8 +24,6 @@ namespace {
 constexpr double kSpacing = 24;
 constexpr double kLargeBodyMaxWidth = 1222;
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
 QColor white(double opacity) {
   QColor color(Qt::white);
   color.setAlphaF(static_cast<float>(opacity));
@@ -34,9 +33,9 @@ QColor white(double opacity) {
 }  // namespace
 
 AttentionTakeoverView::AttentionTakeoverView(AttentionAlert alert, int moreWaiting, const AlertSettings& settings,
-                                             ActionHandler onAction, QWidget* parent)
+                                             FormatContext context, ActionHandler onAction, QWidget* parent)
     : TakeoverSurface(settings.largeText, kSpacing, std::move(onAction), parent), alert_(std::move(alert)),
-      context_(FormatContext::current()) {
+      context_(std::move(context)) {
   build(moreWaiting, settings);
 }
 
@@ -46,21 +45,25 @@ bool AttentionTakeoverView::showsOpen() const { return offersOpen(alert_); }
 
 void AttentionTakeoverView::build(int moreWaiting, const AlertSettings& settings) {
   double s = scale();
-  headline_ = new TakeoverText(
-      q(AttentionFormat::headline(alert_)).toUpper(),
-      {.font = alertFont(20, QFont::Bold, s), .color = [] { return Theme::highlight(); }, .letterSpacing = 2.5});
+  headline_ =
+      new WrappedText(q(AttentionFormat::headline(alert_)).toUpper(), {.font = alertFont(20, QFont::Bold, s),
+                                                                       .color = [] { return Theme::highlight(); },
+                                                                       .alignment = Qt::AlignHCenter,
+                                                                       .letterSpacing = 2.5});
   column()->add(headline_);
-  title_ = new TakeoverText(q(shownTitle(alert_)), {.font = alertFont(72, QFont::ExtraBold, s),
-                                                    .color = [] { return Theme::text(); },
-                                                    .maxLines = 2,
-                                                    .minimumScale = 0.35});
+  title_ = new WrappedText(q(shownTitle(alert_)), {.font = alertFont(72, QFont::ExtraBold, s),
+                                                   .color = [] { return Theme::text(); },
+                                                   .maxLines = 2,
+                                                   .minimumScale = 0.35,
+                                                   .alignment = Qt::AlignHCenter});
   column()->add(title_, kTitleMaxWidth);
   buildBody(settings);
 
-  waiting_ = new TakeoverText(q(waitingText(context_.now())), {.font = alertFont(26, QFont::Bold, s),
-                                                               .color = [] { return Theme::accent(); },
-                                                               .maxLines = 1,
-                                                               .tabularDigits = true});
+  waiting_ = new WrappedText(q(waitingText(context_.now())), {.font = alertFont(26, QFont::Bold, s),
+                                                              .color = [] { return Theme::accent(); },
+                                                              .maxLines = 1,
+                                                              .alignment = Qt::AlignHCenter,
+                                                              .tabularDigits = true});
   column()->add(waiting_);
   ticker_ = new QTimer(this);
   ticker_->setInterval(kWaitingTickMilliseconds);
@@ -73,18 +76,19 @@ void AttentionTakeoverView::build(int moreWaiting, const AlertSettings& settings
 void AttentionTakeoverView::buildBody(const AlertSettings& settings) {
   double s = scale();
   if (alert_.kind == AttentionAlert::Kind::timer) {
-    body_ = new TakeoverText(q(alert_.body), {.font = alertFont(28, QFont::Medium, s), .color = dimmed(0.7)});
+    body_ = new WrappedText(
+        q(alert_.body), {.font = alertFont(28, QFont::Medium, s), .color = dimmed(0.7), .alignment = Qt::AlignHCenter});
     column()->add(body_);
     return;
   }
   if (alert_.body.empty())
     return;
-  body_ = new TakeoverText(q(alert_.body), {.font = alertFont(24, QFont::Medium, s),
-                                            .color = [] { return white(0.92); },
-                                            .maxLines = 9,
-                                            .minimumScale = 0.7,
-                                            .alignment = Qt::AlignLeading,
-                                            .lineSpacing = 5});
+  body_ = new WrappedText(q(alert_.body), {.font = alertFont(24, QFont::Medium, s),
+                                           .color = [] { return white(0.92); },
+                                           .maxLines = 9,
+                                           .minimumScale = 0.7,
+                                           .alignment = Qt::AlignLeading,
+                                           .lineSpacing = 5});
   bodyBox_ = new TakeoverBox(body_, 22, QMargins(30, 24, 30, 24));
   column()->add(bodyBox_, settings.largeText ? kLargeBodyMaxWidth : kBodyMaxWidth, true);
 }
@@ -128,9 +132,9 @@ void AttentionTakeoverView::buildFooter(int moreWaiting) {
   double s = scale();
   auto* footer = new TakeoverColumn(6);
   if (moreWaiting >= 1) {
-    moreWaiting_ =
-        new TakeoverText(q(L10n::format("%lld more are waiting on you.", {static_cast<long long>(moreWaiting)})),
-                         {.font = alertFont(16, QFont::DemiBold, s), .color = dimmed(0.7)});
+    moreWaiting_ = new WrappedText(
+        q(L10n::format("%lld more are waiting on you.", {static_cast<long long>(moreWaiting)})),
+        {.font = alertFont(16, QFont::DemiBold, s), .color = dimmed(0.7), .alignment = Qt::AlignHCenter});
     footer->add(moreWaiting_);
   }
   keyHint_ = makeKeyHint(q(L10n::text(showsOpen() ? "Return to open. Esc to dismiss." : "Esc to dismiss.")));

@@ -16,13 +16,13 @@ namespace pondrel {
 class PondrelButton;
 class TakeoverBox;
 class TakeoverButtonArea;
-class TakeoverText;
+class WrappedText;
 
 /// The full-screen content of a takeover for an attention alert: who wants the user and why,
 /// the alert's title and text, how long it has waited (redrawn every 15 seconds), and
 /// buttons to open its source, to be reminded later or to dismiss. Exactly one button presses
 /// on Return: open when it is offered, else dismiss. Built once; times come from the format
-/// context in force when it is built.
+/// context it is given.
 class AttentionTakeoverView : public TakeoverSurface {
   Q_OBJECT
 public:
@@ -30,29 +30,29 @@ public:
   static constexpr double kTitleMaxWidth = 1200;
   static constexpr double kBodyMaxWidth = 940;
 
-  AttentionTakeoverView(AttentionAlert alert, int moreWaiting, const AlertSettings& settings, ActionHandler onAction,
-                        QWidget* parent = nullptr);
+  AttentionTakeoverView(AttentionAlert alert, int moreWaiting, const AlertSettings& settings, FormatContext context,
+                        ActionHandler onAction, QWidget* parent = nullptr);
   ~AttentionTakeoverView() override;
 
   const AttentionAlert& alert() const { return alert_; }
   bool showsOpen() const;
 
   /// The parts of the view tree.
-  TakeoverText* headline() const { return headline_; }
-  TakeoverText* title() const { return title_; }
+  WrappedText* headline() const { return headline_; }
+  WrappedText* title() const { return title_; }
   /// The timer's line or the framed body's text; null without a body.
-  TakeoverText* body() const { return body_; }
+  WrappedText* body() const { return body_; }
   /// The frame around a non-timer body; null otherwise.
   TakeoverBox* bodyBox() const { return bodyBox_; }
-  TakeoverText* waitingLine() const { return waiting_; }
+  WrappedText* waitingLine() const { return waiting_; }
   TakeoverButtonArea* buttonArea() const { return buttonArea_; }
   /// Every button, in one-row order.
   QList<PondrelButton*> buttons() const;
   /// The one button that presses on Return.
   PondrelButton* returnButton() const;
   /// "3 more are waiting on you."; null when none are.
-  TakeoverText* moreWaitingLine() const { return moreWaiting_; }
-  TakeoverText* keyHint() const { return keyHint_; }
+  WrappedText* moreWaitingLine() const { return moreWaiting_; }
+  WrappedText* keyHint() const { return keyHint_; }
 
   /// The waiting line at `now`.
   std::string waitingText(Date now) const;
@@ -73,14 +73,14 @@ private:
 
   AttentionAlert alert_;
   FormatContext context_;
-  TakeoverText* headline_ = nullptr;
-  TakeoverText* title_ = nullptr;
-  TakeoverText* body_ = nullptr;
+  WrappedText* headline_ = nullptr;
+  WrappedText* title_ = nullptr;
+  WrappedText* body_ = nullptr;
   TakeoverBox* bodyBox_ = nullptr;
-  TakeoverText* waiting_ = nullptr;
+  WrappedText* waiting_ = nullptr;
   TakeoverButtonArea* buttonArea_ = nullptr;
-  TakeoverText* moreWaiting_ = nullptr;
-  TakeoverText* keyHint_ = nullptr;
+  WrappedText* moreWaiting_ = nullptr;
+  WrappedText* keyHint_ = nullptr;
   QTimer* ticker_ = nullptr;
 };
 

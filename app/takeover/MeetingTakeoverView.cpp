@@ -9,10 +9,11 @@
 #include "app/takeover/TakeoverButtonArea.h"
 #include "app/takeover/TakeoverColumn.h"
 #include "app/takeover/TakeoverContent.h"
-#include "app/takeover/TakeoverText.h"
 #include "app/theme/ColorHex.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/QtString.h"
+#include "app/widgets/WrappedText.h"
 #include "core/links/RunningLate.h"
 
 #include <QHBoxLayout>
@@ -30,8 +31,6 @@ namespace {
 
 constexpr double kSpacing = 26;
 constexpr int kDotSize = 10;
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 /// The calendar's colour dot.
 class Dot : public QWidget {
@@ -57,9 +56,10 @@ private:
 }  // namespace
 
 MeetingTakeoverView::MeetingTakeoverView(MeetingEvent event, std::vector<MeetingCompanion> companions,
-                                         const AlertSettings& settings, ActionHandler onAction, QWidget* parent)
+                                         const AlertSettings& settings, FormatContext context, ActionHandler onAction,
+                                         QWidget* parent)
     : TakeoverSurface(settings.largeText, kSpacing, std::move(onAction), parent), event_(std::move(event)),
-      companions_(std::move(companions)), context_(FormatContext::current()) {
+      companions_(std::move(companions)), context_(std::move(context)) {
   build(settings);
 }
 
@@ -67,16 +67,18 @@ MeetingTakeoverView::~MeetingTakeoverView() = default;
 
 void MeetingTakeoverView::build(const AlertSettings& settings) {
   double s = scale();
-  title_ = new TakeoverText(q(shownTitle(event_)), {.font = alertFont(88, QFont::ExtraBold, s),
-                                                    .color = [] { return Theme::text(); },
-                                                    .maxLines = 3,
-                                                    .minimumScale = 0.35});
+  title_ = new WrappedText(q(shownTitle(event_)), {.font = alertFont(88, QFont::ExtraBold, s),
+                                                   .color = [] { return Theme::text(); },
+                                                   .maxLines = 3,
+                                                   .minimumScale = 0.35,
+                                                   .alignment = Qt::AlignHCenter});
   column()->add(title_, kTitleMaxWidth);
 
-  countdown_ = new TakeoverText(QString(), {.font = alertFont(44, QFont::Bold, s),
-                                            .color = [] { return Theme::accent(); },
-                                            .maxLines = 1,
-                                            .tabularDigits = true});
+  countdown_ = new WrappedText(QString(), {.font = alertFont(44, QFont::Bold, s),
+                                           .color = [] { return Theme::accent(); },
+                                           .maxLines = 1,
+                                           .alignment = Qt::AlignHCenter,
+                                           .tabularDigits = true});
   column()->add(countdown_);
   column()->add(buildDetails());
   buildCompanions();
@@ -104,13 +106,15 @@ void MeetingTakeoverView::build(const AlertSettings& settings) {
 QWidget* MeetingTakeoverView::buildDetails() {
   double s = scale();
   auto* details = new TakeoverColumn(10);
-  when_ = new TakeoverText(q(TakeoverFormat::when(event_, context_)),
-                           {.font = alertFont(26, QFont::DemiBold, s), .color = [] { return Theme::text(); }});
+  when_ = new WrappedText(q(TakeoverFormat::when(event_, context_)), {.font = alertFont(26, QFont::DemiBold, s),
+                                                                      .color = [] { return Theme::text(); },
+                                                                      .alignment = Qt::AlignHCenter});
   details->add(when_);
   details->add(buildCalendarRow());
   if (std::optional<std::string> place = TakeoverFormat::displayLocation(event_.location)) {
-    place_ =
-        new TakeoverText(q(*place), {.font = alertFont(18, QFont::Normal, s), .color = dimmed(0.7), .maxLines = 2});
+    place_ = new WrappedText(
+        q(*place),
+        {.font = alertFont(18, QFont::Normal, s), .color = dimmed(0.7), .maxLines = 2, .alignment = Qt::AlignHCenter});
     place_->setAccessibleName(q(L10n::format("Location: %@", {*place})));
     details->add(place_);
   }
@@ -127,8 +131,10 @@ QWidget* MeetingTakeoverView::buildCalendarRow() {
     color = colorFromPondrelHex(*event_.calendarColorHex);
   calendarDot_ = new Dot([color] { return color ? *color : Theme::dimmedWhite(0.62); }, calendarRow_);
   layout->addWidget(calendarDot_, 0, Qt::AlignVCenter);
-  calendarName_ = new TakeoverText(
-      q(event_.calendarName), {.font = alertFont(18, QFont::Medium, scale()), .color = dimmed(0.7), .maxLines = 1});
+  calendarName_ = new WrappedText(q(event_.calendarName), {.font = alertFont(18, QFont::Medium, scale()),
+                                                           .color = dimmed(0.7),
+                                                           .maxLines = 1,
+                                                           .alignment = Qt::AlignHCenter});
   layout->addWidget(calendarName_, 1, Qt::AlignVCenter);
   calendarRow_->setAccessibleName(q(L10n::format("Calendar: %@", {event_.calendarName})));
   return calendarRow_;
@@ -169,10 +175,11 @@ MeetingTakeoverView::CompanionRow MeetingTakeoverView::buildCompanionRow(const M
   auto* texts = new QHBoxLayout(spoken);
   texts->setContentsMargins(0, 0, 0, 0);
   texts->setSpacing(16);
-  result.time = new TakeoverText(q(L10n::format("Also at %@:", {time})),
-                                 {.font = font, .color = [] { return Theme::highlight(); }, .maxLines = 1}, spoken);
+  result.time = new WrappedText(
+      q(L10n::format("Also at %@:", {time})),
+      {.font = font, .color = [] { return Theme::highlight(); }, .maxLines = 1, .alignment = Qt::AlignHCenter}, spoken);
   result.time->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-  result.name = new TakeoverText(
+  result.name = new WrappedText(
       q(name), {.font = font, .color = [] { return Theme::text(); }, .maxLines = 1, .alignment = Qt::AlignLeading},
       spoken);
   texts->addWidget(result.time);

@@ -18,15 +18,14 @@ namespace pondrel {
 class PondrelButton;
 class TakeoverBox;
 class TakeoverButtonArea;
-class TakeoverText;
+class WrappedText;
 
 /// The full-screen content of a takeover for a meeting or a due reminder: the title, a live
 /// countdown, when, which calendar and where, the meetings that start at the same time with
 /// a join button each, and the actions that fit the event (join, mark done, open in Maps,
 /// snooze, until it starts, running late, dismiss). Exactly one button presses on Return, and
 /// its answer is the takeover's primary action. The countdown and the buttons follow the
-/// clock every second. Built once; times come from the format context in force when it is
-/// built.
+/// clock every second. Built once; times come from the format context it is given.
 class MeetingTakeoverView : public TakeoverSurface {
   Q_OBJECT
 public:
@@ -38,28 +37,28 @@ public:
   struct CompanionRow {
     QWidget* row;
     /// "Also at 10:00 AM:"
-    TakeoverText* time;
-    TakeoverText* name;
+    WrappedText* time;
+    WrappedText* name;
     /// Null when the companion has no link.
     PondrelButton* join;
   };
 
   MeetingTakeoverView(MeetingEvent event, std::vector<MeetingCompanion> companions, const AlertSettings& settings,
-                      ActionHandler onAction, QWidget* parent = nullptr);
+                      FormatContext context, ActionHandler onAction, QWidget* parent = nullptr);
   ~MeetingTakeoverView() override;
 
   const MeetingEvent& event() const { return event_; }
 
   /// The parts of the view tree.
-  TakeoverText* title() const { return title_; }
-  TakeoverText* countdown() const { return countdown_; }
-  TakeoverText* whenLine() const { return when_; }
+  WrappedText* title() const { return title_; }
+  WrappedText* countdown() const { return countdown_; }
+  WrappedText* whenLine() const { return when_; }
   QWidget* calendarRow() const { return calendarRow_; }
-  TakeoverText* calendarName() const { return calendarName_; }
+  WrappedText* calendarName() const { return calendarName_; }
   /// The calendar dot's colour at this moment.
   QColor calendarDotColor() const;
   /// Null without a place to show.
-  TakeoverText* placeLine() const { return place_; }
+  WrappedText* placeLine() const { return place_; }
   /// Null without companions.
   TakeoverBox* companionBox() const { return companionBox_; }
   const QList<CompanionRow>& companionRows() const { return companionRows_; }
@@ -74,7 +73,7 @@ public:
   PondrelButton* untilStartButton() const { return untilStart_; }
   /// Null unless running late is offered.
   PondrelButton* runningLateButton() const { return runningLate_; }
-  TakeoverText* keyHint() const { return keyHint_; }
+  WrappedText* keyHint() const { return keyHint_; }
 
   /// Redraws the countdown and the buttons for the context's current time; the view's timer
   /// calls it every second.
@@ -99,19 +98,19 @@ private:
   MeetingEvent event_;
   std::vector<MeetingCompanion> companions_;
   FormatContext context_;
-  TakeoverText* title_ = nullptr;
-  TakeoverText* countdown_ = nullptr;
-  TakeoverText* when_ = nullptr;
+  WrappedText* title_ = nullptr;
+  WrappedText* countdown_ = nullptr;
+  WrappedText* when_ = nullptr;
   QWidget* calendarRow_ = nullptr;
   QWidget* calendarDot_ = nullptr;
-  TakeoverText* calendarName_ = nullptr;
-  TakeoverText* place_ = nullptr;
+  WrappedText* calendarName_ = nullptr;
+  WrappedText* place_ = nullptr;
   TakeoverBox* companionBox_ = nullptr;
   QList<CompanionRow> companionRows_;
   TakeoverButtonArea* buttonArea_ = nullptr;
   PondrelButton* untilStart_ = nullptr;
   PondrelButton* runningLate_ = nullptr;
-  TakeoverText* keyHint_ = nullptr;
+  WrappedText* keyHint_ = nullptr;
   QTimer* ticker_ = nullptr;
 };
 

@@ -47,14 +47,11 @@ PondrelButton::Metrics PondrelButton::metrics(Style style) {
 }
 
 PondrelButton::PondrelButton(Content content, double textScale, QWidget* parent)
-    : QAbstractButton(parent), content_(std::move(content)), textScale_(textScale),
+    : HoverButton(content.action, parent), content_(std::move(content)), textScale_(textScale),
       hoverAnimation_(new QVariantAnimation(this)) {
   setText(content_.title);
   setAccessibleName(content_.spokenLabel.value_or(content_.title));
   setAccessibleDescription(content_.hint.value_or(QString()));
-  // Like the platform's plain buttons, a click does not take keyboard focus; Tab does.
-  setFocusPolicy(Qt::TabFocus);
-  setAttribute(Qt::WA_Hover);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setFont(labelFont());
 
@@ -64,8 +61,6 @@ PondrelButton::PondrelButton(Content content, double textScale, QWidget* parent)
     hoverProgress_ = value.toDouble();
     update();
   });
-  connect(this, &QAbstractButton::clicked, this, &PondrelButton::run);
-  connect(&Accessibility::source(), &DisplayPreferencesSource::changed, this, [this] { update(); });
 }
 
 PondrelButton::~PondrelButton() = default;
@@ -96,7 +91,7 @@ QColor PondrelButton::textColor() const {
 
 double PondrelButton::borderWidth() const { return Accessibility::increaseContrast() ? 2 : 0; }
 
-double PondrelButton::ringWidth() const { return focused_ ? kRingWidth : 0; }
+double PondrelButton::ringWidth() const { return hasKeyboardFocus() ? kRingWidth : 0; }
 
 double PondrelButton::hoverScale() const {
   if (Accessibility::reduceMotion())
@@ -160,20 +155,7 @@ void PondrelButton::paintEvent(QPaintEvent*) {
   Painting::innerBorder(painter, ring, kCornerRadius + kRingOffset, Theme::text(), ringWidth());
 }
 
-void PondrelButton::enterEvent(QEnterEvent* event) {
-  setHovering(true);
-  QAbstractButton::enterEvent(event);
-}
-
-void PondrelButton::leaveEvent(QEvent* event) {
-  setHovering(false);
-  QAbstractButton::leaveEvent(event);
-}
-
-void PondrelButton::setHovering(bool hovering) {
-  if (hovering == hovering_)
-    return;
-  hovering_ = hovering;
+void PondrelButton::hoverChanged(bool hovering) {
   double target = hovering ? 1 : 0;
   hoverAnimation_->stop();
   if (Accessibility::reduceMotion()) {
@@ -188,11 +170,11 @@ void PondrelButton::setHovering(bool hovering) {
 
 void PondrelButton::keyPressEvent(QKeyEvent* event) {
   if (!isPressKey(event->key())) {
-    QAbstractButton::keyPressEvent(event);
+    HoverButton::keyPressEvent(event);
     return;
   }
   event->accept();
-  run();
+  runAction();
 }
 
 void PondrelButton::keyReleaseEvent(QKeyEvent* event) {
@@ -201,21 +183,11 @@ void PondrelButton::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  QAbstractButton::keyReleaseEvent(event);
-}
-
-void PondrelButton::focusInEvent(QFocusEvent* event) {
-  QAbstractButton::focusInEvent(event);
-  reportFocus(true);
-}
-
-void PondrelButton::focusOutEvent(QFocusEvent* event) {
-  QAbstractButton::focusOutEvent(event);
-  reportFocus(false);
+  HoverButton::keyReleaseEvent(event);
 }
 
 void PondrelButton::showEvent(QShowEvent* event) {
-  QAbstractButton::showEvent(event);
+  HoverButton::showEvent(event);
   if (!content_.pressesOnReturn || askedForFocus_)
     return;
   askedForFocus_ = true;
@@ -227,11 +199,7 @@ bool PondrelButton::hitButton(const QPoint& position) const {
   return Painting::roundedRect(shapeRect(), kCornerRadius).contains(QPointF(position));
 }
 
-void PondrelButton::reportFocus(bool focused) {
-  if (focused == focused_)
-    return;
-  focused_ = focused;
-  update();
+void PondrelButton::keyboardFocusChanged(bool focused) {
   emit focusReported(focused);
   for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
     if (auto* listener = dynamic_cast<ButtonFocusListener*>(ancestor)) {
@@ -239,11 +207,6 @@ void PondrelButton::reportFocus(bool focused) {
       return;
     }
   }
-}
-
-void PondrelButton::run() {
-  if (content_.action)
-    content_.action();
 }
 
 }  // namespace pondrel

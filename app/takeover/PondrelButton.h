@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "app/widgets/HoverButton.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPointer>
@@ -27,7 +28,7 @@ public:
 /// the button that Return presses takes keyboard focus once it is first shown, so the
 /// takeover leaves Return to it. Its geometry includes an outset around the button shape
 /// for the focus ring and the hover growth; `outset()` tells layouts how much.
-class PondrelButton : public QAbstractButton {
+class PondrelButton : public HoverButton {
   Q_OBJECT
 public:
   enum class Style { primary, secondary, compact, subtle };
@@ -78,7 +79,6 @@ public:
   /// Focus ring width: 3 while the button has keyboard focus, else 0.
   double ringWidth() const;
 
-  bool isHovering() const { return hovering_; }
   /// The scale the label is drawn at: up to 1.03 while hovered, 1 with reduced motion.
   double hoverScale() const;
   bool isHoverAnimating() const;
@@ -97,25 +97,18 @@ signals:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
+  void hoverChanged(bool hovering) override;
+  void keyboardFocusChanged(bool focused) override;
   void showEvent(QShowEvent* event) override;
   bool hitButton(const QPoint& position) const override;
 
 private:
   QSizeF shapeSize() const;
-  void setHovering(bool hovering);
-  void reportFocus(bool focused);
-  void run();
 
   Content content_;
   double textScale_;
-  bool hovering_ = false;
-  bool focused_ = false;
   bool askedForFocus_ = false;
   /// 0 not hovered … 1 hovered; animated between the two.
   double hoverProgress_ = 0;

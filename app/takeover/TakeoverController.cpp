@@ -15,10 +15,10 @@
 
 namespace pondrel {
 
-TakeoverController::TakeoverController(ScreenSource* screens, AlertSoundPlaying* sounds, Announcer* announcer,
-                                       QObject* parent)
-    : QObject(parent), screens_(screens), sounds_(sounds), announcer_(announcer), announcement_(new QTimer(this)),
-      rebuildSoon_(new QTimer(this)) {
+TakeoverController::TakeoverController(FormatContext::Source formatContext, ScreenSource* screens,
+                                       AlertSoundPlaying* sounds, Announcer* announcer, QObject* parent)
+    : QObject(parent), formatContext_(std::move(formatContext)), screens_(screens), sounds_(sounds),
+      announcer_(announcer), announcement_(new QTimer(this)), rebuildSoon_(new QTimer(this)) {
   if (!screens_) {
     ownScreens_ = std::make_unique<SystemScreenSource>();
     screens_ = ownScreens_.get();
@@ -170,13 +170,14 @@ void TakeoverController::buildWindows(bool fade) {
       self->finish(action);
   };
 
+  FormatContext context = formatContext_();
   for (QScreen* screen : targetScreens()) {
     QWidget* view = nullptr;
     if (const TakeoverContent::Meeting* meeting = content_->meeting())
-      view = new MeetingTakeoverView(meeting->event, meeting->companions, settings_, answer);
+      view = new MeetingTakeoverView(meeting->event, meeting->companions, settings_, context, answer);
     else
       view = new AttentionTakeoverView(content_->attention()->alert, content_->attention()->moreWaiting, settings_,
-                                       answer);
+                                       context, answer);
     auto* window = new TakeoverWindow(view, title);
     window->place(screen);
     window->setKeyHandler(
@@ -227,7 +228,7 @@ void TakeoverController::rebuild() {
 void TakeoverController::announceLater() {
   if (!content_)
     return;
-  pendingAnnouncement_ = QString::fromStdString(content_->announcement(FormatContext::current().now()));
+  pendingAnnouncement_ = QString::fromStdString(content_->announcement(formatContext_().now()));
   announcement_->start();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/localization/FormatContext.h"
 #include "app/sound/AlertSoundPlaying.h"
 #include "app/takeover/TakeoverContent.h"
 #include "app/takeover/TakeoverPresenting.h"
@@ -35,10 +36,12 @@ public:
   static constexpr int kFadeMilliseconds = 250;
   static constexpr int kAnnouncementDelayMilliseconds = 500;
 
-  /// Covers the screens of `screens`, plays through `sounds` and speaks through `announcer`
-  /// when given (not owned; they must outlive the controller); otherwise through its own.
-  explicit TakeoverController(ScreenSource* screens = nullptr, AlertSoundPlaying* sounds = nullptr,
-                              Announcer* announcer = nullptr, QObject* parent = nullptr);
+  /// Writes times as `formatContext` says at each show. Covers the screens of `screens`, plays
+  /// through `sounds` and speaks through `announcer` when given (not owned; they must outlive
+  /// the controller); otherwise through its own.
+  explicit TakeoverController(FormatContext::Source formatContext, ScreenSource* screens = nullptr,
+                              AlertSoundPlaying* sounds = nullptr, Announcer* announcer = nullptr,
+                              QObject* parent = nullptr);
   ~TakeoverController() override;
 
   /// Plays through `sounds` from now on and keeps it; without sounds nothing plays.
@@ -91,6 +94,7 @@ private:
   void announceNow();
   void buttonFocusChanged(bool focused);
 
+  FormatContext::Source formatContext_;
   ScreenSource* screens_;
   AlertSoundPlaying* sounds_;
   Announcer* announcer_;

@@ -71,8 +71,9 @@ AttentionAlert timerAlert(Date now) {
 
 }  // namespace
 
-std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, bool largeText, QSize screen) {
-  Date now = FormatContext::current().now();
+std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, bool largeText, QSize screen,
+                                  const FormatContext& context) {
+  Date now = context.now();
   AlertSettings settings;
   settings.largeText = largeText;
   settings.look = Look::ember;
@@ -81,33 +82,38 @@ std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, boo
 
   std::unique_ptr<QWidget> view;
   if (name == "meeting") {
-    view = std::make_unique<MeetingTakeoverView>(weeklySync(now), std::vector<MeetingCompanion>{}, settings, nothing);
+    view = std::make_unique<MeetingTakeoverView>(weeklySync(now), std::vector<MeetingCompanion>{}, settings, context,
+                                                 nothing);
   } else if (name == "snooze") {
     settings.snoozeOptionsSeconds = {60, 300, 600, 900};
-    view = std::make_unique<MeetingTakeoverView>(weeklySync(now), std::vector<MeetingCompanion>{}, settings, nothing);
+    view = std::make_unique<MeetingTakeoverView>(weeklySync(now), std::vector<MeetingCompanion>{}, settings, context,
+                                                 nothing);
   } else if (name == "double") {
-    view = std::make_unique<MeetingTakeoverView>(weeklySync(now), companions(now), settings, nothing);
+    view = std::make_unique<MeetingTakeoverView>(weeklySync(now), companions(now), settings, context, nothing);
   } else if (name == "reminder") {
     settings.remindersEnabled = true;
-    view = std::make_unique<MeetingTakeoverView>(reminder(now), std::vector<MeetingCompanion>{}, settings, nothing);
+    view = std::make_unique<MeetingTakeoverView>(reminder(now), std::vector<MeetingCompanion>{}, settings, context,
+                                                 nothing);
   } else if (name == "inperson") {
     settings.inPersonLeadSeconds = 900;
-    view = std::make_unique<MeetingTakeoverView>(lunch(now), std::vector<MeetingCompanion>{}, settings, nothing);
+    view =
+        std::make_unique<MeetingTakeoverView>(lunch(now), std::vector<MeetingCompanion>{}, settings, context, nothing);
   } else if (name == "timer") {
-    view = std::make_unique<AttentionTakeoverView>(timerAlert(now), 0, settings, nothing);
+    view = std::make_unique<AttentionTakeoverView>(timerAlert(now), 0, settings, context, nothing);
   } else {
-    view = std::make_unique<AttentionTakeoverView>(PictureSamples::sampleAlerts(now).front(), 2, settings, nothing);
+    view = std::make_unique<AttentionTakeoverView>(PictureSamples::sampleAlerts(now).front(), 2, settings, context,
+                                                   nothing);
   }
   view->resize(screen);
   return view;
 }
 
 std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText,
-                             std::optional<QSize> screen) {
+                             std::optional<QSize> screen, const FormatContext& context) {
   QSize size = screen.value_or(kDefaultScreen);
   if (size.width() < 1 || size.height() < 1 || size.width() > kLargestSide || size.height() > kLargestSide)
     return QStringLiteral("The screen size must be between 1 and %1 pixels on each side.").arg(kLargestSide);
-  std::unique_ptr<QWidget> root = rootView(variant, largeText, size);
+  std::unique_ptr<QWidget> root = rootView(variant, largeText, size, context);
   return PictureWriter::write(*root, path, size);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/localization/FormatContext.h"
 #include "core/base/Date.h"
 #include "core/model/AttentionAlert.h"
 
@@ -14,8 +15,8 @@
 
 /// The takeover picture of "--snapshot-takeover": a meeting or attention takeover with sample
 /// content drawn off screen into a PNG at a screen's size, through the same views the
-/// application shows, in the current look. The times come from the format context in force
-/// (the system's outside tests).
+/// application shows, in the current look. The times come from the format context it is
+/// given.
 namespace pondrel::TakeoverSnapshot {
 
 /// The screen size without "--screen".
@@ -26,11 +27,12 @@ inline constexpr int kLargestSide = 16384;
 /// The picture's root view for a variant ("meeting", "snooze", "double", "reminder",
 /// "inperson", "timer"; the first sample alert with two more waiting for none or any other
 /// name), answering to nobody, sized to `screen`.
-std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, bool largeText, QSize screen);
+std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, bool largeText, QSize screen,
+                                  const FormatContext& context);
 
 /// Draws the variant at `screen` (the default size when none) into a PNG at `path`. Gives
 /// none on success, else why nothing was written.
 std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText,
-                             std::optional<QSize> screen);
+                             std::optional<QSize> screen, const FormatContext& context);
 
 }  // namespace pondrel::TakeoverSnapshot

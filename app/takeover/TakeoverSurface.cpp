@@ -2,10 +2,10 @@
 
 #include "app/localization/L10n.h"
 #include "app/takeover/TakeoverColumn.h"
-#include "app/takeover/TakeoverText.h"
 #include "app/theme/Accessibility.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/WrappedText.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -25,11 +25,12 @@ TakeoverSurface::TakeoverSurface(bool largeText, double spacing, ActionHandler o
       column_(new TakeoverColumn(spacing, QMargins(kPadding, kPadding, kPadding, kPadding), this)) {
   Fonts::ensureLoaded();
   setAttribute(Qt::WA_TranslucentBackground);
-  label_ = new TakeoverText(QString::fromStdString(L10n::text("PONDREL")),
-                            {.font = alertFont(kLabelSize, QFont::Bold, scale_),
-                             .color = dimmed(0.62),
-                             .maxLines = 1,
-                             .letterSpacing = kLabelTracking});
+  label_ = new WrappedText(QString::fromStdString(L10n::text("PONDREL")),
+                           {.font = alertFont(kLabelSize, QFont::Bold, scale_),
+                            .color = dimmed(0.62),
+                            .maxLines = 1,
+                            .alignment = Qt::AlignHCenter,
+                            .letterSpacing = kLabelTracking});
   // Decoration: the window title already names the application.
   label_->setAccessibleName(QString());
   column_->add(label_);
@@ -47,8 +48,10 @@ std::function<QColor()> TakeoverSurface::dimmed(double opacity) {
   return [opacity] { return Theme::dimmedWhite(opacity); };
 }
 
-TakeoverText* TakeoverSurface::makeKeyHint(const QString& text) {
-  auto* hint = new TakeoverText(text, {.font = alertFont(kKeyHintSize, QFont::Medium, scale_), .color = dimmed(0.62)});
+WrappedText* TakeoverSurface::makeKeyHint(const QString& text) {
+  auto* hint = new WrappedText(
+      text,
+      {.font = alertFont(kKeyHintSize, QFont::Medium, scale_), .color = dimmed(0.62), .alignment = Qt::AlignHCenter});
   // The buttons' own hints say the same to the screen reader.
   hint->setAccessibleName(QString());
   return hint;

@@ -10,7 +10,7 @@
 namespace pondrel {
 
 class TakeoverColumn;
-class TakeoverText;
+class WrappedText;
 
 /// What both takeover views share: the look's background at 0.96 opacity over the whole
 /// screen, one centred column padded by 60 on every side, the "PONDREL" label and the key
@@ -26,7 +26,7 @@ public:
   /// 1.3 with large text, else 1.
   double scale() const { return scale_; }
   TakeoverColumn* column() const { return column_; }
-  TakeoverText* label() const { return label_; }
+  WrappedText* label() const { return label_; }
 
 protected:
   TakeoverSurface(bool largeText, double spacing, ActionHandler onAction, QWidget* parent);
@@ -36,7 +36,7 @@ protected:
   /// Text in white at `opacity`, plain white under increased contrast.
   static std::function<QColor()> dimmed(double opacity);
   /// The small print under the buttons.
-  TakeoverText* makeKeyHint(const QString& text);
+  WrappedText* makeKeyHint(const QString& text);
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -48,7 +48,7 @@ private:
   double scale_;
   ActionHandler onAction_;
   TakeoverColumn* column_;
-  TakeoverText* label_;
+  WrappedText* label_;
 };
 
 }  // namespace pondrel

@@ -42,12 +42,15 @@ const char* const kLinksOff =
 /// without blocking, since the interfaces answer on this same thread.
 class AutomationDBusTest : public ::testing::Test {
 protected:
+  static FormatContext format() { return {QLocale("en_US"), Calendar::utc(), [] { return Date{}; }}; }
+
   void SetUp() override {
     if (!bus.isRunning())
       GTEST_SKIP() << "dbus-daemon could not be started";
     instance = std::make_unique<SingleInstance>(bus.connect());
     ASSERT_EQ(instance->claim(), SingleInstance::Claim::owned);
-    new ShortcutsAdaptor(&instance->object(), instance->bus(), bridge, std::chrono::milliseconds(1));
+    new ShortcutsAdaptor(&instance->object(), instance->bus(), bridge, [] { return format(); },
+                         std::chrono::milliseconds(1));
     new ScriptAdaptor(&instance->object(), instance->bus(), bridge);
     new FocusFilterAdaptor(&instance->object(), instance->bus(), focus);
     caller = bus.connect();
@@ -106,7 +109,6 @@ protected:
   QDBusConnection caller{QStringLiteral("none")};
   CoordinatorHarness harness;
   std::unique_ptr<CoordinatorAutomationHost> host;
-  FormatContext::Scope format{{QLocale("en_US"), Calendar::utc(), [] { return Date{}; }}};
 };
 
 TEST_F(AutomationDBusTest, PauseAlertsObeysTheLinksSetting) {
@@ -121,7 +123,7 @@ TEST_F(AutomationDBusTest, PauseAlertsObeysTheLinksSetting) {
   ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
   Date end = harness.clock.now + 90 * 60;
   EXPECT_EQ(coordinator.pausedUntil(), end);
-  std::string expected = "Alerts are paused until " + TakeoverFormat::time(end) + ".";
+  std::string expected = "Alerts are paused until " + TakeoverFormat::time(end, format()) + ".";
   EXPECT_EQ(reply.arguments().value(0).toString().toStdString(), expected);
   EXPECT_NE(expected.find("11:30"), std::string::npos);
 }
@@ -155,7 +157,7 @@ TEST_F(AutomationDBusTest, NextMeetingQueriesCheckLinksAndPickTheTimedMeeting) {
   ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
   EXPECT_EQ(reply.arguments().value(0).toString(), QStringLiteral("Meeting m1"));
   EXPECT_EQ(reply.arguments().value(1).toString().toStdString(),
-            "Meeting m1 at " + TakeoverFormat::time(harness.clock.now + 1800) + ".");
+            "Meeting m1 at " + TakeoverFormat::time(harness.clock.now + 1800, format()) + ".");
   EXPECT_EQ(call(kShortcuts, QStringLiteral("GetNextMeetingStartTime")).arguments().value(0).toLongLong(),
             static_cast<qlonglong>((harness.clock.now + 1800).toUnix()));
 

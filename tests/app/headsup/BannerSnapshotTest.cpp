@@ -1,9 +1,9 @@
+#include "app/headsup/BannerSnapshot.h"
 #include "app/headsup/BannerButton.h"
 #include "app/headsup/BannerPreviewRow.h"
-#include "app/headsup/BannerSnapshot.h"
-#include "app/headsup/BannerText.h"
 #include "app/headsup/BannerView.h"
 #include "app/program/CommandLineJobs.h"
+#include "app/widgets/WrappedText.h"
 
 #include "support/app/BannerSamples.h"
 
@@ -20,7 +20,7 @@ TEST(BannerSnapshot, PictureIsTheCardInATransparentMargin) {
   QTemporaryDir folder;
   for (bool large : {false, true}) {
     QString path = folder.filePath(large ? "large.png" : "out.png");
-    EXPECT_EQ(BannerSnapshot::write(path, std::nullopt, large), std::nullopt);
+    EXPECT_EQ(BannerSnapshot::write(path, std::nullopt, large, scope.context()), std::nullopt);
     QImage image(path);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), large ? 453 : 354);
@@ -54,7 +54,7 @@ TEST(BannerSnapshot, VariantsAndTheirTexts) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.variant.value_or("(none)"));
-    std::unique_ptr<QWidget> root = BannerSnapshot::rootView(row.variant, false);
+    std::unique_ptr<QWidget> root = BannerSnapshot::rootView(row.variant, false, scope.context());
     auto* view = root->findChild<BannerView*>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->content().kind, row.kind);
@@ -68,7 +68,7 @@ TEST(BannerSnapshot, VariantsAndTheirTexts) {
 
 TEST(BannerSnapshot, PreviewRowsStartAtFixedHoursOfToday) {
   BannerScope scope;
-  std::unique_ptr<QWidget> root = BannerSnapshot::rootView("preview", false);
+  std::unique_ptr<QWidget> root = BannerSnapshot::rootView("preview", false, scope.context());
   auto* view = root->findChild<BannerView*>();
   QStringList times;
   for (BannerPreviewRow* row : view->previewRows())

@@ -1,9 +1,9 @@
+#include "app/headsup/BannerView.h"
 #include "app/headsup/BannerButton.h"
 #include "app/headsup/BannerCloseButton.h"
 #include "app/headsup/BannerPreviewRow.h"
-#include "app/headsup/BannerText.h"
-#include "app/headsup/BannerView.h"
 #include "app/theme/Fonts.h"
+#include "app/widgets/WrappedText.h"
 
 #include "support/app/BannerSamples.h"
 #include "support/app/Pixels.h"
@@ -49,7 +49,7 @@ TEST(BannerView, SecondLineCountsWholeMinutesUpToTheStart) {
     MeetingEvent event = bannerMeeting(row.seconds);
     event.isReminder = row.reminder;
     for (auto content : {BannerContent::headsUp(event), BannerContent::meetingNow(event)}) {
-      BannerView view(content, false, {});
+      BannerView view(content, false, scope.context(), {});
       EXPECT_EQ(view.subtitle(kBannerNow), row.expected) << row.seconds;
       EXPECT_EQ(view.subtitleText()->text().toStdString(), row.expected);
     }
@@ -79,7 +79,7 @@ TEST(BannerView, TitlesAndSecondLinesOfEveryCase) {
       {BannerContent::heldTimer(), "Your timer is up", "Held back while your screen is shared."},
   };
   for (const Row& row : rows) {
-    BannerView view(row.content, false, {});
+    BannerView view(row.content, false, scope.context(), {});
     EXPECT_EQ(view.title(), row.title);
     EXPECT_EQ(view.titleText()->text().toStdString(), row.title);
     EXPECT_EQ(view.titleText()->maxLines(), 2);
@@ -110,7 +110,8 @@ TEST(BannerView, ButtonsPerCasePrimaryFirst) {
   };
   for (const Row& row : rows) {
     std::vector<BannerAction> pressed;
-    BannerView view(row.content, false, [&](const BannerAction& action) { pressed.push_back(action); });
+    BannerView view(row.content, false, scope.context(),
+                    [&](const BannerAction& action) { pressed.push_back(action); });
     EXPECT_EQ(labels(view), row.labels);
     ASSERT_EQ(view.buttonRow().size(), static_cast<qsizetype>(row.labels.size()));
     for (qsizetype i = 0; i < view.buttonRow().size(); ++i) {
@@ -141,12 +142,12 @@ TEST(BannerView, SpokenTexts) {
       {BannerContent::dailyPreview(preview(true, 0)), "3 meetings today. Titles are hidden while your screen is shared."},
   };
   for (const Row& row : rows)
-    EXPECT_EQ(BannerView(row.content, false, {}).announcement(kBannerNow), row.spoken);
+    EXPECT_EQ(BannerView(row.content, false, scope.context(), {}).announcement(kBannerNow), row.spoken);
 }
 
 TEST(BannerView, PreviewBody) {
   BannerScope scope;
-  BannerView shown(BannerContent::dailyPreview(preview(false, 2)), false, {});
+  BannerView shown(BannerContent::dailyPreview(preview(false, 2)), false, scope.context(), {});
   EXPECT_EQ(shown.subtitleText(), nullptr);
   ASSERT_EQ(shown.previewRows().size(), 2);
   EXPECT_EQ(shown.previewRows()[0]->time(), "9:00 AM");
@@ -158,10 +159,10 @@ TEST(BannerView, PreviewBody) {
   EXPECT_EQ(shown.previewNote()->text(), "and 2 more");
   EXPECT_NEAR(Fonts::designSize(shown.previewNote()->textFont()), 12, 1e-9);
 
-  BannerView noMore(BannerContent::dailyPreview(preview(false, 0)), false, {});
+  BannerView noMore(BannerContent::dailyPreview(preview(false, 0)), false, scope.context(), {});
   EXPECT_EQ(noMore.previewNote(), nullptr);
 
-  BannerView hidden(BannerContent::dailyPreview(preview(true, 0)), false, {});
+  BannerView hidden(BannerContent::dailyPreview(preview(true, 0)), false, scope.context(), {});
   EXPECT_TRUE(hidden.previewRows().isEmpty());
   ASSERT_NE(hidden.previewNote(), nullptr);
   EXPECT_EQ(hidden.previewNote()->text(), "Titles are hidden while your screen is shared.");
@@ -177,7 +178,7 @@ TEST(BannerView, SizesGrowWithLargeTextExceptTheCloseCross) {
     double titleSize;
   };
   for (const Row& row : {Row{false, 330, 9, 66, 14.5}, Row{true, 429, 11.7, 85.8, 18.85}}) {
-    BannerView view(BannerContent::dailyPreview(preview(false, 0)), row.large, {});
+    BannerView view(BannerContent::dailyPreview(preview(false, 0)), row.large, scope.context(), {});
     view.resize(view.sizeHint());
     view.show();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -195,7 +196,7 @@ TEST(BannerView, LongTitleStopsAtTwoLines) {
   std::string longTitle;
   for (int i = 0; i < 12; ++i)
     longTitle += "Quarterly planning ";
-  BannerView view(BannerContent::headsUp(bannerMeeting(600, true, longTitle)), false, {});
+  BannerView view(BannerContent::headsUp(bannerMeeting(600, true, longTitle)), false, scope.context(), {});
   view.resize(view.sizeHint());
   view.show();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -205,7 +206,7 @@ TEST(BannerView, LongTitleStopsAtTwoLines) {
 
 TEST(BannerView, ColoursAtChosenPixels) {
   BannerScope scope;
-  BannerView view(BannerContent::heldMeeting(bannerMeeting(0)), false, {});
+  BannerView view(BannerContent::heldMeeting(bannerMeeting(0)), false, scope.context(), {});
   view.resize(view.sizeHint());
   view.show();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -241,7 +242,7 @@ TEST(BannerView, ColoursAtChosenPixels) {
 
 TEST(BannerView, SecondLineFollowsTheClock) {
   BannerScope scope;
-  BannerView view(BannerContent::headsUp(bannerMeeting(61)), false, {});
+  BannerView view(BannerContent::headsUp(bannerMeeting(61)), false, scope.context(), {});
   EXPECT_EQ(view.subtitleText()->text(), "Starts in 2 minutes");
   scope.now = kBannerNow + 30;
   view.tick();
@@ -253,7 +254,7 @@ TEST(BannerView, SecondLineFollowsTheClock) {
 
 TEST(BannerView, TicksOnlyWhileShown) {
   BannerScope scope;
-  BannerView view(BannerContent::headsUp(bannerMeeting(600)), false, {});
+  BannerView view(BannerContent::headsUp(bannerMeeting(600)), false, scope.context(), {});
   EXPECT_FALSE(view.isTicking());
   scope.now = kBannerNow + 300;
   view.setAttribute(Qt::WA_DontShowOnScreen);
@@ -263,17 +264,17 @@ TEST(BannerView, TicksOnlyWhileShown) {
   EXPECT_EQ(view.subtitleText()->text(), "Starts in 5 minutes");
   view.hide();
   EXPECT_FALSE(view.isTicking());
-  EXPECT_FALSE(BannerView(BannerContent::note("Running late", ""), false, {}).isTicking());
+  EXPECT_FALSE(BannerView(BannerContent::note("Running late", ""), false, scope.context(), {}).isTicking());
 }
 
 TEST(BannerView, ContentWithoutItsPayloadDrawsEmpty) {
   BannerScope scope;
   BannerContent preview;
   preview.kind = BannerContent::Kind::dailyPreview;
-  EXPECT_EQ(BannerView(preview, false, {}).announcement(kBannerNow), "0 meetings today");
+  EXPECT_EQ(BannerView(preview, false, scope.context(), {}).announcement(kBannerNow), "0 meetings today");
   BannerContent meeting;
   meeting.kind = BannerContent::Kind::heldMeeting;
-  BannerView held(meeting, false, {});
+  BannerView held(meeting, false, scope.context(), {});
   EXPECT_EQ(held.title(), "A meeting is starting");
   EXPECT_EQ(held.buttonRow().size(), 1);
 }

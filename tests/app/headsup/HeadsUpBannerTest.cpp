@@ -33,7 +33,7 @@ TEST(HeadsUpBanner, ButtonClosesFirstThenAnswersOnce) {
   BannerScope scope;
   FakeSounds sounds;
   SpyAnnouncer announcer;
-  HeadsUpBanner banner(&sounds, &announcer);
+  HeadsUpBanner banner(scope.contextSource(), &sounds, &announcer);
   Answers answers;
   bool panelGoneAtAnswer = false;
   banner.show(BannerContent::heldMeeting(bannerMeeting(0)), std::nullopt, [&](const BannerAction& action) {
@@ -58,7 +58,7 @@ TEST(HeadsUpBanner, SecondShowDropsTheFirstAnswerUncalled) {
   BannerScope scope;
   FakeSounds sounds;
   SpyAnnouncer announcer;
-  HeadsUpBanner banner(&sounds, &announcer);
+  HeadsUpBanner banner(scope.contextSource(), &sounds, &announcer);
   Answers first, second;
   banner.show(BannerContent::headsUp(bannerMeeting(600)), std::nullopt, first.handler());
   QPointer<BannerPanel> firstPanel = banner.panel();
@@ -82,7 +82,7 @@ TEST(HeadsUpBanner, ClosesItselfWithoutAnswering) {
   BannerScope scope;
   SpyAnnouncer announcer;
   FakeSounds sounds;
-  HeadsUpBanner banner(&sounds, &announcer);
+  HeadsUpBanner banner(scope.contextSource(), &sounds, &announcer);
   struct Row {
     BannerContent content;
     int seconds;
@@ -118,7 +118,7 @@ TEST(HeadsUpBanner, CloseIsHarmlessAndSilent) {
   BannerScope scope;
   SpyAnnouncer announcer;
   FakeSounds sounds;
-  HeadsUpBanner banner(&sounds, &announcer);
+  HeadsUpBanner banner(scope.contextSource(), &sounds, &announcer);
   // Driven as the coordinator drives it.
   BannerPresenting& presenting = banner;
   presenting.close();
@@ -141,7 +141,7 @@ TEST(HeadsUpBanner, WindowNeverTakesFocusAndAsksToBeLeftOutOfCaptureWhenPrivate)
   BannerScope scope;
   SpyAnnouncer announcer;
   FakeSounds sounds;
-  HeadsUpBanner banner(&sounds, &announcer);
+  HeadsUpBanner banner(scope.contextSource(), &sounds, &announcer);
   struct Row {
     BannerContent content;
     bool excluded;
@@ -174,7 +174,7 @@ TEST(HeadsUpBanner, FadesInUnlessMotionIsReduced) {
   BannerScope scope({.reduceMotion = false, .increaseContrast = false});
   SpyAnnouncer announcer;
   FakeSounds sounds;
-  HeadsUpBanner banner(&sounds, &announcer);
+  HeadsUpBanner banner(scope.contextSource(), &sounds, &announcer);
   banner.show(BannerContent::heldTimer(), std::nullopt, {});
   EXPECT_LT(banner.panel()->windowOpacity(), 1.0);
   QTRY_COMPARE(banner.panel()->windowOpacity(), 1.0);
@@ -188,7 +188,7 @@ TEST(HeadsUpBanner, LargeTextIsAskedAtEachShow) {
   BannerScope scope;
   SpyAnnouncer announcer;
   FakeSounds sounds;
-  HeadsUpBanner banner(&sounds, &announcer);
+  HeadsUpBanner banner(scope.contextSource(), &sounds, &announcer);
   banner.show(BannerContent::heldTimer(), std::nullopt, {});
   EXPECT_EQ(banner.panel()->width(), 330);
   bool large = true;
@@ -217,7 +217,7 @@ TEST(HeadsUpBanner, PlacementWithThreeScreens) {
   BannerScope scope;
   SpyAnnouncer announcer;
   FakeSounds sounds;
-  HeadsUpBanner banner(&sounds, &announcer);
+  HeadsUpBanner banner(scope.contextSource(), &sounds, &announcer);
   struct Row {
     QPoint pointer;
     int screen;

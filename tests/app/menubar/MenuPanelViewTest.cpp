@@ -1,17 +1,17 @@
-#include "app/menubar/Chip.h"
 #include "app/menubar/FooterButton.h"
 #include "app/menubar/LaterRow.h"
 #include "app/menubar/MenuPanelModel.h"
 #include "app/menubar/MenuPanelView.h"
 #include "app/menubar/MuteBell.h"
 #include "app/menubar/NextUpCard.h"
-#include "app/menubar/PanelText.h"
 #include "app/menubar/PrimaryButton.h"
 #include "app/menubar/SectionLabel.h"
-#include "app/menubar/StatusPill.h"
-#include "app/menubar/ToggleRow.h"
 #include "app/menubar/WaitingRow.h"
 #include "app/settings/SettingsStore.h"
+#include "app/widgets/Chip.h"
+#include "app/widgets/StatusPill.h"
+#include "app/widgets/ToggleRow.h"
+#include "app/widgets/WrappedText.h"
 #include "platform/system/MemoryDefaults.h"
 
 #include "support/app/BannerSamples.h"
@@ -53,11 +53,13 @@ AttentionAlert alert(std::string id, AttentionAlert::Kind kind) {
 /// A panel on a settings store of its own, recording what it sends.
 class Panel {
 public:
-  explicit Panel(MenuBarState state = MenuPanelModel::initialState(), AlertSettings settings = {}) {
+  explicit Panel(FormatContext::Source formatContext, MenuBarState state = MenuPanelModel::initialState(),
+                 AlertSettings settings = {}) {
     defaults.setText(SettingsStore::settingsKey, toJson(settings).dump());
     store = std::make_unique<SettingsStore>(defaults, loginItem);
     model.setState(std::move(state));
-    view = std::make_unique<MenuPanelView>(model, *store, [this](const MenuBarAction& action) { sent.push_back(action); });
+    view = std::make_unique<MenuPanelView>(model, *store, std::move(formatContext),
+                                           [this](const MenuBarAction& action) { sent.push_back(action); });
   }
 
   template <typename T> QList<T*> all() const { return view->column()->findChildren<T*>(); }
@@ -67,7 +69,7 @@ public:
   }
   QStringList texts() const {
     QStringList texts;
-    for (PanelText* text : all<PanelText>())
+    for (WrappedText* text : all<WrappedText>())
       texts << text->text();
     for (SectionLabel* label : all<SectionLabel>())
       texts << label->shownText();
@@ -101,7 +103,7 @@ public:
 
 TEST(MenuPanelView, AFreshPanelShowsTheEmptyCardControlsAndFooter) {
   BannerScope scope;
-  Panel panel;
+  Panel panel(scope.contextSource());
   EXPECT_EQ(panel.view->width(), MenuPanelView::kWidth);
   ASSERT_NE(panel.one<StatusPill>(), nullptr);
   EXPECT_EQ(panel.one<StatusPill>()->text(), "On watch");
@@ -147,7 +149,7 @@ TEST(MenuPanelView, CardsFollowAccessProblemAndMeetings) {
       state.calendarProblem = "Your Google sign-in stopped working.";
     for (int i = 0; i < c.meetings; ++i)
       state.upcoming.push_back(meeting(std::to_string(i + 1), 600.0 * (i + 1)));
-    Panel panel(state);
+    Panel panel(scope.contextSource(), state);
     QStringList texts = panel.texts();
     for (const QString& text : c.present)
       EXPECT_TRUE(texts.contains(text)) << text.toStdString();
@@ -173,7 +175,7 @@ TEST(MenuPanelView, WaitingAlertsKeepTheirOrderFinishedOnesAreReversedAndManyScr
   MenuBarState state = MenuPanelModel::initialState();
   state.waiting = {alert("q1", Kind::question), alert("d1", Kind::done), alert("q2", Kind::approval),
                    alert("d2", Kind::done)};
-  Panel few(state);
+  Panel few(scope.contextSource(), state);
   QStringList ids;
   for (WaitingRow* row : few.all<WaitingRow>())
     ids << QString::fromStdString(row->alert().id);
@@ -184,10 +186,10 @@ TEST(MenuPanelView, WaitingAlertsKeepTheirOrderFinishedOnesAreReversedAndManyScr
 
   for (int i = 0; i < 3; ++i)
     state.waiting.push_back(alert("more" + std::to_string(i), Kind::question));
-  Panel seven(state);
+  Panel seven(scope.contextSource(), state);
   EXPECT_EQ(seven.view->waitingScroll(), nullptr);
   state.waiting.push_back(alert("eighth", Kind::question));
-  Panel eight(state);
+  Panel eight(scope.contextSource(), state);
   ASSERT_NE(eight.view->waitingScroll(), nullptr);
   EXPECT_EQ(eight.view->waitingScroll()->height(), 360);
   EXPECT_GT(eight.view->waitingScroll()->verticalScrollBar()->maximum(), 0);
@@ -204,7 +206,7 @@ TEST(MenuPanelView, PanelIsAsTallAsItsContentUpToTheLimit) {
   MenuBarState state = MenuPanelModel::initialState();
   for (int i = 0; i < 6; ++i)
     state.upcoming.push_back(meeting(std::to_string(i + 1), 600.0 * (i + 1)));
-  Panel panel(state);
+  Panel panel(scope.contextSource(), state);
   int natural = panel.view->column()->height();
   EXPECT_EQ(panel.view->height(), std::min(natural, 900));
   panel.model.setMaxHeight(400);
@@ -216,7 +218,7 @@ TEST(MenuPanelView, PanelIsAsTallAsItsContentUpToTheLimit) {
 
 TEST(MenuPanelView, ChipsAndFooterSendTheirActions) {
   BannerScope scope;
-  Panel panel;
+  Panel panel(scope.contextSource());
   for (const char* chip : {"Pause alerts for 30 minutes", "Pause alerts for 1 hour", "Pause alerts for 2 hours",
                            "Pondrel me in 5 minutes", "Pondrel me in 30 minutes"})
     panel.press(chip);
@@ -233,7 +235,7 @@ TEST(MenuPanelView, ChipsAndFooterSendTheirActions) {
 
 TEST(MenuPanelView, TomorrowIsMeasuredAtThePress) {
   BannerScope scope;
-  Panel panel;
+  Panel panel(scope.contextSource());
   // Drawn in the morning, pressed at 23:59:30 Berlin time.
   scope.now = Date::fromUnix(1773183570);
   panel.press("Tomorrow");
@@ -248,7 +250,7 @@ TEST(MenuPanelView, PausedRowResumesAndAPastPauseShowsTheChips) {
   BannerScope scope;
   MenuBarState state = MenuPanelModel::initialState();
   state.pausedUntil = kBannerNow + 3600;
-  Panel paused(state);
+  Panel paused(scope.contextSource(), state);
   EXPECT_EQ(paused.one<StatusPill>()->text(), "Paused");
   EXPECT_TRUE(paused.texts().contains("Alerts are paused"));
   EXPECT_TRUE(paused.texts().contains("Until 9:00 AM"));
@@ -258,7 +260,7 @@ TEST(MenuPanelView, PausedRowResumesAndAPastPauseShowsTheChips) {
   EXPECT_EQ(paused.sent[0], MenuBarAction::pause(std::nullopt));
 
   state.pausedUntil = kBannerNow - 1;
-  Panel over(state);
+  Panel over(scope.contextSource(), state);
   EXPECT_EQ(over.one<StatusPill>()->text(), "On watch");
   EXPECT_NE(over.view->chip("Tomorrow"), nullptr);
 }
@@ -270,7 +272,7 @@ TEST(MenuPanelView, RunningTimerShowsItsClockAndCancels) {
   for (const auto& [left, text] : cases) {
     MenuBarState state = MenuPanelModel::initialState();
     state.timerEndsAt = kBannerNow + left;
-    Panel panel(state);
+    Panel panel(scope.contextSource(), state);
     ASSERT_NE(panel.view->timerText(), nullptr);
     EXPECT_EQ(panel.view->timerText()->text(), text);
     for (Chip* chip : panel.all<Chip>())
@@ -294,7 +296,7 @@ TEST(MenuPanelView, LeadTimeChipsSelectAndSave) {
   for (const Case& c : cases) {
     AlertSettings settings;
     settings.leadTimeSeconds = c.lead;
-    Panel panel(MenuPanelModel::initialState(), settings);
+    Panel panel(scope.contextSource(), MenuPanelModel::initialState(), settings);
     QStringList selected;
     for (Chip* chip : panel.all<Chip>())
       if (chip->isSelected())
@@ -302,7 +304,7 @@ TEST(MenuPanelView, LeadTimeChipsSelectAndSave) {
     EXPECT_EQ(selected, c.selected.isEmpty() ? QStringList() : QStringList{c.selected}) << c.lead;
     EXPECT_EQ(panel.view->leadSummary()->text(), c.summary);
   }
-  Panel panel;
+  Panel panel(scope.contextSource());
   int writes = panel.defaults.writeCount();
   panel.press("Take over 5 minutes before");
   EXPECT_EQ(panel.store->settings().leadTimeSeconds, 300);
@@ -312,7 +314,7 @@ TEST(MenuPanelView, LeadTimeChipsSelectAndSave) {
 
 TEST(MenuPanelView, SwitchesWriteTheirSettingAtOnce) {
   BannerScope scope;
-  Panel panel;
+  Panel panel(scope.contextSource());
   QList<ToggleRow*> rows = panel.all<ToggleRow>();
   ASSERT_EQ(rows.size(), 6);
   EXPECT_EQ(rows[0]->text(), "Play a sound");
@@ -325,6 +327,9 @@ TEST(MenuPanelView, SwitchesWriteTheirSettingAtOnce) {
   EXPECT_EQ(decodeAlertSettings(*stored), panel.store->settings());
   panel.settle();
   EXPECT_FALSE(panel.all<ToggleRow>()[0]->isOn());
+  // The panel gives each row its words for screen readers.
+  EXPECT_EQ(panel.all<ToggleRow>()[0]->stateText(), "Off");
+  EXPECT_EQ(panel.all<ToggleRow>()[1]->stateText(), "On");
   EXPECT_TRUE(panel.sent.empty());
 }
 
@@ -332,7 +337,7 @@ TEST(MenuPanelView, TogglingAMuteTwiceLeavesTheMeetingUnmuted) {
   BannerScope scope;
   MenuBarState state = MenuPanelModel::initialState();
   state.upcoming = {meeting("1", 600), meeting("2", 1800)};
-  Panel panel(state);
+  Panel panel(scope.contextSource(), state);
   int writes = panel.defaults.writeCount();
   NextUpCard* card = panel.one<NextUpCard>();
   ASSERT_NE(card, nullptr);
@@ -360,7 +365,7 @@ TEST(MenuPanelView, JoinsAndAlertRowsSendWithTheirIds) {
   MenuBarState state = MenuPanelModel::initialState();
   state.upcoming = {meeting("1", 600), meeting("2", 1800, "Link")};
   state.waiting = {alert("q1", AttentionAlert::Kind::question), alert("d1", AttentionAlert::Kind::done)};
-  Panel panel(state);
+  Panel panel(scope.contextSource(), state);
   panel.one<NextUpCard>()->joinButton()->click();
   panel.one<LaterRow>()->joinPill()->click();
   QList<WaitingRow*> rows = panel.all<WaitingRow>();

@@ -1,15 +1,15 @@
 #include "app/localization/PanelFormat.h"
 #include "app/localization/Wording.h"
-#include "app/menubar/AgendaTagPill.h"
-#include "app/menubar/HoverButton.h"
 #include "app/menubar/LaterRow.h"
 #include "app/menubar/MuteBell.h"
 #include "app/menubar/NextUpCard.h"
-#include "app/menubar/PanelText.h"
 #include "app/menubar/PrimaryButton.h"
 #include "app/menubar/SectionLabel.h"
 #include "app/menubar/WaitingRow.h"
 #include "app/theme/Fonts.h"
+#include "app/widgets/AgendaTagPill.h"
+#include "app/widgets/HoverButton.h"
+#include "app/widgets/WrappedText.h"
 
 #include "support/app/BannerSamples.h"
 #include "support/app/Pixels.h"
@@ -56,7 +56,7 @@ TEST(WaitingRow, TextsOfAWaitingAndAFinishedAlert) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.detail.toStdString());
-    WaitingRow row(question(c.kind, c.body), {}, {});
+    WaitingRow row(question(c.kind, c.body), scope.context(), {}, {});
     EXPECT_EQ(row.detailText()->text(), c.detail);
     EXPECT_EQ(row.openButton()->accessibleName(), c.spoken);
     EXPECT_EQ(row.openButton()->accessibleDescription(), c.hint);
@@ -65,7 +65,7 @@ TEST(WaitingRow, TextsOfAWaitingAndAFinishedAlert) {
     EXPECT_EQ(row.stripeColor(),
               c.kind == AttentionAlert::Kind::done ? QColor::fromRgbF(1, 1, 1, 0.32f) : Theme::highlight());
   }
-  WaitingRow multiline(question(AttentionAlert::Kind::question, "one\n two "), {}, {});
+  WaitingRow multiline(question(AttentionAlert::Kind::question, "one\n two "), scope.context(), {}, {});
   EXPECT_EQ(multiline.bodyText()->text(), "one two");
 }
 
@@ -73,7 +73,7 @@ TEST(WaitingRow, DetailMovesOnAtItsTickAndAnEmptyTitleIsUntitled) {
   BannerScope scope;
   AttentionAlert alert = question(AttentionAlert::Kind::question, "");
   alert.title = "";
-  WaitingRow row(alert, {}, {});
+  WaitingRow row(alert, scope.context(), {}, {});
   EXPECT_EQ(row.title(), "Untitled session");
   EXPECT_EQ(row.clearButton()->accessibleName(), "Clear Untitled session");
   EXPECT_EQ(row.clearButton()->toolTip(), "Take this off the list");
@@ -90,8 +90,10 @@ TEST(LaterRow, SpokenSummaryActionsAndJoinPill) {
   event.joinLink->service = "Link";
   int mutes = 0;
   std::vector<Url> joins;
-  LaterRow row(event, AgendaTag::overlaps, true, [&] { ++mutes; }, [&](const Url& url) { joins.push_back(url); });
-  QString when = QString::fromStdString(PanelFormat::when(event));
+  LaterRow row(
+      event, AgendaTag::overlaps, true, scope.context(), [&] { ++mutes; },
+      [&](const Url& url) { joins.push_back(url); });
+  QString when = QString::fromStdString(PanelFormat::when(event, scope.context()));
   EXPECT_EQ(row.spokenSummary(), "Weekly sync, " + when + ", Work calendar, overlaps another meeting, muted");
   EXPECT_EQ(row.accessibleActionNames(), QStringList({"Join meeting", "Unmute this meeting"}));
   ASSERT_NE(row.joinPill(), nullptr);
@@ -111,12 +113,12 @@ TEST(LaterRow, SpokenSummaryActionsAndJoinPill) {
   EXPECT_EQ(mutes, 1);
 
   MeetingEvent plain = bannerMeeting(3600, false);
-  LaterRow quiet(plain, AgendaTag::rightAfter, false, {}, {});
+  LaterRow quiet(plain, AgendaTag::rightAfter, false, scope.context(), {}, {});
   EXPECT_EQ(quiet.joinPill(), nullptr);
   EXPECT_EQ(quiet.accessibleActionNames(), QStringList({"Mute this meeting"}));
   EXPECT_TRUE(quiet.spokenSummary().endsWith(", starts right after the one before"));
   EXPECT_EQ(quiet.tagPill()->text(), "Right after");
-  LaterRow untagged(plain, std::nullopt, false, {}, {});
+  LaterRow untagged(plain, std::nullopt, false, scope.context(), {}, {});
   EXPECT_EQ(untagged.tagPill(), nullptr);
   EXPECT_TRUE(untagged.spokenSummary().endsWith(" calendar"));
 }
@@ -136,14 +138,14 @@ TEST(NextUpCard, HeaderJoinButtonCountdownAndCalendarColour) {
     MeetingEvent event = bannerMeeting(29.2, c.service.has_value());
     if (c.service)
       event.joinLink->service = *c.service;
-    NextUpCard card(event, c.muted, {}, {});
+    NextUpCard card(event, c.muted, scope.context(), {}, {});
     EXPECT_EQ(card.header()->shownText(), c.header);
     EXPECT_EQ(card.joinButton() ? card.joinButton()->text() : QString(), c.join);
     EXPECT_EQ(card.bell()->isMuted(), c.muted);
     EXPECT_NEAR(card.title()->color().alphaF(), c.muted ? 0.6 : 1.0, 0.001);
   }
   MeetingEvent event = bannerMeeting(29.2);
-  NextUpCard card(event, false, {}, {});
+  NextUpCard card(event, false, scope.context(), {}, {});
   EXPECT_EQ(card.spokenCountdown(kBannerNow), QString::fromStdString(Wording::countdown(30, false)));
   EXPECT_EQ(card.spokenCountdown(kBannerNow + 29.6), QString::fromStdString(Wording::countdown(0, false)));
   EXPECT_TRUE(near(card.calendarColor(), QColor::fromRgbF(1, 1, 1, 0.62f), 1));
@@ -153,23 +155,4 @@ TEST(NextUpCard, HeaderJoinButtonCountdownAndCalendarColour) {
   scope.now = kBannerNow + 600;
   card.tick();
   EXPECT_NE(card.countdown()->text(), before);
-}
-
-TEST(PanelText, WrapsAtWordsUpToItsLineLimit) {
-  Fonts::ensureLoaded();
-  QString words = "No meetings in the next 2 days. Go get lost in the work.";
-  PanelText free(words, {.font = Fonts::text(12.5), .wraps = true});
-  PanelText two(words + " " + words + " " + words, {.font = Fonts::text(12.5), .wraps = true, .maxLines = 2});
-  for (PanelText* text : {&free, &two}) {
-    text->resize(200, text->heightForWidth(200));
-    EXPECT_EQ(text->lineCount(200), 2);
-    EXPECT_GT(text->heightForWidth(200), text->heightForWidth(2000));
-    // Ink in the lower half: the second line is drawn.
-    QImage image = rendered(*text);
-    int ink = 0;
-    for (int y = image.height() / 2; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x)
-        ink += image.pixelColor(x, y).alpha() > 0;
-    EXPECT_GT(ink, 20);
-  }
 }

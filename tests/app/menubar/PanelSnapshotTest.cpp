@@ -3,12 +3,12 @@
 #include "app/menubar/MenuPanelView.h"
 #include "app/menubar/NextUpCard.h"
 #include "app/menubar/PanelSnapshot.h"
-#include "app/menubar/PanelText.h"
-#include "app/menubar/StatusPill.h"
 #include "app/menubar/WaitingRow.h"
 #include "app/program/CommandLineJobs.h"
 #include "app/settings/SettingsStore.h"
 #include "app/widgets/PictureWriter.h"
+#include "app/widgets/StatusPill.h"
+#include "app/widgets/WrappedText.h"
 #include "platform/system/MemoryDefaults.h"
 #include "platform/system/QSettingsDefaults.h"
 
@@ -51,13 +51,14 @@ QByteArray contents(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::unique_ptr<PanelSnapshot::Scene> inMemory(const std::optional<std::string>& variant) {
-  return PanelSnapshot::scene(variant, Look::ember, std::nullopt, std::make_unique<MemoryDefaults>());
+std::unique_ptr<PanelSnapshot::Scene> inMemory(const std::optional<std::string>& variant,
+                                               const FormatContext& context) {
+  return PanelSnapshot::scene(variant, Look::ember, std::nullopt, context, std::make_unique<MemoryDefaults>());
 }
 
 QStringList texts(const MenuPanelView& view) {
   QStringList texts;
-  for (PanelText* text : view.column()->findChildren<PanelText*>())
+  for (WrappedText* text : view.column()->findChildren<WrappedText*>())
     texts << text->text();
   return texts;
 }
@@ -103,8 +104,10 @@ TEST(PanelSnapshot, TheUsersSettingsStayUntouchedAndTheSuiteKeepsTheLastRun) {
   }
   QByteArray before = contents(user);
   ASSERT_FALSE(before.isEmpty());
-  EXPECT_EQ(PanelSnapshot::write(folder.filePath("a.png"), "muted", Look::moss, std::nullopt), std::nullopt);
-  EXPECT_EQ(PanelSnapshot::write(folder.filePath("b.png"), std::nullopt, Look::plum, std::nullopt), std::nullopt);
+  EXPECT_EQ(PanelSnapshot::write(folder.filePath("a.png"), "muted", Look::moss, std::nullopt, scope.context()),
+            std::nullopt);
+  EXPECT_EQ(PanelSnapshot::write(folder.filePath("b.png"), std::nullopt, Look::plum, std::nullopt, scope.context()),
+            std::nullopt);
   EXPECT_EQ(contents(user), before);
 
   EXPECT_EQ(PanelSnapshot::suitePath(), home.path("Pondrel/com.pondrel.snapshot.conf"));
@@ -119,7 +122,7 @@ TEST(PanelSnapshot, TheUsersSettingsStayUntouchedAndTheSuiteKeepsTheLastRun) {
 
 TEST(PanelSnapshot, ManyAlertsScrollInTheirOwnList) {
   BannerScope scope;
-  auto scene = inMemory("many");
+  auto scene = inMemory("many", scope.context());
   QStringList ids;
   for (WaitingRow* row : scene->view->column()->findChildren<WaitingRow*>())
     ids << QString::fromStdString(row->alert().id);
@@ -128,7 +131,7 @@ TEST(PanelSnapshot, ManyAlertsScrollInTheirOwnList) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->height(), 360);
   EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
-  EXPECT_EQ(inMemory("finished")->view->waitingScroll(), nullptr);
+  EXPECT_EQ(inMemory("finished", scope.context())->view->waitingScroll(), nullptr);
 }
 
 TEST(PanelSnapshot, Variants) {
@@ -152,14 +155,14 @@ TEST(PanelSnapshot, Variants) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.variant.value_or("(none)"));
-    auto scene = inMemory(c.variant);
+    auto scene = inMemory(c.variant, scope.context());
     MenuPanelView& view = *scene->view;
     EXPECT_EQ(view.column()->findChild<StatusPill*>()->text(), c.pill);
     EXPECT_EQ(view.column()->findChildren<LaterRow*>().size(), c.laterRows);
     EXPECT_TRUE(texts(view).contains(c.text));
     EXPECT_TRUE(scene->model->state().waiting.empty());
   }
-  auto muted = inMemory("muted");
+  auto muted = inMemory("muted", scope.context());
   QStringList mutedIDs;
   for (LaterRow* row : muted->view->column()->findChildren<LaterRow*>())
     if (row->isMuted())
@@ -170,10 +173,10 @@ TEST(PanelSnapshot, Variants) {
 
 TEST(PanelSnapshot, AWrappingTextGetsTheHeightOfItsLines) {
   BannerScope scope;
-  auto scene = inMemory("signin");
+  auto scene = inMemory("signin", scope.context());
   PictureWriter::render(*scene->view);
-  PanelText* problem = nullptr;
-  for (PanelText* text : scene->view->column()->findChildren<PanelText*>())
+  WrappedText* problem = nullptr;
+  for (WrappedText* text : scene->view->column()->findChildren<WrappedText*>())
     if (text->text().startsWith("Your Google sign-in"))
       problem = text;
   ASSERT_NE(problem, nullptr);

@@ -3,8 +3,8 @@
 #include "app/takeover/PondrelButton.h"
 #include "app/takeover/TakeoverBox.h"
 #include "app/takeover/TakeoverButtonArea.h"
-#include "app/takeover/TakeoverText.h"
 #include "app/theme/Fonts.h"
+#include "app/widgets/WrappedText.h"
 
 #include "support/app/TakeoverSamples.h"
 
@@ -18,19 +18,20 @@ using Kind = AttentionAlert::Kind;
 
 namespace {
 
-std::string text(TakeoverText* text) { return text ? text->text().toStdString() : "(none)"; }
+std::string text(WrappedText* text) { return text ? text->text().toStdString() : "(none)"; }
 
 struct Shown {
   std::unique_ptr<AttentionTakeoverView> view;
   std::vector<TakeoverAction> answers;
 };
 
-std::unique_ptr<Shown> show(AttentionAlert alert, int moreWaiting = 0, AlertSettings settings = {},
-                            QSize screen = {1728, 1117}) {
+std::unique_ptr<Shown> show(const FormatContext& context, AttentionAlert alert, int moreWaiting = 0,
+                            AlertSettings settings = {}, QSize screen = {1728, 1117}) {
   auto shown = std::make_unique<Shown>();
   Shown* raw = shown.get();
-  shown->view = std::make_unique<AttentionTakeoverView>(
-      std::move(alert), moreWaiting, settings, [raw](const TakeoverAction& action) { raw->answers.push_back(action); });
+  shown->view =
+      std::make_unique<AttentionTakeoverView>(std::move(alert), moreWaiting, settings, context,
+                                              [raw](const TakeoverAction& action) { raw->answers.push_back(action); });
   shown->view->resize(screen);
   return shown;
 }
@@ -99,7 +100,7 @@ TEST(AttentionTakeoverView, TextsAndButtonsFollowTheAlert) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    auto shown = show(row.alert, row.moreWaiting);
+    auto shown = show(scope.context(), row.alert, row.moreWaiting);
     AttentionTakeoverView& view = *shown->view;
     EXPECT_EQ(text(view.label()), "PONDREL");
     EXPECT_EQ(text(view.headline()), row.headline);
@@ -142,7 +143,7 @@ TEST(AttentionTakeoverView, EachButtonAnswersItsAction) {
        {"Snooze for 1 minute", "Snooze for 2 minutes", "Snooze for 5 minutes", "Dismiss"}},
   };
   for (const Row& row : rows) {
-    auto shown = show(row.alert);
+    auto shown = show(scope.context(), row.alert);
     std::vector<std::string> spoken;
     for (PondrelButton* button : shown->view->buttons()) {
       button->click();
@@ -163,11 +164,11 @@ TEST(AttentionTakeoverView, WaitingLineFollowsTheClockEveryFifteenSeconds) {
   for (Row row : {Row{2 * 3600 + 5 * 60, "Waiting 2 hr 5 min"}, Row{59.9, "Waiting under a minute"},
                   Row{3600, "Waiting 1 hr"}, Row{-120, "Waiting under a minute"}}) {
     alert.createdAt = scope.now - row.ago;
-    auto shown = show(alert);
+    auto shown = show(scope.context(), alert);
     EXPECT_EQ(text(shown->view->waitingLine()), row.waiting);
   }
   alert.createdAt = scope.now - (2 * 3600 + 5 * 60 + 50);
-  auto shown = show(alert);
+  auto shown = show(scope.context(), alert);
   ASSERT_NE(shown->view->ticker(), nullptr);
   EXPECT_EQ(shown->view->ticker()->interval(), 15000);
   EXPECT_FALSE(shown->view->ticker()->isActive());
@@ -193,7 +194,7 @@ TEST(AttentionTakeoverView, ButtonsStackWhenOneRowDoesNotFit) {
   for (Row row : {Row{{1728, 1117}, {60, 120, 300}, false}, Row{{1024, 768}, {60, 120, 300, 600, 900}, true},
                   Row{{1024, 768}, {}, false}}) {
     settings.snoozeOptionsSeconds = row.snooze;
-    auto shown = show(takeoverAlert(Kind::question, "claude://s"), 0, settings, row.screen);
+    auto shown = show(scope.context(), takeoverAlert(Kind::question, "claude://s"), 0, settings, row.screen);
     shown->view->setAttribute(Qt::WA_DontShowOnScreen);
     shown->view->show();
     TakeoverButtonArea* area = shown->view->buttonArea();
@@ -217,7 +218,7 @@ TEST(AttentionTakeoverView, LargeTextGrowsTheFontsAndTheBodyBox) {
   AlertSettings settings;
   for (bool large : {false, true}) {
     settings.largeText = large;
-    auto shown = show(takeoverAlert(Kind::question, std::nullopt, "A body."), 0, settings);
+    auto shown = show(scope.context(), takeoverAlert(Kind::question, std::nullopt, "A body."), 0, settings);
     shown->view->setAttribute(Qt::WA_DontShowOnScreen);
     shown->view->show();
     EXPECT_NEAR(Fonts::designSize(shown->view->title()->textFont()), large ? 93.6 : 72, 1e-6);

@@ -3,9 +3,9 @@
 #include "app/takeover/PondrelButton.h"
 #include "app/takeover/TakeoverBox.h"
 #include "app/takeover/TakeoverButtonArea.h"
-#include "app/takeover/TakeoverText.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/WrappedText.h"
 #include "core/links/InPerson.h"
 
 #include "support/app/TakeoverSamples.h"
@@ -20,19 +20,19 @@ using Style = PondrelButton::Style;
 
 namespace {
 
-std::string text(TakeoverText* text) { return text ? text->text().toStdString() : "(none)"; }
+std::string text(WrappedText* text) { return text ? text->text().toStdString() : "(none)"; }
 
 struct Shown {
   std::unique_ptr<MeetingTakeoverView> view;
   std::vector<TakeoverAction> answers;
 };
 
-std::unique_ptr<Shown> show(MeetingEvent event, AlertSettings settings = {},
+std::unique_ptr<Shown> show(const FormatContext& context, MeetingEvent event, AlertSettings settings = {},
                             std::vector<MeetingCompanion> companions = {}, QSize screen = {1728, 1117}) {
   auto shown = std::make_unique<Shown>();
   Shown* raw = shown.get();
   shown->view =
-      std::make_unique<MeetingTakeoverView>(std::move(event), std::move(companions), settings,
+      std::make_unique<MeetingTakeoverView>(std::move(event), std::move(companions), settings, context,
                                             [raw](const TakeoverAction& action) { raw->answers.push_back(action); });
   shown->view->resize(screen);
   shown->view->setAttribute(Qt::WA_DontShowOnScreen);
@@ -118,7 +118,7 @@ TEST(MeetingTakeoverView, ButtonsAndKeyHintFitTheEvent) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    auto shown = show(row.event, row.settings);
+    auto shown = show(scope.context(), row.event, row.settings);
     EXPECT_EQ(described(shown->view->shownButtons()), row.buttons);
     EXPECT_EQ(text(shown->view->keyHint()), row.hint);
     EXPECT_EQ(shown->view->runningLateButton() != nullptr, row.runningLate);
@@ -153,7 +153,7 @@ TEST(MeetingTakeoverView, EachButtonAnswersItsAction) {
         TakeoverAction::snooze(300), TakeoverAction::dismiss()}},
   };
   for (const Row& row : rows) {
-    auto shown = show(row.event, settings);
+    auto shown = show(scope.context(), row.event, settings);
     for (PondrelButton* button : shown->view->shownButtons())
       button->click();
     if (shown->view->runningLateButton())
@@ -164,7 +164,7 @@ TEST(MeetingTakeoverView, EachButtonAnswersItsAction) {
 
 TEST(MeetingTakeoverView, CountdownAndUntilItStartsFollowTheClock) {
   TakeoverScope scope;
-  auto shown = show(takeoverMeeting(2));
+  auto shown = show(scope.context(), takeoverMeeting(2));
   MeetingTakeoverView& view = *shown->view;
   ASSERT_NE(view.ticker(), nullptr);
   EXPECT_EQ(view.ticker()->interval(), 1000);
@@ -188,7 +188,7 @@ TEST(MeetingTakeoverView, CountdownAndUntilItStartsFollowTheClock) {
   EXPECT_EQ(text(view.countdown()), "Started 2 min ago");
   EXPECT_EQ(view.countdown()->accessibleDescription(), "Started 2 minutes ago");
 
-  auto reminder = show(takeoverReminder());
+  auto reminder = show(scope.context(), takeoverReminder());
   EXPECT_EQ(reminder->view->countdown()->accessibleName(), "Time until due");
   EXPECT_EQ(reminder->view->untilStartButton(), nullptr);
 }
@@ -219,7 +219,7 @@ TEST(MeetingTakeoverView, DetailsShowWhenCalendarAndPlace) {
       {takeoverReminder(), "Due 8:00 AM", QColor("#FF5A36"), "(none)"},
   };
   for (const Row& row : rows) {
-    auto shown = show(row.event);
+    auto shown = show(scope.context(), row.event);
     EXPECT_EQ(text(shown->view->whenLine()), row.when);
     EXPECT_EQ(text(shown->view->calendarName()), "Work");
     EXPECT_EQ(shown->view->calendarRow()->accessibleName(), "Calendar: Work");
@@ -227,7 +227,7 @@ TEST(MeetingTakeoverView, DetailsShowWhenCalendarAndPlace) {
     EXPECT_EQ(text(shown->view->placeLine()), row.place);
   }
   scope.preferences().set({.reduceMotion = true, .increaseContrast = true});
-  auto shown = show(noColour);
+  auto shown = show(scope.context(), noColour);
   EXPECT_EQ(shown->view->calendarDotColor(), QColor(Qt::white));
 }
 
@@ -240,7 +240,7 @@ TEST(MeetingTakeoverView, CompanionsListedWithTheirJoinButtons) {
   AlertSettings settings;
   for (bool large : {false, true}) {
     settings.largeText = large;
-    auto shown = show(takeoverMeeting(60), settings, {{design, true}, {coffee, false}, {plain, true}});
+    auto shown = show(scope.context(), takeoverMeeting(60), settings, {{design, true}, {coffee, false}, {plain, true}});
     const auto& rows = shown->view->companionRows();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(text(rows[0].time), "Also at 8:01 AM:");
@@ -260,7 +260,7 @@ TEST(MeetingTakeoverView, CompanionsListedWithTheirJoinButtons) {
     rows[0].join->click();
     EXPECT_EQ(shown->answers, std::vector<TakeoverAction>{TakeoverAction::join(design.joinLink->url)});
   }
-  EXPECT_EQ(show(takeoverMeeting(60))->view->companionBox(), nullptr);
+  EXPECT_EQ(show(scope.context(), takeoverMeeting(60))->view->companionBox(), nullptr);
 }
 
 TEST(MeetingTakeoverView, LongTitleShrinksBeforeItIsCut) {
@@ -275,8 +275,8 @@ TEST(MeetingTakeoverView, LongTitleShrinksBeforeItIsCut) {
   };
   for (const Row& row : {Row{"Weekly sync", false, false}, Row{longTitle.substr(0, 120), true, false},
                          Row{longTitle + longTitle + longTitle, true, true}}) {
-    auto shown = show(takeoverMeeting(60, "Zoom", row.title));
-    TakeoverText* title = shown->view->title();
+    auto shown = show(scope.context(), takeoverMeeting(60, "Zoom", row.title));
+    WrappedText* title = shown->view->title();
     EXPECT_LE(title->width(), 1200);
     double scale = title->fittedScale(title->width());
     EXPECT_EQ(scale < 1, row.shrinks) << scale;
@@ -286,5 +286,6 @@ TEST(MeetingTakeoverView, LongTitleShrinksBeforeItIsCut) {
   }
   AlertSettings large;
   large.largeText = true;
-  EXPECT_NEAR(Fonts::designSize(show(takeoverMeeting(60), large)->view->title()->textFont()), 88 * 1.3, 1e-6);
+  EXPECT_NEAR(Fonts::designSize(show(scope.context(), takeoverMeeting(60), large)->view->title()->textFont()), 88 * 1.3,
+              1e-6);
 }

@@ -35,7 +35,7 @@ struct Harness {
   FakeSounds sounds;
   SpyAnnouncer announcer;
   ListedScreens screens;
-  TakeoverController controller{&screens, &sounds, &announcer};
+  TakeoverController controller{scope.contextSource(), &screens, &sounds, &announcer};
   std::vector<TakeoverAction> answers;
 
   TakeoverPresenting::OnAction recorder() {
@@ -326,7 +326,7 @@ TEST(TakeoverController, ThreeScreensAllOrThePointers) {
   TakeoverScope scope;
   FakeSounds sounds;
   SpyAnnouncer announcer;
-  TakeoverController controller(nullptr, &sounds, &announcer);
+  TakeoverController controller(scope.contextSource(), nullptr, &sounds, &announcer);
   AlertSettings settings;
   struct Row {
     TakeoverScreens choice;
@@ -366,7 +366,7 @@ TEST(TakeoverController, ThreeScreensRebuiltWhenOneGoes) {
   FakeSounds sounds;
   SpyAnnouncer announcer;
   ListedScreens screens;
-  TakeoverController controller(&screens, &sounds, &announcer);
+  TakeoverController controller(scope.contextSource(), &screens, &sounds, &announcer);
   std::vector<TakeoverAction> answers;
   AlertSettings settings;
 

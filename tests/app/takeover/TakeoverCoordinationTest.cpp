@@ -19,7 +19,7 @@ TEST(TakeoverCoordination, WithoutScreensLaterAlertsStillCome) {
   test::SpyAnnouncer announcer;
   pondrel::testing::CoordinatorHarness h;
   screens.set({});
-  auto controller = std::make_unique<TakeoverController>(&screens, &sounds, &announcer);
+  auto controller = std::make_unique<TakeoverController>(scope.contextSource(), &screens, &sounds, &announcer);
   TakeoverController& takeover = *controller;
   h.built.takeover = std::move(controller);
   h.takeover = nullptr;

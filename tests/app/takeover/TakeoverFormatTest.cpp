@@ -166,20 +166,18 @@ TEST_F(TakeoverFormatTest, PlaceLines) {
   }
 }
 
-TEST(FormatContext, ScopesPinTheContextAndNest) {
+TEST(FormatContext, TakesTheClockAndZoneItIsGiven) {
   Date fixed = Date::fromUnix(1715688000);
-  {
-    FormatContext::Scope outer({QLocale("en_GB"), Calendar::utc(), [fixed] { return fixed; }});
-    EXPECT_EQ(FormatContext::current().locale.name(), "en_GB");
-    EXPECT_EQ(FormatContext::current().now(), fixed);
-    {
-      FormatContext::Scope inner({QLocale::c(), newYork(), {}});
-      // A C locale is read as en_US.
-      EXPECT_EQ(FormatContext::current().locale.name(), "en_US");
-      EXPECT_EQ(FormatContext::current().calendar.zoneName(), "America/New_York");
-    }
-    EXPECT_EQ(FormatContext::current().calendar, Calendar::utc());
-  }
-  EXPECT_EQ(FormatContext::current().calendar, SystemCalendar::current());
-  EXPECT_NE(FormatContext::current().locale.language(), QLocale::C);
+  FormatContext pinned{QLocale("en_GB"), Calendar::utc(), [fixed] { return fixed; }};
+  EXPECT_EQ(pinned.locale.name(), "en_GB");
+  EXPECT_EQ(pinned.now(), fixed);
+  EXPECT_EQ(TakeoverFormat::time(fixed, pinned), "12:00");
+  FormatContext elsewhere{QLocale::c(), newYork(), {}};
+  // A C locale writes times as en_US; no clock reads as the epoch.
+  EXPECT_EQ(FormatContext::timeLocale(elsewhere.locale).name(), "en_US");
+  EXPECT_EQ(TakeoverFormat::time(fixed, elsewhere), "8:00 AM");
+  EXPECT_EQ(elsewhere.now(), Date{});
+  FormatContext system = FormatContext::system();
+  EXPECT_EQ(system.calendar, SystemCalendar::current());
+  EXPECT_NE(system.locale.language(), QLocale::C);
 }

@@ -51,7 +51,7 @@ TEST(TakeoverInSession, CoversTheScreenAboveAFullScreenWindow) {
   TakeoverScope scope;
   FakeSounds sounds;
   SpyAnnouncer announcer;
-  TakeoverController controller(nullptr, &sounds, &announcer);
+  TakeoverController controller(scope.contextSource(), nullptr, &sounds, &announcer);
   std::vector<TakeoverAction> answers;
   controller.showMeeting(takeoverMeeting(60), {}, {}, [&](const TakeoverAction& action) { answers.push_back(action); });
   ASSERT_EQ(controller.windows().size(), 1);

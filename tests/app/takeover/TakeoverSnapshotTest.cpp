@@ -5,10 +5,10 @@
 #include "app/takeover/AttentionTakeoverView.h"
 #include "app/takeover/MeetingTakeoverView.h"
 #include "app/takeover/PondrelButton.h"
-#include "app/takeover/TakeoverText.h"
 #include "app/theme/ColorHex.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/WrappedText.h"
 
 #include "support/app/Pixels.h"
 #include "support/app/TakeoverSamples.h"
@@ -129,7 +129,8 @@ TEST(TakeoverSnapshot, MeetingVariantsShowTheirSamples) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.variant);
-    std::unique_ptr<QWidget> root = TakeoverSnapshot::rootView(row.variant, false, TakeoverSnapshot::kDefaultScreen);
+    std::unique_ptr<QWidget> root =
+        TakeoverSnapshot::rootView(row.variant, false, TakeoverSnapshot::kDefaultScreen, scope.context());
     auto* view = qobject_cast<MeetingTakeoverView*>(root.get());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(root->size(), TakeoverSnapshot::kDefaultScreen);
@@ -141,11 +142,11 @@ TEST(TakeoverSnapshot, MeetingVariantsShowTheirSamples) {
     EXPECT_EQ(view->companionRows().size(), row.companions);
     EXPECT_EQ(view->keyHint()->text().toStdString(), row.hint);
   }
-  std::unique_ptr<QWidget> inPerson = TakeoverSnapshot::rootView("inperson", false, {1440, 900});
+  std::unique_ptr<QWidget> inPerson = TakeoverSnapshot::rootView("inperson", false, {1440, 900}, scope.context());
   auto* lunch = qobject_cast<MeetingTakeoverView*>(inPerson.get());
   ASSERT_NE(lunch->placeLine(), nullptr);
   EXPECT_EQ(lunch->placeLine()->text(), "Café Lumen\n418 Valencia Street, San Francisco, CA");
-  std::unique_ptr<QWidget> doubled = TakeoverSnapshot::rootView("double", false, {1440, 900});
+  std::unique_ptr<QWidget> doubled = TakeoverSnapshot::rootView("double", false, {1440, 900}, scope.context());
   auto* rows2 = qobject_cast<MeetingTakeoverView*>(doubled.get());
   EXPECT_EQ(rows2->companionRows()[0].name->text(), "Design review");
   EXPECT_EQ(rows2->companionRows()[0].join->text(), "Join Google Meet");
@@ -182,7 +183,8 @@ TEST(TakeoverSnapshot, AttentionVariantsShowTheirSamples) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.variant.value_or("(none)"));
-    std::unique_ptr<QWidget> root = TakeoverSnapshot::rootView(row.variant, false, TakeoverSnapshot::kDefaultScreen);
+    std::unique_ptr<QWidget> root =
+        TakeoverSnapshot::rootView(row.variant, false, TakeoverSnapshot::kDefaultScreen, scope.context());
     auto* view = qobject_cast<AttentionTakeoverView*>(root.get());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->headline()->text().toStdString(), row.headline);
@@ -191,7 +193,8 @@ TEST(TakeoverSnapshot, AttentionVariantsShowTheirSamples) {
     EXPECT_EQ(view->moreWaitingLine() ? view->moreWaitingLine()->text().toStdString() : "", row.more);
     EXPECT_EQ(titles(view->buttons()), row.buttons);
   }
-  std::unique_ptr<QWidget> timer = TakeoverSnapshot::rootView("timer", false, TakeoverSnapshot::kDefaultScreen);
+  std::unique_ptr<QWidget> timer =
+      TakeoverSnapshot::rootView("timer", false, TakeoverSnapshot::kDefaultScreen, scope.context());
   EXPECT_EQ(qobject_cast<AttentionTakeoverView*>(timer.get())->body()->text(), "Your 20 minute timer finished.");
 }
 
@@ -215,7 +218,8 @@ TEST(TakeoverSnapshot, SampleAlertsAreTheThreeFromClaude) {
 
 TEST(TakeoverSnapshot, LargeTextReachesTheViewThroughItsSettings) {
   TakeoverScope scope;
-  std::unique_ptr<QWidget> root = TakeoverSnapshot::rootView("meeting", true, TakeoverSnapshot::kDefaultScreen);
+  std::unique_ptr<QWidget> root =
+      TakeoverSnapshot::rootView("meeting", true, TakeoverSnapshot::kDefaultScreen, scope.context());
   auto* view = qobject_cast<MeetingTakeoverView*>(root.get());
   EXPECT_NEAR(view->scale(), 1.3, 1e-9);
   EXPECT_NEAR(Fonts::designSize(view->title()->textFont()), 114.4, 1e-6);

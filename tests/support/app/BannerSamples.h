@@ -38,22 +38,28 @@ public:
   void removeFile(const std::string&) override {}
 };
 
-/// English texts, a pinned clock and zone, the ember look and no motion, for one test.
+/// English texts, a pinned format context, the ember look and no motion, for one test.
 class BannerScope {
 public:
   explicit BannerScope(DisplayPreferences preferences = {.reduceMotion = true, .increaseContrast = false})
-      : english_(L10n::shippedCatalog("en")),
-        format_({QLocale(QLocale::English, QLocale::UnitedStates), *Calendar::inZone("Europe/Berlin"),
-                 [this] { return now; }}),
-        preferences_(preferences) {
+      : english_(L10n::shippedCatalog("en")), preferences_(preferences) {
     Theme::use(Look::ember);
   }
   Date now = kBannerNow;
   Accessibility::Scope& preferences() { return preferences_; }
 
+  /// US English, Berlin's zone and `now`, which the test may move.
+  FormatContext context() const {
+    return {QLocale(QLocale::English, QLocale::UnitedStates), *Calendar::inZone("Europe/Berlin"),
+            [this] { return now; }};
+  }
+  /// `context()` for an owner that asks at each view it builds.
+  FormatContext::Source contextSource() const {
+    return [this] { return context(); };
+  }
+
 private:
   L10n::Scope english_;
-  FormatContext::Scope format_;
   Accessibility::Scope preferences_;
 };
 

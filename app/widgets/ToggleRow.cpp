@@ -1,12 +1,11 @@
-#include "app/menubar/ToggleRow.h"
+#include "app/widgets/ToggleRow.h"
 
-#include "app/menubar/Switch.h"
-#include "app/localization/L10n.h"
 #include "app/theme/Accessibility.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Symbols.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/Switch.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -78,8 +77,8 @@ void installAccessibleFactory() {
 
 }  // namespace
 
-ToggleRow::ToggleRow(std::string symbol, QString title, FlagBinding isOn, QWidget* parent)
-    : QAbstractButton(parent), symbol_(std::move(symbol)), isOn_(std::move(isOn)) {
+ToggleRow::ToggleRow(std::string symbol, QString title, FlagBinding isOn, StateWords words, QWidget* parent)
+    : QAbstractButton(parent), symbol_(std::move(symbol)), isOn_(std::move(isOn)), words_(std::move(words)) {
   installAccessibleFactory();
   setText(title);
   setFocusPolicy(Qt::TabFocus);
@@ -91,7 +90,7 @@ ToggleRow::ToggleRow(std::string symbol, QString title, FlagBinding isOn, QWidge
 
 bool ToggleRow::isOn() const { return isOn_.get && isOn_.get(); }
 
-QString ToggleRow::stateText() const { return QString::fromStdString(L10n::text(isOn() ? "On" : "Off")); }
+QString ToggleRow::stateText() const { return isOn() ? words_.on : words_.off; }
 
 QColor ToggleRow::symbolColor() const {
   if (isOn())

@@ -21,14 +21,20 @@ struct FlagBinding {
 /// A settings line: an icon tile, a title and a switch. A click anywhere on the row writes
 /// the opposite value through the binding; the owner decides what follows (the panel saves
 /// the setting). Screen readers meet the row as one check box named by the title whose
-/// value is "On" or "Off"; the switch inside is not exposed.
+/// value is the caller's word for on or off; the switch inside is not exposed.
 class ToggleRow : public QAbstractButton {
   Q_OBJECT
 public:
-  ToggleRow(std::string symbol, QString title, FlagBinding isOn, QWidget* parent = nullptr);
+  /// What screen readers say for each state: "On" and "Off" in the user's language.
+  struct StateWords {
+    QString on;
+    QString off;
+  };
+
+  ToggleRow(std::string symbol, QString title, FlagBinding isOn, StateWords words, QWidget* parent = nullptr);
 
   bool isOn() const;
-  /// The localised "On" or "Off".
+  /// The word for the current state.
   QString stateText() const;
 
   QColor symbolColor() const;
@@ -48,6 +54,7 @@ private:
 
   std::string symbol_;
   FlagBinding isOn_;
+  StateWords words_;
   Switch* switch_;
 };
 

@@ -8,12 +8,12 @@
 
 namespace pondrel {
 
-/// The small mark on a later row: "Overlaps" in the highlight colour, or a quieter
-/// "Right after".
+/// The small mark of a meeting that overlaps another (its text in the highlight colour) or
+/// follows one right after (quieter); the caller gives the words.
 class AgendaTagPill : public QWidget {
   Q_OBJECT
 public:
-  explicit AgendaTagPill(AgendaTag tag, QWidget* parent = nullptr);
+  AgendaTagPill(AgendaTag tag, QString text, QWidget* parent = nullptr);
 
   AgendaTag tag() const { return tag_; }
   const QString& text() const { return text_; }

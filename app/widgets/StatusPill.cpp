@@ -1,6 +1,5 @@
-#include "app/menubar/StatusPill.h"
+#include "app/widgets/StatusPill.h"
 
-#include "app/localization/L10n.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Theme.h"
@@ -23,23 +22,15 @@ constexpr double kGlow = 4;
 
 QFont pillFont() { return Fonts::text(11.5, QFont::DemiBold); }
 
-QString pillText(bool paused, bool holding) {
-  if (paused)
-    return QString::fromStdString(L10n::text("Paused"));
-  if (holding)
-    return QString::fromStdString(L10n::text("Holding: sharing"));
-  return QString::fromStdString(L10n::text("On watch"));
-}
-
 }  // namespace
 
-StatusPill::StatusPill(bool paused, bool holding, QWidget* parent)
-    : QWidget(parent), paused_(paused), holding_(holding), text_(pillText(paused, holding)) {
+StatusPill::StatusPill(QString text, bool attention, QWidget* parent)
+    : QWidget(parent), attention_(attention), text_(std::move(text)) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setAccessibleName(text_);
 }
 
-QColor StatusPill::dotColor() const { return paused_ || holding_ ? Theme::highlight() : Theme::go(); }
+QColor StatusPill::dotColor() const { return attention_ ? Theme::highlight() : Theme::go(); }
 
 QSize StatusPill::sizeHint() const {
   QFontMetricsF metrics(pillFont());

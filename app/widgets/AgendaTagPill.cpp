@@ -1,6 +1,5 @@
-#include "app/menubar/AgendaTagPill.h"
+#include "app/widgets/AgendaTagPill.h"
 
-#include "app/localization/L10n.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Theme.h"
@@ -18,9 +17,8 @@ QFont pillFont() { return Fonts::text(9.5, QFont::Bold); }
 
 }  // namespace
 
-AgendaTagPill::AgendaTagPill(AgendaTag tag, QWidget* parent)
-    : QWidget(parent), tag_(tag),
-      text_(QString::fromStdString(L10n::text(tag == AgendaTag::overlaps ? "Overlaps" : "Right after"))) {
+AgendaTagPill::AgendaTagPill(AgendaTag tag, QString text, QWidget* parent)
+    : QWidget(parent), tag_(tag), text_(std::move(text)) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

@@ -1,4 +1,4 @@
-#include "app/menubar/Switch.h"
+#include "app/widgets/Switch.h"
 
 #include "app/theme/Accessibility.h"
 #include "app/theme/Painting.h"

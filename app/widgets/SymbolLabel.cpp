@@ -1,4 +1,4 @@
-#include "app/menubar/SymbolLabel.h"
+#include "app/widgets/SymbolLabel.h"
 
 #include "app/theme/Symbols.h"
 

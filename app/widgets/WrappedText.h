@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -11,31 +12,49 @@ class QTextLayout;
 
 namespace pondrel {
 
-/// One text of a takeover: wrapped at word boundaries (anywhere inside a word too long for a
-/// line) to the width it is given, at most `maxLines` lines. When the text does not fit, its
-/// font first shrinks, down to `minimumScale` of its size, and only then is the last line cut
-/// with "…". Its colour is asked for at every paint, so it follows the look and the
-/// desktop's contrast preference.
-class TakeoverText : public QWidget {
+/// One painted text of the takeovers, the banner and the panel. A wrapping text fills the
+/// width it is given, at most `maxLines` lines; when it does not fit, its font first shrinks,
+/// down to `minimumScale` of its size, and only then is the last line cut with "…". A
+/// one-line text shrinks in proportion to its width down to `minimumScale` and is then cut.
+/// Its colour is asked for at every paint, so it follows the look and the desktop's
+/// contrast preference without a rebuild. It takes no clicks: the row or card under it does.
+class WrappedText : public QWidget {
   Q_OBJECT
 public:
+  enum class Wrap {
+    /// At word boundaries, and anywhere inside a word too long for a line.
+    anywhere,
+    /// At word boundaries only, lines spaced by the font's leading, from the top of the box.
+    words,
+    /// One line, vertically centred in its box.
+    none,
+  };
+
   struct Style {
     QFont font;
+    /// The text colour at paint time; `Theme::text` when empty.
     std::function<QColor()> color = {};
+    Wrap wrap = Wrap::anywhere;
     /// 0 for as many lines as the text needs.
     int maxLines = 0;
     /// The smallest fraction of the font size the text may shrink to before it is cut.
     double minimumScale = 1;
-    Qt::Alignment alignment = Qt::AlignHCenter;
+    Qt::Alignment alignment = Qt::AlignLeft;
     /// Extra space between letters, in logical pixels.
     double letterSpacing = 0;
     /// Extra space between lines, in logical pixels.
     double lineSpacing = 0;
     /// Digits of equal width, so a live counter keeps its width.
     bool tabularDigits = false;
+    /// Paints the glyphs of a one-line text with this brush over the text's box instead of
+    /// `color`.
+    std::function<QBrush(const QRectF&)> brush = {};
+    /// A text wrapped `anywhere` and shorter than its box (a one-line text in a taller row)
+    /// sits in the box's vertical middle rather than at its top.
+    bool centredVertically = true;
   };
 
-  TakeoverText(QString text, Style style, QWidget* parent = nullptr);
+  WrappedText(QString text, Style style, QWidget* parent = nullptr);
 
   const QString& text() const { return text_; }
   void setText(const QString& text);
@@ -46,6 +65,8 @@ public:
 
   /// The fraction of the font size the text is drawn at when `width` wide.
   double fittedScale(int width) const;
+  /// The font at the current width, after shrinking.
+  QFont fittedFont() const;
   /// The lines the text takes at `width`, after shrinking and the line limit.
   int lineCount(int width) const;
   /// Whether the text is cut with "…" at `width`.
@@ -53,7 +74,7 @@ public:
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
-  bool hasHeightForWidth() const override { return style_.maxLines != 1; }
+  bool hasHeightForWidth() const override;
   int heightForWidth(int width) const override;
 
 protected:
@@ -70,10 +91,15 @@ private:
   };
 
   QFont fontAt(double scale) const;
+  double spacing() const;
   /// Lays `text` out in `layout` at `width`; the number of lines it needs (up to a bound).
   int layOut(QTextLayout& layout, const QString& text, const QFont& font, double width, int maxLines) const;
   const Fitted& fitted(int width) const;
-  double naturalWidth() const;
+  Fitted fitOneLine(int width) const;
+  Fitted fitLines(int width) const;
+  double naturalWidth(const QFont& font) const;
+  double lineHeight() const;
+  void paintOneLine(QPainter& painter, const Fitted& fit);
 
   QString text_;
   Style style_;

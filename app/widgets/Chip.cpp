@@ -1,4 +1,4 @@
-#include "app/menubar/Chip.h"
+#include "app/widgets/Chip.h"
 
 #include "app/theme/Accessibility.h"
 #include "app/theme/Fonts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/menubar/HoverButton.h"
+#include "app/widgets/HoverButton.h"
 
 #include <QColor>
 #include <QFont>

@@ -6,15 +6,16 @@
 
 namespace pondrel {
 
-/// The state pill of the panel header: a glowing dot and "Paused", "Holding: sharing" or
-/// "On watch" on a faint capsule.
+/// A state pill: a glowing dot and a short text ("On watch", "Paused") on a faint capsule.
+/// The dot is the look's go colour while all is well and its highlight when something asks
+/// for attention.
 class StatusPill : public QWidget {
   Q_OBJECT
 public:
-  StatusPill(bool paused, bool holding, QWidget* parent = nullptr);
+  StatusPill(QString text, bool attention, QWidget* parent = nullptr);
 
   const QString& text() const { return text_; }
-  /// Highlight while paused or holding, else the look's go colour.
+  /// Highlight when asking for attention, else the look's go colour.
   QColor dotColor() const;
 
   QSize sizeHint() const override;
@@ -23,8 +24,7 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
-  bool paused_;
-  bool holding_;
+  bool attention_;
   QString text_;
 };
 

@@ -1,0 +1,239 @@
+#include "app/widgets/WrappedText.h"
+
+#include "app/theme/Fonts.h"
+#include "app/theme/Theme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pondrel {
+
+namespace {
+
+/// Bounds the work for an absurdly long text.
+constexpr int kLineLimitForLayout = 400;
+/// Steps of the search for the largest font that fits.
+constexpr int kShrinkSteps = 10;
+
+}  // namespace
+
+WrappedText::WrappedText(QString text, Style style, QWidget* parent)
+    : QWidget(parent), text_(std::move(text)), style_(std::move(style)) {
+  if (style_.letterSpacing != 0)
+    style_.font.setLetterSpacing(QFont::AbsoluteSpacing, style_.letterSpacing);
+  setFont(style_.font);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAccessibleName(text_);
+  // A wrapping text takes the height its width gives it; a fixed height would keep one line.
+  bool oneLine = style_.wrap == Wrap::none;
+  QSizePolicy policy(QSizePolicy::Preferred, oneLine ? QSizePolicy::Fixed : QSizePolicy::Preferred);
+  policy.setHeightForWidth(hasHeightForWidth());
+  setSizePolicy(policy);
+}
+
+void WrappedText::setText(const QString& text) {
+  if (text == text_)
+    return;
+  text_ = text;
+  cache_ = {};
+  setAccessibleName(text_);
+  updateGeometry();
+  update();
+}
+
+QColor WrappedText::color() const { return style_.color ? style_.color() : Theme::text(); }
+
+bool WrappedText::hasHeightForWidth() const {
+  if (style_.wrap == Wrap::none)
+    return false;
+  // A one-line limit keeps the anywhere-wrapping text at one height; the panel's word-wrapped
+  // texts always follow their width.
+  return style_.wrap == Wrap::words || style_.maxLines != 1;
+}
+
+QFont WrappedText::fontAt(double scale) const {
+  if (scale == 1)
+    return style_.font;
+  QFont font = style_.font;
+  font.setPointSizeF(style_.font.pointSizeF() * scale);
+  return font;
+}
+
+double WrappedText::spacing() const {
+  return style_.lineSpacing + (style_.wrap == Wrap::words ? QFontMetricsF(style_.font).leading() : 0);
+}
+
+double WrappedText::lineHeight() const { return QFontMetricsF(style_.font).height(); }
+
+double WrappedText::naturalWidth(const QFont& font) const {
+  return style_.tabularDigits ? Fonts::tabularWidth(text_, font) : QFontMetricsF(font).horizontalAdvance(text_);
+}
+
+int WrappedText::layOut(QTextLayout& layout, const QString& text, const QFont& font, double width, int maxLines) const {
+  layout.setText(text);
+  layout.setFont(font);
+  QTextOption option(style_.alignment);
+  option.setWrapMode(style_.wrap == Wrap::words ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  if (style_.tabularDigits)
+    layout.setFormats(Fonts::tabularDigitFormats(text, font));
+  double lineGap = spacing();
+  layout.beginLayout();
+  double y = 0;
+  int lines = 0;
+  while (lines < kLineLimitForLayout && (maxLines <= 0 || lines < maxLines)) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid())
+      break;
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, y));
+    y += line.height() + lineGap;
+    ++lines;
+  }
+  layout.endLayout();
+  return lines;
+}
+
+const WrappedText::Fitted& WrappedText::fitted(int width) const {
+  if (cache_.width == width)
+    return cache_;
+  cache_ = style_.wrap == Wrap::none ? fitOneLine(width) : fitLines(width);
+  cache_.width = width;
+  return cache_;
+}
+
+WrappedText::Fitted WrappedText::fitOneLine(int width) const {
+  Fitted result;
+  result.lines = 1;
+  result.height = lineHeight();
+  double natural = naturalWidth(style_.font);
+  if (style_.minimumScale < 1 && width > 0 && natural > width && natural > 0)
+    result.scale = std::max(style_.minimumScale, width / natural);
+  QFont font = fontAt(result.scale);
+  result.visibleText = QFontMetricsF(font).elidedText(text_, Qt::ElideRight, std::max(0, width));
+  result.truncated = result.visibleText != text_;
+  return result;
+}
+
+WrappedText::Fitted WrappedText::fitLines(int width) const {
+  Fitted result;
+  double w = std::max(1, width);
+  auto fits = [&](double scale) {
+    QTextLayout probe;
+    int lines = layOut(probe, text_, fontAt(scale), w, 0);
+    if (style_.maxLines > 0 && lines > style_.maxLines)
+      return false;
+    // A single word wider than the line counts as not fitting when it has to break.
+    for (int i = 0; i < probe.lineCount(); ++i)
+      if (probe.lineAt(i).naturalTextWidth() > w + 0.5)
+        return false;
+    return true;
+  };
+
+  double scale = 1;
+  double low = std::clamp(style_.minimumScale, 0.01, 1.0);
+  if (!text_.isEmpty() && low < 1 && !fits(1)) {
+    if (fits(low)) {
+      double high = 1;
+      for (int step = 0; step < kShrinkSteps; ++step) {
+        double middle = (low + high) / 2;
+        if (fits(middle))
+          low = middle;
+        else
+          high = middle;
+      }
+    }
+    scale = low;
+  }
+  result.scale = scale;
+  QFont font = fontAt(scale);
+
+  // Lay out once without a limit to learn where the limit cuts; the last kept line then takes
+  // the rest of the text, cut with "…" to its width.
+  result.visibleText = text_;
+  QTextLayout probe;
+  int lines = layOut(probe, text_, font, w, 0);
+  if (style_.maxLines > 0 && lines > style_.maxLines) {
+    QTextLine last = probe.lineAt(style_.maxLines - 1);
+    QString head = text_.left(last.textStart());
+    QString rest = text_.mid(last.textStart()).simplified();
+    result.visibleText = head + QFontMetricsF(font).elidedText(rest, Qt::ElideRight, w);
+    result.truncated = true;
+  }
+  QTextLayout layout;
+  result.lines = layOut(layout, result.visibleText, font, w, style_.maxLines);
+  double height = 0;
+  for (int i = 0; i < layout.lineCount(); ++i)
+    height += layout.lineAt(i).height();
+  height += spacing() * std::max(0, result.lines - 1);
+  result.height = text_.isEmpty() ? 0 : height;
+  return result;
+}
+
+double WrappedText::fittedScale(int width) const { return fitted(width).scale; }
+QFont WrappedText::fittedFont() const { return fontAt(fitted(width()).scale); }
+int WrappedText::lineCount(int width) const { return fitted(width).lines; }
+bool WrappedText::isTruncated(int width) const { return fitted(width).truncated; }
+
+int WrappedText::heightForWidth(int width) const {
+  if (style_.wrap == Wrap::none)
+    return static_cast<int>(std::ceil(lineHeight()));
+  return static_cast<int>(std::ceil(fitted(width).height));
+}
+
+QSize WrappedText::sizeHint() const {
+  // A text that may wrap asks a pixel more than its ink, so rounding never moves its last
+  // word to a line of its own.
+  int slack = style_.wrap == Wrap::anywhere ? 1 : 0;
+  int width = static_cast<int>(std::ceil(naturalWidth(style_.font))) + slack;
+  return {width, heightForWidth(width)};
+}
+
+QSize WrappedText::minimumSizeHint() const {
+  if (style_.wrap != Wrap::anywhere)
+    return {0, static_cast<int>(std::ceil(lineHeight()))};
+  if (style_.maxLines == 1)
+    return {0, sizeHint().height()};
+  return {0, heightForWidth(width() > 0 ? width() : sizeHint().width())};
+}
+
+void WrappedText::paintEvent(QPaintEvent*) {
+  if (text_.isEmpty())
+    return;
+  const Fitted& fit = fitted(width());
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  if (style_.wrap == Wrap::none) {
+    paintOneLine(painter, fit);
+    return;
+  }
+  painter.setPen(color());
+  QTextLayout layout;
+  layOut(layout, fit.visibleText, fontAt(fit.scale), std::max(1, width()), style_.maxLines);
+  bool centred = style_.centredVertically && style_.wrap == Wrap::anywhere;
+  double top = centred ? std::max(0.0, (height() - fit.height) / 2) : 0;
+  layout.draw(&painter, QPointF(0, top));
+}
+
+void WrappedText::paintOneLine(QPainter& painter, const Fitted& fit) {
+  QRectF box = rect();
+  if (style_.brush)
+    painter.setPen(QPen(style_.brush(box), 1));
+  else
+    painter.setPen(color());
+  QFont font = fontAt(fit.scale);
+  painter.setFont(font);
+  QFontMetricsF metrics(font);
+  double top = (box.height() - metrics.height()) / 2;
+  if (style_.tabularDigits && naturalWidth(font) <= box.width()) {
+    Fonts::drawTabular(painter, QPointF(0, top), text_, font);
+    return;
+  }
+  painter.drawText(QRectF(0, top, box.width(), metrics.height()), Qt::AlignLeft | Qt::TextSingleLine, fit.visibleText);
+}
+
+}  // namespace pondrel

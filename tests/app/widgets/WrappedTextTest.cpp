@@ -1,0 +1,72 @@
+#include "app/widgets/WrappedText.h"
+
+#include "app/theme/Fonts.h"
+
+#include "support/app/Pixels.h"
+
+#include <QFontMetricsF>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace pondrel;
+using namespace pondrel::test;
+
+TEST(WrappedText, WrapsAtWordsUpToItsLineLimit) {
+  Fonts::ensureLoaded();
+  QString words = "No meetings in the next 2 days. Go get lost in the work.";
+  WrappedText free(words, {.font = Fonts::text(12.5), .wrap = WrappedText::Wrap::words});
+  WrappedText two(words + " " + words + " " + words,
+                  {.font = Fonts::text(12.5), .wrap = WrappedText::Wrap::words, .maxLines = 2});
+  for (WrappedText* text : {&free, &two}) {
+    text->resize(200, text->heightForWidth(200));
+    EXPECT_EQ(text->lineCount(200), 2);
+    EXPECT_GT(text->heightForWidth(200), text->heightForWidth(2000));
+    // Ink in the lower half: the second line is drawn.
+    QImage image = rendered(*text);
+    int ink = 0;
+    for (int y = image.height() / 2; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        ink += image.pixelColor(x, y).alpha() > 0;
+    EXPECT_GT(ink, 20);
+  }
+}
+
+TEST(WrappedText, ShrinksBeforeItCutsInEachWrap) {
+  Fonts::ensureLoaded();
+  QString longTitle = "Quarterly planning review with the platform and billing teams";
+  struct Row {
+    const char* name;
+    WrappedText::Wrap wrap;
+    int maxLines;
+    double minimumScale;
+    /// Of the text's one-line width at full size.
+    double width;
+    bool shrinks;
+    /// None where the shrunk font's rounding decides.
+    std::optional<bool> truncated;
+  };
+  const Row rows[] = {
+      {"fits as it is", WrappedText::Wrap::anywhere, 2, 0.5, 2, false, false},
+      {"shrinks to fit two lines", WrappedText::Wrap::anywhere, 2, 0.3, 0.4, true, false},
+      {"cut at the line limit", WrappedText::Wrap::anywhere, 1, 1, 0.5, false, true},
+      {"one line shrinks", WrappedText::Wrap::none, 1, 0.8, 0.9, true, std::nullopt},
+      {"one line cut after shrinking", WrappedText::Wrap::none, 1, 0.8, 0.5, true, true},
+  };
+  QFont font = Fonts::text(14);
+  double natural = QFontMetricsF(font).horizontalAdvance(longTitle);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    int width = static_cast<int>(natural * row.width);
+    WrappedText text(longTitle,
+                     {.font = font, .wrap = row.wrap, .maxLines = row.maxLines, .minimumScale = row.minimumScale});
+    text.resize(width, 40);
+    EXPECT_EQ(text.fittedScale(width) < 1, row.shrinks);
+    EXPECT_GE(text.fittedScale(width), row.minimumScale);
+    if (row.truncated) {
+      EXPECT_EQ(text.isTruncated(width), *row.truncated);
+    }
+    EXPECT_LE(text.lineCount(width), row.maxLines);
+  }
+}
