@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,17 +18,19 @@ namespace pondrel {
 namespace {
 
 void styleDay(QPushButton& button, bool selected) {
+  // Dimmed through the colours' alpha rather than an opacity effect, which pictures drop.
+  double opacity = selected || Accessibility::increaseContrast() ? 1.0 : 0.55;
   QColor tint = selected ? Theme::accent() : QColor(Qt::gray);
+  QColor text = selected ? Theme::onAccent() : tint.darker(150);
+  tint.setAlphaF(opacity);
+  text.setAlphaF(opacity);
+  auto rgba = [](const QColor& c) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+  };
   button.setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 5px; padding: 3px 0px;"
                                       " background: %2; color: %3; }")
-                           .arg(tint.name(), selected ? tint.name() : QStringLiteral("transparent"),
-                                selected ? Theme::onAccent().name() : tint.darker(150).name()));
-  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(button.graphicsEffect());
-  if (!effect) {
-    effect = new QGraphicsOpacityEffect(&button);
-    button.setGraphicsEffect(effect);
-  }
-  effect->setOpacity(selected || Accessibility::increaseContrast() ? 1.0 : 0.55);
+                           .arg(rgba(tint), selected ? rgba(tint) : QStringLiteral("transparent"), rgba(text)));
+  button.setProperty("opacity", opacity);
   QSignalBlocker blocker(button);
   button.setChecked(selected);
 }
@@ -119,6 +120,7 @@ void FiltersTab::showEvent(QShowEvent* event) {
 
 void FiltersTab::fillKeywords() {
   keywords_->setText(QString::fromStdString(SettingsView::keywordsText(store_.settings().skipTitleKeywords)));
+  keywords_->setCursorPosition(0);
 }
 
 void FiltersTab::typed(const QString& text) {

@@ -86,9 +86,14 @@ QWidget* FormTab::addLabelledRow(Section& section, const QString& label, QWidget
   layout->setSpacing(kRowGap);
   auto* text = new QLabel(label, row);
   layout->addWidget(text);
-  layout->addStretch(1);
   control->setParent(row);
-  layout->addWidget(control);
+  // Text fields take the room the label leaves; pickers keep their own width at the right.
+  if (qobject_cast<QLineEdit*>(control)) {
+    layout->addWidget(control, 1);
+  } else {
+    layout->addStretch(1);
+    layout->addWidget(control);
+  }
   section.rows->addWidget(row);
   return row;
 }
@@ -110,7 +115,7 @@ QTimeEdit* FormTab::addTimePicker(Section& section, const QString& label) {
 QLineEdit* FormTab::addTextField(Section& section, const QString& label, const QString& placeholder) {
   auto* field = new QLineEdit;
   field->setPlaceholderText(placeholder);
-  field->setMinimumWidth(240);
+  field->setMinimumWidth(200);
   addLabelledRow(section, label, field);
   return field;
 }

@@ -104,6 +104,7 @@ void MeetingsTab::display(const AlertSettings& settings) {
   if (message_->text() != shown && !message_->hasFocus()) {
     QSignalBlocker blocker(message_);
     message_->setText(shown);
+    message_->setCursorPosition(0);
   }
   message_->setEnabled(settings.runningLateEnabled);
 }

@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +20,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace pondrel {
 namespace {
@@ -336,7 +337,7 @@ TEST_F(SettingsTabsTest, WorkingHoursStoreMinutesAndDays) {
 TEST_F(SettingsTabsTest, UnselectedDaysAreDimmedUnlessContrastIsIncreased) {
   FiltersTab tab(store, nullptr);
   auto opacity = [&](std::size_t index) {
-    return qobject_cast<QGraphicsOpacityEffect*>(tab.dayButtons()[index]->graphicsEffect())->opacity();
+    return tab.dayButtons()[index]->property("opacity").toDouble();
   };
   EXPECT_DOUBLE_EQ(opacity(0), 1.0);   // Monday
   EXPECT_DOUBLE_EQ(opacity(6), 0.55);  // Sunday
@@ -400,6 +401,28 @@ TEST_F(SettingsTabsTest, RunningLateMessageIsStoredAsTyped) {
 
 // Pictures
 
+/// Runs of at least 44 rows of background between drawn rows: the cuts between sections.
+int wideGaps(const QImage& image) {
+  QRgb background = image.pixel(0, 0);
+  int gaps = 0;
+  int blank = 0;
+  bool drawnAbove = false;
+  for (int y = 0; y < image.height(); ++y) {
+    bool empty = true;
+    for (int x = 0; x < image.width() && empty; ++x)
+      empty = image.pixel(x, y) == background;
+    if (empty) {
+      ++blank;
+      continue;
+    }
+    if (drawnAbove && blank >= 44)
+      ++gaps;
+    drawnAbove = true;
+    blank = 0;
+  }
+  return gaps;
+}
+
 TEST_F(SettingsTabsTest, TabsDrawAt540PixelsWide) {
   change([](AlertSettings& s) {
     s.calendarRules["w"] = {CalendarAlertStyle::bannerOnly, 120, true};
@@ -428,14 +451,15 @@ TEST_F(SettingsTabsTest, TabsDrawAt540PixelsWide) {
   MeetingsTab meetingsTab(
       store, [] { return std::vector<MeetingLinkLaunching::Browser>{{"firefox.desktop", "Firefox"}}; },
       placeholder("Slack status"));
-  const std::pair<FormTab*, QString> tabs[] = {{&calendarsTab, "calendars"},
-                                               {&alertsTab, "alerts"},
-                                               {&filtersTab, "filters"},
-                                               {&meetingsTab, "meetings"}};
-  for (auto [tab, name] : tabs) {
+  const std::tuple<FormTab*, QString, int> tabs[] = {{&calendarsTab, "calendars", 3},
+                                                     {&alertsTab, "alerts", 5},
+                                                     {&filtersTab, "filters", 1},
+                                                     {&meetingsTab, "meetings", 2}};
+  for (auto [tab, name, gaps] : tabs) {
     QImage image = PictureWriter::render(*tab, QSize(540, tab->heightAt(540)));
     EXPECT_EQ(image.width(), 540);
     EXPECT_GT(image.height(), 200);
+    EXPECT_EQ(wideGaps(image), gaps) << name.toStdString();
     PictureWriter::save(image, testing::artifactPath("settings-tab-" + name + ".png"));
   }
 }
