@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/settings/FormTab.h"
+#include "app/sound/AlertSoundPlaying.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTimeEdit;
+
+namespace pondrel {
+
+struct AlertSettings;
+class SettingsStore;
+
+/// When and where the full-screen alert takes over, its sound, the heads-up banners before
+/// it, the snooze lengths, the morning preview and holding off while the screen is shared.
+class AlertsTab : public FormTab {
+public:
+  /// Asks the user for one sound file; none when they cancel.
+  using SoundFilePicker = std::function<std::optional<std::string>(QWidget* parent)>;
+
+  AlertsTab(SettingsStore& store, AlertSoundPlaying& sounds, SoundFilePicker pickSoundFile = askForSoundFile,
+            QWidget* parent = nullptr);
+
+  /// A modal file dialog for audio files.
+  static std::optional<std::string> askForSoundFile(QWidget* parent);
+
+  /// The Sound picker's value: "::custom" for the imported file, else the system sound's name.
+  QString soundValue() const;
+  void setSoundValue(const QString& value);
+  void chooseSoundFile();
+  void removeSoundFile();
+
+  QComboBox* leadPicker() const { return lead_; }
+  QComboBox* inPersonPicker() const { return inPerson_; }
+  QComboBox* screensPicker() const { return screens_; }
+  QComboBox* soundPicker() const { return sound_; }
+  QPushButton* removeSoundButton() const { return removeSound_; }
+  QLabel* soundErrorLabel() const { return soundError_; }
+  QLabel* eventAlertHelp() const { return eventAlertHelp_; }
+  /// 900, 600, 300, 120 seconds.
+  const std::vector<QCheckBox*>& headsUpSwitches() const { return headsUp_; }
+  /// 60, 120, 300, 600, 900 seconds.
+  const std::vector<QCheckBox*>& snoozeSwitches() const { return snooze_; }
+  QTimeEdit* previewTimePicker() const { return previewTime_; }
+
+private:
+  void display(const AlertSettings& settings);
+  void fillSoundPicker(const AlertSettings& settings);
+  void preview();
+
+  SettingsStore& store_;
+  AlertSoundPlaying& sounds_;
+  SoundFilePicker pickSoundFile_;
+  QComboBox* lead_;
+  QComboBox* inPerson_;
+  QCheckBox* useEventAlerts_;
+  QLabel* eventAlertHelp_;
+  QComboBox* screens_;
+  QCheckBox* soundOn_;
+  QComboBox* sound_;
+  QWidget* soundButtons_;
+  QPushButton* removeSound_;
+  QLabel* soundError_;
+  std::vector<QCheckBox*> headsUp_;
+  std::vector<QCheckBox*> snooze_;
+  QCheckBox* previewOn_;
+  QTimeEdit* previewTime_;
+  QCheckBox* holdWhileSharing_;
+};
+
+}  // namespace pondrel
