@@ -321,19 +321,48 @@ TEST(SettingsWindowTest, UndecodableStoredSettingsShowTheDefaultsAndAreKeptAside
   EXPECT_TRUE(store.settings().linksEnabled);
 }
 
-/// Pictures of the tabs built here, at the window's size, for people to look at.
-TEST(SettingsWindowTest, PicturesOfTheTabs) {
+/// The blocks of drawn rows of a page's picture that lie between bands of at least 44 blank
+/// rows: what the picture cutter takes for sections.
+int sectionBlocks(const QImage& picture, int top) {
+  QRgb background = picture.pixel(2, top + 2);
+  int blocks = 0;
+  int blankRun = 44;
+  for (int y = top; y < picture.height(); ++y) {
+    bool blank = true;
+    for (int x = 0; x < picture.width() - 20 && blank; ++x)
+      blank = picture.pixel(x, y) == background;
+    if (!blank && blankRun >= 44)
+      ++blocks;
+    blankRun = blank ? blankRun + 1 : 0;
+  }
+  return blocks;
+}
+
+/// Pictures of the tabs built here, at the window's size, for people to look at; each keeps
+/// its sections apart by at least 44 blank rows and holds no such band inside one.
+TEST(SettingsWindowTest, PicturesOfTheTabsKeepTheirSectionsApart) {
   Fixture f;
+  AlertSettings linksOn = f.store.settings();
+  linksOn.linksEnabled = true;
+  f.store.setSettings(linksOn);
   auto window = f.controller.makeWindow();
-  for (SettingsTab tab : {SettingsTab::general, SettingsTab::automation, SettingsTab::appearance,
-                          SettingsTab::claude, SettingsTab::account}) {
-    window->select(tab);
+  struct Case {
+    SettingsTab tab;
+    int sections;
+  };
+  for (const Case& c : {Case{SettingsTab::general, 3}, Case{SettingsTab::automation, 2},
+                        Case{SettingsTab::appearance, 2}, Case{SettingsTab::claude, 1}, Case{SettingsTab::account, 0}}) {
+    window->select(c.tab);
     QImage picture = PictureWriter::render(*window, SettingsWindowView::kDefaultSize);
     EXPECT_EQ(picture.size(), SettingsWindowView::kDefaultSize);
-    auto failure = PictureWriter::save(
-        picture, testing::artifactPath(QStringLiteral("settings-%1.png").arg(QString::fromUtf8(rawValue(tab).data()))));
-    EXPECT_EQ(failure, std::nullopt);
+    int top = window->page(c.tab)->mapTo(window.get(), QPoint(0, 0)).y();
+    EXPECT_EQ(sectionBlocks(picture, top), c.sections) << rawValue(c.tab);
+    QString name = QStringLiteral("settings-%1.png").arg(QString::fromUtf8(rawValue(c.tab).data()));
+    EXPECT_EQ(PictureWriter::save(picture, testing::artifactPath(name)), std::nullopt);
   }
+  window->select(SettingsTab::general);
+  QImage smallest = PictureWriter::render(*window, SettingsWindowView::kMinimumSize);
+  EXPECT_EQ(PictureWriter::save(smallest, testing::artifactPath("settings-general-smallest.png")), std::nullopt);
 }
 
 }  // namespace
