@@ -42,6 +42,10 @@ SettingsWindowView::SettingsWindowView(const std::array<QWidget*, 9>& pages, QWi
   toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   toolbar->setIconSize({22, 22});
   toolbar->toggleViewAction()->setVisible(false);
+  // A little smaller than the pages' text, so more of the nine tabs fit a narrow window.
+  QFont labels = toolbar->font();
+  labels.setPointSizeF(labels.pointSizeF() * 0.85);
+  toolbar->setFont(labels);
   setContextMenuPolicy(Qt::NoContextMenu);
   addToolBar(Qt::TopToolBarArea, toolbar);
 
