@@ -19,6 +19,7 @@
 #include "app/program/SharedPhoneRelay.h"
 #include "app/program/StandardServices.h"
 #include "app/relay/PhoneRelay.h"
+#include "app/settings/SettingsWindowController.h"
 #include "app/shortcuts/GlobalShortcuts.h"
 #include "app/shortcuts/ShortcutStore.h"
 #include "app/slack/KeychainSlackStore.h"
@@ -27,6 +28,7 @@
 #include "app/slack/SlackStatusService.h"
 #include "app/sound/AlertSound.h"
 #include "app/takeover/TakeoverController.h"
+#include "app/localization/L10n.h"
 #include "app/updates/AppUpdater.h"
 #include "platform/desktop/DesktopBrowserOpener.h"
 #include "platform/secrets/LibsecretVault.h"
@@ -41,6 +43,45 @@
 #include <QPointer>
 
 namespace pondrel {
+
+namespace {
+
+/// The General tab's view of the shared updater, whose controller exists only once a build
+/// with an update feed has started it.
+SettingsUpdates settingsUpdates() {
+  SettingsUpdates updates;
+  updates.version = UpdateFeedSettings::fromBuild().appVersion;
+  updates.available = [] { return AppUpdater::shared().controller() != nullptr; };
+  updates.automaticallyChecks = [] {
+    UpdateController* controller = AppUpdater::shared().controller();
+    return controller && controller->automaticallyChecks();
+  };
+  updates.setAutomaticallyChecks = [](bool on) {
+    if (UpdateController* controller = AppUpdater::shared().controller())
+      controller->setAutomaticallyChecks(on);
+  };
+  updates.check = [](std::function<void(const std::string&)> done) {
+    UpdateController* controller = AppUpdater::shared().controller();
+    if (!controller)
+      return;
+    // A check already running ends for this request too.
+    QObject::connect(
+        controller, &UpdateController::checkFinished, controller,
+        [controller, done = std::move(done)] {
+          if (auto release = controller->availableUpdate())
+            done(L10n::format("Pondrel %@ is available.", {release->version}));
+          else if (!controller->lastMessage().empty())
+            done(controller->lastMessage());
+          else
+            done(L10n::text("Pondrel is up to date."));
+        },
+        Qt::SingleShotConnection);
+    controller->checkInBackground();
+  };
+  return updates;
+}
+
+}  // namespace
 
 /// What the parts share: they must outlive the stores, sources and services built on them.
 struct ApplicationParts::Shared {
@@ -111,9 +152,11 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
   shared_->now = services.now;
   services.focus = std::make_unique<FocusFilterHandle>(shared_->focus);
   services.hotKeys = std::make_unique<GlobalShortcuts>(shared_->shortcuts);
-  services.shortcuts = std::make_unique<ShortcutRunner>(
-      ShortcutRunner::standardFolder(), ShortcutRunner::standardInputFolder(),
-      [](const std::string& line) { SystemLog::write(line); });
+  auto runner = std::make_unique<ShortcutRunner>(ShortcutRunner::standardFolder(),
+                                                 ShortcutRunner::standardInputFolder(),
+                                                 [](const std::string& line) { SystemLog::write(line); });
+  const ShortcutRunner* shortcutList = runner.get();
+  services.shortcuts = std::move(runner);
   services.slack = std::make_unique<SlackStatusService>(
       shared_->defaults, shared_->slackStore, shared_->slackHTTP, SlackConfig::fromBuild(),
       [signIn = &shared_->slackSignIn](Url address) { return signIn->run(std::move(address)); },
@@ -128,7 +171,12 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
       shared_->deviceAccount, shared_->vault, [settings] { return settings && settings->settings().phoneRelayEnabled; },
       std::move(presence));
   services.relay = std::make_unique<SharedPhoneRelay>(*shared_->relay);
-  services.settingsWindow = PendingServices::settingsWindow();
+  // Made last over the parts above: the coordinator destroys it first.
+  SettingsWindowParts parts;
+  parts.listShortcuts = [shortcutList] { return shortcutList->list(); };
+  parts.updates = settingsUpdates();
+  services.settingsWindow = std::make_unique<SettingsWindowController>(store, shared_->shortcuts, *services.workspace,
+                                                                       shared_->defaults, std::move(parts));
   return services;
 }
 

@@ -10,17 +10,9 @@ public:
   void update(const std::vector<MeetingEvent>&, bool, std::optional<Date>, Date) override {}
 };
 
-class NoSettingsWindow final : public SettingsWindow {
-public:
-  void show() override {}
-  void refreshCalendars() override {}
-  void reloadAccounts() override {}
-  void reloadSignIn() override {}
-};
 
 }  // namespace
 
 std::unique_ptr<WidgetFeeding> widgetFeed() { return std::make_unique<NoWidgetFeed>(); }
-std::unique_ptr<SettingsWindow> settingsWindow() { return std::make_unique<NoSettingsWindow>(); }
 
 }  // namespace pondrel::PendingServices

@@ -11,6 +11,5 @@
 namespace pondrel::PendingServices {
 
 std::unique_ptr<WidgetFeeding> widgetFeed();
-std::unique_ptr<SettingsWindow> settingsWindow();
 
 }  // namespace pondrel::PendingServices

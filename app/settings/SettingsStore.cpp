@@ -1,19 +1,27 @@
 #include "app/settings/SettingsStore.h"
 
 #include "app/theme/Theme.h"
+#include "platform/system/SystemLog.h"
 
 namespace pondrel {
 
 namespace {
 
-AlertSettings loadSettings(const Defaults& defaults) {
+AlertSettings loadSettings(Defaults& defaults) {
   auto stored = defaults.text(SettingsStore::settingsKey);
   if (!stored)
     return {};
-  auto value = json::parse(*stored);
-  if (!value)
-    return {};
-  return decodeAlertSettings(*value).value_or(AlertSettings{});
+  std::optional<AlertSettings> decoded;
+  if (auto value = json::parse(*stored))
+    decoded = decodeAlertSettings(*value);
+  if (decoded)
+    return *decoded;
+  // The first change writes the defaults over the stored value, so a single value of the
+  // wrong type would lose every setting; the bytes are kept aside for whoever looks later.
+  defaults.setText(SettingsStore::unreadableSettingsKey, *stored);
+  SystemLog::write("The stored settings could not be read; they are kept under alertSettingsUnreadable and the "
+                   "defaults are used.");
+  return {};
 }
 
 }  // namespace

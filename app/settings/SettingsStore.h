@@ -21,9 +21,12 @@ class SettingsStore : public QObject {
 
 public:
   static constexpr const char* settingsKey = "alertSettings";
+  /// Where stored settings that do not decode are copied at load, before anything overwrites them.
+  static constexpr const char* unreadableSettingsKey = "alertSettingsUnreadable";
   static constexpr const char* launchAtLoginAppliedKey = "launchAtLoginDefaultApplied";
 
-  /// Unreadable stored settings give the defaults and stay stored until the first assignment.
+  /// Unreadable stored settings give the defaults and stay stored until the first assignment;
+  /// a copy of them is kept under `unreadableSettingsKey`.
   SettingsStore(Defaults& defaults, LoginItem& loginItem, QObject* parent = nullptr);
 
   const AlertSettings& settings() const { return settings_; }

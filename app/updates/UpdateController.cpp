@@ -17,6 +17,7 @@ void UpdateController::checkInBackground() {
     return;
   check_->start([this](const UpdateFeedCheck::Outcome& outcome) {
     lastCheckDate_ = clock_();
+    lastMessage_ = outcome.message;
     if (outcome.kind == UpdateFeedCheck::Outcome::Kind::updateFound)
       availableUpdate_ = outcome.release;
     else if (outcome.kind == UpdateFeedCheck::Outcome::Kind::noUpdate)

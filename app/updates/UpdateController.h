@@ -35,6 +35,9 @@ public:
   std::optional<Date> lastCheckDate() const { return lastCheckDate_; }
   /// The newest release the last successful check found newer than this program.
   std::optional<UpdateRelease> availableUpdate() const { return availableUpdate_; }
+  /// Why the last check found no update, or why it failed: one sentence; empty before the
+  /// first check and after one that found an update.
+  const std::string& lastMessage() const { return lastMessage_; }
 
   /// Starts a check without any user interface; nothing when one is running.
   void checkInBackground();
@@ -49,6 +52,7 @@ private:
   bool automaticallyChecks_ = true;
   std::optional<Date> lastCheckDate_;
   std::optional<UpdateRelease> availableUpdate_;
+  std::string lastMessage_;
 };
 
 }  // namespace pondrel

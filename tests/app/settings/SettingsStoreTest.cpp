@@ -78,9 +78,20 @@ TEST(SettingsStoreTest, StoredJsonIsReadWithDefaultsForMissingKeysOrNotAtAll) {
     SettingsStore store(defaults, login);
     EXPECT_EQ(store.settings(), c.expected) << c.name;
     EXPECT_EQ(Theme::look(), c.expected.look) << c.name;
-    // Loading never rewrites what is stored, readable or not.
+    // Loading never rewrites what is stored, readable or not; unreadable bytes are also
+    // kept aside, where the first assignment does not reach them.
     EXPECT_EQ(stored(defaults), c.storedText) << c.name;
-    EXPECT_EQ(defaults.writeCount(), 1) << c.name;
+    bool readable = c.expected == partial;
+    EXPECT_EQ(defaults.writeCount(), readable ? 1 : 2) << c.name;
+    EXPECT_EQ(defaults.text("alertSettingsUnreadable"),
+              readable ? std::nullopt : std::optional<std::string>(c.storedText))
+        << c.name;
+    AlertSettings next = store.settings();
+    next.soundEnabled = false;
+    store.setSettings(next);
+    EXPECT_EQ(defaults.text("alertSettingsUnreadable"),
+              readable ? std::nullopt : std::optional<std::string>(c.storedText))
+        << c.name;
   }
 }
 

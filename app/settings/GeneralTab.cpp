@@ -1,0 +1,94 @@
+#include "app/settings/GeneralTab.h"
+
+#include "app/localization/L10n.h"
+#include "app/settings/SettingsRow.h"
+#include "app/settings/SettingsSection.h"
+#include "app/settings/SettingsStore.h"
+#include "app/settings/SettingsSwitch.h"
+#include "app/shortcuts/ShortcutActionText.h"
+#include "app/shortcuts/ShortcutRow.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace pondrel {
+
+GeneralTab::GeneralTab(SettingsStore& store, ShortcutStore& shortcuts, WorkspaceActions& workspace,
+                       SettingsUpdates updates, QWidget* parent)
+    : SettingsPage(parent), store_(store), updatesHooks_(std::move(updates)) {
+  auto* startup = new SettingsSection(settingsText("Startup"));
+  openAtLogin_ = new SettingsSwitch;
+  startup->addRow(new SettingsRow(settingsText("Open at login"), openAtLogin_));
+  startup->setFooter(
+      settingsText("Pondrel starts when you log in, so no meeting slips by. Turn this off to start it yourself."));
+  connect(openAtLogin_, &SettingsSwitch::toggled, this, [this](bool on) { store_.setLaunchAtLogin(on); });
+  connect(&store_, &SettingsStore::launchAtLoginChanged, this, &GeneralTab::refresh);
+  addSection(startup);
+
+  auto* keys = new SettingsSection(settingsText("Keyboard shortcuts"));
+  for (ShortcutAction action : allShortcutActions)
+    keys->addRow(new ShortcutRow(action, shortcuts, workspace));
+  keys->setFooter(settingsText("These work in any app. Click a shortcut, then press the new keys. Join opens a "
+                               "meeting that starts in the next 15 minutes or is under way. Pause lasts 1 hour."));
+  addSection(keys);
+
+  updates_ = new SettingsSection(settingsText("Updates"));
+  automatic_ = new SettingsSwitch;
+  automaticRow_ = new SettingsRow(settingsText("Check for updates automatically"), automatic_);
+  updates_->addRow(automaticRow_);
+  connect(automatic_, &SettingsSwitch::toggled, this, [this](bool on) {
+    if (updatesHooks_.isAvailable() && updatesHooks_.setAutomaticallyChecks)
+      updatesHooks_.setAutomaticallyChecks(on);
+  });
+  checkButton_ = new QPushButton(settingsText("Check for updates"));
+  versionRow_ = new SettingsRow(QString::fromStdString(L10n::text("Version ") + updatesHooks_.version), checkButton_);
+  updates_->addRow(versionRow_);
+  checkOutcome_ = new QLabel;
+  checkOutcome_->setWordWrap(true);
+  checkOutcome_->setForegroundRole(QPalette::PlaceholderText);
+  checkOutcome_->hide();
+  updates_->addRow(checkOutcome_);
+  connect(checkButton_, &QPushButton::clicked, this, [this] {
+    if (!updatesHooks_.isAvailable() || !updatesHooks_.check)
+      return;
+    checkButton_->setEnabled(false);
+    QPointer<GeneralTab> self(this);
+    updatesHooks_.check([self](const std::string& outcome) {
+      if (!self)
+        return;
+      self->checkButton_->setEnabled(true);
+      self->checkOutcome_->setText(QString::fromStdString(outcome));
+      self->checkOutcome_->setVisible(!outcome.empty());
+    });
+  });
+  updates_->setFooter(settingsText("Your calendar never leaves this Mac."));
+  addSection(updates_);
+
+  refresh();
+}
+
+void GeneralTab::refresh() {
+  {
+    QSignalBlocker blocker(openAtLogin_);
+    openAtLogin_->setChecked(store_.launchAtLogin());
+  }
+  bool available = updatesHooks_.isAvailable();
+  automaticRow_->setVisible(available);
+  checkButton_->setVisible(available);
+  if (!available)
+    checkOutcome_->hide();
+  if (available && updatesHooks_.automaticallyChecks) {
+    QSignalBlocker blocker(automatic_);
+    automatic_->setChecked(updatesHooks_.automaticallyChecks());
+  }
+}
+
+void GeneralTab::showEvent(QShowEvent* event) {
+  // The updater may have started since the window was made.
+  refresh();
+  SettingsPage::showEvent(event);
+}
+
+}  // namespace pondrel

@@ -1,0 +1,23 @@
+#include "app/settings/SettingsRow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace pondrel {
+
+SettingsRow::SettingsRow(const QString& label, QWidget* trailing, QWidget* parent)
+    : QWidget(parent), label_(new QLabel(label, this)), trailing_(trailing) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(12);
+  label_->setWordWrap(true);
+  label_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  layout->addWidget(label_, 1);
+  if (trailing_) {
+    trailing_->setParent(this);
+    trailing_->setAccessibleName(label);
+    layout->addWidget(trailing_, 0, Qt::AlignRight | Qt::AlignVCenter);
+  }
+}
+
+}  // namespace pondrel

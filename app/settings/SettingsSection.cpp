@@ -1,0 +1,90 @@
+#include "app/settings/SettingsSection.h"
+
+#include "app/localization/L10n.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace pondrel {
+
+namespace {
+
+/// The card under a section's header: rounded, filled with the base colour, with a hairline
+/// between each two visible rows.
+class SectionCard final : public QFrame {
+public:
+  explicit SectionCard(QWidget* parent) : QFrame(parent) {}
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor line = palette().color(QPalette::Mid);
+    painter.setPen(QPen(line, 1));
+    painter.setBrush(palette().color(QPalette::Base));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    line.setAlphaF(0.5);
+    painter.setPen(QPen(line, 1));
+    bool first = true;
+    for (QObject* child : children()) {
+      auto* row = qobject_cast<QWidget*>(child);
+      if (!row || row->isHidden())
+        continue;
+      if (!first) {
+        int y = row->geometry().top() - kRowPadding;
+        painter.drawLine(12, y, width() - 12, y);
+      }
+      first = false;
+    }
+  }
+
+public:
+  static constexpr int kRowPadding = 7;
+};
+
+}  // namespace
+
+QString settingsText(std::string_view key) { return QString::fromStdString(L10n::text(key)); }
+
+SettingsSection::SettingsSection(const QString& header, QWidget* parent)
+    : QWidget(parent), header_(new QLabel(header, this)), card_(new SectionCard(this)),
+      rows_(new QVBoxLayout(card_)), footer_(new QLabel(this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(6);
+
+  QFont headerFont = header_->font();
+  headerFont.setBold(true);
+  header_->setFont(headerFont);
+  header_->setWordWrap(true);
+  header_->setVisible(!header.isEmpty());
+  layout->addWidget(header_);
+
+  rows_->setContentsMargins(12, SectionCard::kRowPadding, 12, SectionCard::kRowPadding);
+  rows_->setSpacing(2 * SectionCard::kRowPadding + 1);
+  layout->addWidget(card_);
+
+  QFont footerFont = footer_->font();
+  footerFont.setPointSizeF(footerFont.pointSizeF() * 0.9);
+  footer_->setFont(footerFont);
+  footer_->setForegroundRole(QPalette::PlaceholderText);
+  footer_->setWordWrap(true);
+  footer_->setContentsMargins(4, 0, 4, 0);
+  footer_->hide();
+  layout->addWidget(footer_);
+}
+
+void SettingsSection::addRow(QWidget* row) {
+  row->setParent(card_);
+  rows_->addWidget(row);
+}
+
+void SettingsSection::setFooter(const QString& text) {
+  footer_->setText(text);
+  footer_->setVisible(!text.isEmpty());
+}
+
+}  // namespace pondrel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <string_view>
+
+class QFrame;
+class QLabel;
+class QVBoxLayout;
+
+namespace pondrel {
+
+/// The localized text of a settings key (its English wording) as a Qt string.
+QString settingsText(std::string_view key);
+
+/// One section of a settings tab: a header, a rounded card of rows divided by hairlines, and
+/// a footer in the secondary style. It holds no blank band as tall as the gap between
+/// sections, so pictures of a tab can be cut between sections.
+class SettingsSection final : public QWidget {
+  Q_OBJECT
+
+public:
+  /// An empty header leaves the header out.
+  explicit SettingsSection(const QString& header, QWidget* parent = nullptr);
+
+  /// Adds `row` at the bottom of the card; hide the row itself to take it out of the card.
+  void addRow(QWidget* row);
+  /// The footer text; an empty text hides the footer.
+  void setFooter(const QString& text);
+
+  QLabel* header() const { return header_; }
+  QLabel* footer() const { return footer_; }
+  QFrame* card() const { return card_; }
+
+private:
+  QLabel* header_;
+  QFrame* card_;
+  QVBoxLayout* rows_;
+  QLabel* footer_;
+};
+
+}  // namespace pondrel

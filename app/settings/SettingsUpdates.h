@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace pondrel {
+
+/// What the General tab needs of the updater, so the settings need not know it. `available`
+/// answers whether the build has an update controller now; the other functions are only
+/// called while it does.
+struct SettingsUpdates {
+  /// This program's version, "1.2.0"; may be empty.
+  std::string version;
+  std::function<bool()> available;
+  std::function<bool()> automaticallyChecks;
+  std::function<void(bool on)> setAutomaticallyChecks;
+  /// Starts a check the user asked for; `done` receives one sentence on how it went.
+  std::function<void(std::function<void(const std::string& outcome)> done)> check;
+
+  bool isAvailable() const { return available && available(); }
+};
+
+}  // namespace pondrel
