@@ -51,6 +51,11 @@ bool LocalCalendarStore::hasAccess() const {
   return ::stat(root_.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && ::access(root_.c_str(), R_OK | X_OK) == 0;
 }
 
+bool LocalCalendarStore::refusesAccess(const std::filesystem::path& root) {
+  struct stat info {};
+  return ::stat(root.c_str(), &info) == 0 && ::access(root.c_str(), R_OK | X_OK) != 0;
+}
+
 bool LocalCalendarStore::inCurrentZone() const {
   return !loadedAt_ || snapshot_->zone.zoneName() == zone_().zoneName();
 }

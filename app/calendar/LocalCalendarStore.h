@@ -38,6 +38,9 @@ public:
 
   /// The root exists, is a folder and may be read; asked afresh every time.
   bool hasAccess() const;
+  /// The folder `root` exists but may not be read: the user refused access, where a missing
+  /// folder only means nobody asked yet.
+  static bool refusesAccess(const std::filesystem::path& root);
 
   /// Starts a load unless one is running; asked for while one runs, it runs once more
   /// after it, so that no change goes unseen.

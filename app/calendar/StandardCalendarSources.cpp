@@ -72,6 +72,7 @@ CalendarSources make(AccountTokenProviding& accounts, SecretVault& vault, std::f
 
   CalendarSources sources;
   sources.composite = std::move(composite);
+  sources.links = subscribed;
   std::weak_ptr<RemoteCalendarProvider> weakRemote = remote;
   sources.accountsChanged = [weakRemote] {
     if (auto source = weakRemote.lock())

@@ -117,6 +117,10 @@ public:
   /// Applies one message to the waiting list and passes it on to the phones; does not plan.
   void apply(const AttentionMessage& message);
 
+  /// Makes the private calendar folder and opens it in the file manager: Linux has no privacy
+  /// pane for calendars.
+  void openCalendarFolder();
+
 private:
   // Saved state: every assignment that changes the value saves its file once.
   void setAlertMemory(AlertMemoryStore::Saved value);
@@ -175,7 +179,6 @@ private:
   void joinNextMeeting();
   void startTimer(int minutes);
   void cancelTimer();
-  void openCalendarFolder();
   LinkOutcome runCommand(const Url& link);
   void handle(const WidgetLink& link);
   void applyDockSetting();

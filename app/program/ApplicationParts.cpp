@@ -12,14 +12,28 @@
 #include "app/automation/ShortcutRunner.h"
 #include "app/automation/ShortcutsAdaptor.h"
 #include "app/automation/ShortcutsBridge.h"
+#include "app/calendar/LocalCalendarStore.h"
 #include "app/localization/FormatContext.h"
+#include "app/localization/L10n.h"
 #include "app/program/CoordinatorAutomationHost.h"
 #include "app/program/PendingServices.h"
 #include "app/program/SharedDeviceAccount.h"
 #include "app/program/SharedPhoneRelay.h"
 #include "app/program/StandardServices.h"
 #include "app/relay/PhoneRelay.h"
+#include "app/settings/AccountSignInModel.h"
+#include "app/settings/AccountSignInSection.h"
+#include "app/settings/AccountsModel.h"
+#include "app/settings/AccountsSection.h"
+#include "app/settings/AlertsTab.h"
+#include "app/settings/CalendarsTab.h"
+#include "app/settings/FiltersTab.h"
+#include "app/settings/MeetingsTab.h"
+#include "app/settings/PhoneRelaySection.h"
 #include "app/settings/SettingsWindowController.h"
+#include "app/settings/SlackStatusSection.h"
+#include "app/settings/SubscriptionsModel.h"
+#include "app/settings/SubscriptionsSection.h"
 #include "app/shortcuts/GlobalShortcuts.h"
 #include "app/shortcuts/ShortcutStore.h"
 #include "app/slack/KeychainSlackStore.h"
@@ -28,9 +42,9 @@
 #include "app/slack/SlackStatusService.h"
 #include "app/sound/AlertSound.h"
 #include "app/takeover/TakeoverController.h"
-#include "app/localization/L10n.h"
 #include "app/updates/AppUpdater.h"
 #include "platform/desktop/DesktopBrowserOpener.h"
+#include "platform/files/DataFolder.h"
 #include "platform/secrets/LibsecretVault.h"
 #include "platform/session/AutostartLoginItem.h"
 #include "platform/session/ScreenLock.h"
@@ -117,6 +131,15 @@ struct ApplicationParts::Shared {
   std::unique_ptr<PhoneRelay> relay;
   /// The one store of the hot-key combinations: the hot keys and the settings window share it.
   ShortcutStore shortcuts;
+  /// The sound previews and imports of the settings window.
+  AlertSound sounds;
+  /// Set by `publish`; the settings window's folder button reaches the coordinator through it.
+  AppCoordinator* coordinator = nullptr;
+  /// The settings window's models, kept without a window.
+  std::unique_ptr<AccountsModel> accountsModel;
+  std::unique_ptr<SubscriptionsModel> subscriptionsModel;
+  std::unique_ptr<AccountSignInModel> signInModel;
+  SlackStatusService* slack = nullptr;
 };
 
 ApplicationParts::ApplicationParts() : shared_(std::make_unique<Shared>()) {}
@@ -157,11 +180,13 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
                                                  [](const std::string& line) { SystemLog::write(line); });
   const ShortcutRunner* shortcutList = runner.get();
   services.shortcuts = std::move(runner);
-  services.slack = std::make_unique<SlackStatusService>(
+  auto slack = std::make_unique<SlackStatusService>(
       shared_->defaults, shared_->slackStore, shared_->slackHTTP, SlackConfig::fromBuild(),
       [signIn = &shared_->slackSignIn](Url address) { return signIn->run(std::move(address)); },
       [](const std::string& line) { SystemLog::write(line); },
       SystemClock::now);
+  shared_->slack = slack.get();
+  services.slack = std::move(slack);
   services.widgetFeed = PendingServices::widgetFeed();
   services.deviceAccount = std::make_unique<SharedDeviceAccount>(shared_->deviceAccount);
   PhoneRelay::Presence presence;
@@ -175,12 +200,56 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
   SettingsWindowParts parts;
   parts.listShortcuts = [shortcutList] { return shortcutList->list(); };
   parts.updates = settingsUpdates();
-  services.settingsWindow = std::make_unique<SettingsWindowController>(store, shared_->shortcuts, *services.workspace,
-                                                                       shared_->defaults, std::move(parts));
+  parts.makeTab = tabFactory(store, *services.calendars.composite, *services.linkLauncher);
+  shared_->accountsModel = std::make_unique<AccountsModel>(accounts);
+  shared_->subscriptionsModel = std::make_unique<SubscriptionsModel>(*services.calendars.links);
+  shared_->signInModel = std::make_unique<AccountSignInModel>(shared_->deviceAccount);
+  Shared* shared = shared_.get();
+  parts.reloadAccounts = [shared] { shared->accountsModel->reload(); };
+  parts.reloadSignIn = [shared] { shared->signInModel->reload(); };
+  parts.refreshCalendars = [shared] { shared->subscriptionsModel->reload(); };
+  parts.makePhoneRelaySection = [shared, &store]() -> QWidget* {
+    return new PhoneRelaySection(store, *shared->relay, shared->deviceAccount.isSignedIn());
+  };
+  parts.makeSignInSection = [shared]() -> QWidget* { return new AccountSignInSection(*shared->signInModel); };
+  auto window = std::make_unique<SettingsWindowController>(store, shared_->shortcuts, *services.workspace,
+                                                           shared_->defaults, std::move(parts));
+  CalendarReload* reload = &window->reload();
+  shared_->accountsModel->onChanged = [reload] { reload->bump(); };
+  shared_->subscriptionsModel->onChanged = [reload] { reload->bump(); };
+  services.settingsWindow = std::move(window);
   return services;
 }
 
+std::function<QWidget*(SettingsTab)> ApplicationParts::tabFactory(SettingsStore& store, CalendarProviding& calendars,
+                                                                 MeetingLinkLaunching& links) {
+  Shared* shared = shared_.get();
+  return [shared, &store, &calendars, &links](SettingsTab tab) -> QWidget* {
+    switch (tab) {
+    case SettingsTab::calendars: {
+      CalendarsTab::Seams seams;
+      seams.openPrivacySettings = [shared] {
+        if (shared->coordinator)
+          shared->coordinator->openCalendarFolder();
+      };
+      seams.remindersDenied = [] { return LocalCalendarStore::refusesAccess(DataFolder::location() / "calendars"); };
+      return new CalendarsTab(store, calendars, std::move(seams), new AccountsSection(*shared->accountsModel),
+                              new SubscriptionsSection(*shared->subscriptionsModel));
+    }
+    case SettingsTab::alerts:
+      return new AlertsTab(store, shared->sounds);
+    case SettingsTab::filters:
+      return new FiltersTab(store);
+    case SettingsTab::meetings:
+      return new MeetingsTab(store, [&links] { return links.browsers(); }, new SlackStatusSection(*shared->slack));
+    default:
+      return nullptr;
+    }
+  };
+}
+
 void ApplicationParts::publish(AppCoordinator& coordinator) {
+  shared_->coordinator = &coordinator;
   shared_->host = std::make_unique<CoordinatorAutomationHost>(coordinator, shared_->now);
   shared_->bridge.setHost(shared_->host.get());
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "app/calendar/CalendarProviding.h"
+#include "app/links/MeetingLinkLaunching.h"
 #include "app/program/AppDelegate.h"
+#include "app/settings/SettingsTab.h"
 
 #include <QDBusConnection>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace pondrel {
@@ -39,6 +43,10 @@ public:
   void exportAutomation(QObject& object, QDBusConnection bus);
 
 private:
+  /// The four tabs the settings window gets from outside its area.
+  std::function<QWidget*(SettingsTab)> tabFactory(SettingsStore& store, CalendarProviding& calendars,
+                                                  MeetingLinkLaunching& links);
+
   struct Shared;
   std::unique_ptr<Shared> shared_;
 };

@@ -3,6 +3,7 @@
 #include "app/settings/AccountTab.h"
 #include "app/settings/AppearanceTab.h"
 #include "app/settings/AutomationTab.h"
+#include "app/settings/CalendarsTab.h"
 #include "app/settings/ClaudeTab.h"
 #include "app/settings/GeneralTab.h"
 #include "app/settings/SettingsWindowView.h"
@@ -45,6 +46,8 @@ std::unique_ptr<SettingsWindowView> SettingsWindowController::makeWindow() {
     case SettingsTab::filters:
     case SettingsTab::meetings:
       page = parts_.makeTab ? parts_.makeTab(tab) : nullptr;
+      if (auto* calendarsPage = dynamic_cast<CalendarsTab*>(page))
+        QObject::connect(&reload_, &CalendarReload::changed, calendarsPage, [calendarsPage] { calendarsPage->reload(); });
       break;
     }
     pages[static_cast<std::size_t>(tab)] = page;

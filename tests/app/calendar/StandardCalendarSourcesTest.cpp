@@ -98,6 +98,8 @@ TEST_F(StandardCalendarSourcesTest, MergesEverySourceInOrderAndPassesTheCoordina
   ASSERT_NE(member<LocalCalendarProvider>(sources, 1), nullptr);
   ASSERT_NE(member<ICSCalendarProvider>(sources, 2), nullptr);
   ASSERT_NE(member<RemindersProvider>(sources, 3), nullptr);
+  // The settings' list of links reads the very source the composite merges.
+  EXPECT_EQ(sources.links.get(), member<ICSCalendarProvider>(sources, 2));
   int changes = 0;
   sources.composite->onChange = [&changes] { ++changes; };
 

@@ -1,0 +1,181 @@
+#include "app/settings/AccountSignInSection.h"
+
+#include "app/localization/L10n.h"
+#include "app/settings/AccountSignInModel.h"
+#include "app/settings/ElidedLabel.h"
+#include "app/settings/SectionText.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pondrel {
+
+namespace {
+
+QProgressBar* smallProgress(QWidget* parent) {
+  auto* progress = new QProgressBar(parent);
+  progress->setRange(0, 0);
+  progress->setTextVisible(false);
+  progress->setFixedSize(48, 8);
+  return progress;
+}
+
+QHBoxLayout* rowOf(QWidget* host) {
+  auto* row = new QHBoxLayout(host);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  return row;
+}
+
+QPushButton* linkButton(const QString& text, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setFlat(true);
+  button->setCursor(Qt::PointingHandCursor);
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::ButtonText, palette.color(QPalette::Link));
+  button->setPalette(palette);
+  return button;
+}
+
+}  // namespace
+
+AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* parent)
+    : QWidget(parent), model_(model) {
+  using namespace SectionText;
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(8);
+  layout->addWidget(header(localized("Pondrel account"), this));
+
+  signedInStep_ = new QWidget(this);
+  {
+    QHBoxLayout* row = rowOf(signedInStep_);
+    address_ = new ElidedLabel({}, signedInStep_);
+    signOutProgress_ = smallProgress(signedInStep_);
+    signOutButton_ = new QPushButton(localized("Sign out"), signedInStep_);
+    row->addWidget(address_, 1);
+    row->addWidget(signOutProgress_);
+    row->addWidget(signOutButton_);
+    QObject::connect(signOutButton_, &QPushButton::clicked, this, [this] { model_.signOut(); });
+  }
+  layout->addWidget(signedInStep_);
+
+  codeStep_ = new QWidget(this);
+  {
+    auto* column = new QVBoxLayout(codeStep_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    codeSent_ = note({}, codeStep_);
+    column->addWidget(codeSent_);
+
+    auto* entry = new QHBoxLayout();
+    entry->setSpacing(8);
+    auto* label = new QLabel(localized("Code"), codeStep_);
+    codeField_ = new QLineEdit(codeStep_);
+    codeField_->setPlaceholderText(QStringLiteral("123456"));
+    codeField_->setAccessibleName(localized("Code"));
+    label->setBuddy(codeField_);
+    codeProgress_ = smallProgress(codeStep_);
+    signInButton_ = new QPushButton(localized("Sign in"), codeStep_);
+    entry->addWidget(label);
+    entry->addWidget(codeField_, 1);
+    entry->addWidget(codeProgress_);
+    entry->addWidget(signInButton_);
+    column->addLayout(entry);
+    QObject::connect(codeField_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+      model_.cleanCode(typed.toStdString());
+      // The model may have kept nothing new; the field shows what it kept either way.
+      update();
+    });
+    QObject::connect(codeField_, &QLineEdit::returnPressed, this, [this] { model_.signIn(); });
+    QObject::connect(signInButton_, &QPushButton::clicked, this, [this] { model_.signIn(); });
+
+    auto* links = new QHBoxLayout();
+    links->setSpacing(8);
+    otherEmailButton_ = linkButton(localized("Use a different email"), codeStep_);
+    newCodeButton_ = linkButton(localized("Send a new code"), codeStep_);
+    links->addWidget(otherEmailButton_);
+    links->addWidget(newCodeButton_);
+    links->addStretch(1);
+    column->addLayout(links);
+    QObject::connect(otherEmailButton_, &QPushButton::clicked, this, [this] { model_.startOver(); });
+    QObject::connect(newCodeButton_, &QPushButton::clicked, this, [this] { model_.sendCode(); });
+  }
+  layout->addWidget(codeStep_);
+
+  emailStep_ = new QWidget(this);
+  {
+    QHBoxLayout* row = rowOf(emailStep_);
+    auto* label = new QLabel(localized("Email"), emailStep_);
+    emailField_ = new QLineEdit(emailStep_);
+    emailField_->setPlaceholderText(QStringLiteral("name@example.com"));
+    emailField_->setAccessibleName(localized("Email"));
+    emailField_->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    label->setBuddy(emailField_);
+    emailProgress_ = smallProgress(emailStep_);
+    sendButton_ = new QPushButton(localized("Send code"), emailStep_);
+    row->addWidget(label);
+    row->addWidget(emailField_, 1);
+    row->addWidget(emailProgress_);
+    row->addWidget(sendButton_);
+    QObject::connect(emailField_, &QLineEdit::textEdited, this,
+                     [this](const QString& typed) { model_.setEmail(typed.toStdString()); });
+    QObject::connect(emailField_, &QLineEdit::returnPressed, this, [this] { model_.sendCode(); });
+    QObject::connect(sendButton_, &QPushButton::clicked, this, [this] { model_.sendCode(); });
+  }
+  layout->addWidget(emailStep_);
+
+  error_ = note({}, this);
+  setColor(*error_, orange());
+  layout->addWidget(error_);
+
+  layout->addWidget(footer(localized("The account keeps your email address and which of your devices are signed in. "
+                                     "Your calendars and alerts stay on this Mac."),
+                           this));
+
+  QObject::connect(&model_, &AccountSignInModel::changed, this, [this] { update(); });
+  update();
+}
+
+void AccountSignInSection::update() {
+  const bool busy = model_.isBusy();
+  const bool signedIn = model_.signedInEmail().has_value();
+  const bool codeStep = !signedIn && model_.codeSentTo().has_value();
+  signedInStep_->setVisible(signedIn);
+  codeStep_->setVisible(codeStep);
+  emailStep_->setVisible(!signedIn && !codeStep);
+
+  const QString address = signedIn ? SectionText::plain(*model_.signedInEmail()) : QString();
+  address_->setText(address);
+  address_->setToolTip(address);
+  signOutProgress_->setVisible(busy);
+  signOutButton_->setEnabled(!busy);
+
+  codeSent_->setText(model_.codeSentTo()
+                         ? SectionText::plain(L10n::format("We sent a 6-digit code to %@. It works for 10 minutes.",
+                                                           {*model_.codeSentTo()}))
+                         : QString());
+  const QString code = SectionText::plain(model_.code());
+  if (codeField_->text() != code)
+    codeField_->setText(code);
+  codeProgress_->setVisible(busy);
+  signInButton_->setVisible(!busy);
+  signInButton_->setEnabled(model_.hasWholeCode());
+  otherEmailButton_->setEnabled(!busy);
+  newCodeButton_->setEnabled(!busy);
+
+  const QString email = SectionText::plain(model_.email());
+  if (emailField_->text() != email)
+    emailField_->setText(email);
+  emailProgress_->setVisible(busy);
+  sendButton_->setVisible(!busy);
+  sendButton_->setEnabled(model_.canSendCode());
+
+  error_->setText(model_.errorText() ? SectionText::plain(*model_.errorText()) : QString());
+  error_->setVisible(model_.errorText().has_value());
+}
+
+}  // namespace pondrel

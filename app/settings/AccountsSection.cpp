@@ -1,0 +1,151 @@
+#include "app/settings/AccountsSection.h"
+
+#include "app/localization/L10n.h"
+#include "app/settings/AccountsModel.h"
+#include "app/settings/ElidedLabel.h"
+#include "app/settings/SectionText.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pondrel {
+
+namespace {
+
+QString serviceName(AccountKind kind) {
+  return kind == AccountKind::google ? QStringLiteral("Google") : QStringLiteral("Microsoft");
+}
+
+}  // namespace
+
+AccountsSection::AccountsSection(AccountsModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+  using namespace SectionText;
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(8);
+  layout->addWidget(header(localized("Accounts"), this));
+
+  auto* rowsHost = new QWidget(this);
+  rows_ = new QVBoxLayout(rowsHost);
+  rows_->setContentsMargins(0, 0, 0, 0);
+  rows_->setSpacing(6);
+  layout->addWidget(rowsHost);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->setSpacing(8);
+  googleButton_ = new QPushButton(localized("Connect Google Calendar"), this);
+  microsoftButton_ = new QPushButton(localized("Connect Outlook or Microsoft 365"), this);
+  progress_ = new QProgressBar(this);
+  progress_->setRange(0, 0);
+  progress_->setTextVisible(false);
+  progress_->setFixedSize(48, 8);
+  buttons->addWidget(googleButton_);
+  buttons->addWidget(microsoftButton_);
+  buttons->addWidget(progress_);
+  buttons->addStretch(1);
+  layout->addLayout(buttons);
+  QObject::connect(googleButton_, &QPushButton::clicked, this, [this] { model_.connect(AccountKind::google); });
+  QObject::connect(microsoftButton_, &QPushButton::clicked, this, [this] { model_.connect(AccountKind::microsoft); });
+
+  error_ = note({}, this, true);
+  setColor(*error_, red());
+  layout->addWidget(error_);
+  googleNotSetUp_ = note(localized("Google sign-in is being set up."), this, true);
+  setColor(*googleNotSetUp_, secondary(*this));
+  layout->addWidget(googleNotSetUp_);
+  microsoftNotSetUp_ = note(localized("Microsoft sign-in is being set up."), this, true);
+  setColor(*microsoftNotSetUp_, secondary(*this));
+  layout->addWidget(microsoftNotSetUp_);
+  QLabel* readOnly = note(localized("Read-only access. Your events stay on this Mac."), this, true);
+  setColor(*readOnly, secondary(*this));
+  layout->addWidget(readOnly);
+
+  QObject::connect(&model_, &AccountsModel::changed, this, [this] { update(); });
+  update();
+}
+
+void AccountsSection::update() {
+  const bool busy = model_.isBusy();
+  googleButton_->setEnabled(!busy && model_.isSetUp(AccountKind::google));
+  microsoftButton_->setEnabled(!busy && model_.isSetUp(AccountKind::microsoft));
+  progress_->setVisible(busy);
+  error_->setText(model_.errorText() ? SectionText::plain(*model_.errorText()) : QString());
+  error_->setVisible(model_.errorText().has_value());
+  googleNotSetUp_->setVisible(!model_.isSetUp(AccountKind::google));
+  microsoftNotSetUp_->setVisible(!model_.isSetUp(AccountKind::microsoft));
+  rebuildRows();
+}
+
+void AccountsSection::rebuildRows() {
+  using namespace SectionText;
+  while (QLayoutItem* item = rows_->takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      // Hidden at once: a row's button may be the one whose click is being handled.
+      widget->hide();
+      widget->deleteLater();
+    }
+    delete item;
+  }
+  for (const ConnectedAccount& account : model_.list()) {
+    auto* row = new QWidget(rows_->parentWidget());
+    row->setObjectName(QString::fromStdString(account.id));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+
+    auto* service = new QLabel(serviceName(account.kind), row);
+    QFont medium = service->font();
+    medium.setWeight(QFont::Medium);
+    service->setFont(medium);
+    line->addWidget(service);
+    auto* email = new ElidedLabel(plain(account.email), row);
+    setColor(*email, secondary(*row));
+    line->addWidget(email, 1);
+
+    if (model_.needingSignIn().contains(account.id)) {
+      QLabel* again = note(localized("Sign in again"), row, true);
+      again->setWordWrap(false);
+      setColor(*again, orange());
+      line->addWidget(again);
+      auto* signIn = new QPushButton(localized("Sign in"), row);
+      signIn->setEnabled(!model_.isBusy());
+      signIn->setAccessibleName(plain(L10n::format("Sign in again to %@", {account.email})));
+      QObject::connect(signIn, &QPushButton::clicked, this, [this, kind = account.kind] { model_.connect(kind); });
+      line->addWidget(signIn);
+    }
+    auto* remove = new QPushButton(localized("Remove"), row);
+    remove->setAccessibleName(
+        plain(L10n::format("Remove %@ account %@", {serviceName(account.kind).toStdString(), account.email})));
+    QObject::connect(remove, &QPushButton::clicked, this, [this, account] { askToRemove(account); });
+    line->addWidget(remove);
+    rows_->addWidget(row);
+  }
+}
+
+void AccountsSection::askToRemove(const ConnectedAccount& account) {
+  pendingRemoval_ = account;
+  if (dialog_)
+    return;
+  dialog_ = new QMessageBox(QMessageBox::Warning, SectionText::localized("Remove this account?"),
+                            SectionText::localized("Remove this account?"), QMessageBox::NoButton, this);
+  QPushButton* remove = dialog_->addButton(SectionText::localized("Remove"), QMessageBox::DestructiveRole);
+  dialog_->addButton(SectionText::localized("Cancel"), QMessageBox::RejectRole);
+  dialog_->setAttribute(Qt::WA_DeleteOnClose);
+  // Whatever closes the dialog (either button, Esc, the window's close) ends the wait; only
+  // the destructive button removes.
+  QObject::connect(dialog_, &QMessageBox::finished, this,
+                   [this, remove] { answerRemoval(dialog_ && dialog_->clickedButton() == remove); });
+  dialog_->open();
+}
+
+void AccountsSection::answerRemoval(bool remove) {
+  std::optional<ConnectedAccount> account = std::exchange(pendingRemoval_, std::nullopt);
+  dialog_ = nullptr;
+  if (remove && account)
+    model_.remove(*account);
+}
+
+}  // namespace pondrel

@@ -1,0 +1,150 @@
+#include "app/settings/PhoneRelaySection.h"
+
+#include "app/relay/PhoneRelay.h"
+#include "app/settings/SectionText.h"
+#include "app/settings/SettingsStore.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pondrel {
+
+namespace {
+
+constexpr int kCodeFrame = 180;
+// The code is drawn with 8 pixels per module and shown at half that, so modules stay sharp
+// on a display of twice the density.
+constexpr int kCodeScale = 8;
+constexpr qreal kImageScale = 2;
+
+}  // namespace
+
+PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, bool signedIn, QWidget* parent)
+    : QWidget(parent), store_(store), relay_(relay), signedIn_(signedIn) {
+  using namespace SectionText;
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(8);
+  layout->addWidget(header(localized("Phone"), this));
+
+  switch_ = new QCheckBox(localized("Send Claude and Codex questions to my phone"), this);
+  layout->addWidget(switch_);
+  QObject::connect(switch_, &QCheckBox::toggled, this, [this](bool on) {
+    AlertSettings settings = store_.settings();
+    if (settings.phoneRelayEnabled == on)
+      return;
+    settings.phoneRelayEnabled = on;
+    store_.setSettings(settings);
+  });
+
+  signInHint_ = note(localized("Sign in to your Pondrel account in the Account tab, with the same email as on your phone."),
+                     this);
+  setColor(*signInHint_, secondary(*this));
+  layout->addWidget(signInHint_);
+
+  pairToggle_ = new QToolButton(this);
+  pairToggle_->setText(localized("Pair a phone"));
+  pairToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  pairToggle_->setAutoRaise(true);
+  pairToggle_->setCheckable(true);
+  layout->addWidget(pairToggle_);
+  QObject::connect(pairToggle_, &QToolButton::toggled, this, [this](bool open) { setShowCode(open); });
+
+  pairing_ = new QWidget(this);
+  auto* column = new QVBoxLayout(pairing_);
+  column->setContentsMargins(0, 6, 0, 0);
+  column->setSpacing(10);
+  code_ = new QLabel(pairing_);
+  code_->setFixedSize(kCodeFrame, kCodeFrame);
+  code_->setAlignment(Qt::AlignCenter);
+  code_->setAccessibleName(localized("Pairing code for your phone"));
+  column->addWidget(code_);
+  QLabel* instructions = note(localized("On an iPhone, open the Camera, point it at this code, and tap the link. On an "
+                                        "Android phone, open Pondrel, go to Settings, and tap Scan the code. Do this "
+                                        "once per phone. Anyone who scans it can read your alerts, so don't share it."),
+                              pairing_);
+  setColor(*instructions, secondary(*this));
+  column->addWidget(instructions);
+  auto* newCode = new QPushButton(localized("Make a new code"), pairing_);
+  column->addWidget(newCode, 0, Qt::AlignLeft);
+  QObject::connect(newCode, &QPushButton::clicked, this, [this] { askForNewCode(); });
+  layout->addWidget(pairing_);
+
+  layout->addWidget(footer(localized("Questions go through our server sealed with a key only your own devices hold, so "
+                                     "we can't read them, and we keep none of them. Your phone needs the Pondrel app, "
+                                     "signed in to the same account."),
+                           this));
+
+  QObject::connect(&store_, &SettingsStore::settingsChanged, this, [this] { update(); });
+  update();
+}
+
+void PhoneRelaySection::setShowCode(bool show) {
+  showCode_ = show;
+  update();
+}
+
+void PhoneRelaySection::update() {
+  const bool enabled = store_.settings().phoneRelayEnabled;
+  switch_->setChecked(enabled);
+  // A relay switched on while signed out can still be switched off.
+  switch_->setEnabled(signedIn_ || enabled);
+  signInHint_->setVisible(enabled && !signedIn_);
+  pairToggle_->setVisible(enabled);
+  pairToggle_->setChecked(showCode_);
+  pairToggle_->setArrowType(showCode_ ? Qt::DownArrow : Qt::RightArrow);
+  pairing_->setVisible(enabled && showCode_);
+  if (enabled && showCode_)
+    drawCode();
+}
+
+void PhoneRelaySection::drawCode() {
+  if (drawnVersion_ == codeVersion_ && !code_->pixmap().isNull())
+    return;
+  drawnVersion_ = codeVersion_;
+  QImage image = relay_.pairingQRCode(kCodeScale);
+  if (image.isNull()) {
+    code_->clear();
+    code_->hide();
+    return;
+  }
+  // Modules are copied, never blended, so their edges stay sharp.
+  const QSize shown = (QSizeF(image.size()) / kImageScale).toSize().boundedTo(QSize(kCodeFrame, kCodeFrame));
+  QImage scaled = image.scaled(shown, Qt::KeepAspectRatio, Qt::FastTransformation);
+  code_->setPixmap(QPixmap::fromImage(scaled));
+  code_->show();
+}
+
+QImage PhoneRelaySection::shownCode() const {
+  if (!pairing_->isVisibleTo(this) || code_->isHidden())
+    return {};
+  return code_->pixmap().toImage();
+}
+
+void PhoneRelaySection::askForNewCode() {
+  if (dialog_)
+    return;
+  dialog_ = new QMessageBox(QMessageBox::Warning, SectionText::localized("Make a new pairing code?"),
+                            SectionText::localized("Make a new pairing code?"), QMessageBox::NoButton, this);
+  dialog_->setInformativeText(SectionText::localized(
+      "Phones paired with the old code stop showing your questions until they scan the new one."));
+  QPushButton* make = dialog_->addButton(SectionText::localized("Make a new code"), QMessageBox::DestructiveRole);
+  dialog_->addButton(SectionText::localized("Cancel"), QMessageBox::RejectRole);
+  dialog_->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(dialog_, &QMessageBox::finished, this, [this, make] {
+    const bool confirmed = dialog_ && dialog_->clickedButton() == make;
+    dialog_ = nullptr;
+    if (!confirmed)
+      return;
+    relay_.resetKey();
+    ++codeVersion_;
+    update();
+  });
+  dialog_->open();
+}
+
+}  // namespace pondrel

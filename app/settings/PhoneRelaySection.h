@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QMessageBox;
+class QToolButton;
+
+namespace pondrel {
+
+class PhoneRelay;
+class SettingsStore;
+
+/// The "Phone" section of the Claude and Codex tab: the switch that sends questions to the
+/// phone, the hint to sign in, and "Pair a phone" with the pairing code, its instructions and
+/// "Make a new code" behind a confirmation. Drawing the code reads the relay key, so showing
+/// it on a computer without a key makes one.
+class PhoneRelaySection : public QWidget {
+  Q_OBJECT
+
+public:
+  /// `signedIn`: whether the account sign-in has a signed-in address, as the tab saw it when
+  /// it made the section.
+  PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, bool signedIn, QWidget* parent = nullptr);
+
+  QCheckBox* relaySwitch() const { return switch_; }
+  /// Opens or closes "Pair a phone".
+  void setShowCode(bool show);
+  bool showCode() const { return showCode_; }
+  /// The pairing code as shown; null when none could be made or the group is closed.
+  QImage shownCode() const;
+  /// Asks whether to make a new code (what "Make a new code" does).
+  void askForNewCode();
+  QMessageBox* newCodeDialog() const { return dialog_; }
+
+private:
+  void update();
+  void drawCode();
+
+  SettingsStore& store_;
+  PhoneRelay& relay_;
+  bool signedIn_ = false;
+  bool showCode_ = false;
+  /// Raised after every new key, so the code is drawn again from it.
+  int codeVersion_ = 0;
+  int drawnVersion_ = -1;
+  QCheckBox* switch_ = nullptr;
+  QLabel* signInHint_ = nullptr;
+  QToolButton* pairToggle_ = nullptr;
+  QWidget* pairing_ = nullptr;
+  QLabel* code_ = nullptr;
+  QMessageBox* dialog_ = nullptr;
+};
+
+}  // namespace pondrel

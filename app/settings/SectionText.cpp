@@ -1,0 +1,55 @@
+#include "app/settings/SectionText.h"
+
+#include "app/localization/L10n.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+namespace pondrel::SectionText {
+
+QString localized(std::string_view key) { return QString::fromStdString(L10n::text(key)); }
+
+QColor secondary(const QWidget& like) {
+  QColor color = like.palette().color(QPalette::WindowText);
+  color.setAlphaF(0.6);
+  return color;
+}
+
+QColor orange() { return QColor(0xE0, 0x70, 0x10); }
+QColor red() { return QColor(0xD0, 0x30, 0x30); }
+
+QLabel* header(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  label->setWordWrap(true);
+  return label;
+}
+
+QLabel* note(const QString& text, QWidget* parent, bool caption) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  if (caption) {
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    label->setFont(font);
+  }
+  return label;
+}
+
+void setColor(QLabel& label, const QColor& color) {
+  QPalette palette = label.palette();
+  palette.setColor(QPalette::WindowText, color);
+  label.setPalette(palette);
+}
+
+QLabel* footer(const QString& text, QWidget* parent) {
+  QLabel* label = note(text, parent, true);
+  setColor(*label, secondary(*label));
+  return label;
+}
+
+}  // namespace pondrel::SectionText

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+class QLabel;
+class QWidget;
+
+/// The texts every settings section is made of: a header, captions and notes in the
+/// secondary style or in a warning colour, and a footer. They wrap to the width the form
+/// gives them, so long sentences in any language are never cut off.
+namespace pondrel::SectionText {
+
+/// A label key in the user's language.
+QString localized(std::string_view key);
+/// A text shown as it stands (names, addresses, sentences a model already looked up).
+inline QString plain(const std::string& text) { return QString::fromStdString(text); }
+
+/// The colours of secondary texts, of problems (orange) and of failures (red).
+QColor secondary(const QWidget& like);
+QColor orange();
+QColor red();
+
+/// The section's title above its rows.
+QLabel* header(const QString& text, QWidget* parent);
+/// A wrapping text in the body font, or the smaller caption font when `caption` is set.
+QLabel* note(const QString& text, QWidget* parent, bool caption = false);
+/// Paints a label's text in `color`.
+void setColor(QLabel& label, const QColor& color);
+/// The footer under the rows: a wrapping caption in the secondary style.
+QLabel* footer(const QString& text, QWidget* parent);
+
+}  // namespace pondrel::SectionText

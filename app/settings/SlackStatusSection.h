@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace pondrel {
+
+class SlackStatusService;
+
+/// The "Slack status" section of the Meetings tab: the connected workspace or "Connect
+/// Slack", "Sign in again" and "Disconnect", the notice of a refused sign-in, the last
+/// sign-in failure, and once connected the switch and the status text. It keeps no state of
+/// its own: every action goes to the service, and every change of the service redraws it.
+class SlackStatusSection : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit SlackStatusSection(SlackStatusService& slack, QWidget* parent = nullptr);
+
+  QLineEdit* statusField() const { return textField_; }
+
+private:
+  void update();
+
+  SlackStatusService& slack_;
+  QLabel* workspace_ = nullptr;
+  QPushButton* connectButton_ = nullptr;
+  QPushButton* signInAgainButton_ = nullptr;
+  QPushButton* disconnectButton_ = nullptr;
+  QLabel* notice_ = nullptr;
+  QLabel* message_ = nullptr;
+  QCheckBox* switch_ = nullptr;
+  QLabel* textLabel_ = nullptr;
+  QLineEdit* textField_ = nullptr;
+};
+
+}  // namespace pondrel

@@ -1,0 +1,72 @@
+#include "app/settings/SubscriptionsModel.h"
+
+#include "app/localization/L10n.h"
+#include "app/settings/GuardedTask.h"
+#include "core/base/Text.h"
+
+
+namespace pondrel {
+
+SubscriptionsModel::SubscriptionsModel(ICSCalendarProvider& provider, QObject* parent)
+    : QObject(parent), provider_(provider) {
+  read();
+}
+
+void SubscriptionsModel::setLink(std::string link) {
+  if (link == link_)
+    return;
+  link_ = std::move(link);
+  emit changed();
+}
+
+void SubscriptionsModel::read() {
+  list_ = provider_.subscriptions();
+  problems_ = provider_.lastErrors();
+}
+
+void SubscriptionsModel::reload() {
+  read();
+  emit changed();
+}
+
+// Line breaks alone still enable "Add"; the addition itself then trims them too and does nothing.
+bool SubscriptionsModel::canAdd() const { return !text::trimmedSpaces(link_).empty(); }
+
+void SubscriptionsModel::add() {
+  std::string address = text::trimmed(link_);
+  if (isBusy_ || address.empty())
+    return;
+  isBusy_ = true;
+  errorText_.reset();
+  emit changed();
+  QCoro::connect(guarded(provider_.add(std::move(address))), this,
+                 [this](std::optional<ICSResult<ICSSubscription>> outcome) { finish(outcome); });
+}
+
+void SubscriptionsModel::finish(const std::optional<ICSResult<ICSSubscription>>& outcome) {
+  if (outcome && outcome->ok()) {
+    link_.clear();
+    read();
+    if (onChanged)
+      onChanged();
+  } else {
+    // The field keeps the link as typed, so it can be corrected.
+    errorText_ = outcome ? outcome->error().message() : unexpectedFailureMessage();
+  }
+  isBusy_ = false;
+  emit changed();
+}
+
+void SubscriptionsModel::remove(const ICSSubscription& subscription) {
+  provider_.remove(subscription.id);
+  read();
+  if (onChanged)
+    onChanged();
+  emit changed();
+}
+
+std::string SubscriptionsModel::unexpectedFailureMessage() {
+  return L10n::text("Could not add that calendar. Please try again.");
+}
+
+}  // namespace pondrel

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/calendar/ICSCalendarProvider.h"
+#include "app/calendar/ICSSubscription.h"
+
+#include <QObject>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pondrel {
+
+/// The subscribed calendar links as the settings show them: it adds the link typed into the
+/// field or removes one through the calendar-link source, and turns a failed addition into one
+/// line of text. One addition at a time; a second start while one runs is ignored. Main
+/// thread; `changed` follows every change of what it shows.
+class SubscriptionsModel : public QObject {
+  Q_OBJECT
+
+public:
+  explicit SubscriptionsModel(ICSCalendarProvider& provider, QObject* parent = nullptr);
+
+  /// Called after a successful addition and after a removal.
+  std::function<void()> onChanged;
+
+  const std::vector<ICSSubscription>& list() const { return list_; }
+  /// The problem of each link's last failed download, by subscription id.
+  const std::map<std::string, std::string>& problems() const { return problems_; }
+  bool isBusy() const { return isBusy_; }
+  const std::optional<std::string>& errorText() const { return errorText_; }
+  /// The contents of the link field.
+  const std::string& link() const { return link_; }
+  void setLink(std::string link);
+
+  /// Copies the source's list and problems (when the window is shown or the source changed).
+  void reload();
+  /// Subscribes to the trimmed link; returns at once. Nothing happens for an empty text or
+  /// while an addition runs.
+  void add();
+  /// Ends the subscription at once.
+  void remove(const ICSSubscription& subscription);
+
+  /// Whether "Add" can be pressed: the field holds more than spaces and tabs.
+  bool canAdd() const;
+  /// The sentence for a failure that is not one of the source's errors.
+  static std::string unexpectedFailureMessage();
+
+signals:
+  void changed();
+
+private:
+  void finish(const std::optional<ICSResult<ICSSubscription>>& outcome);
+  void read();
+
+  ICSCalendarProvider& provider_;
+  std::vector<ICSSubscription> list_;
+  std::map<std::string, std::string> problems_;
+  bool isBusy_ = false;
+  std::optional<std::string> errorText_;
+  std::string link_;
+};
+
+}  // namespace pondrel

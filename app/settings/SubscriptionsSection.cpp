@@ -1,0 +1,117 @@
+#include "app/settings/SubscriptionsSection.h"
+
+#include "app/localization/L10n.h"
+#include "app/settings/SectionText.h"
+#include "app/settings/SubscriptionsModel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pondrel {
+
+SubscriptionsSection::SubscriptionsSection(SubscriptionsModel& model, QWidget* parent)
+    : QWidget(parent), model_(model) {
+  using namespace SectionText;
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(8);
+  layout->addWidget(header(localized("Calendar links"), this));
+
+  auto* rowsHost = new QWidget(this);
+  rows_ = new QVBoxLayout(rowsHost);
+  rows_->setContentsMargins(0, 0, 0, 0);
+  rows_->setSpacing(6);
+  layout->addWidget(rowsHost);
+
+  auto* entry = new QHBoxLayout();
+  entry->setSpacing(8);
+  auto* label = new QLabel(localized("Calendar link"), this);
+  field_ = new QLineEdit(this);
+  field_->setPlaceholderText(localized("https:// or webcal://"));
+  field_->setAccessibleName(localized("Calendar link"));
+  label->setBuddy(field_);
+  addButton_ = new QPushButton(localized("Add"), this);
+  progress_ = new QProgressBar(this);
+  progress_->setRange(0, 0);
+  progress_->setTextVisible(false);
+  progress_->setFixedSize(48, 8);
+  entry->addWidget(label);
+  entry->addWidget(field_, 1);
+  entry->addWidget(addButton_);
+  entry->addWidget(progress_);
+  layout->addLayout(entry);
+  QObject::connect(field_, &QLineEdit::textEdited, this,
+                   [this](const QString& text) { model_.setLink(text.toStdString()); });
+  QObject::connect(field_, &QLineEdit::returnPressed, this, [this] { model_.add(); });
+  QObject::connect(addButton_, &QPushButton::clicked, this, [this] { model_.add(); });
+
+  error_ = note({}, this);
+  setColor(*error_, orange());
+  layout->addWidget(error_);
+
+  layout->addWidget(footer(localized("Paste a calendar's subscription link (an .ics address). The calendar is "
+                                     "downloaded and read on this Mac, and checked again every 15 minutes."),
+                           this));
+
+  QObject::connect(&model_, &SubscriptionsModel::changed, this, [this] { update(); });
+  update();
+}
+
+void SubscriptionsSection::update() {
+  const QString link = SectionText::plain(model_.link());
+  if (field_->text() != link)
+    field_->setText(link);
+  addButton_->setVisible(!model_.isBusy());
+  addButton_->setEnabled(model_.canAdd());
+  progress_->setVisible(model_.isBusy());
+  error_->setText(model_.errorText() ? SectionText::plain(*model_.errorText()) : QString());
+  error_->setVisible(model_.errorText().has_value());
+  rebuildRows();
+}
+
+void SubscriptionsSection::rebuildRows() {
+  using namespace SectionText;
+  while (QLayoutItem* item = rows_->takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      // Hidden at once: a row's button may be the one whose click is being handled.
+      widget->hide();
+      widget->deleteLater();
+    }
+    delete item;
+  }
+  for (const ICSSubscription& subscription : model_.list()) {
+    auto* row = new QWidget(rows_->parentWidget());
+    row->setObjectName(QString::fromStdString(subscription.id));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+
+    auto* column = new QVBoxLayout();
+    column->setSpacing(2);
+    QLabel* title = note(plain(subscription.title), row);
+    column->addWidget(title);
+    auto problem = model_.problems().find(subscription.id);
+    QLabel* detail;
+    if (problem != model_.problems().end()) {
+      detail = note(plain(problem->second), row, true);
+      setColor(*detail, orange());
+    } else {
+      detail = note(plain(std::string(subscription.url.host())), row, true);
+      setColor(*detail, secondary(*row));
+    }
+    detail->setObjectName(QStringLiteral("detail"));
+    column->addWidget(detail);
+    line->addLayout(column, 1);
+
+    auto* remove = new QPushButton(localized("Remove"), row);
+    remove->setAccessibleName(plain(L10n::format("Remove %@", {subscription.title})));
+    QObject::connect(remove, &QPushButton::clicked, this, [this, subscription] { model_.remove(subscription); });
+    line->addWidget(remove);
+    rows_->addWidget(row);
+  }
+}
+
+}  // namespace pondrel

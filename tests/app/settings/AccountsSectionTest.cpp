@@ -1,0 +1,196 @@
+#include "app/accounts/SharedOutcome.h"
+#include "app/settings/AccountsModel.h"
+#include "app/settings/AccountsSection.h"
+#include "app/settings/SectionText.h"
+#include "SectionTestSupport.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace pondrel;
+using namespace pondrel::testing;
+
+namespace {
+
+using ConnectOutcome = AccountResult<ConnectedAccount>;
+
+// A manager whose sign-ins wait until the test finishes them.
+class FakeAccounts final : public AccountManaging {
+public:
+  std::vector<ConnectedAccount> list;
+  std::set<std::string> needing;
+  int connects = 0;
+  std::vector<ConnectedAccount> removed;
+  std::shared_ptr<SharedOutcome<ConnectOutcome>> pending;
+  bool throwOnFinish = false;
+
+  std::vector<ConnectedAccount> accounts() const override { return list; }
+  std::set<std::string> accountsNeedingSignIn() const override { return needing; }
+  QCoro::Task<AccountResult<std::string>> accessToken(ConnectedAccount) override {
+    co_return AccountError::signInExpired();
+  }
+  QCoro::Task<ConnectOutcome> connect(AccountKind) override {
+    ++connects;
+    auto outcome = pending = SharedOutcome<ConnectOutcome>::make();
+    ConnectOutcome value = co_await outcome->wait();
+    if (throwOnFinish)
+      throw std::runtime_error("the sign-in broke");
+    co_return value;
+  }
+  void remove(const ConnectedAccount& account) override {
+    removed.push_back(account);
+    std::erase(list, account);
+  }
+};
+
+AccountServiceSettings bothSetUp() {
+  AccountServiceSettings services;
+  services.googleClientID = "google-client";
+  services.microsoftClientID = "microsoft-client";
+  return services;
+}
+
+class AccountsSectionTest : public ::testing::Test {
+protected:
+  void finishConnect(ConnectOutcome outcome) {
+    accounts.pending->set(std::move(outcome));
+    ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));
+  }
+
+  FakeAccounts accounts;
+  AccountsModel model{accounts, bothSetUp()};
+  int changes = 0;
+  ConnectedAccount work = ConnectedAccount::make(AccountKind::google, "ann@work.example");
+  ConnectedAccount home = ConnectedAccount::make(AccountKind::microsoft, "ann@home.example");
+};
+
+}  // namespace
+
+TEST_F(AccountsSectionTest, TwoQuickConnectsStartOneSignInAndCancellingEndsQuietlyWithTheListReadAgain) {
+  model.onChanged = [&] { ++changes; };
+  AccountsSection section(model);
+  shownButton(section, "Connect Google Calendar")->click();
+  shownButton(section, "Connect Google Calendar")->click();
+  model.connect(AccountKind::microsoft);
+  EXPECT_EQ(accounts.connects, 1);
+  EXPECT_TRUE(model.isBusy());
+  EXPECT_FALSE(shownButton(section, "Connect Google Calendar")->isEnabled());
+  EXPECT_FALSE(shownButton(section, "Connect Outlook or Microsoft 365")->isEnabled());
+
+  accounts.list = {work};
+  finishConnect(AccountError::cancelled());
+  EXPECT_FALSE(model.errorText());
+  EXPECT_EQ(model.list(), std::vector<ConnectedAccount>{work});
+  EXPECT_EQ(changes, 0);
+  EXPECT_TRUE(shownButton(section, "Connect Google Calendar")->isEnabled());
+}
+
+TEST_F(AccountsSectionTest, AFailedSignInShowsItsSentenceInRed) {
+  struct Case {
+    AccountError error;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {AccountError::network("offline"), "Couldn't reach the service. Check your connection and try again."},
+      {AccountError::server("bad answer"), "Sign-in didn't finish. Please try again."},
+      {AccountError::notConfigured(), "This sign-in isn't set up yet."},
+      {AccountError::signInExpired(), "Sign-in didn't finish. Please try again."},
+  };
+  AccountsSection section(model);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    model.connect(AccountKind::google);
+    finishConnect(c.error);
+    EXPECT_EQ(model.errorText(), c.text);
+    QLabel* shown = shownLabel(section, QString::fromStdString(c.text));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->palette().color(QPalette::WindowText), SectionText::red());
+  }
+  // The next start clears the line.
+  model.connect(AccountKind::google);
+  EXPECT_FALSE(model.errorText());
+}
+
+TEST_F(AccountsSectionTest, AFailureThatIsNoAccountErrorLeavesTheListAsItWas) {
+  model.connect(AccountKind::google);
+  accounts.list = {work};
+  accounts.throwOnFinish = true;
+  finishConnect(work);
+  EXPECT_EQ(model.errorText(), "Sign-in didn't finish. Please try again.");
+  EXPECT_TRUE(model.list().empty());
+}
+
+TEST_F(AccountsSectionTest, ASuccessfulSignInReadsTheListAndReportsTheChange) {
+  model.onChanged = [&] { ++changes; };
+  model.connect(AccountKind::google);
+  accounts.list = {work};
+  finishConnect(work);
+  EXPECT_EQ(model.list(), std::vector<ConnectedAccount>{work});
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(model.errorText());
+}
+
+TEST_F(AccountsSectionTest, OnlyAnAccountNeedingSignInOffersSignIn) {
+  accounts.list = {work, home};
+  accounts.needing = {home.id};
+  model.reload();
+  AccountsSection section(model);
+  EXPECT_EQ(shownButtons(section),
+            (std::vector<QString>{"Remove", "Sign in", "Remove", "Connect Google Calendar",
+                                  "Connect Outlook or Microsoft 365"}));
+  EXPECT_NE(shownLabel(section, "Sign in again"), nullptr);
+  EXPECT_EQ(shownButton(section, "Sign in")->accessibleName(), "Sign in again to ann@home.example");
+
+  shownButton(section, "Sign in")->click();
+  EXPECT_EQ(accounts.connects, 1);
+  EXPECT_FALSE(shownButton(section, "Sign in")->isEnabled());
+}
+
+TEST_F(AccountsSectionTest, CancelInTheDialogKeepsTheAccountAndRemoveForgetsIt) {
+  accounts.list = {work};
+  model.reload();
+  model.onChanged = [&] { ++changes; };
+  AccountsSection section(model);
+
+  shownButton(section, "Remove")->click();
+  ASSERT_NE(section.removalDialog(), nullptr);
+  EXPECT_EQ(section.pendingRemoval(), work);
+  EXPECT_EQ(section.removalDialog()->text(), "Remove this account?");
+  answer(section.removalDialog(), "Cancel");
+  EXPECT_TRUE(accounts.removed.empty());
+  EXPECT_EQ(changes, 0);
+  EXPECT_FALSE(section.pendingRemoval());
+  EXPECT_EQ(model.list().size(), 1u);
+
+  shownButton(section, "Remove")->click();
+  answer(section.removalDialog(), "Remove");
+  EXPECT_EQ(accounts.removed, std::vector<ConnectedAccount>{work});
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(model.list().empty());
+  EXPECT_FALSE(section.pendingRemoval());
+}
+
+TEST_F(AccountsSectionTest, WithoutClientIdentifiersBothButtonsAreDisabledAndBothCaptionsShow) {
+  AccountsModel unset(accounts, AccountServiceSettings{});
+  AccountsSection section(unset);
+  EXPECT_EQ(shownButtons(section), (std::vector<QString>{"Connect Google Calendar", "Connect Outlook or Microsoft 365"}));
+  EXPECT_FALSE(shownButton(section, "Connect Google Calendar")->isEnabled());
+  EXPECT_FALSE(shownButton(section, "Connect Outlook or Microsoft 365")->isEnabled());
+  QLabel* google = shownLabel(section, "Google sign-in is being set up.");
+  QLabel* microsoft = shownLabel(section, "Microsoft sign-in is being set up.");
+  QLabel* readOnly = shownLabel(section, "Read-only access. Your events stay on this Mac.");
+  ASSERT_TRUE(google && microsoft && readOnly);
+  EXPECT_LT(microsoft->y(), readOnly->y());
+  EXPECT_LT(google->y(), microsoft->y());
+
+  // With both set up, neither caption shows.
+  AccountsSection ready(model);
+  EXPECT_EQ(shownLabel(ready, "Google sign-in is being set up."), nullptr);
+  EXPECT_EQ(shownLabel(ready, "Microsoft sign-in is being set up."), nullptr);
+  EXPECT_TRUE(shownButton(ready, "Connect Google Calendar")->isEnabled());
+}

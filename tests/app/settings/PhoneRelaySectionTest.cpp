@@ -1,0 +1,105 @@
+#include "app/account/DeviceAccountStore.h"
+#include "app/relay/PhoneRelay.h"
+#include "app/settings/PhoneRelaySection.h"
+#include "app/settings/SettingsStore.h"
+#include "platform/system/MemoryDefaults.h"
+#include "support/platform/MemorySecretVault.h"
+#include "AccountFakes.h"
+#include "SectionTestSupport.h"
+
+#include <QCheckBox>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+using namespace pondrel;
+using namespace pondrel::testing;
+
+namespace {
+
+class NoLoginItem final : public LoginItem {
+public:
+  bool isEnabled() const override { return false; }
+  bool enable() override { return false; }
+  bool disable() override { return true; }
+};
+
+class PhoneRelaySectionTest : public ::testing::Test {
+protected:
+  void switchRelay(bool on) {
+    AlertSettings settings = settingsStore.settings();
+    settings.phoneRelayEnabled = on;
+    settingsStore.setSettings(settings);
+  }
+
+  std::optional<std::string> storedKey() {
+    auto answer = vault.load(PhoneRelay::service, PhoneRelay::keyEntry);
+    return answer.ok() ? std::optional<std::string>(answer.secret) : std::nullopt;
+  }
+
+  static const QString hint() {
+    return "Sign in to your Pondrel account in the Account tab, with the same email as on your phone.";
+  }
+
+  MemoryDefaults defaults;
+  NoLoginItem loginItem;
+  SettingsStore settingsStore{defaults, loginItem};
+  MemorySecretVault vault;
+  ScriptedAccountServer server;
+  DeviceAccountStore account{vault, defaults, server};
+  PhoneRelay relay{account, vault, [this] { return settingsStore.settings().phoneRelayEnabled; }, {}};
+};
+
+}  // namespace
+
+TEST_F(PhoneRelaySectionTest, SignedOutTheSwitchIsOffLimitsUnlessTheRelayIsAlreadyOn) {
+  PhoneRelaySection off(settingsStore, relay, false);
+  EXPECT_FALSE(off.relaySwitch()->isEnabled());
+  EXPECT_EQ(shownButtons(off), std::vector<QString>{"Send Claude and Codex questions to my phone"});
+  EXPECT_EQ(shownLabel(off, hint()), nullptr);
+
+  switchRelay(true);
+  PhoneRelaySection on(settingsStore, relay, false);
+  EXPECT_TRUE(on.relaySwitch()->isEnabled());
+  EXPECT_NE(shownLabel(on, hint()), nullptr);
+  EXPECT_NE(shownButton(on, "Pair a phone"), nullptr);
+  on.relaySwitch()->click();
+  EXPECT_FALSE(settingsStore.settings().phoneRelayEnabled);
+  EXPECT_FALSE(on.relaySwitch()->isEnabled());
+}
+
+TEST_F(PhoneRelaySectionTest, SignedInSwitchingOnShowsThePairingGroupClosed) {
+  PhoneRelaySection section(settingsStore, relay, true);
+  EXPECT_TRUE(section.relaySwitch()->isEnabled());
+  section.relaySwitch()->click();
+  EXPECT_TRUE(settingsStore.settings().phoneRelayEnabled);
+  EXPECT_EQ(shownButtons(section),
+            (std::vector<QString>{"Send Claude and Codex questions to my phone", "Pair a phone"}));
+  EXPECT_EQ(shownLabel(section, hint()), nullptr);
+  EXPECT_TRUE(section.shownCode().isNull());
+}
+
+TEST_F(PhoneRelaySectionTest, ConfirmingANewCodeShowsADifferentCodeAtOnceAndCancellingKeepsTheKey) {
+  switchRelay(true);
+  PhoneRelaySection section(settingsStore, relay, true);
+  shownButton(section, "Pair a phone")->click();
+  const QImage first = section.shownCode();
+  ASSERT_FALSE(first.isNull());
+  EXPECT_LE(first.width(), 180);
+  const std::optional<std::string> key = storedKey();
+  ASSERT_TRUE(key);
+
+  shownButton(section, "Make a new code")->click();
+  ASSERT_NE(section.newCodeDialog(), nullptr);
+  EXPECT_EQ(section.newCodeDialog()->text(), "Make a new pairing code?");
+  answer(section.newCodeDialog(), "Cancel");
+  EXPECT_EQ(storedKey(), key);
+  EXPECT_EQ(section.shownCode(), first);
+
+  shownButton(section, "Make a new code")->click();
+  answer(section.newCodeDialog(), "Make a new code");
+  EXPECT_NE(storedKey(), key);
+  const QImage second = section.shownCode();
+  ASSERT_FALSE(second.isNull());
+  EXPECT_NE(second, first);
+}

@@ -1,0 +1,93 @@
+#include "app/calendar/ICSCalendarProvider.h"
+#include "app/settings/SectionText.h"
+#include "app/settings/SubscriptionsModel.h"
+#include "app/settings/SubscriptionsSection.h"
+#include "SectionTestSupport.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace pondrel;
+using namespace pondrel::testing;
+
+namespace {
+
+class SubscriptionsSectionTest : public ::testing::Test {
+protected:
+  static ICSSubscription team() {
+    return {"A1B2C3D4-0000-4000-8000-000000000001", *Url::parse("https://calendar.example.org/team.ics"), "Team",
+            "#1C7ED6"};
+  }
+
+  void type(const QString& text) {
+    section.linkField()->clear();
+    section.linkField()->insert(text);
+  }
+
+  void waitForAddition() { ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); })); }
+
+  ICSCalendarProvider provider{std::vector<ICSSubscription>{team()}};
+  SubscriptionsModel model{provider};
+  SubscriptionsSection section{model};
+  int changes = 0;
+};
+
+}  // namespace
+
+TEST_F(SubscriptionsSectionTest, AddIsEnabledByMoreThanSpacesAndTabsButAddsOnlyATrimmedLink) {
+  type("  \t ");
+  EXPECT_FALSE(section.addButton()->isEnabled());
+  emit section.linkField()->returnPressed();
+  EXPECT_FALSE(model.isBusy());
+
+  // Line breaks alone enable the button, yet the addition trims them too and asks nothing.
+  model.setLink("\n\n");
+  EXPECT_TRUE(section.addButton()->isEnabled());
+  section.addButton()->click();
+  EXPECT_FALSE(model.isBusy());
+  EXPECT_FALSE(model.errorText());
+  EXPECT_EQ(model.link(), "\n\n");
+}
+
+TEST_F(SubscriptionsSectionTest, AFailedAdditionKeepsTheLinkAndShowsTheSentenceInOrange) {
+  model.onChanged = [&] { ++changes; };
+  type(" ftp://calendar.example.org/team.ics ");
+  section.addButton()->click();
+  waitForAddition();
+  const std::string sentence = ICSSubscriptionError::badLink().message();
+  EXPECT_EQ(model.errorText(), sentence);
+  EXPECT_EQ(section.linkField()->text(), " ftp://calendar.example.org/team.ics ");
+  QLabel* shown = shownLabel(section, QString::fromStdString(sentence));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->palette().color(QPalette::WindowText), SectionText::orange());
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(SubscriptionsSectionTest, AddingALinkAlreadySubscribedEmptiesTheFieldAndKeepsOneRow) {
+  model.onChanged = [&] { ++changes; };
+  type("  webcal://calendar.example.org/team.ics\n");
+  emit section.linkField()->returnPressed();
+  waitForAddition();
+  EXPECT_FALSE(model.errorText());
+  EXPECT_EQ(model.link(), "");
+  EXPECT_EQ(section.linkField()->text(), "");
+  EXPECT_EQ(model.list().size(), 1u);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(shownButtons(section), (std::vector<QString>{"Remove", "Add"}));
+}
+
+TEST_F(SubscriptionsSectionTest, ARowShowsTheHostAndRemoveEndsTheSubscriptionAtOnce) {
+  EXPECT_NE(shownLabel(section, "Team"), nullptr);
+  EXPECT_NE(shownLabel(section, "calendar.example.org"), nullptr);
+  model.onChanged = [&] { ++changes; };
+  QAbstractButton* remove = shownButton(section, "Remove");
+  ASSERT_NE(remove, nullptr);
+  EXPECT_EQ(remove->accessibleName(), "Remove Team");
+  remove->click();
+  EXPECT_TRUE(provider.subscriptions().empty());
+  EXPECT_TRUE(model.list().empty());
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(shownButton(section, "Remove"), nullptr);
+}
