@@ -26,7 +26,9 @@
 #include "app/slack/SlackStatusService.h"
 #include "app/sound/AlertSound.h"
 #include "app/takeover/TakeoverController.h"
+#include "app/theme/Theme.h"
 #include "app/updates/AppUpdater.h"
+#include "app/widgetfeed/WidgetFeed.h"
 #include "platform/desktop/DesktopBrowserOpener.h"
 #include "platform/secrets/LibsecretVault.h"
 #include "platform/session/AutostartLoginItem.h"
@@ -35,6 +37,8 @@
 #include "platform/system/SystemClock.h"
 #include "platform/system/SystemLog.h"
 #include "platform/x11/IdleTime.h"
+#include "widgetviews/WidgetFile.h"
+#include "widgetviews/WidgetReload.h"
 
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -118,7 +122,8 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
       [signIn = &shared_->slackSignIn](Url address) { return signIn->run(std::move(address)); },
       [](const std::string& line) { SystemLog::write(line); },
       SystemClock::now);
-  services.widgetFeed = PendingServices::widgetFeed();
+  services.widgetFeed = std::make_unique<WidgetFeed>(WidgetFile::url(), [] { return Theme::look(); },
+                                                     [] { WidgetReload::send(QDBusConnection::sessionBus()); });
   services.deviceAccount = std::make_unique<SharedDeviceAccount>(shared_->deviceAccount);
   PhoneRelay::Presence presence;
   presence.idleSeconds = [] { return IdleTime::seconds().value_or(0); };

@@ -4,12 +4,6 @@ namespace pondrel::PendingServices {
 
 namespace {
 
-
-class NoWidgetFeed final : public WidgetFeeding {
-public:
-  void update(const std::vector<MeetingEvent>&, bool, std::optional<Date>, Date) override {}
-};
-
 class NoSettingsWindow final : public SettingsWindow {
 public:
   void show() override {}
@@ -20,7 +14,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<WidgetFeeding> widgetFeed() { return std::make_unique<NoWidgetFeed>(); }
 std::unique_ptr<SettingsWindow> settingsWindow() { return std::make_unique<NoSettingsWindow>(); }
 
 }  // namespace pondrel::PendingServices

@@ -10,7 +10,6 @@
 
 namespace pondrel::PendingServices {
 
-std::unique_ptr<WidgetFeeding> widgetFeed();
 std::unique_ptr<SettingsWindow> settingsWindow();
 
 }  // namespace pondrel::PendingServices
