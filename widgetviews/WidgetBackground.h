@@ -10,6 +10,8 @@ namespace pondrel {
 /// The widget's whole area in the look's background colour (black when the text is not a
 /// colour), with rounded corners of `radius` (0: square) and nothing outside them.
 class WidgetBackground : public QWidget {
+  Q_OBJECT
+
 public:
   explicit WidgetBackground(const WidgetSnapshot::Colors& colors, double radius = 0, QWidget* parent = nullptr);
 

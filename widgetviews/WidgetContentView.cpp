@@ -7,6 +7,7 @@
 #include "core/companion/WidgetLink.h"
 #include "widgetviews/WidgetText.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -70,6 +71,27 @@ QVBoxLayout* column(QWidget* parent, int spacing) {
 
 std::string shortTime(Date date) { return TakeoverFormat::time(date); }
 
+int lineHeight(double size, QFont::Weight weight) {
+  return static_cast<int>(std::ceil(QFontMetricsF(Fonts::rounded(size, weight)).height()));
+}
+
+/// How many later meetings the medium size lists: three when they fit, but with a count line
+/// under them the rounded face's taller lines leave room for two only, and a row cut off at
+/// the bottom would hide more than the count does.
+std::size_t laterRowsShown(std::size_t count) {
+  const int height = WidgetContentView::contentHeight(WidgetSize::medium);
+  const int row = std::max(28, lineHeight(12, QFont::DemiBold) + 1 + lineHeight(11, QFont::Normal));
+  const int kicker = lineHeight(10, QFont::Bold);
+  const int countLine = 7 + lineHeight(11, QFont::Normal);
+  auto needed = [&](std::size_t rows, bool withCount) {
+    return kicker + static_cast<int>(rows) * (7 + row) + (withCount ? countLine : 0);
+  };
+  std::size_t shown = std::min(count, kLaterShown);
+  while (shown > 1 && needed(shown, count > shown) > height)
+    --shown;
+  return shown;
+}
+
 }  // namespace
 
 WidgetContentView::WidgetContentView(WidgetDisplay display, const WidgetSnapshot::Colors& colors, WidgetSize size,
@@ -114,14 +136,26 @@ void WidgetContentView::buildMeetings(Date now) {
   headline->setAccessibleName(qs(meeting.title));
   QVBoxLayout* lines = column(headline, 3);
   addText(lines, "kicker", L10n::text(display_.isNow ? "NOW" : "NEXT"), textStyle(10, QFont::Bold, colors_.highlight));
-  addText(lines, "title", meeting.title, textStyle(16, QFont::Bold, colors_.text, 2, 0.85));
+  // In the small face a two-line title beside the join button is a few pixels too tall, so
+  // the title gets the height the other rows leave and shrinks into it.
+  const bool showsJoin = display_.canJoin && meeting.joinService.has_value();
+  const bool showsFooter = showsJoin || display_.pausedUntil || meeting.place || meeting.joinService;
+  int footerHeight = 0;
+  if (showsJoin)
+    footerHeight = 3 + lineHeight(12, QFont::Bold) + 8;
+  else if (showsFooter)
+    footerHeight = 3 + lineHeight(11, QFont::Medium);
+  WidgetText::Style titleStyle = textStyle(16, QFont::Bold, colors_.text, 2, 0.85);
+  titleStyle.maxHeight = contentHeight(size_) - lineHeight(10, QFont::Bold) - 3 - 3 - lineHeight(26, QFont::ExtraBold) -
+                         3 - lineHeight(12, QFont::Medium) - footerHeight;
+  addText(lines, "title", meeting.title, titleStyle);
   WidgetText::Style countdownStyle = textStyle(26, QFont::ExtraBold, colors_.accent, 1, 0.6);
   countdownStyle.tabularDigits = true;
   countdown_ = addText(lines, "countdown", countdown(meeting, display_.isNow, now), countdownStyle);
   std::string timeLine = display_.isNow ? L10n::format("Until %@", {shortTime(meeting.end)}) : when(meeting.start, now);
   addText(lines, "timeLine", timeLine, textStyle(12, QFont::Medium, colors_.dim));
   lines->addStretch(1);
-  if (display_.canJoin && meeting.joinService) {
+  if (showsJoin) {
     auto* pill = new WidgetPill(qs(L10n::format("Join %@", {*meeting.joinService})), Fonts::rounded(12, QFont::Bold),
                                 colors_.onAccent, colors_.accent);
     pill->setObjectName(QStringLiteral("join"));
@@ -143,7 +177,7 @@ void WidgetContentView::buildMeetings(Date now) {
   addText(list, "laterKicker", L10n::text("LATER"), textStyle(10, QFont::Bold, colors_.highlight));
   if (display_.later.empty())
     addText(list, "nothingLater", L10n::text("Nothing after this."), textStyle(12, QFont::Normal, colors_.dim, 2));
-  std::size_t shown = std::min(display_.later.size(), kLaterShown);
+  std::size_t shown = laterRowsShown(display_.later.size());
   for (std::size_t index = 0; index < shown; ++index) {
     const WidgetSnapshot::Meeting& next = display_.later[index];
     auto* entry = new QWidget;

@@ -24,9 +24,16 @@ class WidgetText;
 /// "title", "countdown", "timeLine", "footer", "join", "laterKicker", "nothingLater",
 /// "laterTitle", "laterWhen", "laterBar", "more", "messageTitle", "messageDetail".
 class WidgetContentView : public QWidget {
+  Q_OBJECT
+
 public:
   WidgetContentView(WidgetDisplay display, const WidgetSnapshot::Colors& colors, WidgetSize size, Date now,
                     QWidget* parent = nullptr);
+
+  /// The inset of the face from the widget's edges, on every side.
+  static constexpr int padding = 16;
+  /// The height the face has inside that inset.
+  static constexpr int contentHeight(WidgetSize size) { return points(size).height() - 2 * padding; }
 
   const WidgetDisplay& display() const { return display_; }
   const WidgetColors& colors() const { return colors_; }

@@ -21,13 +21,14 @@ QFont scaled(const QFont& font, double scale) {
   return result;
 }
 
-int lineHeight(const QFont& font) { return static_cast<int>(std::ceil(QFontMetricsF(font).lineSpacing())); }
+int lineHeight(const QFont& font) { return static_cast<int>(std::ceil(QFontMetricsF(font).height())); }
 
 }  // namespace
 
 WidgetText::WidgetText(QString text, Style style, QWidget* parent)
     : QWidget(parent), text_(std::move(text)), style_(std::move(style)) {
-  QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  // Not Fixed vertically: a fixed policy caps the height at one line, whatever the lines need.
+  QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
   setAttribute(Qt::WA_TranslucentBackground);
@@ -69,6 +70,8 @@ QStringList WidgetText::wrap(const QFont& font, int width) const {
 WidgetText::Fit WidgetText::fit(int width) const {
   auto fits = [&](const QFont& font, const QStringList& lines) {
     if (lines.size() > style_.maxLines)
+      return false;
+    if (style_.maxHeight > 0 && lines.size() * lineHeight(font) > style_.maxHeight)
       return false;
     for (const QString& line : lines)
       if (widthOf(line, font) > width)

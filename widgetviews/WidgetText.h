@@ -13,6 +13,8 @@ namespace pondrel {
 /// It takes the width its column gives it and the height its lines need, so a long title
 /// never pushes the layout wider.
 class WidgetText : public QWidget {
+  Q_OBJECT
+
 public:
   struct Style {
     QFont font;
@@ -21,6 +23,8 @@ public:
     double minimumScale = 1.0;
     /// Digits in cells of one width, so a running countdown keeps its size.
     bool tabularDigits = false;
+    /// The most height the lines may take (0: no limit); the text shrinks to stay inside.
+    int maxHeight = 0;
   };
 
   WidgetText(QString text, Style style, QWidget* parent = nullptr);
@@ -58,6 +62,8 @@ private:
 /// The join button's drawing: a capsule in the accent colour with its text, padded 10 and 4.
 /// It takes no clicks; a click on the widget goes to the widget's link.
 class WidgetPill : public QWidget {
+  Q_OBJECT
+
 public:
   WidgetPill(QString text, QFont font, QColor textColor, QColor fill, QWidget* parent = nullptr);
 

@@ -19,7 +19,7 @@ namespace pondrel::WidgetPictures {
 
 namespace {
 
-constexpr int kPadding = 16;
+constexpr int kPadding = WidgetContentView::padding;
 constexpr double kCornerRadius = 22;
 constexpr double kMeetingLength = 1800;
 
