@@ -125,9 +125,15 @@ void WidgetText::paintEvent(QPaintEvent*) {
 WidgetPill::WidgetPill(QString text, QFont font, QColor textColor, QColor fill, QWidget* parent)
     : QWidget(parent), text_(std::move(text)), font_(std::move(font)), textColor_(std::move(textColor)),
       fill_(std::move(fill)) {
-  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  // Narrower than its text when the column is: a long service name is cut, not clipped.
+  setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   setAttribute(Qt::WA_TranslucentBackground);
   setAccessibleName(text_);
+}
+
+QSize WidgetPill::minimumSizeHint() const {
+  return {20 + static_cast<int>(std::ceil(QFontMetricsF(font_).horizontalAdvance(QStringLiteral("\u2026")))),
+          sizeHint().height()};
 }
 
 QSize WidgetPill::sizeHint() const {

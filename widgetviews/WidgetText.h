@@ -70,7 +70,7 @@ public:
   QString text() const { return text_; }
   QColor fill() const { return fill_; }
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
+  QSize minimumSizeHint() const override;
 
 protected:
   void paintEvent(QPaintEvent* event) override;

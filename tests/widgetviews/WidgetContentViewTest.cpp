@@ -78,7 +78,7 @@ void expectNothingClippedOrCut(const Face& face, const QString& pictureName, boo
   if (QWidget* pill = face.join()) {
     QRect area(pill->mapTo(&face.root, QPoint(0, 0)), pill->size());
     EXPECT_TRUE(inside.contains(area));
-    EXPECT_EQ(pill->size(), pill->sizeHint());
+    EXPECT_EQ(pill->height(), pill->sizeHint().height());
   }
   test::rendered(const_cast<WidgetBackground&>(face.root)).save(testing::artifactPath(pictureName));
 }
@@ -223,6 +223,16 @@ TEST(WidgetContentViewTest, LongTextsShrinkThenCutInsideTheWidget) {
     expectNothingClippedOrCut(face, QStringLiteral("widget-long-%1.png").arg(size == WidgetSize::small ? "small" : "medium"),
                               true);
   }
+  // A service name too long for the small face cuts the button's text, not the button.
+  Face longService(meetingsDisplay(item("a", "Sync", kNow + 600, "Very Long Conference Service Name"), false, true, 0),
+                   WidgetSize::small);
+  ASSERT_TRUE(longService.join());
+  EXPECT_LE(longService.join()->width(), 138);
+  expectNothingClippedOrCut(longService, QStringLiteral("widget-small-long-service.png"));
+  // A relative countdown shrinks to fit the small face.
+  Face later(meetingsDisplay(item("a", "Weekly sync", kNow + 8100), false, false, 0), WidgetSize::small);
+  EXPECT_EQ(later.texts("countdown"), QStringList{QStringLiteral("in 2 hr 15 min")});
+  expectNothingClippedOrCut(later, QStringLiteral("widget-small-relative.png"));
   // A two-line title that fits keeps its size and is not cut.
   Face twoLines(meetingsDisplay(item("a", "Design review of the settings", kNow + 600, "Zoom"), false, true, 3),
                 WidgetSize::small);
