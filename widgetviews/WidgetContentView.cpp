@@ -133,7 +133,6 @@ void WidgetContentView::buildMeetings(Date now) {
 
   auto* headline = new QWidget;
   headline->setObjectName(QStringLiteral("headline"));
-  headline->setAccessibleName(qs(meeting.title));
   QVBoxLayout* lines = column(headline, 3);
   addText(lines, "kicker", L10n::text(display_.isNow ? "NOW" : "NEXT"), textStyle(10, QFont::Bold, colors_.highlight));
   // In the small face a two-line title beside the join button is a few pixels too tall, so
@@ -167,6 +166,8 @@ void WidgetContentView::buildMeetings(Date now) {
     addText(lines, "footer", L10n::format("Alerts paused until %@", {shortTime(*display_.pausedUntil)}),
             textStyle(11, QFont::Medium, colors_.highlight, 1, 0.8));
   }
+  headline_ = headline;
+  nameHeadline();
   row->addWidget(headline, 1);
 
   if (size_ != WidgetSize::medium)
@@ -181,7 +182,7 @@ void WidgetContentView::buildMeetings(Date now) {
   for (std::size_t index = 0; index < shown; ++index) {
     const WidgetSnapshot::Meeting& next = display_.later[index];
     auto* entry = new QWidget;
-    entry->setAccessibleName(qs(next.title));
+    entry->setAccessibleName(qs(next.title + ", " + when(next.start, now)));
     auto* entryRow = new QHBoxLayout(entry);
     entryRow->setContentsMargins(0, 0, 0, 0);
     entryRow->setSpacing(7);
@@ -200,8 +201,19 @@ void WidgetContentView::buildMeetings(Date now) {
 }
 
 void WidgetContentView::advance(Date now) {
-  if (countdown_ && display_.headline)
-    countdown_->setText(qs(countdown(*display_.headline, display_.isNow, now)));
+  if (!countdown_ || !display_.headline)
+    return;
+  countdown_->setText(qs(countdown(*display_.headline, display_.isNow, now)));
+  nameHeadline();
+}
+
+void WidgetContentView::nameHeadline() {
+  // A screen reader reads the headline as one element: its lines in order.
+  QStringList spoken;
+  for (QObject* child : headline_->children())
+    if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->accessibleName().isEmpty())
+      spoken << widget->accessibleName();
+  headline_->setAccessibleName(spoken.join(QStringLiteral(", ")));
 }
 
 Url WidgetContentView::tapURL(const WidgetDisplay& display) {

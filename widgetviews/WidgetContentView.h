@@ -57,11 +57,13 @@ public:
 private:
   void buildMessage(const std::string& title, const std::string& detail);
   void buildMeetings(Date now);
+  void nameHeadline();
 
   WidgetDisplay display_;
   WidgetColors colors_;
   WidgetSize size_;
   WidgetText* countdown_ = nullptr;
+  QWidget* headline_ = nullptr;
 };
 
 }  // namespace pondrel

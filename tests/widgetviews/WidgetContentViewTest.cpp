@@ -191,6 +191,8 @@ TEST(WidgetContentViewTest, RunningHeadlineAndTheFooterRules) {
   EXPECT_EQ(running.texts("timeLine"), QStringList{QStringLiteral("Until 9:27 AM")});
   ASSERT_TRUE(running.join());
   EXPECT_EQ(running.join()->accessibleName(), QStringLiteral("Join Zoom"));
+  EXPECT_EQ(running.view->findChild<QWidget*>(QStringLiteral("headline"))->accessibleName(),
+            QStringLiteral("NOW, Weekly sync, Started, Until 9:27 AM, Join Zoom"));
 
   // A pause takes the place line's spot, but not the join button's.
   Face paused(meetingsDisplay(item("a", "Weekly sync", kNow + 1200, "Zoom", "Room 4"), false, false, 0, kNow + 3600),
