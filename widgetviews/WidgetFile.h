@@ -2,6 +2,7 @@
 
 #include "core/companion/WidgetSnapshot.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string_view>
