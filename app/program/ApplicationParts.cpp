@@ -16,7 +16,6 @@
 #include "app/localization/FormatContext.h"
 #include "app/localization/L10n.h"
 #include "app/program/CoordinatorAutomationHost.h"
-#include "app/program/PendingServices.h"
 #include "app/program/SharedDeviceAccount.h"
 #include "app/program/SharedPhoneRelay.h"
 #include "app/program/StandardServices.h"
@@ -42,7 +41,9 @@
 #include "app/slack/SlackStatusService.h"
 #include "app/sound/AlertSound.h"
 #include "app/takeover/TakeoverController.h"
+#include "app/theme/Theme.h"
 #include "app/updates/AppUpdater.h"
+#include "app/widgetfeed/WidgetFeed.h"
 #include "platform/desktop/DesktopBrowserOpener.h"
 #include "platform/files/DataFolder.h"
 #include "platform/secrets/LibsecretVault.h"
@@ -52,6 +53,8 @@
 #include "platform/system/SystemClock.h"
 #include "platform/system/SystemLog.h"
 #include "platform/x11/IdleTime.h"
+#include "widgetviews/WidgetFile.h"
+#include "widgetviews/WidgetReload.h"
 
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -187,7 +190,8 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
       SystemClock::now);
   shared_->slack = slack.get();
   services.slack = std::move(slack);
-  services.widgetFeed = PendingServices::widgetFeed();
+  services.widgetFeed = std::make_unique<WidgetFeed>(WidgetFile::url(), [] { return Theme::look(); },
+                                                     [] { WidgetReload::send(QDBusConnection::sessionBus()); });
   services.deviceAccount = std::make_unique<SharedDeviceAccount>(shared_->deviceAccount);
   PhoneRelay::Presence presence;
   presence.idleSeconds = [] { return IdleTime::seconds().value_or(0); };

@@ -7,11 +7,13 @@
 #include "app/takeover/TakeoverSnapshot.h"
 #include "app/theme/Theme.h"
 #include "app/updates/UpdateFeedProbe.h"
+#include "app/widgetfeed/WidgetPictures.h"
 #include "core/base/Text.h"
 
 #include <QFile>
 
 #include <cmath>
+#include <iostream>
 #include <ostream>
 
 namespace pondrel::CommandLineJobs {
@@ -61,6 +63,12 @@ std::map<JobKind, Writer> writers() {
          return !BannerSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
                                        options.largeText, FormatContext::system());
        }},
+      {JobKind::snapshotWidget,
+       [](const Job& job, const PictureOptions& options) {
+         return !WidgetPictures::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
+                                       options.lookOrDefault());
+       }},
+      {JobKind::widgetSample, [](const Job&, const PictureOptions&) { return WidgetPictures::writeSampleFile(std::cout); }},
   };
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/widgetfeed/WidgetFeeding.h"
+#include "core/companion/WidgetSnapshot.h"
+#include "core/model/SettingsValues.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace pondrel {
+
+/// The application's writer of the widget file. Each refresh makes a snapshot; the file is
+/// rewritten when what the widget shows changed, or, unchanged, at most every 900 seconds so
+/// its writing time stays fresh for the widget's staleness rule. The widget is asked to
+/// reload only when the content changed, so the periodic rewrite never wakes it.
+class WidgetFeed final : public WidgetFeeding {
+public:
+  /// Unchanged content is rewritten no sooner than this after the last write.
+  static constexpr double rewriteAfterSeconds = 900;
+
+  /// `file` is where the widget file goes (none: a build without a widget file, and the feed
+  /// does nothing); `look` gives the current look; `reload` asks the widget to read the file
+  /// again.
+  WidgetFeed(std::optional<std::filesystem::path> file, std::function<Look()> look, std::function<void()> reload);
+
+  void update(const std::vector<MeetingEvent>& events, bool hasCalendarAccess, std::optional<Date> pausedUntil,
+              Date now) override;
+
+  /// The snapshot of the last successful write of this run; never read back from the file.
+  const std::optional<WidgetSnapshot>& last() const { return last_; }
+
+  /// The widget's colours of a look: its palette's background, accent, highlight and
+  /// text-on-accent colours.
+  static WidgetSnapshot::Colors colors(Look look);
+
+private:
+  std::optional<std::filesystem::path> file_;
+  std::function<Look()> look_;
+  std::function<void()> reload_;
+  std::optional<WidgetSnapshot> last_;
+};
+
+}  // namespace pondrel

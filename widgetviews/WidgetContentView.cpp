@@ -1,0 +1,256 @@
+#include "widgetviews/WidgetContentView.h"
+
+#include "app/localization/L10n.h"
+#include "app/localization/PanelFormat.h"
+#include "app/localization/TakeoverFormat.h"
+#include "app/theme/Fonts.h"
+#include "core/companion/WidgetLink.h"
+#include "widgetviews/WidgetText.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace pondrel {
+
+namespace {
+
+/// How many later meetings the medium size lists.
+constexpr std::size_t kLaterShown = 3;
+/// Within this many seconds of the start the countdown is a running timer.
+constexpr double kTimerSeconds = 3600;
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+WidgetText* addText(QBoxLayout* layout, const char* name, const std::string& text, WidgetText::Style style) {
+  auto* widget = new WidgetText(qs(text), std::move(style));
+  widget->setObjectName(QString::fromLatin1(name));
+  layout->addWidget(widget);
+  return widget;
+}
+
+WidgetText::Style textStyle(double size, QFont::Weight weight, const QColor& color, int maxLines = 1,
+                        double minimumScale = 1.0) {
+  return {Fonts::rounded(size, weight), color, maxLines, minimumScale, false};
+}
+
+/// The coloured bar in front of a later meeting.
+class CalendarBar : public QWidget {
+public:
+  explicit CalendarBar(QColor color) : color_(std::move(color)) {
+    setFixedSize(3, 28);
+    setObjectName(QStringLiteral("laterBar"));
+  }
+  QColor color() const { return color_; }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath bar;
+    bar.addRoundedRect(QRectF(rect()), 1.5, 1.5);
+    painter.fillPath(bar, color_);
+  }
+
+private:
+  QColor color_;
+};
+
+QVBoxLayout* column(QWidget* parent, int spacing) {
+  auto* layout = new QVBoxLayout(parent);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(spacing);
+  return layout;
+}
+
+std::string shortTime(Date date) { return TakeoverFormat::time(date); }
+
+int lineHeight(double size, QFont::Weight weight) {
+  return static_cast<int>(std::ceil(QFontMetricsF(Fonts::rounded(size, weight)).height()));
+}
+
+/// How many later meetings the medium size lists: three when they fit, but with a count line
+/// under them the rounded face's taller lines leave room for two only, and a row cut off at
+/// the bottom would hide more than the count does.
+std::size_t laterRowsShown(std::size_t count) {
+  const int height = WidgetContentView::contentHeight(WidgetSize::medium);
+  const int row = std::max(28, lineHeight(12, QFont::DemiBold) + 1 + lineHeight(11, QFont::Normal));
+  const int kicker = lineHeight(10, QFont::Bold);
+  const int countLine = 7 + lineHeight(11, QFont::Normal);
+  auto needed = [&](std::size_t rows, bool withCount) {
+    return kicker + static_cast<int>(rows) * (7 + row) + (withCount ? countLine : 0);
+  };
+  std::size_t shown = std::min(count, kLaterShown);
+  while (shown > 1 && needed(shown, count > shown) > height)
+    --shown;
+  return shown;
+}
+
+}  // namespace
+
+WidgetContentView::WidgetContentView(WidgetDisplay display, const WidgetSnapshot::Colors& colors, WidgetSize size,
+                                     Date now, QWidget* parent)
+    : QWidget(parent), display_(std::move(display)), colors_(WidgetColors::from(colors)), size_(size) {
+  Fonts::ensureLoaded();
+  setAttribute(Qt::WA_TranslucentBackground);
+  switch (display_.kind) {
+  case WidgetDisplay::Kind::openTheApp:
+    buildMessage(L10n::text("Open Pondrel"), L10n::text("It shows your next meeting here while it runs."));
+    break;
+  case WidgetDisplay::Kind::noAccess:
+    buildMessage(L10n::text("No calendar access"), L10n::text("Open Pondrel to allow it."));
+    break;
+  case WidgetDisplay::Kind::empty:
+    buildMessage(L10n::text("Nothing coming up"),
+                 display_.pausedUntil ? L10n::format("Alerts paused until %@.", {shortTime(*display_.pausedUntil)})
+                                      : L10n::text("No meetings in the next two days."));
+    break;
+  case WidgetDisplay::Kind::meetings:
+    buildMeetings(now);
+    break;
+  }
+}
+
+void WidgetContentView::buildMessage(const std::string& title, const std::string& detail) {
+  QVBoxLayout* layout = column(this, 6);
+  addText(layout, "kicker", L10n::text("PONDREL"), textStyle(10, QFont::Bold, colors_.highlight));
+  addText(layout, "messageTitle", title, textStyle(17, QFont::Bold, colors_.text, 2, 0.85));
+  addText(layout, "messageDetail", detail, textStyle(12, QFont::Normal, colors_.dim, 4));
+  layout->addStretch(1);
+}
+
+void WidgetContentView::buildMeetings(Date now) {
+  const WidgetSnapshot::Meeting& meeting = *display_.headline;
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(14);
+
+  auto* headline = new QWidget;
+  headline->setObjectName(QStringLiteral("headline"));
+  QVBoxLayout* lines = column(headline, 3);
+  addText(lines, "kicker", L10n::text(display_.isNow ? "NOW" : "NEXT"), textStyle(10, QFont::Bold, colors_.highlight));
+  // In the small face a two-line title beside the join button is a few pixels too tall, so
+  // the title gets the height the other rows leave and shrinks into it.
+  const bool showsJoin = display_.canJoin && meeting.joinService.has_value();
+  const bool showsFooter = showsJoin || display_.pausedUntil || meeting.place || meeting.joinService;
+  int footerHeight = 0;
+  if (showsJoin)
+    footerHeight = 3 + lineHeight(12, QFont::Bold) + 8;
+  else if (showsFooter)
+    footerHeight = 3 + lineHeight(11, QFont::Medium);
+  WidgetText::Style titleStyle = textStyle(16, QFont::Bold, colors_.text, 2, 0.85);
+  titleStyle.maxHeight = contentHeight(size_) - lineHeight(10, QFont::Bold) - 3 - 3 - lineHeight(26, QFont::ExtraBold) -
+                         3 - lineHeight(12, QFont::Medium) - footerHeight;
+  addText(lines, "title", meeting.title, titleStyle);
+  WidgetText::Style countdownStyle = textStyle(26, QFont::ExtraBold, colors_.accent, 1, 0.6);
+  countdownStyle.tabularDigits = true;
+  countdown_ = addText(lines, "countdown", countdown(meeting, display_.isNow, now), countdownStyle);
+  std::string timeLine = display_.isNow ? L10n::format("Until %@", {shortTime(meeting.end)}) : when(meeting.start, now);
+  addText(lines, "timeLine", timeLine, textStyle(12, QFont::Medium, colors_.dim));
+  lines->addStretch(1);
+  if (showsJoin) {
+    auto* pill = new WidgetPill(qs(L10n::format("Join %@", {*meeting.joinService})), Fonts::rounded(12, QFont::Bold),
+                                colors_.onAccent, colors_.accent);
+    pill->setObjectName(QStringLiteral("join"));
+    lines->addWidget(pill, 0, Qt::AlignLeft);
+  } else if (!display_.pausedUntil) {
+    if (std::optional<std::string> where = meeting.place ? meeting.place : meeting.joinService)
+      addText(lines, "footer", *where, textStyle(11, QFont::Medium, colors_.dim));
+  } else {
+    addText(lines, "footer", L10n::format("Alerts paused until %@", {shortTime(*display_.pausedUntil)}),
+            textStyle(11, QFont::Medium, colors_.highlight, 1, 0.8));
+  }
+  headline_ = headline;
+  nameHeadline();
+  row->addWidget(headline, 1);
+
+  if (size_ != WidgetSize::medium)
+    return;
+  auto* later = new QWidget;
+  later->setObjectName(QStringLiteral("later"));
+  QVBoxLayout* list = column(later, 7);
+  addText(list, "laterKicker", L10n::text("LATER"), textStyle(10, QFont::Bold, colors_.highlight));
+  if (display_.later.empty())
+    addText(list, "nothingLater", L10n::text("Nothing after this."), textStyle(12, QFont::Normal, colors_.dim, 2));
+  std::size_t shown = laterRowsShown(display_.later.size());
+  for (std::size_t index = 0; index < shown; ++index) {
+    const WidgetSnapshot::Meeting& next = display_.later[index];
+    auto* entry = new QWidget;
+    entry->setAccessibleName(qs(next.title + ", " + when(next.start, now)));
+    auto* entryRow = new QHBoxLayout(entry);
+    entryRow->setContentsMargins(0, 0, 0, 0);
+    entryRow->setSpacing(7);
+    entryRow->addWidget(new CalendarBar(widgetColor(next.colorHex.value_or(""), colors_.accent)), 0, Qt::AlignTop);
+    QVBoxLayout* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    addText(texts, "laterTitle", next.title, textStyle(12, QFont::DemiBold, colors_.text));
+    addText(texts, "laterWhen", when(next.start, now), textStyle(11, QFont::Normal, colors_.dim));
+    entryRow->addLayout(texts, 1);
+    list->addWidget(entry);
+  }
+  if (long long extra = static_cast<long long>(display_.later.size() - shown); extra > 0)
+    addText(list, "more", L10n::format("and %lld more", {extra}), textStyle(11, QFont::Normal, colors_.dim));
+  list->addStretch(1);
+  row->addWidget(later, 1);
+}
+
+void WidgetContentView::advance(Date now) {
+  if (!countdown_ || !display_.headline)
+    return;
+  countdown_->setText(qs(countdown(*display_.headline, display_.isNow, now)));
+  nameHeadline();
+}
+
+void WidgetContentView::nameHeadline() {
+  // A screen reader reads the headline as one element: its lines in order.
+  QStringList spoken;
+  for (QObject* child : headline_->children())
+    if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->accessibleName().isEmpty())
+      spoken << widget->accessibleName();
+  headline_->setAccessibleName(spoken.join(QStringLiteral(", ")));
+}
+
+Url WidgetContentView::tapURL(const WidgetDisplay& display) {
+  if (display.kind == WidgetDisplay::Kind::meetings && display.canJoin && display.headline)
+    return WidgetLink::joinURL(display.headline->id);
+  return WidgetLink::openURL();
+}
+
+std::string WidgetContentView::when(Date date, Date now, const FormatContext& context) {
+  std::string time = TakeoverFormat::time(date, context);
+  if (context.calendar.isSameDay(date, now))
+    return time;
+  if (context.calendar.isSameDay(date, context.calendar.startOfNextDay(now)))
+    return L10n::format("Tomorrow, %@", {time});
+  return PanelFormat::weekday(date, context) + " " + time;
+}
+
+std::string WidgetContentView::countdown(const WidgetSnapshot::Meeting& meeting, bool isNow, Date now) {
+  if (isNow)
+    return L10n::text("Started");
+  double ahead = meeting.start - now;
+  if (ahead <= kTimerSeconds) {
+    long long seconds = static_cast<long long>(std::ceil(std::max(0.0, ahead)));
+    char buffer[48];
+    if (seconds >= 3600)
+      std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    else
+      std::snprintf(buffer, sizeof buffer, "%lld:%02lld", seconds / 60, seconds % 60);
+    return buffer;
+  }
+  // A start years away (a damaged file) must not overflow the count.
+  long long minutes = static_cast<long long>(std::min(ahead, 1e12) / 60);
+  long long hours = minutes / 60;
+  long long rest = minutes % 60;
+  if (rest == 0)
+    return L10n::format("in %lld hr", {hours});
+  return L10n::format("in %lld hr %lld min", {hours, rest});
+}
+
+}  // namespace pondrel

@@ -1,0 +1,158 @@
+#include "widgetviews/WidgetText.h"
+
+#include "app/theme/Fonts.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace pondrel {
+
+namespace {
+
+constexpr double kScaleStep = 0.05;
+
+QFont scaled(const QFont& font, double scale) {
+  QFont result = font;
+  result.setPointSizeF(font.pointSizeF() * scale);
+  return result;
+}
+
+int lineHeight(const QFont& font) { return static_cast<int>(std::ceil(QFontMetricsF(font).height())); }
+
+}  // namespace
+
+WidgetText::WidgetText(QString text, Style style, QWidget* parent)
+    : QWidget(parent), text_(std::move(text)), style_(std::move(style)) {
+  // Not Fixed vertically: a fixed policy caps the height at one line, whatever the lines need.
+  QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  setAttribute(Qt::WA_TranslucentBackground);
+  setAccessibleName(text_);
+}
+
+void WidgetText::setText(QString text) {
+  if (text == text_)
+    return;
+  text_ = std::move(text);
+  setAccessibleName(text_);
+  updateGeometry();
+  update();
+}
+
+double WidgetText::widthOf(const QString& line, const QFont& font) const {
+  if (style_.tabularDigits)
+    return Fonts::tabularWidth(line, font);
+  return QFontMetricsF(font).horizontalAdvance(line);
+}
+
+QStringList WidgetText::wrap(const QFont& font, int width) const {
+  if (style_.maxLines <= 1 || style_.tabularDigits)
+    return {text_};
+  QTextLayout layout(text_, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    lines << text_.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return lines;
+}
+
+WidgetText::Fit WidgetText::fit(int width) const {
+  auto fits = [&](const QFont& font, const QStringList& lines) {
+    if (lines.size() > style_.maxLines)
+      return false;
+    if (style_.maxHeight > 0 && lines.size() * lineHeight(font) > style_.maxHeight)
+      return false;
+    for (const QString& line : lines)
+      if (widthOf(line, font) > width)
+        return false;
+    return true;
+  };
+  for (double scale = 1.0; scale >= style_.minimumScale - 1e-9; scale -= kScaleStep) {
+    QFont font = scaled(style_.font, scale);
+    QStringList lines = wrap(font, width);
+    if (fits(font, lines))
+      return {font, lines, false};
+  }
+  // Still too long at the smallest size: keep the lines that fit and cut the last one.
+  QFont font = scaled(style_.font, style_.minimumScale);
+  QStringList lines = wrap(font, width);
+  QStringList kept = lines.mid(0, style_.maxLines);
+  QString rest = lines.mid(style_.maxLines - 1).join(QLatin1Char(' '));
+  kept.last() = QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+  return {font, kept, true};
+}
+
+int WidgetText::heightForWidth(int width) const {
+  Fit shown = fit(width);
+  return static_cast<int>(shown.lines.size()) * lineHeight(shown.font);
+}
+
+QSize WidgetText::sizeHint() const {
+  return {static_cast<int>(std::ceil(widthOf(text_, style_.font))), lineHeight(style_.font)};
+}
+
+QSize WidgetText::minimumSizeHint() const { return {0, lineHeight(style_.font)}; }
+
+void WidgetText::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setPen(style_.color);
+  Fit shown = fit(width());
+  QFontMetricsF metrics(shown.font);
+  double y = 0;
+  for (const QString& line : shown.lines) {
+    if (style_.tabularDigits) {
+      Fonts::drawTabular(painter, QPointF(0, y), line, shown.font);
+    } else {
+      painter.setFont(shown.font);
+      painter.drawText(QPointF(0, y + metrics.ascent()), line);
+    }
+    y += lineHeight(shown.font);
+  }
+}
+
+WidgetPill::WidgetPill(QString text, QFont font, QColor textColor, QColor fill, QWidget* parent)
+    : QWidget(parent), text_(std::move(text)), font_(std::move(font)), textColor_(std::move(textColor)),
+      fill_(std::move(fill)) {
+  // Narrower than its text when the column is: a long service name is cut, not clipped.
+  setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  setAttribute(Qt::WA_TranslucentBackground);
+  setAccessibleName(text_);
+}
+
+QSize WidgetPill::minimumSizeHint() const {
+  return {20 + static_cast<int>(std::ceil(QFontMetricsF(font_).horizontalAdvance(QStringLiteral("\u2026")))),
+          sizeHint().height()};
+}
+
+QSize WidgetPill::sizeHint() const {
+  QFontMetricsF metrics(font_);
+  return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))) + 20,
+          static_cast<int>(std::ceil(metrics.height())) + 8};
+}
+
+void WidgetPill::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QRectF area(rect());
+  QPainterPath capsule;
+  capsule.addRoundedRect(area, area.height() / 2, area.height() / 2);
+  painter.fillPath(capsule, fill_);
+  painter.setFont(font_);
+  painter.setPen(textColor_);
+  QString shown = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, area.width() - 20);
+  painter.drawText(area.adjusted(10, 4, -10, -4), Qt::AlignCenter, shown);
+}
+
+}  // namespace pondrel

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace pondrel {
+
+/// One text of the widget: wrapped into at most `maxLines` lines of the width it is given,
+/// shrinking down to `minimumScale` of its size before the last line is cut with an ellipsis.
+/// It takes the width its column gives it and the height its lines need, so a long title
+/// never pushes the layout wider.
+class WidgetText : public QWidget {
+  Q_OBJECT
+
+public:
+  struct Style {
+    QFont font;
+    QColor color;
+    int maxLines = 1;
+    double minimumScale = 1.0;
+    /// Digits in cells of one width, so a running countdown keeps its size.
+    bool tabularDigits = false;
+    /// The most height the lines may take (0: no limit); the text shrinks to stay inside.
+    int maxHeight = 0;
+  };
+
+  WidgetText(QString text, Style style, QWidget* parent = nullptr);
+
+  QString text() const { return text_; }
+  void setText(QString text);
+  const Style& style() const { return style_; }
+
+  /// What is drawn at `width`: the font after shrinking and the lines, the last one cut.
+  struct Fit {
+    QFont font;
+    QStringList lines;
+    bool cut = false;
+  };
+  Fit fit(int width) const;
+  /// The font and lines at the current width.
+  Fit shown() const { return fit(width()); }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  double widthOf(const QString& line, const QFont& font) const;
+  QStringList wrap(const QFont& font, int width) const;
+
+  QString text_;
+  Style style_;
+};
+
+/// The join button's drawing: a capsule in the accent colour with its text, padded 10 and 4.
+/// It takes no clicks; a click on the widget goes to the widget's link.
+class WidgetPill : public QWidget {
+  Q_OBJECT
+
+public:
+  WidgetPill(QString text, QFont font, QColor textColor, QColor fill, QWidget* parent = nullptr);
+
+  QString text() const { return text_; }
+  QColor fill() const { return fill_; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  QString text_;
+  QFont font_;
+  QColor textColor_;
+  QColor fill_;
+};
+
+}  // namespace pondrel
