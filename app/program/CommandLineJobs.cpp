@@ -3,6 +3,8 @@
 #include "app/headsup/BannerSnapshot.h"
 #include "app/localization/FormatContext.h"
 #include "app/menubar/PanelSnapshot.h"
+#include "app/program/SettingsAccountSnapshot.h"
+#include "app/program/SettingsSnapshot.h"
 #include "app/sharing/ScreenShareDetector.h"
 #include "app/takeover/TakeoverSnapshot.h"
 #include "app/theme/Theme.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <iostream>
 #include <ostream>
 
 namespace pondrel::CommandLineJobs {
@@ -60,6 +63,12 @@ std::map<JobKind, Writer> writers() {
          Theme::use(options.lookOrDefault());
          return !BannerSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
                                        options.largeText, FormatContext::system());
+       }},
+      {JobKind::snapshotSettings,
+       [](const Job& job, const PictureOptions&) { return SettingsSnapshot::write(job.path, std::cout); }},
+      {JobKind::snapshotSettingsAccount,
+       [](const Job& job, const PictureOptions&) {
+         return SettingsAccountSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant);
        }},
   };
 }
