@@ -267,9 +267,8 @@ bool write(const std::string& folder, std::ostream& out) {
   for (SettingsTab tab : allSettingsTabs) {
     // A fresh page, taken out of its window so it can be laid out at the cutting size alone.
     std::unique_ptr<SettingsWindowView> window = samples.controller->makeWindow();
-    std::unique_ptr<QWidget> page(window->page(tab));
-    page->setParent(nullptr);
-    std::vector<QImage> pieces = sections(*page);
+    std::unique_ptr<QWidget> page = window->takePage(tab);
+    std::vector<QImage> pieces = page ? sections(*page) : std::vector<QImage>{};
     for (std::size_t index = 0; index < pieces.size(); ++index)
       if (PictureWriter::save(pieces[index], fileIn(target, sectionName(tab, index))))
         allWritten = false;
