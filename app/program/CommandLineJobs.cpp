@@ -3,6 +3,8 @@
 #include "app/headsup/BannerSnapshot.h"
 #include "app/localization/FormatContext.h"
 #include "app/menubar/PanelSnapshot.h"
+#include "app/program/SettingsAccountSnapshot.h"
+#include "app/program/SettingsSnapshot.h"
 #include "app/sharing/ScreenShareDetector.h"
 #include "app/takeover/TakeoverSnapshot.h"
 #include "app/theme/Theme.h"
@@ -69,6 +71,12 @@ std::map<JobKind, Writer> writers() {
                                        options.lookOrDefault());
        }},
       {JobKind::widgetSample, [](const Job&, const PictureOptions&) { return WidgetPictures::writeSampleFile(std::cout); }},
+      {JobKind::snapshotSettings,
+       [](const Job& job, const PictureOptions&) { return SettingsSnapshot::write(job.path, std::cout); }},
+      {JobKind::snapshotSettingsAccount,
+       [](const Job& job, const PictureOptions&) {
+         return SettingsAccountSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant);
+       }},
   };
 }
 

@@ -20,6 +20,13 @@ void AccountSignInModel::setEmail(std::string email) {
   emit changed();
 }
 
+void AccountSignInModel::showCodeStep(std::string email) {
+  email_ = email;
+  codeSentTo_ = std::move(email);
+  code_.clear();
+  emit changed();
+}
+
 void AccountSignInModel::reload() {
   if (store_.isSignedIn())
     signedInEmail_ = store_.email().value_or(L10n::text("Signed in"));

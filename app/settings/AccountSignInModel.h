@@ -33,6 +33,8 @@ public:
   const std::optional<std::string>& codeSentTo() const { return codeSentTo_; }
   const std::string& email() const { return email_; }
   void setEmail(std::string email);
+  /// Goes to the code step for `email` without asking the server: for pictures.
+  void showCodeStep(std::string email);
   const std::string& code() const { return code_; }
 
   /// Reads whether the computer is signed in, and as whom.

@@ -7,8 +7,11 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolBar>
+
+#include <utility>
 
 namespace pondrel {
 
@@ -30,6 +33,20 @@ QIcon symbolIcon(std::string_view name, const QColor& color) {
 }
 
 std::size_t indexOf(SettingsTab tab) { return static_cast<std::size_t>(tab); }
+
+/// A form taller than the window must scroll: squeezed into the window's height, its rows
+/// would overlap.
+QWidget* scrolling(QWidget* page) {
+  if (qobject_cast<QAbstractScrollArea*>(page))
+    return page;
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setBackgroundRole(QPalette::Window);
+  scroll->setWidget(page);
+  return scroll;
+}
 
 }  // namespace
 
@@ -61,7 +78,8 @@ SettingsWindowView::SettingsWindowView(const std::array<QWidget*, 9>& pages, QWi
     actions_[indexOf(tab)] = action;
     QWidget* page = pages[indexOf(tab)] ? pages[indexOf(tab)] : new QWidget;
     page->setAccessibleName(name);
-    stack_->addWidget(page);
+    pages_[indexOf(tab)] = page;
+    stack_->addWidget(scrolling(page));
     // Only a choice of the user (or a trigger()) reports the tab; select() does not.
     connect(action, &QAction::triggered, this, [this, tab] {
       select(tab);
@@ -82,7 +100,19 @@ void SettingsWindowView::select(SettingsTab tab) {
   setWindowTitle(actions_[indexOf(tab)]->text());
 }
 
-QWidget* SettingsWindowView::page(SettingsTab tab) const { return stack_->widget(static_cast<int>(indexOf(tab))); }
+QWidget* SettingsWindowView::page(SettingsTab tab) const { return pages_[indexOf(tab)]; }
+
+std::unique_ptr<QWidget> SettingsWindowView::takePage(SettingsTab tab) {
+  QWidget* page = std::exchange(pages_[indexOf(tab)], nullptr);
+  if (!page)
+    return nullptr;
+  // A scroll area would keep fitting its page to its own size.
+  if (auto* scroll = qobject_cast<QScrollArea*>(stack_->widget(static_cast<int>(indexOf(tab))));
+      scroll && scroll->widget() == page)
+    scroll->takeWidget();
+  page->setParent(nullptr);
+  return std::unique_ptr<QWidget>(page);
+}
 
 QAction* SettingsWindowView::action(SettingsTab tab) const { return actions_[indexOf(tab)]; }
 

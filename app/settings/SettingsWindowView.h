@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QStackedWidget;
@@ -29,6 +30,9 @@ public:
   /// Shows `tab` without reporting it to `onSelect`.
   void select(SettingsTab tab);
   QWidget* page(SettingsTab tab) const;
+  /// Takes `tab`'s page out of the window, for a picture of the page alone; the window then
+  /// shows an empty page for that tab.
+  std::unique_ptr<QWidget> takePage(SettingsTab tab);
   QAction* action(SettingsTab tab) const;
 
   /// Called with each tab the user chooses.
@@ -36,6 +40,8 @@ public:
 
 private:
   QStackedWidget* stack_;
+  /// The tabs' pages as given; a page that does not scroll itself sits in a scroll area.
+  std::array<QWidget*, 9> pages_{};
   std::array<QAction*, 9> actions_{};
   SettingsTab current_ = SettingsTab::general;
 };

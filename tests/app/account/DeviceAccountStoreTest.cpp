@@ -2,7 +2,7 @@
 #include "app/account/DeviceAccountStore.h"
 #include "platform/system/MemoryDefaults.h"
 #include "support/app/LoopbackHttpServer.h"
-#include "support/platform/MemorySecretVault.h"
+#include "platform/secrets/MemorySecretVault.h"
 
 #include <QCoro/QCoroTask>
 #include <QNetworkAccessManager>

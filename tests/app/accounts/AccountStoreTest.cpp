@@ -3,7 +3,7 @@
 #include "app/accounts/KeychainTokenStore.h"
 #include "app/accounts/SharedOutcome.h"
 #include "platform/system/MemoryDefaults.h"
-#include "support/platform/MemorySecretVault.h"
+#include "platform/secrets/MemorySecretVault.h"
 
 #include <QCoreApplication>
 

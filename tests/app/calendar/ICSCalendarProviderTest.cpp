@@ -3,7 +3,7 @@
 #include "support/app/EventWaiting.h"
 #include "support/app/LoopbackHttpServer.h"
 #include "support/app/PrivateBus.h"
-#include "support/platform/MemorySecretVault.h"
+#include "platform/secrets/MemorySecretVault.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

@@ -1,5 +1,5 @@
 #include "app/calendar/ICSSubscriptionStore.h"
-#include "support/platform/MemorySecretVault.h"
+#include "platform/secrets/MemorySecretVault.h"
 
 #include <gtest/gtest.h>
 

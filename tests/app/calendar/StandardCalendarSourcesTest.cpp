@@ -8,7 +8,7 @@
 #include "app/calendar/RemoteCalendarProvider.h"
 #include "support/app/LoopbackHttpServer.h"
 #include "support/app/PrivateBus.h"
-#include "support/platform/MemorySecretVault.h"
+#include "platform/secrets/MemorySecretVault.h"
 
 #include <QCoroTask>
 #include <QDBusMessage>

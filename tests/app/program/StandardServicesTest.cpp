@@ -3,7 +3,7 @@
 #include "app/headsup/HeadsUpBanner.h"
 #include "app/takeover/TakeoverController.h"
 #include "platform/system/MemoryDefaults.h"
-#include "support/platform/MemorySecretVault.h"
+#include "platform/secrets/MemorySecretVault.h"
 
 #include <gtest/gtest.h>
 

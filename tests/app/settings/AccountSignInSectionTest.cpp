@@ -3,7 +3,7 @@
 #include "app/settings/AccountSignInSection.h"
 #include "app/settings/SectionText.h"
 #include "platform/system/MemoryDefaults.h"
-#include "support/platform/MemorySecretVault.h"
+#include "platform/secrets/MemorySecretVault.h"
 #include "AccountFakes.h"
 #include "SectionTestSupport.h"
 

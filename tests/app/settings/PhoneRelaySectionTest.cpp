@@ -3,7 +3,7 @@
 #include "app/settings/PhoneRelaySection.h"
 #include "app/settings/SettingsStore.h"
 #include "platform/system/MemoryDefaults.h"
-#include "support/platform/MemorySecretVault.h"
+#include "platform/secrets/MemorySecretVault.h"
 #include "AccountFakes.h"
 #include "SectionTestSupport.h"
 

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -149,6 +151,34 @@ TEST(SettingsWindowTest, ClosingHidesAndShowingAgainBringsTheSameWindowAndReload
   EXPECT_EQ(f.builtByOthers, (std::vector<SettingsTab>{SettingsTab::calendars, SettingsTab::alerts,
                                                        SettingsTab::filters, SettingsTab::meetings}));
   EXPECT_NE(first->page(SettingsTab::calendars), nullptr);
+}
+
+TEST(SettingsWindowTest, APageTallerThanTheWindowScrollsAndCanBeTakenOutForAPicture) {
+  std::array<QWidget*, 9> pages{};
+  auto* form = new QWidget;
+  form->setMinimumHeight(1500);
+  auto* scrolling = new QScrollArea;
+  pages[static_cast<std::size_t>(SettingsTab::alerts)] = form;
+  pages[static_cast<std::size_t>(SettingsTab::general)] = scrolling;
+  SettingsWindowView window(pages);
+  window.select(SettingsTab::alerts);
+  PictureWriter::render(window, SettingsWindowView::kDefaultSize);
+  // Kept at its own height inside a scroll area instead of squeezed into the window.
+  EXPECT_EQ(window.page(SettingsTab::alerts), form);
+  EXPECT_NE(qobject_cast<QScrollArea*>(form->parentWidget()->parentWidget()), nullptr);
+  EXPECT_GE(form->height(), 1500);
+  // A page that scrolls itself is placed as it is.
+  EXPECT_NE(qobject_cast<QStackedWidget*>(scrolling->parentWidget()), nullptr);
+  EXPECT_EQ(window.page(SettingsTab::general), scrolling);
+
+  std::unique_ptr<QWidget> taken = window.takePage(SettingsTab::alerts);
+  EXPECT_EQ(taken.get(), form);
+  EXPECT_EQ(form->parentWidget(), nullptr);
+  EXPECT_EQ(window.page(SettingsTab::alerts), nullptr);
+  // Alone, it takes any size: the scroll area no longer fits it to itself.
+  EXPECT_EQ(PictureWriter::render(*taken, QSize(540, 2400)).size(), QSize(540, 2400));
+  EXPECT_EQ(taken->size(), QSize(540, 2400));
+  EXPECT_EQ(window.takePage(SettingsTab::alerts), nullptr);
 }
 
 TEST(SettingsWindowTest, RefreshingCalendarsNeedsNoWindow) {

@@ -7,7 +7,7 @@
 #include "platform/system/MemoryDefaults.h"
 #include "support/app/EventWaiting.h"
 #include "support/app/LoopbackHttpServer.h"
-#include "support/platform/MemorySecretVault.h"
+#include "platform/secrets/MemorySecretVault.h"
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>

@@ -1,6 +1,6 @@
 #include "platform/secrets/LibsecretVault.h"
 #include "support/app/Session.h"
-#include "support/platform/MemorySecretVault.h"
+#include "platform/secrets/MemorySecretVault.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -1,4 +1,4 @@
-#include "support/platform/MemorySecretVault.h"
+#include "platform/secrets/MemorySecretVault.h"
 
 namespace pondrel {
 
