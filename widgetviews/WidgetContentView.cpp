@@ -69,7 +69,6 @@ QVBoxLayout* column(QWidget* parent, int spacing) {
   return layout;
 }
 
-std::string shortTime(Date date) { return TakeoverFormat::time(date); }
 
 int lineHeight(double size, QFont::Weight weight) {
   return static_cast<int>(std::ceil(QFontMetricsF(Fonts::rounded(size, weight)).height()));
@@ -95,8 +94,9 @@ std::size_t laterRowsShown(std::size_t count) {
 }  // namespace
 
 WidgetContentView::WidgetContentView(WidgetDisplay display, const WidgetSnapshot::Colors& colors, WidgetSize size,
-                                     Date now, QWidget* parent)
-    : QWidget(parent), display_(std::move(display)), colors_(WidgetColors::from(colors)), size_(size) {
+                                     Date now, FormatContext context, QWidget* parent)
+    : QWidget(parent), display_(std::move(display)), colors_(WidgetColors::from(colors)), size_(size),
+      context_(std::move(context)) {
   Fonts::ensureLoaded();
   setAttribute(Qt::WA_TranslucentBackground);
   switch (display_.kind) {
@@ -151,7 +151,7 @@ void WidgetContentView::buildMeetings(Date now) {
   WidgetText::Style countdownStyle = textStyle(26, QFont::ExtraBold, colors_.accent, 1, 0.6);
   countdownStyle.tabularDigits = true;
   countdown_ = addText(lines, "countdown", countdown(meeting, display_.isNow, now), countdownStyle);
-  std::string timeLine = display_.isNow ? L10n::format("Until %@", {shortTime(meeting.end)}) : when(meeting.start, now);
+  std::string timeLine = display_.isNow ? L10n::format("Until %@", {shortTime(meeting.end)}) : when(meeting.start, now, context_);
   addText(lines, "timeLine", timeLine, textStyle(12, QFont::Medium, colors_.dim));
   lines->addStretch(1);
   if (showsJoin) {
@@ -182,7 +182,7 @@ void WidgetContentView::buildMeetings(Date now) {
   for (std::size_t index = 0; index < shown; ++index) {
     const WidgetSnapshot::Meeting& next = display_.later[index];
     auto* entry = new QWidget;
-    entry->setAccessibleName(qs(next.title + ", " + when(next.start, now)));
+    entry->setAccessibleName(qs(next.title + ", " + when(next.start, now, context_)));
     auto* entryRow = new QHBoxLayout(entry);
     entryRow->setContentsMargins(0, 0, 0, 0);
     entryRow->setSpacing(7);
@@ -190,7 +190,7 @@ void WidgetContentView::buildMeetings(Date now) {
     QVBoxLayout* texts = new QVBoxLayout;
     texts->setSpacing(1);
     addText(texts, "laterTitle", next.title, textStyle(12, QFont::DemiBold, colors_.text));
-    addText(texts, "laterWhen", when(next.start, now), textStyle(11, QFont::Normal, colors_.dim));
+    addText(texts, "laterWhen", when(next.start, now, context_), textStyle(11, QFont::Normal, colors_.dim));
     entryRow->addLayout(texts, 1);
     list->addWidget(entry);
   }
@@ -221,6 +221,8 @@ Url WidgetContentView::tapURL(const WidgetDisplay& display) {
     return WidgetLink::joinURL(display.headline->id);
   return WidgetLink::openURL();
 }
+
+std::string WidgetContentView::shortTime(Date date) const { return TakeoverFormat::time(date, context_); }
 
 std::string WidgetContentView::when(Date date, Date now, const FormatContext& context) {
   std::string time = TakeoverFormat::time(date, context);

@@ -27,8 +27,9 @@ class WidgetContentView : public QWidget {
   Q_OBJECT
 
 public:
+  /// `context` writes the times of day and places them in days.
   WidgetContentView(WidgetDisplay display, const WidgetSnapshot::Colors& colors, WidgetSize size, Date now,
-                    QWidget* parent = nullptr);
+                    FormatContext context, QWidget* parent = nullptr);
 
   /// The inset of the face from the widget's edges, on every side.
   static constexpr int padding = 16;
@@ -48,13 +49,14 @@ public:
 
   /// A meeting's start in short: its time today, "Tomorrow, " and the time on the next day,
   /// else the abbreviated weekday and the time.
-  static std::string when(Date date, Date now, const FormatContext& context = FormatContext::current());
+  static std::string when(Date date, Date now, const FormatContext& context);
 
   /// The countdown of the headline: "Started" once under way; within an hour a timer down to
   /// the start ("42:00", "1:00:00"); further off the time from now ("in 2 hr 15 min").
   static std::string countdown(const WidgetSnapshot::Meeting& meeting, bool isNow, Date now);
 
 private:
+  std::string shortTime(Date date) const;
   void buildMessage(const std::string& title, const std::string& detail);
   void buildMeetings(Date now);
   void nameHeadline();
@@ -62,6 +64,7 @@ private:
   WidgetDisplay display_;
   WidgetColors colors_;
   WidgetSize size_;
+  FormatContext context_;
   WidgetText* countdown_ = nullptr;
   QWidget* headline_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "app/widgetfeed/WidgetPictures.h"
 
+#include "app/localization/FormatContext.h"
+
 #include "app/theme/Theme.h"
 #include "app/widgetfeed/WidgetFeed.h"
 #include "app/widgets/PictureWriter.h"
@@ -82,7 +84,8 @@ std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, Loo
   root->setFixedSize(points(picture.size));
   auto* layout = new QVBoxLayout(root.get());
   layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-  layout->addWidget(new WidgetContentView(WidgetDisplay::at(now, picture.snapshot), colors, picture.size, now));
+  layout->addWidget(
+      new WidgetContentView(WidgetDisplay::at(now, picture.snapshot), colors, picture.size, now, FormatContext::system()));
   return root;
 }
 

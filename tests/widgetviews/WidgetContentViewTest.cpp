@@ -43,7 +43,7 @@ struct Face {
     root.setFixedSize(points(size));
     auto* layout = new QVBoxLayout(&root);
     layout->setContentsMargins(16, 16, 16, 16);
-    view = new WidgetContentView(std::move(display), WidgetSnapshot::Colors::ember(), size, kNow);
+    view = new WidgetContentView(std::move(display), WidgetSnapshot::Colors::ember(), size, kNow, utcContext());
     layout->addWidget(view);
     root.adjustSize();
     root.setAttribute(Qt::WA_DontShowOnScreen);
@@ -105,7 +105,6 @@ TEST(WidgetContentViewTest, TheMessagesOfTheThreeStates) {
     const char* title;
     const char* detail;
   };
-  FormatContext::Scope scope(utcContext());
   for (const Case& c : std::vector<Case>{
            {WidgetDisplay::openTheApp(), "Open Pondrel", "It shows your next meeting here while it runs."},
            {WidgetDisplay::noAccess(), "No calendar access", "Open Pondrel to allow it."},
@@ -125,7 +124,6 @@ TEST(WidgetContentViewTest, TheMessagesOfTheThreeStates) {
 }
 
 TEST(WidgetContentViewTest, SmallShowsTheHeadlineOnlyAndMediumThreeLaterWithACount) {
-  FormatContext::Scope scope(utcContext());
   Face small(meetingsDisplay(item("a", "Weekly sync", kNow + 2520, "Zoom"), false, false, 3), WidgetSize::small);
   EXPECT_EQ(small.texts("title"), QStringList{QStringLiteral("Weekly sync")});
   EXPECT_EQ(small.texts("kicker"), QStringList{QStringLiteral("NEXT")});
@@ -154,7 +152,6 @@ TEST(WidgetContentViewTest, SmallShowsTheHeadlineOnlyAndMediumThreeLaterWithACou
 }
 
 TEST(WidgetContentViewTest, LaterBarsTakeTheCalendarColourOrTheAccent) {
-  FormatContext::Scope scope(utcContext());
   WidgetDisplay display = meetingsDisplay(item("a", "Weekly sync", kNow + 2520), false, false, 2);
   display.later[0].colorHex = "#2F7CF6";
   Face face(display, WidgetSize::medium);
@@ -170,7 +167,6 @@ TEST(WidgetContentViewTest, LaterBarsTakeTheCalendarColourOrTheAccent) {
 }
 
 TEST(WidgetContentViewTest, CountdownTurnsIntoATimerAnHourBeforeTheStart) {
-  FormatContext::Scope scope(utcContext());
   EXPECT_EQ(WidgetContentView::countdown(item("a", "T", kNow + 3600), false, kNow), "1:00:00");
   EXPECT_EQ(WidgetContentView::countdown(item("a", "T", kNow + 3601), false, kNow), "in 1 hr");
   EXPECT_EQ(WidgetContentView::countdown(item("a", "T", kNow + 8100), false, kNow), "in 2 hr 15 min");
@@ -184,7 +180,6 @@ TEST(WidgetContentViewTest, CountdownTurnsIntoATimerAnHourBeforeTheStart) {
 }
 
 TEST(WidgetContentViewTest, RunningHeadlineAndTheFooterRules) {
-  FormatContext::Scope scope(utcContext());
   Face running(meetingsDisplay(item("a", "Weekly sync", kNow - 180, "Zoom"), true, true, 1), WidgetSize::medium);
   EXPECT_EQ(running.texts("kicker"), QStringList{QStringLiteral("NOW")});
   EXPECT_EQ(running.texts("countdown"), QStringList{QStringLiteral("Started")});
@@ -210,7 +205,6 @@ TEST(WidgetContentViewTest, RunningHeadlineAndTheFooterRules) {
 }
 
 TEST(WidgetContentViewTest, LongTextsShrinkThenCutInsideTheWidget) {
-  FormatContext::Scope scope(utcContext());
   const std::string longTitle = "Quarterly planning review with the extended leadership team and partners";
   WidgetDisplay display = meetingsDisplay(item("a", longTitle, kNow + 600, "Microsoft Teams"), false, true, 4);
   display.later[0].title = longTitle;
