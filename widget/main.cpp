@@ -1,0 +1,37 @@
+#include "platform/system/SystemClock.h"
+#include "platform/system/WallClockScheduler.h"
+#include "widget/NextMeetingWidget.h"
+#include "widget/WidgetCommandLine.h"
+#include "widgetviews/WidgetFile.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  using namespace pondrel;
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("pondrel-widget"));
+  QApplication::setDesktopFileName(QStringLiteral("com.pondrel.Pondrel.Widget"));
+
+  std::optional<WidgetCommandLine> options = WidgetCommandLine::parse(QApplication::arguments());
+  if (!options) {
+    std::fputs("usage: pondrel-widget [--size small|medium] [--preview]\n", stderr);
+    return 2;
+  }
+
+  WallClockScheduler scheduler;
+  NextMeetingWidget widget({options->size, options->preview, WidgetFile::url(), [] { return SystemClock::now(); },
+                            &scheduler, [](const Url& url) {
+                              // Through the desktop's handler of "pondrel:" links, which starts
+                              // Pondrel when it does not run.
+                              QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url.text())));
+                            }});
+  if (!options->preview)
+    widget.listen(QDBusConnection::sessionBus());
+  widget.show();
+  return QApplication::exec();
+}
