@@ -21,7 +21,7 @@ class NextMeetingWidgetView : public QWidget {
 public:
   NextMeetingWidgetView(WidgetSize size, NextMeetingEntry entry, QWidget* parent = nullptr);
 
-  WidgetSize size() const { return size_; }
+  WidgetSize widgetSize() const { return size_; }
   const NextMeetingEntry& entry() const { return entry_; }
   WidgetContentView* content() const { return content_; }
 

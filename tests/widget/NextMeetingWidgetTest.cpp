@@ -85,7 +85,10 @@ TEST_F(WidgetTest, PreviewShowsTheSampleAndOnlyTheMediumSizeListsLaterMeetings) 
   for (WidgetSize size : {WidgetSize::medium, WidgetSize::small}) {
     NextMeetingWidget widget(options(size, true));
     NextMeetingWidgetView& view = *widget.view();
-    EXPECT_EQ(view.size(), points(size)) << "fixed size of the layout";
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.show();
+    EXPECT_EQ(view.widgetSize(), size);
+    EXPECT_EQ(view.QWidget::size(), points(size)) << "fixed size of the layout";
     EXPECT_EQ(textOf(view, "title"), QStringLiteral("Weekly sync"));
     EXPECT_EQ(joinText(view), QStringLiteral("Join Zoom"));
     EXPECT_EQ(textOf(view, "countdown"), QStringLiteral("12:00"));
