@@ -59,8 +59,8 @@ TEST(NextMeetingWidgetInSession, StaysOnTheDesktopLayerAndFollowsTheApplications
   QWindow* handle = window->windowHandle();
   for (const char* state : {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
     EXPECT_TRUE(processEventsUntil([&] { return WindowStates::hasState(handle, state); })) << state;
+  // Sticky: openbox keeps it as the all-desktops number rather than in the state list.
   EXPECT_TRUE(processEventsUntil([&] { return WindowStates::isOnAllDesktops(handle); }));
-  EXPECT_TRUE(WindowStates::hasState(handle, "_NET_WM_STATE_STICKY"));
 
   // The application writes changed content and sends its signal from a connection of its own.
   ASSERT_TRUE(write("Launch go/no-go"));
