@@ -7,21 +7,26 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDesktopServices>
+#include <QStringList>
 #include <QUrl>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
   using namespace pondrel;
-  QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("pondrel-widget"));
-  QApplication::setDesktopFileName(QStringLiteral("com.pondrel.Pondrel.Widget"));
-
-  std::optional<WidgetCommandLine> options = WidgetCommandLine::parse(QApplication::arguments());
+  // Read before the application starts, so a wrong option is told without a display.
+  QStringList arguments;
+  for (int index = 0; index < argc; ++index)
+    arguments << QString::fromLocal8Bit(argv[index]);
+  std::optional<WidgetCommandLine> options = WidgetCommandLine::parse(arguments);
   if (!options) {
     std::fputs("usage: pondrel-widget [--size small|medium] [--preview]\n", stderr);
     return 2;
   }
+
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("pondrel-widget"));
+  QApplication::setDesktopFileName(QStringLiteral("com.pondrel.Pondrel.Widget"));
 
   WallClockScheduler scheduler;
   NextMeetingWidget widget({options->size, options->preview, WidgetFile::url(), [] { return SystemClock::now(); },
