@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
   using namespace pondrel;
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Only X11 (XWayland under a Wayland session) lets a window keep below the others and on
+  // every desktop; a platform named in the environment still wins.
+  setenv("QT_QPA_PLATFORM", "xcb", 0);
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("pondrel-widget"));
   QApplication::setDesktopFileName(QStringLiteral("com.pondrel.Pondrel.Widget"));
