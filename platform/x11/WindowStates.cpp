@@ -89,6 +89,28 @@ void keepOnAllDesktops(QWindow* window) {
   xcb_flush(c);
 }
 
+void keepOnDesktopLayer(QWindow* window) {
+  xcb_connection_t* c = connection();
+  if (!c || !window || !window->handle())
+    return;
+  auto id = static_cast<xcb_window_t>(window->winId());
+  xcb_atom_t state = atom(c, "_NET_WM_STATE");
+  if (state == XCB_ATOM_NONE)
+    return;
+  for (const char* name : {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+    xcb_atom_t wanted = atom(c, name);
+    if (wanted == XCB_ATOM_NONE)
+      continue;
+    if (!window->isVisible()) {
+      if (!listsAtom(c, id, state, wanted))
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &wanted);
+    } else {
+      ask(c, id, state, kAddState, wanted);
+    }
+  }
+  xcb_flush(c);
+}
+
 bool hasState(QWindow* window, const char* stateName) {
   xcb_connection_t* c = connection();
   if (!c || !window || !window->handle())

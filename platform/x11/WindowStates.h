@@ -12,6 +12,12 @@ namespace pondrel::WindowStates {
 /// it; once it is mapped the window manager is asked with client messages.
 void keepOnAllDesktops(QWindow* window);
 
+/// Keeps the window on the desktop layer: below other windows and without an entry in the
+/// taskbar or the pager (`_NET_WM_STATE_BELOW`, `_NET_WM_STATE_SKIP_TASKBAR`,
+/// `_NET_WM_STATE_SKIP_PAGER`). Before the window is mapped the states are written on it;
+/// once it is mapped the window manager is asked with client messages.
+void keepOnDesktopLayer(QWindow* window);
+
 /// Whether `window` is on X11 and lists `stateName` (such as "_NET_WM_STATE_ABOVE") in its
 /// `_NET_WM_STATE` property; false elsewhere.
 bool hasState(QWindow* window, const char* stateName);
