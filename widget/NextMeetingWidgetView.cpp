@@ -7,8 +7,9 @@
 
 namespace pondrel {
 
-NextMeetingWidgetView::NextMeetingWidgetView(WidgetSize size, NextMeetingEntry entry, QWidget* parent)
-    : QWidget(parent), size_(size), entry_(std::move(entry)) {
+NextMeetingWidgetView::NextMeetingWidgetView(WidgetSize size, NextMeetingEntry entry, QWidget* parent,
+                                             FormatContext::Source format)
+    : QWidget(parent), size_(size), format_(std::move(format)), entry_(std::move(entry)) {
   setFixedSize(points(size_));
   setCursor(Qt::PointingHandCursor);
   build();
@@ -24,7 +25,7 @@ void NextMeetingWidgetView::build() {
   delete content_;
   background_ = new WidgetBackground(entry_.colors, 0, this);
   background_->setGeometry(rect());
-  content_ = new WidgetContentView(entry_.display, entry_.colors, size_, entry_.date, this);
+  content_ = new WidgetContentView(entry_.display, entry_.colors, size_, entry_.date, format_(), this);
   const int inset = WidgetContentView::padding;
   content_->setGeometry(rect().adjusted(inset, inset, -inset, -inset));
   background_->show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/localization/FormatContext.h"
 #include "core/base/Date.h"
 #include "core/base/Url.h"
 #include "widget/NextMeetingEntry.h"
@@ -19,7 +20,9 @@ class NextMeetingWidgetView : public QWidget {
   Q_OBJECT
 
 public:
-  NextMeetingWidgetView(WidgetSize size, NextMeetingEntry entry, QWidget* parent = nullptr);
+  /// `format` writes the times; it is asked at each rebuild, so a changed zone shows at once.
+  NextMeetingWidgetView(WidgetSize size, NextMeetingEntry entry, QWidget* parent = nullptr,
+                        FormatContext::Source format = FormatContext::system);
 
   WidgetSize widgetSize() const { return size_; }
   const NextMeetingEntry& entry() const { return entry_; }
@@ -48,6 +51,7 @@ private:
   void build();
 
   WidgetSize size_;
+  FormatContext::Source format_;
   NextMeetingEntry entry_;
   WidgetBackground* background_ = nullptr;
   WidgetContentView* content_ = nullptr;
