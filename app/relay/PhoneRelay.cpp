@@ -54,8 +54,9 @@ void PhoneRelay::forward(const RelayMessage& message) {
   std::string sealed = RelaySeal::seal(message, *sealingKey);
   std::string kind = message.kind == RelayMessage::Kind::alert ? "alert" : "resolve";
   std::string collapseID = sealingKey->collapseID(message.id());
+  ++sendsInFlight_;
   QCoro::connect(account_.sendToPhones(std::move(sealed), std::move(kind), std::move(collapseID)), &context_,
-                 [](const AccountServerResult<int>&) {});
+                 [this](const AccountServerResult<int>&) { --sendsInFlight_; });
 }
 
 std::optional<RelayKey> PhoneRelay::key() {

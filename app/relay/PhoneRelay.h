@@ -59,12 +59,16 @@ public:
   /// refuses it, the old key stays and this answers false.
   bool resetKey();
 
+  /// Messages handed to the account server whose answer has not come back yet.
+  int sendsInFlight() const { return sendsInFlight_; }
+
 private:
   DeviceAccountStore& account_;
   SecretVault& vault_;
   std::function<bool()> isEnabled_;
   Presence presence_;
   std::optional<RelayKey> cached_;
+  int sendsInFlight_ = 0;
   /// Holds the send completions: they do nothing once the relay is gone.
   QObject context_;
 };

@@ -31,6 +31,10 @@ protected:
     });
   }
 
+  // A send still waiting for its answer is let finish, so its coroutine is not left suspended
+  // when the network goes away with the fixture.
+  void TearDown() override { EXPECT_TRUE(pondrel::testing::processEventsUntil([&] { return relay.sendsInFlight() == 0; })); }
+
   void signIn() { vault.save(DeviceAccountStore::service, DeviceAccountStore::tokenEntry, "tok-1"); }
 
   std::optional<std::string> storedKey() {

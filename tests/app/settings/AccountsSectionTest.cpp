@@ -57,6 +57,12 @@ AccountServiceSettings bothSetUp() {
 
 class AccountsSectionTest : public ::testing::Test {
 protected:
+  // A sign-in still waiting at the end is finished, so its coroutine is not left suspended.
+  void TearDown() override {
+    if (model.isBusy() && accounts.pending)
+      finishConnect(AccountError::network("the test is over"));
+  }
+
   void finishConnect(ConnectOutcome outcome) {
     accounts.pending->set(std::move(outcome));
     ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));

@@ -293,13 +293,16 @@ TEST_F(SlackStatusServiceTest, RenewalOutcomes) {
 TEST_F(SlackStatusServiceTest, DisconnectDuringARenewalSendsNoStatus) {
   storeConnection({"xoxe.xoxp-old", "Acme", "xoxe-1-old", now.toUnix() + 10});
   defaults.setFlag("slackStatusEnabled", true);
-  slack.setHandler([this](const LoopbackHttpServer::Request& request) {
+  bool disconnected = false;
+  slack.setHandler([this, &disconnected](const LoopbackHttpServer::Request& request) {
     if (request.target == "/api/oauth.v2.access")
-      QCoro::connect(service().disconnect(), &service(), [] {});
+      QCoro::connect(service().disconnect(), &service(), [&disconnected] { disconnected = true; });
     return LoopbackHttpServer::Response{200, R"({"ok":true,"access_token":"xoxe.xoxp-new","refresh_token":"r"})"};
   });
   wait(service().setStatus(now + 600));
-  QCoreApplication::processEvents();
+  // The disconnect ends with its revoke answered; the test waits for it rather than leave it
+  // suspended.
+  ASSERT_TRUE(pondrel::testing::processEventsUntil([&] { return disconnected; }));
   EXPECT_EQ(paths(), (std::vector<std::string>{"/api/oauth.v2.access", "/api/auth.revoke"}));
   EXPECT_FALSE(service().connection());
   EXPECT_FALSE(store.load());
