@@ -5,11 +5,14 @@
 #include "core/base/Calendar.h"
 #include "core/ics/ICSEvents.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -92,6 +95,31 @@ std::string escaped(std::string_view text) {
   return result;
 }
 
+/// The whole file in one buffer of its size, filled by as few reads as the kernel allows: a
+/// feed of many megabytes is neither grown step by step nor copied on its way to the reader.
+std::optional<std::string> readFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return std::nullopt;
+  struct stat info {};
+  std::optional<std::string> text;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    text.emplace(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t filled = 0;
+    while (filled < text->size()) {
+      ssize_t got = ::read(fd, text->data() + filled, text->size() - filled);
+      if (got < 0 && errno == EINTR)
+        continue;
+      if (got <= 0)
+        break;
+      filled += static_cast<std::size_t>(got);
+    }
+    text->resize(filled);
+  }
+  ::close(fd);
+  return text;
+}
+
 int fail(const std::string& message) {
   std::cerr << "pondrel-ics-dump: " << message << "\n" << kUsage;
   return 2;
@@ -128,15 +156,13 @@ int main(int argc, char** argv) {
   if (!from || !to)
     return fail("cannot read the window");
 
-  std::ifstream stream(*file, std::ios::binary);
-  if (!stream)
+  std::optional<std::string> text = readFile(*file);
+  if (!text)
     return fail("cannot read " + *file);
-  std::stringstream buffer;
-  buffer << stream.rdbuf();
 
   CalendarInfo calendar{"ics", file->substr(file->find_last_of('/') + 1), "file", std::nullopt};
   std::string out;
-  for (const MeetingEvent& meeting : ics::events(buffer.str(), calendar, *from, *to, *zone)) {
+  for (const MeetingEvent& meeting : ics::events(*text, calendar, *from, *to, *zone)) {
     out += iso(meeting.start);
     out += ' ';
     out += iso(meeting.end);

@@ -1,0 +1,99 @@
+// Runs pondrel-ics-dump as a whole process on the generated 10 MB calendar over a 48-hour
+// and a one-year window, and reports each run's wall time and the process's peak memory;
+// where libical is installed, its reader runs the same file and windows beside it, so the
+// ratios come from one run on one machine.
+
+#include "ICSFeedText.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string& feedFile() {
+  static const std::string path = [] {
+    std::string file = (std::filesystem::temp_directory_path() / ("pondrel-bench-" + std::to_string(getpid()) + ".ics")).string();
+    std::string text = pondrel::bench::generateFeed();
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out) {
+      std::fwrite(text.data(), 1, text.size(), out);
+      std::fclose(out);
+    }
+    std::atexit([] { std::filesystem::remove(feedFile()); });
+    return file;
+  }();
+  return path;
+}
+
+struct Finished {
+  double seconds = 0;
+  long peakKiB = 0;
+  bool ok = false;
+};
+
+/// Runs `arguments` with its output thrown away and returns how long it took and its peak
+/// resident memory as the kernel counted it.
+Finished runProcess(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  auto begin = std::chrono::steady_clock::now();
+  pid_t child = fork();
+  if (child == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child)
+    return {};
+  std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+  return {took.count(), usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+void measure(benchmark::State& state, const std::vector<std::string>& arguments) {
+  long peak = 0;
+  for (auto _ : state) {
+    Finished run = runProcess(arguments);
+    if (!run.ok) {
+      state.SkipWithError("the process failed");
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+    peak = std::max(peak, run.peakKiB);
+  }
+  state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
+}
+
+const char* kFrom[] = {"2025-06-10", "2025-01-01"};
+const char* kTo[] = {"2025-06-12", "2026-01-01"};
+
+void BM_WholeProcess_Pondrel(benchmark::State& state) {
+  auto w = state.range(0);
+  measure(state, {PONDREL_ICS_DUMP, feedFile(), "--from", std::string(kFrom[w]) + "T00:00:00Z", "--to",
+                  std::string(kTo[w]) + "T00:00:00Z", "--zone", "Europe/Berlin"});
+}
+BENCHMARK(BM_WholeProcess_Pondrel)->ArgName("year")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+#ifdef PONDREL_LIBICAL_DUMP
+void BM_WholeProcess_Libical(benchmark::State& state) {
+  auto w = state.range(0);
+  measure(state, {PONDREL_LIBICAL_DUMP, feedFile(), kFrom[w], kTo[w]});
+}
+BENCHMARK(BM_WholeProcess_Libical)->ArgName("year")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
