@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
@@ -66,16 +67,16 @@ std::optional<Date> readInstant(std::string_view text, const Calendar& zone) {
   return *utc - (offset[0] == '+' ? seconds : -seconds);
 }
 
-std::string iso(Date date) {
+void appendISO(std::string& out, Date date) {
   LocalDateTime t = Calendar::utc().components(date);
   char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month, t.day, t.hour, t.minute, t.second);
-  return text;
+  int length =
+      std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month, t.day, t.hour, t.minute, t.second);
+  out.append(text, static_cast<std::size_t>(std::max(length, 0)));
 }
 
 /// Keeps one occurrence on one line: control characters are written as escapes.
-std::string escaped(std::string_view text) {
-  std::string result;
+void appendEscaped(std::string& result, std::string_view text) {
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
     if (c == '\n') {
@@ -92,7 +93,6 @@ std::string escaped(std::string_view text) {
       result += c;
     }
   }
-  return result;
 }
 
 /// The whole file in one buffer of its size, filled by as few reads as the kernel allows: a
@@ -161,17 +161,23 @@ int main(int argc, char** argv) {
     return fail("cannot read " + *file);
 
   CalendarInfo calendar{"ics", file->substr(file->find_last_of('/') + 1), "file", std::nullopt};
-  std::string out;
-  for (const MeetingEvent& meeting : ics::events(*text, calendar, *from, *to, *zone)) {
-    out += iso(meeting.start);
-    out += ' ';
-    out += iso(meeting.end);
-    out += ' ';
-    out += escaped(meeting.id);
-    out += ' ';
-    out += escaped(meeting.title);
-    out += '\n';
-  }
-  std::cout << out;
+  // Written as the meetings come, through one buffer, so that a long window is never held.
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  std::string line;
+  ics::eachEvent(*text, calendar, *from, *to, *zone, [&](const MeetingEvent& meeting) {
+    line.clear();
+    appendISO(line, meeting.start);
+    line += ' ';
+    appendISO(line, meeting.end);
+    line += ' ';
+    appendEscaped(line, meeting.id);
+    line += ' ';
+    appendEscaped(line, meeting.title);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  });
+  if (std::fflush(stdout) != 0)
+    return 1;
   return 0;
 }

@@ -596,58 +596,77 @@ std::optional<Parsed> parse(const std::vector<Property>& properties, const Calen
 
 namespace {
 
-/// The meetings of a read feed that touch the window [from, to), sorted by start and id.
-std::vector<MeetingEvent> meetingsOf(const FeedReader& feed, const CalendarInfo& calendar, Date from, Date to) {
-  std::vector<MeetingEvent> meetings;
+/// Hands `visit` the meetings of a read feed that touch the window [from, to), sorted by
+/// start and id, one at a time: the same object is filled anew for each, so a window of
+/// thousands of occurrences neither holds them all nor allocates for each one.
+/// `prepare` learns their number first.
+template <typename Prepare, typename Visit>
+void visitMeetings(const FeedReader& feed, const CalendarInfo& calendar, Date from, Date to, Prepare prepare,
+                   Visit visit) {
   if (!(from < to))
-    return meetings;
-  // The occurrences first, so the meetings are allocated once at their final number; they
-  // come record by record, so each record's shared fields are worked out once.
+    return;
   std::vector<FoundOccurrence> found;
   feed.expand(from, to, [&](std::size_t index, Date start, Date end) {
     found.push_back(FoundOccurrence{index, start, end});
     return found.size();
   });
-  meetings.reserve(found.size());
-  std::size_t templateIndex = std::numeric_limits<std::size_t>::max();
-  MeetingEvent shared;
+  std::stable_sort(found.begin(), found.end(),
+                   [](const FoundOccurrence& a, const FoundOccurrence& b) { return a.start < b.start; });
+  // Equal starts are ordered by id; only they need their ids made before the meetings are.
+  auto idOf = [&](const FoundOccurrence& occurrence) {
+    return RemoteJSON::eventID(calendar.id, feed.records()[occurrence.record].uid, occurrence.start);
+  };
+  std::vector<std::pair<std::string, FoundOccurrence>> tied;
+  for (std::size_t first = 0; first < found.size();) {
+    std::size_t last = first + 1;
+    while (last < found.size() && found[last].start == found[first].start)
+      ++last;
+    if (last - first > 1) {
+      tied.clear();
+      for (std::size_t i = first; i < last; ++i)
+        tied.emplace_back(idOf(found[i]), found[i]);
+      std::stable_sort(tied.begin(), tied.end(),
+                       [](const auto& a, const auto& b) { return text::codePointLess(a.first, b.first); });
+      for (std::size_t i = first; i < last; ++i)
+        found[i] = tied[i - first].second;
+    }
+    first = last;
+  }
+
+  // A record's shared fields are worked out once, and kept only while more of its
+  // occurrences are to come.
+  std::vector<std::uint32_t> remaining(feed.records().size());
+  for (const FoundOccurrence& occurrence : found)
+    ++remaining[occurrence.record];
+  prepare(found.size());
+  std::unordered_map<std::size_t, MeetingEvent> templates;
+  MeetingEvent meeting;
   for (const FoundOccurrence& occurrence : found) {
     const RawRecord& record = feed.records()[occurrence.record];
-    if (occurrence.record != templateIndex) {
-      shared = meetingTemplate(record, calendar);
-      templateIndex = occurrence.record;
+    std::uint32_t& left = remaining[occurrence.record];
+    auto kept = templates.find(occurrence.record);
+    if (kept != templates.end()) {
+      meeting = kept->second;
+    } else if (left > 1) {
+      meeting = templates.emplace(occurrence.record, meetingTemplate(record, calendar)).first->second;
+    } else {
+      meeting = meetingTemplate(record, calendar);
     }
-    MeetingEvent& meeting = meetings.emplace_back(shared);
+    if (--left == 0 && kept != templates.end())
+      templates.erase(kept);
     meeting.id = RemoteJSON::eventID(calendar.id, record.uid, occurrence.start);
     meeting.start = occurrence.start;
     meeting.end = occurrence.end;
+    visit(static_cast<const MeetingEvent&>(meeting));
   }
-  // Sorting positions and then moving each meeting once into its place costs far less than
-  // sorting the meetings themselves.
-  std::vector<std::uint32_t> order(meetings.size());
-  std::iota(order.begin(), order.end(), 0u);
-  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const MeetingEvent& x = meetings[a];
-    const MeetingEvent& y = meetings[b];
-    if (x.start != y.start)
-      return x.start < y.start;
-    return text::codePointLess(x.id, y.id);
-  });
-  // order[i] names the meeting that belongs at i; follow each cycle of that permutation.
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (order[i] == i)
-      continue;
-    MeetingEvent held = std::move(meetings[i]);
-    std::size_t at = i;
-    while (order[at] != i) {
-      std::size_t next = order[at];
-      meetings[at] = std::move(meetings[next]);
-      order[at] = static_cast<std::uint32_t>(at);
-      at = next;
-    }
-    meetings[at] = std::move(held);
-    order[at] = static_cast<std::uint32_t>(at);
-  }
+}
+
+/// The meetings of a read feed that touch the window [from, to), sorted by start and id.
+std::vector<MeetingEvent> meetingsOf(const FeedReader& feed, const CalendarInfo& calendar, Date from, Date to) {
+  std::vector<MeetingEvent> meetings;
+  visitMeetings(
+      feed, calendar, from, to, [&](std::size_t count) { meetings.reserve(count); },
+      [&](const MeetingEvent& meeting) { meetings.push_back(meeting); });
   return meetings;
 }
 
@@ -658,6 +677,13 @@ std::vector<MeetingEvent> events(std::string_view text, const CalendarInfo& cale
   if (!(from < to))
     return {};
   return meetingsOf(FeedReader(text, defaultTimeZone, false), calendar, from, to);
+}
+
+void eachEvent(std::string_view text, const CalendarInfo& calendar, Date from, Date to, const Calendar& defaultTimeZone,
+               const std::function<void(const MeetingEvent&)>& visit) {
+  if (!(from < to))
+    return;
+  visitMeetings(FeedReader(text, defaultTimeZone, false), calendar, from, to, [](std::size_t) {}, visit);
 }
 
 std::vector<RecordOccurrences> occurrences(std::string_view text, Date from, Date to, const Calendar& defaultTimeZone) {
