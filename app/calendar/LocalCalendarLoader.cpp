@@ -207,6 +207,8 @@ LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, 
   LocalCalendarSnapshot snapshot;
   snapshot.zone = zone;
   FileCache next;
+  next.reserve(cache.size());
+  std::string key;
   int rootFD = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   snapshot.hasRoot = rootFD >= 0;
   std::size_t files = 0;
@@ -233,7 +235,10 @@ LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, 
         calendar.info.colorHex = colorHex(*color);
       calendar.path = root / sourceName / calendarName;
       calendar.own = own;
-      for (const std::string& name : entryNames(folder.fd())) {
+      const std::string folderPath = calendar.path.string() + "/";
+      std::vector<std::string> names = entryNames(folder.fd());
+      calendar.files.reserve(names.size());
+      for (const std::string& name : names) {
         if (files >= kMaxFiles)
           break;
         if (!endsWithIcs(name))
@@ -241,32 +246,41 @@ LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, 
         struct stat info {};
         if (::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
           continue;
-        std::string key = (calendar.path / name).string();
+        // One key buffer serves every look-up; an unchanged file's entry moves from the
+        // old cache to the new one as it is, so a reload with nothing changed copies no key.
+        key.assign(folderPath).append(name);
+        FileCache::node_type entry = cache.extract(key);
         std::shared_ptr<const LocalCalendarFile> file;
-        auto cached = cache.find(key);
-        if (cached != cache.end() && fits(*cached->second, stampOf(info), calendar, zoneName)) {
-          file = recovered(cached->second, now, zone);
+        if (entry && fits(*entry.mapped(), stampOf(info), calendar, zoneName)) {
+          file = recovered(entry.mapped(), now, zone);
           ++snapshot.reusedFiles;
         } else {
           file = readItemFile(folder.fd(), name, calendar, now, zone);
-          if (!file)
+          if (!file) {
+            // Counted as dropped with the rest of the old cache.
+            if (entry)
+              cache.insert(std::move(entry));
             continue;
+          }
           ++snapshot.parsedFiles;
         }
         ++files;
         calendar.hasEvents = calendar.hasEvents || file->hasEvents;
         calendar.hasTodos = calendar.hasTodos || file->hasTodos;
         calendar.files.push_back(file);
-        next.emplace(std::move(key), std::move(file));
+        if (entry) {
+          entry.mapped() = std::move(file);
+          next.insert(std::move(entry));
+        } else {
+          next.emplace(key, std::move(file));
+        }
       }
     }
   }
   if (rootFD >= 0)
     ::close(rootFD);
-  for (const auto& [path, file] : cache) {
-    if (!next.count(path))
-      ++snapshot.droppedFiles;
-  }
+  // What is left of the old cache was not met again.
+  snapshot.droppedFiles = cache.size();
   cache = std::move(next);
   return snapshot;
 }
