@@ -5,6 +5,7 @@
 
 #include "core/base/Calendar.h"
 #include "core/ics/ICSEvents.h"
+#include "core/ics/ICSFeed.h"
 #include "ICSFeedText.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <random>
 #include <string>
 
@@ -100,7 +103,38 @@ void run(benchmark::State& state, std::size_t (*reader)(const Window&), bool yea
 void BM_ICS48Hours_Pondrel(benchmark::State& state) { run(state, readWithPondrel, false); }
 void BM_ICSOneYear_Pondrel(benchmark::State& state) { run(state, readWithPondrel, true); }
 
+/// Heap bytes in use, mapped blocks included.
+double heapMiB() {
+  struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// What the application keeps for one subscription: the downloaded text, the feed read from
+// it, and the meetings of the last window asked for (48 hours, or a whole year).
+void BM_ICSSubscriptionKept(benchmark::State& state) {
+  static const Calendar berlin = *Calendar::inZone("Europe/Berlin");
+  CalendarInfo calendar{"ics|bench", "Bench", "Subscribed calendars", std::nullopt};
+  Window w = window(state.range(0) == 1);
+  double kept = 0;
+  for (auto _ : state) {
+    malloc_trim(0);
+    double before = heapMiB();
+    {
+      auto text = std::make_shared<const std::string>(feed());
+      auto read = std::make_shared<const ICSFeed>(text, berlin);
+      std::vector<MeetingEvent> window = read->events(calendar, w.from, w.to);
+      kept = heapMiB() - before;
+      benchmark::DoNotOptimize(window.data());
+    }
+  }
+  double feedMiB = static_cast<double>(feed().size()) / (1024.0 * 1024.0);
+  state.counters["feed_MiB"] = feedMiB;
+  state.counters["kept_MiB"] = kept;
+  state.counters["kept_per_feed"] = kept / feedMiB;
+}
+
 }  // namespace
 
+BENCHMARK(BM_ICSSubscriptionKept)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ICS48Hours_Pondrel)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ICSOneYear_Pondrel)->Unit(benchmark::kMillisecond)->MinTime(2);
