@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace pondrel::LocalCalendarLoader {
@@ -209,6 +210,25 @@ LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, 
   FileCache next;
   next.reserve(cache.size());
   std::string key;
+  // Where the walk along the old cache stands; the index by path is made only when a file
+  // is not where the walk expects it.
+  std::size_t cursor = 0;
+  std::unordered_map<std::string, std::size_t> index;
+  auto previous = [&](const std::string& path) -> CachedFile* {
+    if (cursor < cache.size() && cache[cursor].file && cache[cursor].path == path)
+      return &cache[cursor++];
+    if (index.empty()) {
+      index.reserve(cache.size());
+      for (std::size_t i = 0; i < cache.size(); ++i)
+        index.emplace(cache[i].path, i);
+    }
+    auto found = index.find(path);
+    if (found == index.end() || !cache[found->second].file)
+      return nullptr;
+    cursor = found->second + 1;
+    return &cache[found->second];
+  };
+  std::size_t droppedFiles = 0;
   int rootFD = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   snapshot.hasRoot = rootFD >= 0;
   std::size_t files = 0;
@@ -249,17 +269,18 @@ LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, 
         // One key buffer serves every look-up; an unchanged file's entry moves from the
         // old cache to the new one as it is, so a reload with nothing changed copies no key.
         key.assign(folderPath).append(name);
-        FileCache::node_type entry = cache.extract(key);
+        CachedFile* old = previous(key);
         std::shared_ptr<const LocalCalendarFile> file;
-        if (entry && fits(*entry.mapped(), stampOf(info), calendar, zoneName)) {
-          file = recovered(entry.mapped(), now, zone);
+        if (old && fits(*old->file, stampOf(info), calendar, zoneName)) {
+          file = recovered(old->file, now, zone);
           ++snapshot.reusedFiles;
         } else {
           file = readItemFile(folder.fd(), name, calendar, now, zone);
           if (!file) {
-            // Counted as dropped with the rest of the old cache.
-            if (entry)
-              cache.insert(std::move(entry));
+            if (old) {
+              old->file.reset();
+              ++droppedFiles;
+            }
             continue;
           }
           ++snapshot.parsedFiles;
@@ -268,11 +289,11 @@ LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, 
         calendar.hasEvents = calendar.hasEvents || file->hasEvents;
         calendar.hasTodos = calendar.hasTodos || file->hasTodos;
         calendar.files.push_back(file);
-        if (entry) {
-          entry.mapped() = std::move(file);
-          next.insert(std::move(entry));
+        if (old) {
+          old->file.reset();
+          next.push_back(CachedFile{std::move(old->path), std::move(file)});
         } else {
-          next.emplace(key, std::move(file));
+          next.push_back(CachedFile{key, std::move(file)});
         }
       }
     }
@@ -280,7 +301,8 @@ LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, 
   if (rootFD >= 0)
     ::close(rootFD);
   // What is left of the old cache was not met again.
-  snapshot.droppedFiles = cache.size();
+  snapshot.droppedFiles = droppedFiles + static_cast<std::size_t>(std::count_if(
+                                             cache.begin(), cache.end(), [](const CachedFile& entry) { return entry.file; }));
   cache = std::move(next);
   return snapshot;
 }

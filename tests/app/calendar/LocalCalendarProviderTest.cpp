@@ -137,6 +137,15 @@ TEST_F(LocalCalendarProviderTest, LoadWithNothingChangedParsesNoFile) {
   EXPECT_EQ(under.store->snapshot()->reusedFiles, 6u);
   EXPECT_EQ(under.store->snapshot()->droppedFiles, 1u);
   EXPECT_GT(under.store->revision(), revision);
+
+  // A file that sorts before the others comes in: the rest are still known as they were.
+  ASSERT_TRUE(testing::writeFile(QString::fromStdString((root / "home/personal/0-first.ics").string()),
+                                 "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"));
+  under.store->load();
+  ASSERT_TRUE(under.waitForLoads());
+  EXPECT_EQ(under.store->snapshot()->parsedFiles, 1u);
+  EXPECT_EQ(under.store->snapshot()->reusedFiles, 7u);
+  EXPECT_EQ(under.store->snapshot()->droppedFiles, 0u);
 }
 
 TEST_F(LocalCalendarProviderTest, MeetingsWithoutAZoneMoveWithTheZone) {
