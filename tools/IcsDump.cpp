@@ -3,6 +3,7 @@
 // for tests and debugging; it is built with the project and not installed.
 
 #include "core/base/Calendar.h"
+#include "core/ics/CivilDate.h"
 #include "core/ics/ICSEvents.h"
 
 #include <fcntl.h>
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -67,12 +70,36 @@ std::optional<Date> readInstant(std::string_view text, const Calendar& zone) {
   return *utc - (offset[0] == '+' ? seconds : -seconds);
 }
 
+/// Appends "YYYY-MM-DDTHH:MM:SSZ". Written digit by digit: a year-long window prints tens of
+/// thousands of these, and formatting them was a tenth of the tool's time.
 void appendISO(std::string& out, Date date) {
-  LocalDateTime t = Calendar::utc().components(date);
-  char text[40];
-  int length =
-      std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month, t.day, t.hour, t.minute, t.second);
-  out.append(text, static_cast<std::size_t>(std::max(length, 0)));
+  double unix = std::floor(date.toUnix());
+  auto seconds = static_cast<std::int64_t>(unix);
+  std::int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+  auto inDay = static_cast<int>(seconds - days * 86400);
+  ics::CivilDate civil = ics::civilFromDays(days);
+  int fields[] = {civil.m, civil.d, inDay / 3600, inDay / 60 % 60, inDay % 60};
+  if (civil.y < 0 || civil.y > 9999) {
+    char text[48];
+    int length = std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02dZ", static_cast<long long>(civil.y),
+                               fields[0], fields[1], fields[2], fields[3], fields[4]);
+    out.append(text, static_cast<std::size_t>(std::max(length, 0)));
+    return;
+  }
+  char text[20];
+  auto year = static_cast<int>(civil.y);
+  text[0] = static_cast<char>('0' + year / 1000);
+  text[1] = static_cast<char>('0' + year / 100 % 10);
+  text[2] = static_cast<char>('0' + year / 10 % 10);
+  text[3] = static_cast<char>('0' + year % 10);
+  const char separators[] = {'-', 'T', ':', ':', 'Z'};
+  text[4] = '-';
+  for (int i = 0; i < 5; ++i) {
+    text[5 + 3 * i] = static_cast<char>('0' + fields[i] / 10);
+    text[6 + 3 * i] = static_cast<char>('0' + fields[i] % 10);
+    text[7 + 3 * i] = separators[i];
+  }
+  out.append(text, sizeof text);
 }
 
 /// Keeps one occurrence on one line: control characters are written as escapes.
