@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -124,24 +125,32 @@ void appendEscaped(std::string& result, std::string_view text) {
 
 /// The whole file in one buffer of its size, filled by as few reads as the kernel allows: a
 /// feed of many megabytes is neither grown step by step nor copied on its way to the reader.
-std::optional<std::string> readFile(const std::string& path) {
+/// The whole file in one buffer of its size, filled by as few reads as the kernel allows and
+/// not cleared first: a feed of many megabytes is neither grown step by step, written twice
+/// nor copied on its way to the reader.
+struct FileText {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  std::string_view view() const { return {bytes.get(), size}; }
+};
+
+std::optional<FileText> readFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return std::nullopt;
   struct stat info {};
-  std::optional<std::string> text;
+  std::optional<FileText> text;
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    text.emplace(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t filled = 0;
-    while (filled < text->size()) {
-      ssize_t got = ::read(fd, text->data() + filled, text->size() - filled);
+    auto capacity = static_cast<std::size_t>(info.st_size);
+    text.emplace(FileText{std::unique_ptr<char[]>(new char[std::max<std::size_t>(capacity, 1)]), 0});
+    while (text->size < capacity) {
+      ssize_t got = ::read(fd, text->bytes.get() + text->size, capacity - text->size);
       if (got < 0 && errno == EINTR)
         continue;
       if (got <= 0)
         break;
-      filled += static_cast<std::size_t>(got);
+      text->size += static_cast<std::size_t>(got);
     }
-    text->resize(filled);
   }
   ::close(fd);
   return text;
@@ -183,7 +192,7 @@ int main(int argc, char** argv) {
   if (!from || !to)
     return fail("cannot read the window");
 
-  std::optional<std::string> text = readFile(*file);
+  std::optional<FileText> text = readFile(*file);
   if (!text)
     return fail("cannot read " + *file);
 
@@ -192,7 +201,7 @@ int main(int argc, char** argv) {
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   std::string line;
-  ics::eachEvent(*text, calendar, *from, *to, *zone, [&](const MeetingEvent& meeting) {
+  ics::eachEvent(text->view(), calendar, *from, *to, *zone, [&](const MeetingEvent& meeting) {
     line.clear();
     appendISO(line, meeting.start);
     line += ' ';

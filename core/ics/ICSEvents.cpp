@@ -778,7 +778,7 @@ void visitMeetings(const FeedReader& feed, const CalendarInfo& calendar, Date fr
     }
     if (--left == 0 && kept != templates.end())
       templates.erase(kept);
-    meeting.id = RemoteJSON::eventID(calendar.id, record.uid, occurrence.start);
+    RemoteJSON::assignEventID(meeting.id, calendar.id, record.uid, occurrence.start);
     meeting.start = occurrence.start;
     meeting.end = occurrence.end;
     visit(static_cast<const MeetingEvent&>(meeting));
