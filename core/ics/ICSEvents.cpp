@@ -18,7 +18,6 @@
 #include <memory>
 #include <numeric>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace pondrel::ics {
 
@@ -594,6 +593,9 @@ void FeedReader::expand(Date from, Date to, Emit emit) const {
   auto inWindow = [&](Date start, Date end) { return start < to && (end > from || start >= from); };
   std::int64_t budget = kPeriodBudgetPerFeed;
   std::size_t kept = 0;
+  // The starts a record has given already, ascending; one list serves every record, so
+  // candidates cost no allocation each.
+  std::vector<std::int64_t> seen;
   for (std::size_t index = 0; index < records_.size(); ++index) {
     const RawRecord& record = records_[index];
     if (record.isCancelled)
@@ -613,12 +615,19 @@ void FeedReader::expand(Date from, Date to, Emit emit) const {
     const Rule* rule = record.rule();
     bool checkDays = !exDays.empty() || (replacedHere && !replacedHere->days.empty());
     bool manyCandidates = rule || !rdates.empty();
-    std::unordered_set<std::int64_t> seen;
+    seen.clear();
+    auto firstTime = [&](std::int64_t t) {
+      auto at = std::lower_bound(seen.begin(), seen.end(), t);
+      if (at != seen.end() && *at == t)
+        return false;
+      seen.insert(at, t);
+      return true;
+    };
 
     // Answers whether the record's remaining candidates are still wanted.
     auto consider = [&](Date start) {
       std::int64_t t = wholeSeconds(start);
-      if (manyCandidates && !seen.insert(t).second)
+      if (manyCandidates && !firstTime(t))
         return true;
       if (contains(exTimes, t) || (replacedHere && contains(replacedHere->times, t)))
         return true;
