@@ -8,11 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -41,27 +39,35 @@ struct Finished {
   bool ok = false;
 };
 
-/// Runs `arguments` with its output thrown away and returns how long it took and its peak
+/// Runs `arguments` through pondrel-process-peak and returns how long it took and its peak
 /// resident memory as the kernel counted it.
 Finished runProcess(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
+  std::vector<char*> argv{const_cast<char*>(PONDREL_PROCESS_PEAK)};
   for (const std::string& argument : arguments)
     argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  auto begin = std::chrono::steady_clock::now();
+  int fds[2];
+  if (pipe(fds) != 0)
+    return {};
   pid_t child = fork();
   if (child == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
+    close(fds[0]);
+    dup2(fds[1], STDOUT_FILENO);
     execv(argv[0], argv.data());
     _exit(127);
   }
+  close(fds[1]);
+  char text[64] = {};
+  ssize_t got = read(fds[0], text, sizeof text - 1);
+  close(fds[0]);
   int status = 0;
-  rusage usage{};
-  if (child < 0 || wait4(child, &status, 0, &usage) != child)
+  if (child < 0 || waitpid(child, &status, 0) != child || got <= 0)
     return {};
-  std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-  return {took.count(), usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+  Finished run;
+  if (std::sscanf(text, "%lf %ld", &run.seconds, &run.peakKiB) != 2)
+    return {};
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
 }
 
 void measure(benchmark::State& state, const std::vector<std::string>& arguments) {
