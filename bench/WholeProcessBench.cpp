@@ -18,19 +18,31 @@
 
 namespace {
 
-const std::string& feedFile() {
-  static const std::string path = [] {
-    std::string file = (std::filesystem::temp_directory_path() / ("pondrel-bench-" + std::to_string(getpid()) + ".ics")).string();
+/// The generated calendar as a file of its own, removed when the benchmark ends.
+class FeedFile {
+public:
+  FeedFile() : path_((std::filesystem::temp_directory_path() / ("pondrel-bench-" + std::to_string(getpid()) + ".ics")).string()) {
     std::string text = pondrel::bench::generateFeed();
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (out) {
+    if (std::FILE* out = std::fopen(path_.c_str(), "wb")) {
       std::fwrite(text.data(), 1, text.size(), out);
       std::fclose(out);
     }
-    std::atexit([] { std::filesystem::remove(feedFile()); });
-    return file;
-  }();
-  return path;
+  }
+  ~FeedFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+  FeedFile(const FeedFile&) = delete;
+  FeedFile& operator=(const FeedFile&) = delete;
+  const std::string& path() const { return path_; }
+
+private:
+  std::string path_;
+};
+
+const std::string& feedFile() {
+  static const FeedFile file;
+  return file.path();
 }
 
 struct Finished {
