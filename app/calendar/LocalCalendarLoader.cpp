@@ -123,9 +123,28 @@ std::optional<std::string> readFile(int folder, const std::string& name, std::si
   return readOpened(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC), limit, stamp);
 }
 
+/// A metadata file's bytes: those of the last load while its stamp is unchanged, else read
+/// afresh; none when missing, not a regular file or too large. Entries go from `cache` to
+/// `next`, so that the cache holds only the files of the latest load.
+std::optional<std::string> metadataBytes(const FileCache& cache, FileCache& next, int folder,
+                                         const std::filesystem::path& path, const char* name) {
+  struct stat info {};
+  if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+    return std::nullopt;
+  std::string key = (path / name).string();
+  auto known = cache.texts.find(key);
+  if (known != cache.texts.end() && known->second.stamp == stampOf(info)) {
+    next.texts.insert_or_assign(key, known->second);
+    return known->second.bytes;
+  }
+  CachedText read;
+  read.bytes = readFile(folder, name, kMaxMetadataBytes, &read.stamp);
+  next.texts.insert_or_assign(key, read);
+  return read.bytes;
+}
+
 /// A metadata file's text, trimmed; none when missing, unreadable, blank or not UTF-8.
-std::optional<std::string> metadata(int folder, const char* name) {
-  std::optional<std::string> bytes = readFile(folder, name, kMaxMetadataBytes, nullptr);
+std::optional<std::string> metadata(std::optional<std::string> bytes) {
   if (!bytes || !text::isValidUtf8(*bytes))
     return std::nullopt;
   std::string value = text::trimmed(*bytes);
@@ -208,25 +227,26 @@ LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, 
   LocalCalendarSnapshot snapshot;
   snapshot.zone = zone;
   FileCache next;
-  next.reserve(cache.size());
+  std::vector<CachedFile>& items = cache.files;
+  next.files.reserve(items.size());
   std::string key;
   // Where the walk along the old cache stands; the index by path is made only when a file
   // is not where the walk expects it.
   std::size_t cursor = 0;
   std::unordered_map<std::string, std::size_t> index;
   auto previous = [&](const std::string& path) -> CachedFile* {
-    if (cursor < cache.size() && cache[cursor].file && cache[cursor].path == path)
-      return &cache[cursor++];
+    if (cursor < items.size() && items[cursor].file && items[cursor].path == path)
+      return &items[cursor++];
     if (index.empty()) {
-      index.reserve(cache.size());
-      for (std::size_t i = 0; i < cache.size(); ++i)
-        index.emplace(cache[i].path, i);
+      index.reserve(items.size());
+      for (std::size_t i = 0; i < items.size(); ++i)
+        index.emplace(items[i].path, i);
     }
     auto found = index.find(path);
-    if (found == index.end() || !cache[found->second].file)
+    if (found == index.end() || !items[found->second].file)
       return nullptr;
     cursor = found->second + 1;
-    return &cache[found->second];
+    return &items[found->second];
   };
   std::size_t droppedFiles = 0;
   int rootFD = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -237,9 +257,11 @@ LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, 
     Folder source(rootFD, sourceName);
     if (!source)
       continue;
-    std::string sourceTitle = metadata(source.fd(), "displayname").value_or(sourceName);
+    const std::filesystem::path sourcePath = root / sourceName;
+    std::string sourceTitle =
+        metadata(metadataBytes(cache, next, source.fd(), sourcePath, "displayname")).value_or(sourceName);
     LocalEventReader::OwnAddresses own;
-    if (std::optional<std::string> owner = readFile(source.fd(), "owner", kMaxMetadataBytes, nullptr))
+    if (std::optional<std::string> owner = metadataBytes(cache, next, source.fd(), sourcePath, "owner"))
       own = LocalEventReader::ownAddresses(*owner);
     for (const std::string& calendarName : folderNames(source.fd())) {
       if (snapshot.calendars.size() >= kMaxCalendars)
@@ -249,11 +271,12 @@ LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, 
         continue;
       LocalCalendarFolder& calendar = snapshot.calendars.emplace_back();
       calendar.info.id = sourceName + "/" + calendarName;
-      calendar.info.title = metadata(folder.fd(), "displayname").value_or(calendarName);
+      calendar.path = sourcePath / calendarName;
+      calendar.info.title =
+          metadata(metadataBytes(cache, next, folder.fd(), calendar.path, "displayname")).value_or(calendarName);
       calendar.info.sourceTitle = sourceTitle;
-      if (std::optional<std::string> color = metadata(folder.fd(), "color"))
+      if (std::optional<std::string> color = metadata(metadataBytes(cache, next, folder.fd(), calendar.path, "color")))
         calendar.info.colorHex = colorHex(*color);
-      calendar.path = root / sourceName / calendarName;
       calendar.own = own;
       const std::string folderPath = calendar.path.string() + "/";
       std::vector<std::string> names = entryNames(folder.fd());
@@ -291,9 +314,9 @@ LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, 
         calendar.files.push_back(file);
         if (old) {
           old->file.reset();
-          next.push_back(CachedFile{std::move(old->path), std::move(file)});
+          next.files.push_back(CachedFile{std::move(old->path), std::move(file)});
         } else {
-          next.push_back(CachedFile{key, std::move(file)});
+          next.files.push_back(CachedFile{key, std::move(file)});
         }
       }
     }
@@ -302,7 +325,7 @@ LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, 
     ::close(rootFD);
   // What is left of the old cache was not met again.
   snapshot.droppedFiles = droppedFiles + static_cast<std::size_t>(std::count_if(
-                                             cache.begin(), cache.end(), [](const CachedFile& entry) { return entry.file; }));
+                                             items.begin(), items.end(), [](const CachedFile& entry) { return entry.file; }));
   cache = std::move(next);
   return snapshot;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 /// Reads the local calendar folders: ROOT/SOURCE/CALENDAR/*.ics, the layout that
@@ -36,9 +37,18 @@ struct CachedFile {
   std::string path;
   std::shared_ptr<const LocalCalendarFile> file;
 };
-/// The files of the last load in the order it met them, which the next load meets them in
-/// again unless the tree changed: a reload walks it along instead of looking every file up.
-using FileCache = std::vector<CachedFile>;
+/// A metadata file ("displayname", "color", "owner") as last read.
+struct CachedText {
+  FileStamp stamp;
+  std::optional<std::string> bytes;
+};
+/// What the last load read. Its item files in the order it met them, which the next load
+/// meets them in again unless the tree changed: a reload walks along them instead of looking
+/// every file up. Its metadata files by path, read again only when their stamp changed.
+struct FileCache {
+  std::vector<CachedFile> files;
+  std::unordered_map<std::string, CachedText> texts;
+};
 
 /// Reads the tree under `root`, taking unchanged files from `cache`, which afterwards holds
 /// exactly the files of this load. A missing or unreadable root gives an empty snapshot
