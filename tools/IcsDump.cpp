@@ -3,13 +3,21 @@
 // for tests and debugging; it is built with the project and not installed.
 
 #include "core/base/Calendar.h"
+#include "core/ics/CivilDate.h"
 #include "core/ics/ICSEvents.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -63,16 +71,40 @@ std::optional<Date> readInstant(std::string_view text, const Calendar& zone) {
   return *utc - (offset[0] == '+' ? seconds : -seconds);
 }
 
-std::string iso(Date date) {
-  LocalDateTime t = Calendar::utc().components(date);
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month, t.day, t.hour, t.minute, t.second);
-  return text;
+/// Appends "YYYY-MM-DDTHH:MM:SSZ". Written digit by digit: a year-long window prints tens of
+/// thousands of these, and formatting them was a tenth of the tool's time.
+void appendISO(std::string& out, Date date) {
+  double unix = std::floor(date.toUnix());
+  auto seconds = static_cast<std::int64_t>(unix);
+  std::int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+  auto inDay = static_cast<int>(seconds - days * 86400);
+  ics::CivilDate civil = ics::civilFromDays(days);
+  int fields[] = {civil.m, civil.d, inDay / 3600, inDay / 60 % 60, inDay % 60};
+  if (civil.y < 0 || civil.y > 9999) {
+    char text[48];
+    int length = std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02dZ", static_cast<long long>(civil.y),
+                               fields[0], fields[1], fields[2], fields[3], fields[4]);
+    out.append(text, static_cast<std::size_t>(std::max(length, 0)));
+    return;
+  }
+  char text[20];
+  auto year = static_cast<int>(civil.y);
+  text[0] = static_cast<char>('0' + year / 1000);
+  text[1] = static_cast<char>('0' + year / 100 % 10);
+  text[2] = static_cast<char>('0' + year / 10 % 10);
+  text[3] = static_cast<char>('0' + year % 10);
+  const char separators[] = {'-', 'T', ':', ':', 'Z'};
+  text[4] = '-';
+  for (int i = 0; i < 5; ++i) {
+    text[5 + 3 * i] = static_cast<char>('0' + fields[i] / 10);
+    text[6 + 3 * i] = static_cast<char>('0' + fields[i] % 10);
+    text[7 + 3 * i] = separators[i];
+  }
+  out.append(text, sizeof text);
 }
 
 /// Keeps one occurrence on one line: control characters are written as escapes.
-std::string escaped(std::string_view text) {
-  std::string result;
+void appendEscaped(std::string& result, std::string_view text) {
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
     if (c == '\n') {
@@ -89,7 +121,39 @@ std::string escaped(std::string_view text) {
       result += c;
     }
   }
-  return result;
+}
+
+/// The whole file in one buffer of its size, filled by as few reads as the kernel allows: a
+/// feed of many megabytes is neither grown step by step nor copied on its way to the reader.
+/// The whole file in one buffer of its size, filled by as few reads as the kernel allows and
+/// not cleared first: a feed of many megabytes is neither grown step by step, written twice
+/// nor copied on its way to the reader.
+struct FileText {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  std::string_view view() const { return {bytes.get(), size}; }
+};
+
+std::optional<FileText> readFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return std::nullopt;
+  struct stat info {};
+  std::optional<FileText> text;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    auto capacity = static_cast<std::size_t>(info.st_size);
+    text.emplace(FileText{std::unique_ptr<char[]>(new char[std::max<std::size_t>(capacity, 1)]), 0});
+    while (text->size < capacity) {
+      ssize_t got = ::read(fd, text->bytes.get() + text->size, capacity - text->size);
+      if (got < 0 && errno == EINTR)
+        continue;
+      if (got <= 0)
+        break;
+      text->size += static_cast<std::size_t>(got);
+    }
+  }
+  ::close(fd);
+  return text;
 }
 
 int fail(const std::string& message) {
@@ -128,24 +192,28 @@ int main(int argc, char** argv) {
   if (!from || !to)
     return fail("cannot read the window");
 
-  std::ifstream stream(*file, std::ios::binary);
-  if (!stream)
+  std::optional<FileText> text = readFile(*file);
+  if (!text)
     return fail("cannot read " + *file);
-  std::stringstream buffer;
-  buffer << stream.rdbuf();
 
   CalendarInfo calendar{"ics", file->substr(file->find_last_of('/') + 1), "file", std::nullopt};
-  std::string out;
-  for (const MeetingEvent& meeting : ics::events(buffer.str(), calendar, *from, *to, *zone)) {
-    out += iso(meeting.start);
-    out += ' ';
-    out += iso(meeting.end);
-    out += ' ';
-    out += escaped(meeting.id);
-    out += ' ';
-    out += escaped(meeting.title);
-    out += '\n';
-  }
-  std::cout << out;
+  // Written as the meetings come, through one buffer, so that a long window is never held.
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  std::string line;
+  ics::eachEvent(text->view(), calendar, *from, *to, *zone, [&](const MeetingEvent& meeting) {
+    line.clear();
+    appendISO(line, meeting.start);
+    line += ' ';
+    appendISO(line, meeting.end);
+    line += ' ';
+    appendEscaped(line, meeting.id);
+    line += ' ';
+    appendEscaped(line, meeting.title);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  });
+  if (std::fflush(stdout) != 0)
+    return 1;
   return 0;
 }

@@ -207,6 +207,9 @@ QCoro::Task<ICSResult<std::string>> download(Url address, Settings settings, QPo
     QVariant length = watched->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toULongLong() > kMaxBytes)
       halt(Stop::tooLarge);
+    // A body of announced size is taken into one buffer, never regrown on the way.
+    else if (length.isValid())
+      body.reserve(static_cast<std::size_t>(length.toULongLong()));
   }));
   connections.add(QObject::connect(watched, &QNetworkReply::readyRead, [&, watched] {
     heard();
@@ -214,7 +217,7 @@ QCoro::Task<ICSResult<std::string>> download(Url address, Settings settings, QPo
     // After a stop the rest is read and dropped, so that Qt's buffer never fills and stalls.
     if (stop != Stop::none)
       return;
-    body += received.toStdString();
+    body.append(received.constData(), static_cast<std::size_t>(received.size()));
     if (body.size() > kMaxBytes)
       halt(Stop::tooLarge);
   }));
@@ -252,7 +255,8 @@ QCoro::Task<ICSResult<std::string>> download(Url address, Settings settings, QPo
                             settings.reachability ? *settings.reachability : SystemNetworkReachability::shared());
   if (refused)
     co_return *refused;
-  body += watched->readAll().toStdString();
+  QByteArray rest = watched->readAll();
+  body.append(rest.constData(), static_cast<std::size_t>(rest.size()));
   if (body.size() > kMaxBytes)
     co_return ICSSubscriptionError::tooLarge();
   co_return feedText(std::move(body));

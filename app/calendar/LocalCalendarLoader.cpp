@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace pondrel::LocalCalendarLoader {
@@ -122,9 +123,28 @@ std::optional<std::string> readFile(int folder, const std::string& name, std::si
   return readOpened(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC), limit, stamp);
 }
 
+/// A metadata file's bytes: those of the last load while its stamp is unchanged, else read
+/// afresh; none when missing, not a regular file or too large. Entries go from `cache` to
+/// `next`, so that the cache holds only the files of the latest load.
+std::optional<std::string> metadataBytes(const FileCache& cache, FileCache& next, int folder,
+                                         const std::filesystem::path& path, const char* name) {
+  struct stat info {};
+  if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+    return std::nullopt;
+  std::string key = (path / name).string();
+  auto known = cache.texts.find(key);
+  if (known != cache.texts.end() && known->second.stamp == stampOf(info)) {
+    next.texts.insert_or_assign(key, known->second);
+    return known->second.bytes;
+  }
+  CachedText read;
+  read.bytes = readFile(folder, name, kMaxMetadataBytes, &read.stamp);
+  next.texts.insert_or_assign(key, read);
+  return read.bytes;
+}
+
 /// A metadata file's text, trimmed; none when missing, unreadable, blank or not UTF-8.
-std::optional<std::string> metadata(int folder, const char* name) {
-  std::optional<std::string> bytes = readFile(folder, name, kMaxMetadataBytes, nullptr);
+std::optional<std::string> metadata(std::optional<std::string> bytes) {
   if (!bytes || !text::isValidUtf8(*bytes))
     return std::nullopt;
   std::string value = text::trimmed(*bytes);
@@ -207,6 +227,28 @@ LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, 
   LocalCalendarSnapshot snapshot;
   snapshot.zone = zone;
   FileCache next;
+  std::vector<CachedFile>& items = cache.files;
+  next.files.reserve(items.size());
+  std::string key;
+  // Where the walk along the old cache stands; the index by path is made only when a file
+  // is not where the walk expects it.
+  std::size_t cursor = 0;
+  std::unordered_map<std::string, std::size_t> index;
+  auto previous = [&](const std::string& path) -> CachedFile* {
+    if (cursor < items.size() && items[cursor].file && items[cursor].path == path)
+      return &items[cursor++];
+    if (index.empty()) {
+      index.reserve(items.size());
+      for (std::size_t i = 0; i < items.size(); ++i)
+        index.emplace(items[i].path, i);
+    }
+    auto found = index.find(path);
+    if (found == index.end() || !items[found->second].file)
+      return nullptr;
+    cursor = found->second + 1;
+    return &items[found->second];
+  };
+  std::size_t droppedFiles = 0;
   int rootFD = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   snapshot.hasRoot = rootFD >= 0;
   std::size_t files = 0;
@@ -215,9 +257,11 @@ LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, 
     Folder source(rootFD, sourceName);
     if (!source)
       continue;
-    std::string sourceTitle = metadata(source.fd(), "displayname").value_or(sourceName);
+    const std::filesystem::path sourcePath = root / sourceName;
+    std::string sourceTitle =
+        metadata(metadataBytes(cache, next, source.fd(), sourcePath, "displayname")).value_or(sourceName);
     LocalEventReader::OwnAddresses own;
-    if (std::optional<std::string> owner = readFile(source.fd(), "owner", kMaxMetadataBytes, nullptr))
+    if (std::optional<std::string> owner = metadataBytes(cache, next, source.fd(), sourcePath, "owner"))
       own = LocalEventReader::ownAddresses(*owner);
     for (const std::string& calendarName : folderNames(source.fd())) {
       if (snapshot.calendars.size() >= kMaxCalendars)
@@ -227,13 +271,17 @@ LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, 
         continue;
       LocalCalendarFolder& calendar = snapshot.calendars.emplace_back();
       calendar.info.id = sourceName + "/" + calendarName;
-      calendar.info.title = metadata(folder.fd(), "displayname").value_or(calendarName);
+      calendar.path = sourcePath / calendarName;
+      calendar.info.title =
+          metadata(metadataBytes(cache, next, folder.fd(), calendar.path, "displayname")).value_or(calendarName);
       calendar.info.sourceTitle = sourceTitle;
-      if (std::optional<std::string> color = metadata(folder.fd(), "color"))
+      if (std::optional<std::string> color = metadata(metadataBytes(cache, next, folder.fd(), calendar.path, "color")))
         calendar.info.colorHex = colorHex(*color);
-      calendar.path = root / sourceName / calendarName;
       calendar.own = own;
-      for (const std::string& name : entryNames(folder.fd())) {
+      const std::string folderPath = calendar.path.string() + "/";
+      std::vector<std::string> names = entryNames(folder.fd());
+      calendar.files.reserve(names.size());
+      for (const std::string& name : names) {
         if (files >= kMaxFiles)
           break;
         if (!endsWithIcs(name))
@@ -241,32 +289,43 @@ LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, 
         struct stat info {};
         if (::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
           continue;
-        std::string key = (calendar.path / name).string();
+        // One key buffer serves every look-up; an unchanged file's entry moves from the
+        // old cache to the new one as it is, so a reload with nothing changed copies no key.
+        key.assign(folderPath).append(name);
+        CachedFile* old = previous(key);
         std::shared_ptr<const LocalCalendarFile> file;
-        auto cached = cache.find(key);
-        if (cached != cache.end() && fits(*cached->second, stampOf(info), calendar, zoneName)) {
-          file = recovered(cached->second, now, zone);
+        if (old && fits(*old->file, stampOf(info), calendar, zoneName)) {
+          file = recovered(old->file, now, zone);
           ++snapshot.reusedFiles;
         } else {
           file = readItemFile(folder.fd(), name, calendar, now, zone);
-          if (!file)
+          if (!file) {
+            if (old) {
+              old->file.reset();
+              ++droppedFiles;
+            }
             continue;
+          }
           ++snapshot.parsedFiles;
         }
         ++files;
         calendar.hasEvents = calendar.hasEvents || file->hasEvents;
         calendar.hasTodos = calendar.hasTodos || file->hasTodos;
         calendar.files.push_back(file);
-        next.emplace(std::move(key), std::move(file));
+        if (old) {
+          old->file.reset();
+          next.files.push_back(CachedFile{std::move(old->path), std::move(file)});
+        } else {
+          next.files.push_back(CachedFile{key, std::move(file)});
+        }
       }
     }
   }
   if (rootFD >= 0)
     ::close(rootFD);
-  for (const auto& [path, file] : cache) {
-    if (!next.count(path))
-      ++snapshot.droppedFiles;
-  }
+  // What is left of the old cache was not met again.
+  snapshot.droppedFiles = droppedFiles + static_cast<std::size_t>(std::count_if(
+                                             items.begin(), items.end(), [](const CachedFile& entry) { return entry.file; }));
   cache = std::move(next);
   return snapshot;
 }

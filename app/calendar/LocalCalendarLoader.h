@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 /// Reads the local calendar folders: ROOT/SOURCE/CALENDAR/*.ics, the layout that
 /// vdirsyncer, khal and todoman share. A source folder may hold "displayname" (its title)
@@ -31,8 +32,23 @@ inline constexpr std::size_t kMaxMetadataBytes = 4096;
 inline constexpr double kCoveredBefore = 2 * 86400.0;
 inline constexpr double kCoveredAfter = 16 * 86400.0;
 
-/// The files of the last load, by path.
-using FileCache = std::unordered_map<std::string, std::shared_ptr<const LocalCalendarFile>>;
+/// One file of the last load under its path.
+struct CachedFile {
+  std::string path;
+  std::shared_ptr<const LocalCalendarFile> file;
+};
+/// A metadata file ("displayname", "color", "owner") as last read.
+struct CachedText {
+  FileStamp stamp;
+  std::optional<std::string> bytes;
+};
+/// What the last load read. Its item files in the order it met them, which the next load
+/// meets them in again unless the tree changed: a reload walks along them instead of looking
+/// every file up. Its metadata files by path, read again only when their stamp changed.
+struct FileCache {
+  std::vector<CachedFile> files;
+  std::unordered_map<std::string, CachedText> texts;
+};
 
 /// Reads the tree under `root`, taking unchanged files from `cache`, which afterwards holds
 /// exactly the files of this load. A missing or unreadable root gives an empty snapshot

@@ -1,11 +1,21 @@
 #include "app/calendar/LocalCalendarLoader.h"
+#include "app/calendar/LocalCalendarProvider.h"
+#include "app/calendar/LocalCalendarStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
 using namespace pondrel;
@@ -127,3 +137,72 @@ static void BM_LoadTreeUnchanged(benchmark::State& state) {
   report(state, snapshot);
 }
 BENCHMARK(BM_LoadTreeUnchanged)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+/// The longest stretch the main thread spent without coming back to its event loop while
+/// `work` ran, measured as the widest gap between the ticks of a timer that fires whenever
+/// the loop is free; `work` returns once what it waits for has happened.
+double longestBlockMs(const std::function<void(QEventLoop&)>& start) {
+  QEventLoop loop;
+  QElapsedTimer clock;
+  qint64 last = 0;
+  qint64 longest = 0;
+  QTimer ticks;
+  ticks.setInterval(0);
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
+    qint64 at = clock.nsecsElapsed();
+    longest = std::max(longest, at - last);
+    last = at;
+  });
+  clock.start();
+  ticks.start();
+  start(loop);
+  longest = std::max(longest, clock.nsecsElapsed() - last);
+  loop.exec();
+  return static_cast<double>(longest) / 1e6;
+}
+
+}  // namespace
+
+// The first load as the application sees it: the store reads on its thread, hands the
+// snapshot back, and the provider's change makes the coordinator ask for the refresh window
+// (6 hours back, 48 ahead). Reports the longest time the main thread was kept from its loop.
+static void BM_StoreFirstLoadMainThread(benchmark::State& state) {
+  const Tree& files = tree();
+  double longest = 0;
+  std::size_t meetings = 0;
+  for (auto _ : state) {
+    auto store = std::make_shared<LocalCalendarStore>(files.root(), [] { return kNow; }, [] { return berlin(); });
+    LocalCalendarProvider provider(store, [] { return kNow; });
+    double block = longestBlockMs([&](QEventLoop& loop) {
+      provider.onChange = [&] {
+        meetings = provider.events(kNow - 6 * 3600.0, kNow + 48 * 3600.0).size();
+        loop.quit();
+      };
+      store->load();
+    });
+    longest = std::max(longest, block);
+  }
+  state.counters["longest_block_ms"] = longest;
+  state.counters["meetings"] = static_cast<double>(meetings);
+}
+BENCHMARK(BM_StoreFirstLoadMainThread)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A reload through the store with nothing changed: listed, compared, handed back.
+static void BM_StoreReloadUnchanged(benchmark::State& state) {
+  const Tree& files = tree();
+  auto store = std::make_shared<LocalCalendarStore>(files.root(), [] { return kNow; }, [] { return berlin(); });
+  auto waitForLoad = [&] {
+    QEventLoop loop;
+    QObject::connect(store.get(), &LocalCalendarStore::loaded, &loop, &QEventLoop::quit);
+    store->load();
+    loop.exec();
+  };
+  waitForLoad();
+  for (auto _ : state)
+    waitForLoad();
+  state.counters["parsed"] = static_cast<double>(store->snapshot()->parsedFiles);
+  state.counters["reused"] = static_cast<double>(store->snapshot()->reusedFiles);
+}
+BENCHMARK(BM_StoreReloadUnchanged)->Unit(benchmark::kMillisecond);

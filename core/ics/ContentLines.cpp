@@ -40,6 +40,13 @@ void Arena::append(std::string_view more) {
   used_ += more.size();
 }
 
+void Arena::clear() {
+  if (blocks_.size() > 1)
+    blocks_.erase(blocks_.begin(), blocks_.end() - 1);
+  used_ = 0;
+  lineStart_ = 0;
+}
+
 std::string_view Arena::finish() {
   if (!block_)
     return {};

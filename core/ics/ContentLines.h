@@ -19,6 +19,8 @@ public:
   void begin(std::string_view first);
   void append(std::string_view more);
   std::string_view finish();
+  /// Drops every text handed out so far, keeping the latest block for what comes next.
+  void clear();
 
 private:
   void reserve(std::size_t extra);

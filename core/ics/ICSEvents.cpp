@@ -18,7 +18,6 @@
 #include <memory>
 #include <numeric>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace pondrel::ics {
 
@@ -109,17 +108,27 @@ struct Recurrence {
   std::optional<TimeValue> recurrenceID;
 };
 
-/// One VEVENT with its texts still as views, kept small: a feed holds thousands.
-struct RawRecord {
-  explicit RawRecord(Calendar zone) : tz(std::move(zone)) {}
-
-  std::string_view uid;
+/// The texts of a VEVENT that only its meetings' shared fields need.
+struct RecordTexts {
   TextRef summary;
   TextRef description;
   TextRef location;
   TextRef url;
   TextRef organizer;
   TextRef organizerEmailParam;
+};
+
+/// One VEVENT with its texts still as views, kept small: a feed holds thousands.
+struct RawRecord {
+  explicit RawRecord(Calendar zone) : tz(std::move(zone)) {}
+
+  std::string_view uid;
+  /// The texts, when the record keeps them; a feed kept for many windows keeps instead where
+  /// the block's lines lie in its text and reads them again for the few records a window
+  /// shows, so that neither the views nor the joined folded lines stay for every record.
+  std::unique_ptr<RecordTexts> texts;
+  std::uint32_t blockStart = 0;
+  std::uint32_t blockLength = 0;
   bool isCancelled = false;
   bool allDay = false;
   bool hasAttendee = false;
@@ -127,9 +136,6 @@ struct RawRecord {
   Calendar tz;
   Span span;
   std::unique_ptr<Recurrence> recurrence;
-  /// Where the block's properties lie in the read's property list, when it keeps one.
-  std::size_t firstProperty = 0;
-  std::size_t propertyCount = 0;
 
   Recurrence& recurring() {
     if (!recurrence)
@@ -171,10 +177,49 @@ std::optional<std::int64_t> wholeDays(Date start, Date end, const Calendar& zone
   return days;
 }
 
+/// The first SUMMARY, DESCRIPTION, LOCATION, URL and ORGANIZER of a block's properties.
+template <typename Properties>
+RecordTexts readTexts(const Properties& properties) {
+  RecordTexts texts;
+  bool seen[6] = {};
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    Name name = classify(properties.name(i));
+    auto once = [&](int slot, TextRef& into) {
+      if (seen[slot])
+        return false;
+      seen[slot] = true;
+      into = std::optional<std::string_view>(properties.value(i));
+      return true;
+    };
+    switch (name) {
+    case Name::summary:
+      once(0, texts.summary);
+      break;
+    case Name::description:
+      once(1, texts.description);
+      break;
+    case Name::location:
+      once(2, texts.location);
+      break;
+    case Name::url:
+      once(3, texts.url);
+      break;
+    case Name::organizer:
+      if (once(4, texts.organizer))
+        texts.organizerEmailParam = properties.param(i, "EMAIL");
+      break;
+    default:
+      break;
+    }
+  }
+  return texts;
+}
+
 /// Reads event blocks into records, sharing its zone lookups and scratch space across them.
 class RecordReader {
 public:
-  RecordReader(const Calendar& defaultTZ, Arena& arena) : default_(defaultTZ), arena_(arena) {}
+  RecordReader(const Calendar& defaultTZ, Arena& arena, bool keepTexts = true)
+      : default_(defaultTZ), arena_(arena), keepTexts_(keepTexts) {}
 
   template <typename Properties>
   std::optional<RawRecord> read(const Properties& properties);
@@ -201,6 +246,7 @@ private:
 
   const Calendar& default_;
   Arena& arena_;
+  bool keepTexts_;
   ZoneCache zones_;
   std::vector<TimeRead> reads_;
   std::vector<std::size_t> exdates_;
@@ -294,26 +340,25 @@ std::optional<RawRecord> RecordReader::read(const Properties& properties) {
       record.recurring().rdates.push_back(read.date);
   }
 
-  record.summary = value(Name::summary);
+  TextRef summary = value(Name::summary);
   std::string_view uid = trimSpaces(value(Name::uid).value_or(std::string_view()));
   if (uid.empty()) {
     arena_.begin("no-uid-");
-    if (record.summary)
-      arena_.append(unescape(*record.summary));
+    if (summary)
+      arena_.append(unescape(*summary));
     arena_.append("-");
     arena_.append(properties.value(dtstart));
     uid = arena_.finish();
   }
   record.uid = uid;
-  record.url = value(Name::url);
+  if (keepTexts_)
+    record.texts = std::make_unique<RecordTexts>(readTexts(properties));
   if (auto text = value(Name::rrule)) {
     if (auto rule = Rule::parse(*text, eventZone, default_))
       record.recurring().rule = std::move(rule);
   }
   if (auto status = value(Name::status))
     record.isCancelled = equalsUpper(trimSpaces(*status), "CANCELLED");
-  record.description = value(Name::description);
-  record.location = value(Name::location);
   if (std::size_t index = at(Name::recurrenceID); index != kNone) {
     Calendar recurrenceZone = eventZone;
     readTimes(properties, index, eventZone, &recurrenceZone);
@@ -324,10 +369,6 @@ std::optional<RawRecord> RecordReader::read(const Properties& properties) {
     }
   }
   record.hasAttendee = hasAttendee;
-  if (std::size_t index = at(Name::organizer); index != kNone) {
-    record.organizer = std::optional<std::string_view>(properties.value(index));
-    record.organizerEmailParam = properties.param(index, "EMAIL");
-  }
   return record;
 }
 
@@ -346,22 +387,22 @@ std::optional<Url> readURL(TextRef text) {
   return url;
 }
 
-std::optional<std::string> organizerEmail(const RawRecord& record) {
-  if (!record.organizer)
+std::optional<std::string> organizerEmail(const RecordTexts& texts) {
+  if (!texts.organizer)
     return std::nullopt;
-  if (auto email = OrganizerAddress::clean(std::string(*record.organizer)))
+  if (auto email = OrganizerAddress::clean(std::string(*texts.organizer)))
     return email;
-  if (!record.organizerEmailParam)
+  if (!texts.organizerEmailParam)
     return std::nullopt;
-  return OrganizerAddress::clean(std::string(*record.organizerEmailParam));
+  return OrganizerAddress::clean(std::string(*texts.organizerEmailParam));
 }
 
-Parsed toParsed(const RawRecord& raw) {
+Parsed toParsed(const RawRecord& raw, const RecordTexts& texts) {
   Parsed parsed{std::string(raw.uid),
-                unescaped(raw.summary),
-                unescaped(raw.description),
-                unescaped(raw.location),
-                readURL(raw.url),
+                unescaped(texts.summary),
+                unescaped(texts.description),
+                unescaped(texts.location),
+                readURL(texts.url),
                 raw.isCancelled,
                 raw.start,
                 raw.allDay,
@@ -373,7 +414,7 @@ Parsed toParsed(const RawRecord& raw) {
                 raw.rdates(),
                 raw.recurrenceID() ? std::optional<TimeValue>(*raw.recurrenceID()) : std::nullopt,
                 raw.hasAttendee,
-                organizerEmail(raw)};
+                organizerEmail(texts)};
   return parsed;
 }
 
@@ -402,17 +443,36 @@ private:
 /// One read of a feed: its records, and their expansion into occurrences.
 class FeedReader {
 public:
-  FeedReader(std::string_view text, const Calendar& defaultTZ, bool keepProperties) {
-    RecordReader reader(defaultTZ, arena_);
-    forEachEvent(text, arena_, [&](const std::vector<PropertyView>& block) {
-      std::optional<RawRecord> record = reader.read(ViewProperties{block.data(), block.size()});
-      if (!record)
+  /// With `keepProperties` every block's properties stay, and with them every record's
+  /// texts; without, only what expansion needs stays, and the lines read for one block are
+  /// dropped before the next.
+  FeedReader(std::string_view text, const Calendar& defaultTZ, bool keepProperties) : text_(text) {
+    Arena lineArena;
+    Arena& lines = keepProperties ? arena_ : lineArena;
+    RecordReader reader(defaultTZ, arena_, keepProperties);
+    forEachEvent(text, lines, [&](const std::vector<PropertyView>& block) {
+      ViewProperties properties{block.data(), block.size()};
+      std::optional<RawRecord> record = reader.read(properties);
+      if (!record) {
+        lineArena.clear();
         return;
+      }
       if (keepProperties) {
-        record->firstProperty = properties_.size();
-        record->propertyCount = block.size();
+        ranges_.emplace_back(properties_.size(), block.size());
         for (const PropertyView& property : block)
           properties_.push_back(property);
+      } else {
+        record->uid = kept(record->uid);
+        if (!locateBlock(*record, block)) {
+          RecordTexts texts = readTexts(properties);
+          for (TextRef* ref : {&texts.summary, &texts.description, &texts.location, &texts.url, &texts.organizer,
+                               &texts.organizerEmailParam}) {
+            if (*ref)
+              ref->text = kept(ref->text);
+          }
+          record->texts = std::make_unique<RecordTexts>(texts);
+        }
+        lineArena.clear();
       }
       records_.push_back(std::move(*record));
     });
@@ -420,6 +480,32 @@ public:
 
   const BlockList<RawRecord>& records() const { return records_; }
   const BlockList<PropertyView>& properties() const { return properties_; }
+  /// Where record `index`'s properties lie in `properties()`: first and count.
+  std::pair<std::size_t, std::size_t> propertyRange(std::size_t index) const { return ranges_[index]; }
+
+  /// A record's texts: those it kept, or read again from its block; views into the text or
+  /// into `scratch`, valid until `scratch` is cleared.
+  RecordTexts textsOf(const RawRecord& record, Arena& scratch) const {
+    if (record.texts)
+      return *record.texts;
+    std::vector<PropertyView> own;
+    LineReader reader(text_.substr(record.blockStart, record.blockLength), scratch);
+    // The same nesting rule as the first read: components inside the event are skipped.
+    std::int64_t depth = 0;
+    std::string_view line;
+    while (reader.next(line)) {
+      std::optional<PropertyView> view = parseLine(line);
+      if (!view)
+        continue;
+      if (view->is("BEGIN"))
+        ++depth;
+      else if (view->is("END"))
+        depth = std::max<std::int64_t>(depth - 1, 0);
+      else if (depth == 0)
+        own.push_back(*view);
+    }
+    return readTexts(ViewProperties{own.data(), own.size()});
+  }
 
   /// Calls `emit(recordIndex, start, end)` for every occurrence in [from, to), record by
   /// record in file order, and stops at the meeting cap; `emit` answers how many
@@ -428,9 +514,40 @@ public:
   void expand(Date from, Date to, Emit emit) const;
 
 private:
+  bool inText(std::string_view view) const {
+    return view.data() >= text_.data() && view.data() + view.size() <= text_.data() + text_.size();
+  }
+  /// A view that lives as long as the reader: into the text, or copied into the arena.
+  std::string_view kept(std::string_view view) {
+    if (view.empty() || inText(view))
+      return view;
+    arena_.begin(view);
+    return arena_.finish();
+  }
+  /// Notes where the block's own lines lie in the text, from its first property's line to
+  /// its last one's end; false when that cannot be read again as it was (a folded first or
+  /// last line, a range that would start with a byte-order mark, a text too long to point into).
+  bool locateBlock(RawRecord& record, const std::vector<PropertyView>& block) const {
+    if (block.empty() || text_.size() > std::numeric_limits<std::uint32_t>::max())
+      return false;
+    std::string_view first = block.front().head;
+    std::string_view last = block.back().value;
+    if (!inText(first) || !inText(last) || last.data() + last.size() < first.data())
+      return false;
+    auto start = static_cast<std::size_t>(first.data() - text_.data());
+    auto end = static_cast<std::size_t>(last.data() + last.size() - text_.data());
+    if (text_.substr(start, 3) == "\xEF\xBB\xBF")
+      return false;
+    record.blockStart = static_cast<std::uint32_t>(start);
+    record.blockLength = static_cast<std::uint32_t>(end - start);
+    return true;
+  }
+
+  std::string_view text_;
   Arena arena_;
   BlockList<RawRecord> records_;
   BlockList<PropertyView> properties_;
+  std::vector<std::pair<std::size_t, std::size_t>> ranges_;
 };
 
 struct Replaced {
@@ -476,6 +593,9 @@ void FeedReader::expand(Date from, Date to, Emit emit) const {
   auto inWindow = [&](Date start, Date end) { return start < to && (end > from || start >= from); };
   std::int64_t budget = kPeriodBudgetPerFeed;
   std::size_t kept = 0;
+  // The starts a record has given already, ascending; one list serves every record, so
+  // candidates cost no allocation each.
+  std::vector<std::int64_t> seen;
   for (std::size_t index = 0; index < records_.size(); ++index) {
     const RawRecord& record = records_[index];
     if (record.isCancelled)
@@ -495,12 +615,19 @@ void FeedReader::expand(Date from, Date to, Emit emit) const {
     const Rule* rule = record.rule();
     bool checkDays = !exDays.empty() || (replacedHere && !replacedHere->days.empty());
     bool manyCandidates = rule || !rdates.empty();
-    std::unordered_set<std::int64_t> seen;
+    seen.clear();
+    auto firstTime = [&](std::int64_t t) {
+      auto at = std::lower_bound(seen.begin(), seen.end(), t);
+      if (at != seen.end() && *at == t)
+        return false;
+      seen.insert(at, t);
+      return true;
+    };
 
     // Answers whether the record's remaining candidates are still wanted.
     auto consider = [&](Date start) {
       std::int64_t t = wholeSeconds(start);
-      if (manyCandidates && !seen.insert(t).second)
+      if (manyCandidates && !firstTime(t))
         return true;
       if (contains(exTimes, t) || (replacedHere && contains(replacedHere->times, t)))
         return true;
@@ -536,8 +663,8 @@ struct FoundOccurrence {
 };
 
 /// The fields every occurrence of a record shares.
-MeetingEvent meetingTemplate(const RawRecord& raw, const CalendarInfo& calendar) {
-  Parsed parsed = toParsed(raw);
+MeetingEvent meetingTemplate(const RawRecord& raw, const RecordTexts& texts, const CalendarInfo& calendar) {
+  Parsed parsed = toParsed(raw, texts);
   MeetingEvent meeting;
   meeting.title = RemoteJSON::title(parsed.summary);
   meeting.isAllDay = parsed.allDay;
@@ -591,63 +718,88 @@ std::optional<Parsed> parse(const std::vector<Property>& properties, const Calen
   std::optional<RawRecord> record = reader.read(OwnedProperties{properties});
   if (!record)
     return std::nullopt;
-  return toParsed(*record);
+  return toParsed(*record, *record->texts);
 }
 
 namespace {
 
-/// The meetings of a read feed that touch the window [from, to), sorted by start and id.
-std::vector<MeetingEvent> meetingsOf(const FeedReader& feed, const CalendarInfo& calendar, Date from, Date to) {
-  std::vector<MeetingEvent> meetings;
+/// Hands `visit` the meetings of a read feed that touch the window [from, to), sorted by
+/// start and id, one at a time: the same object is filled anew for each, so a window of
+/// thousands of occurrences neither holds them all nor allocates for each one.
+/// `prepare` learns their number first.
+template <typename Prepare, typename Visit>
+void visitMeetings(const FeedReader& feed, const CalendarInfo& calendar, Date from, Date to, Prepare prepare,
+                   Visit visit) {
   if (!(from < to))
-    return meetings;
-  // The occurrences first, so the meetings are allocated once at their final number; they
-  // come record by record, so each record's shared fields are worked out once.
+    return;
   std::vector<FoundOccurrence> found;
   feed.expand(from, to, [&](std::size_t index, Date start, Date end) {
     found.push_back(FoundOccurrence{index, start, end});
     return found.size();
   });
-  meetings.reserve(found.size());
-  std::size_t templateIndex = std::numeric_limits<std::size_t>::max();
-  MeetingEvent shared;
+  std::stable_sort(found.begin(), found.end(),
+                   [](const FoundOccurrence& a, const FoundOccurrence& b) { return a.start < b.start; });
+  // Equal starts are ordered by id; only they need their ids made before the meetings are.
+  auto idOf = [&](const FoundOccurrence& occurrence) {
+    return RemoteJSON::eventID(calendar.id, feed.records()[occurrence.record].uid, occurrence.start);
+  };
+  std::vector<std::pair<std::string, FoundOccurrence>> tied;
+  for (std::size_t first = 0; first < found.size();) {
+    std::size_t last = first + 1;
+    while (last < found.size() && found[last].start == found[first].start)
+      ++last;
+    if (last - first > 1) {
+      tied.clear();
+      for (std::size_t i = first; i < last; ++i)
+        tied.emplace_back(idOf(found[i]), found[i]);
+      std::stable_sort(tied.begin(), tied.end(),
+                       [](const auto& a, const auto& b) { return text::codePointLess(a.first, b.first); });
+      for (std::size_t i = first; i < last; ++i)
+        found[i] = tied[i - first].second;
+    }
+    first = last;
+  }
+
+  // A record's shared fields are worked out once, and kept only while more of its
+  // occurrences are to come.
+  std::vector<std::uint32_t> remaining(feed.records().size());
+  for (const FoundOccurrence& occurrence : found)
+    ++remaining[occurrence.record];
+  prepare(found.size());
+  std::unordered_map<std::size_t, MeetingEvent> templates;
+  Arena scratch;
+  auto made = [&](const RawRecord& record) {
+    MeetingEvent shared = meetingTemplate(record, feed.textsOf(record, scratch), calendar);
+    scratch.clear();
+    return shared;
+  };
+  MeetingEvent meeting;
   for (const FoundOccurrence& occurrence : found) {
     const RawRecord& record = feed.records()[occurrence.record];
-    if (occurrence.record != templateIndex) {
-      shared = meetingTemplate(record, calendar);
-      templateIndex = occurrence.record;
+    std::uint32_t& left = remaining[occurrence.record];
+    auto kept = templates.find(occurrence.record);
+    if (kept != templates.end()) {
+      meeting = kept->second;
+    } else if (left > 1) {
+      meeting = templates.emplace(occurrence.record, made(record)).first->second;
+    } else {
+      meeting = made(record);
     }
-    MeetingEvent& meeting = meetings.emplace_back(shared);
-    meeting.id = RemoteJSON::eventID(calendar.id, record.uid, occurrence.start);
+    if (--left == 0 && kept != templates.end())
+      templates.erase(kept);
+    RemoteJSON::assignEventID(meeting.id, calendar.id, record.uid, occurrence.start);
     meeting.start = occurrence.start;
     meeting.end = occurrence.end;
+    visit(static_cast<const MeetingEvent&>(meeting));
   }
-  // Sorting positions and then moving each meeting once into its place costs far less than
-  // sorting the meetings themselves.
-  std::vector<std::uint32_t> order(meetings.size());
-  std::iota(order.begin(), order.end(), 0u);
-  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const MeetingEvent& x = meetings[a];
-    const MeetingEvent& y = meetings[b];
-    if (x.start != y.start)
-      return x.start < y.start;
-    return text::codePointLess(x.id, y.id);
-  });
-  // order[i] names the meeting that belongs at i; follow each cycle of that permutation.
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (order[i] == i)
-      continue;
-    MeetingEvent held = std::move(meetings[i]);
-    std::size_t at = i;
-    while (order[at] != i) {
-      std::size_t next = order[at];
-      meetings[at] = std::move(meetings[next]);
-      order[at] = static_cast<std::uint32_t>(at);
-      at = next;
-    }
-    meetings[at] = std::move(held);
-    order[at] = static_cast<std::uint32_t>(at);
-  }
+}
+
+/// The meetings of a read feed that touch the window [from, to), sorted by start and id.
+std::vector<MeetingEvent> meetingsOf(const FeedReader& feed, const CalendarInfo& calendar, Date from, Date to) {
+  std::vector<MeetingEvent> meetings;
+  visitMeetings(
+      feed, calendar, from, to, [&](std::size_t count) { meetings.reserve(count); },
+      [&](const MeetingEvent& meeting) { meetings.push_back(meeting); });
   return meetings;
 }
 
@@ -660,6 +812,13 @@ std::vector<MeetingEvent> events(std::string_view text, const CalendarInfo& cale
   return meetingsOf(FeedReader(text, defaultTimeZone, false), calendar, from, to);
 }
 
+void eachEvent(std::string_view text, const CalendarInfo& calendar, Date from, Date to, const Calendar& defaultTimeZone,
+               const std::function<void(const MeetingEvent&)>& visit) {
+  if (!(from < to))
+    return;
+  visitMeetings(FeedReader(text, defaultTimeZone, false), calendar, from, to, [](std::size_t) {}, visit);
+}
+
 std::vector<RecordOccurrences> occurrences(std::string_view text, Date from, Date to, const Calendar& defaultTimeZone) {
   std::vector<RecordOccurrences> result;
   if (!(from < to))
@@ -670,11 +829,12 @@ std::vector<RecordOccurrences> occurrences(std::string_view text, Date from, Dat
   feed.expand(from, to, [&](std::size_t index, Date start, Date end) {
     if (index != currentIndex) {
       const RawRecord& record = feed.records()[index];
+      auto [first, count] = feed.propertyRange(index);
       std::vector<Property> properties;
-      properties.reserve(record.propertyCount);
-      for (std::size_t i = 0; i < record.propertyCount; ++i)
-        properties.push_back(toProperty(feed.properties()[record.firstProperty + i]));
-      result.push_back(RecordOccurrences{std::move(properties), toParsed(record), {}});
+      properties.reserve(count);
+      for (std::size_t i = 0; i < count; ++i)
+        properties.push_back(toProperty(feed.properties()[first + i]));
+      result.push_back(RecordOccurrences{std::move(properties), toParsed(record, *record.texts), {}});
       currentIndex = index;
     }
     result.back().occurrences.push_back(Occurrence{start, end});

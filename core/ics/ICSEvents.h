@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,6 +80,12 @@ std::optional<Parsed> parse(const std::vector<Property>& properties, const Calen
 /// The meetings of one feed that touch the window [from, to), sorted by start and id.
 std::vector<MeetingEvent> events(std::string_view text, const CalendarInfo& calendar, Date from, Date to,
                                  const Calendar& defaultTimeZone);
+
+/// The meetings `events` gives, in the same order, handed to `visit` one at a time instead of
+/// held together: for a caller that writes them out as they come. The meeting handed over
+/// is valid only during the call.
+void eachEvent(std::string_view text, const CalendarInfo& calendar, Date from, Date to, const Calendar& defaultTimeZone,
+               const std::function<void(const MeetingEvent&)>& visit);
 
 /// The same expansion as `events`, record by record in file order, each with the
 /// occurrences it keeps in the window; records without any are left out.

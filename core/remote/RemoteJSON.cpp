@@ -112,13 +112,20 @@ std::optional<int> minutesLead(const Json* minutes) {
   return static_cast<int>(count * 60);
 }
 
-std::string eventID(std::string_view calendarID, std::string_view itemID, Date start) {
+void assignEventID(std::string& into, std::string_view calendarID, std::string_view itemID, Date start) {
   double unix = start.toUnix();
   // Instants come from checked calendar arithmetic; the guard keeps the cast defined anyway.
   auto seconds = std::isfinite(unix) ? static_cast<long long>(std::trunc(std::clamp(unix, -1e15, 1e15))) : 0LL;
+  char digits[24];
+  auto written = std::to_chars(digits, digits + sizeof digits, seconds);
+  into.clear();
+  into.reserve(calendarID.size() + itemID.size() + 24);
+  into.append(calendarID).append("|").append(itemID).append("|").append(digits, written.ptr);
+}
+
+std::string eventID(std::string_view calendarID, std::string_view itemID, Date start) {
   std::string id;
-  id.reserve(calendarID.size() + itemID.size() + 24);
-  id.append(calendarID).append("|").append(itemID).append("|").append(std::to_string(seconds));
+  assignEventID(id, calendarID, itemID, start);
   return id;
 }
 

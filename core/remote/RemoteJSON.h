@@ -65,5 +65,7 @@ std::optional<int> minutesLead(const Json* minutes);
 /// Event identifier shared by every calendar source: the calendar id, the item id and the
 /// start in whole seconds since 1970 (fraction cut toward zero), joined by "|".
 std::string eventID(std::string_view calendarID, std::string_view itemID, Date start);
+/// The same id written over `into`, whose storage it reuses.
+void assignEventID(std::string& into, std::string_view calendarID, std::string_view itemID, Date start);
 
 }  // namespace pondrel::RemoteJSON

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace pondrel {
 namespace {
 
@@ -137,6 +139,25 @@ TEST_F(LocalCalendarProviderTest, LoadWithNothingChangedParsesNoFile) {
   EXPECT_EQ(under.store->snapshot()->reusedFiles, 6u);
   EXPECT_EQ(under.store->snapshot()->droppedFiles, 1u);
   EXPECT_GT(under.store->revision(), revision);
+
+  // A file that sorts before the others comes in: the rest are still known as they were.
+  ASSERT_TRUE(testing::writeFile(QString::fromStdString((root / "home/personal/0-first.ics").string()),
+                                 "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"));
+  under.store->load();
+  ASSERT_TRUE(under.waitForLoads());
+  EXPECT_EQ(under.store->snapshot()->parsedFiles, 1u);
+  EXPECT_EQ(under.store->snapshot()->reusedFiles, 7u);
+  EXPECT_EQ(under.store->snapshot()->droppedFiles, 0u);
+
+  // A calendar's name kept from the load before is read again once its file changes.
+  ASSERT_TRUE(testing::writeFile(QString::fromStdString((root / "home/personal/displayname").string()), "Private"));
+  under.store->load();
+  ASSERT_TRUE(under.waitForLoads());
+  const std::vector<LocalCalendarFolder>& calendars = under.store->snapshot()->calendars;
+  auto personal = std::find_if(calendars.begin(), calendars.end(),
+                               [](const LocalCalendarFolder& folder) { return folder.info.id == kPersonal.id; });
+  ASSERT_NE(personal, calendars.end());
+  EXPECT_EQ(personal->info.title, "Private");
 }
 
 TEST_F(LocalCalendarProviderTest, MeetingsWithoutAZoneMoveWithTheZone) {

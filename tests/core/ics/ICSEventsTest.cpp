@@ -384,3 +384,43 @@ TEST(ICSEventsHostile, DeeplyFoldedLinesAreJoinedOnce) {
   EXPECT_EQ(meetings[0].title, "Deep");
   EXPECT_EQ(meetings[0].notes, std::string(200000, 'x'));
 }
+
+// The shared fields of a meeting are read again from the event's lines when a window needs
+// them; they must be what a read that keeps every property finds, whatever is folded or
+// nested where.
+TEST(ICSEvents, TextsReadAgainMatchThoseOfTheFirstRead) {
+  const std::string text = feed("BEGIN:VEVENT\r\nSUMMARY:Folded fir\r\n st\r\nDTSTART:20240101T100000Z\r\n"
+                                "DESCRIPTION:Agenda\\, items\r\nUID:first-line-folded\r\nEND:VEVENT\r\n"
+                                "BEGIN:VEVENT\r\nUID:middle\r\nDTSTART:20240101T110000Z\r\n"
+                                "BEGIN:VALARM\r\nSUMMARY:Alarm\r\nDESCRIPTION:Alarm text\r\nEND:VALARM\r\n"
+                                "SUMMARY:Middle fol\r\n ded\r\nLOCATION:Room 1\r\nLOCATION:Room 2\r\n"
+                                "ORGANIZER;EMAIL=boss@example.org:urn:x\r\nDTEND:20240101T113000Z\r\nEND:VEVENT\r\n"
+                                "BEGIN:VEVENT\r\nUID:last-line-folded\r\nDTSTART:20240101T120000Z\r\n"
+                                "URL:https://example.org/a\r\nSUMMARY:Last fol\r\n ded\r\nEND:VEVENT\r\n");
+  const Date from = utc(2024, 1, 1);
+  const Date to = utc(2024, 1, 2);
+  std::vector<MeetingEvent> meetings = ics::events(text, kCalendar, from, to, Calendar::utc());
+  std::vector<RecordOccurrences> records = ics::occurrences(text, from, to, Calendar::utc());
+  ASSERT_EQ(meetings.size(), 3u);
+  ASSERT_EQ(records.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const Parsed& kept = records[i].record;
+    EXPECT_EQ(meetings[i].title, kept.summary.value_or("")) << i;
+    EXPECT_EQ(meetings[i].notes, kept.notes) << i;
+    EXPECT_EQ(meetings[i].location, kept.location) << i;
+    EXPECT_EQ(meetings[i].url, kept.url) << i;
+    EXPECT_EQ(meetings[i].organizerEmail, kept.organizerEmail) << i;
+  }
+  EXPECT_EQ(meetings[0].title, "Folded first");
+  EXPECT_EQ(meetings[0].notes, "Agenda, items");
+  EXPECT_EQ(meetings[1].title, "Middle folded");
+  EXPECT_EQ(meetings[1].notes, std::nullopt);
+  EXPECT_EQ(meetings[1].location, "Room 1");
+  EXPECT_EQ(meetings[1].organizerEmail, "boss@example.org");
+  EXPECT_EQ(meetings[2].title, "Last folded");
+  ASSERT_TRUE(meetings[2].url.has_value());
+
+  std::vector<MeetingEvent> streamed;
+  ics::eachEvent(text, kCalendar, from, to, Calendar::utc(), [&](const MeetingEvent& m) { streamed.push_back(m); });
+  EXPECT_EQ(streamed, meetings);
+}
