@@ -49,7 +49,10 @@ void SlackStatusService::setNeedsSignIn(bool needsSignIn) {
   defaults_.setFlag(kNeedsSignInKey, needsSignIn);
 }
 
-void SlackStatusService::setStatusOnJoin(Date endingAt) { QCoro::connect(setStatus(endingAt), this, [] {}); }
+void SlackStatusService::setStatusOnJoin(Date endingAt) {
+  ++updatesInFlight_;
+  QCoro::connect(setStatus(endingAt), this, [this] { --updatesInFlight_; });
+}
 
 bool SlackStatusService::expiresSoon(const SlackConnection& connection) const {
   return connection.refreshToken && connection.expiresAt &&

@@ -57,6 +57,8 @@ public:
   bool needsSignIn() const { return needsSignIn_; }
   /// A sign-in is running.
   bool isWorking() const { return isWorking_; }
+  /// Status updates started at joins that have not finished yet.
+  int updatesInFlight() const { return updatesInFlight_; }
   /// The last sign-in failure, for the settings.
   const std::optional<std::string>& message() const { return message_; }
 
@@ -108,6 +110,7 @@ private:
   std::optional<SlackConnection> connection_;
   bool needsSignIn_ = false;
   bool isWorking_ = false;
+  int updatesInFlight_ = 0;
   std::optional<std::string> message_;
   bool isOn_ = false;
   std::string text_;

@@ -149,7 +149,7 @@ TEST_F(SlackStatusServiceTest, JoinAnsweredSignedOutNeedsSignInAndLaterJoinsSend
   defaults.setFlag("slackStatusEnabled", true);
   slack.enqueue({200, R"({"ok":false,"error":"invalid_auth"})"});
   service().setStatusOnJoin(now + 600);
-  ASSERT_TRUE(processEventsUntil([&] { return service().needsSignIn(); }));
+  ASSERT_TRUE(processEventsUntil([&] { return service().needsSignIn() && service().updatesInFlight() == 0; }));
   EXPECT_EQ(defaults.text("slackNeedsSignIn"), "true");
   EXPECT_EQ(log, (std::vector<std::string>{"Slack status: the sign-in no longer works"}));
 
@@ -252,7 +252,7 @@ TEST_F(SlackStatusServiceTest, ExpiringRotatingTokenIsRenewedOnceForCloseJoins) 
   service().setStatusOnJoin(now + 600);
   service().setStatusOnJoin(now + 900);
   ASSERT_TRUE(processEventsUntil([&] { return slack.requests().size() == 3; }));
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(processEventsUntil([&] { return service().updatesInFlight() == 0; }));
 
   EXPECT_EQ(paths(), (std::vector<std::string>{"/api/oauth.v2.access", "/api/users.profile.set", "/api/users.profile.set"}));
   EXPECT_EQ(slack.requests()[0].body,
