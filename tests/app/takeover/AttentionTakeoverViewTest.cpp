@@ -96,7 +96,7 @@ TEST(AttentionTakeoverView, TextsAndButtonsFollowTheAlert) {
        {"Open Claude", "Remind me in 1 min", "Remind me in 2 min", "Remind me in 5 min", "Dismiss"},
        "Open Claude",
        "Return to open. Esc to dismiss.",
-       "1 more are waiting on you."},
+       "1 more is waiting on you."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
