@@ -14,6 +14,8 @@
 
 #include "support/app/BannerSamples.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QScrollArea>
@@ -90,7 +92,7 @@ TEST(PanelSnapshot, PictureIsTheFullWidthPanelWithinItsHeightLimit) {
   }
 }
 
-TEST(PanelSnapshot, TheUsersSettingsStayUntouchedAndTheSuiteKeepsTheLastRun) {
+TEST(PanelSnapshot, TheUsersSettingsStayUntouchedAndNothingIsLeftInTheirConfiguration) {
   BannerScope scope;
   ConfigHome home;
   QTemporaryDir folder;
@@ -104,19 +106,32 @@ TEST(PanelSnapshot, TheUsersSettingsStayUntouchedAndTheSuiteKeepsTheLastRun) {
   }
   QByteArray before = contents(user);
   ASSERT_FALSE(before.isEmpty());
+  auto listing = [&home] {
+    QStringList names;
+    QDirIterator files(home.path(""), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext())
+      names << files.next();
+    names.sort();
+    return names;
+  };
+  QStringList configuration = listing();
+  // The settings file goes into a temporary folder, which is gone once the picture is written.
+  QTemporaryDir temporary;
+  QByteArray previousTemporary = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temporary.path().toUtf8());
   EXPECT_EQ(PanelSnapshot::write(folder.filePath("a.png"), "muted", Look::moss, std::nullopt, scope.context()),
             std::nullopt);
   EXPECT_EQ(PanelSnapshot::write(folder.filePath("b.png"), std::nullopt, Look::plum, std::nullopt, scope.context()),
             std::nullopt);
+  EXPECT_TRUE(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+  if (previousTemporary.isNull())
+    qunsetenv("TMPDIR");
+  else
+    qputenv("TMPDIR", previousTemporary);
   EXPECT_EQ(contents(user), before);
-
-  EXPECT_EQ(PanelSnapshot::suitePath(), home.path("Pondrel/com.pondrel.snapshot.conf"));
-  QSettingsDefaults suite(PanelSnapshot::suitePath());
-  auto stored = json::parse(suite.text(SettingsStore::settingsKey).value_or(""));
-  ASSERT_TRUE(stored);
-  AlertSettings expected;
-  expected.look = Look::plum;
-  EXPECT_EQ(decodeAlertSettings(*stored), expected);
+  EXPECT_EQ(listing(), configuration);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), QStringList({"a.png", "b.png"}));
   Theme::use(Look::ember);
 }
 
