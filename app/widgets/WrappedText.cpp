@@ -19,6 +19,20 @@ constexpr int kLineLimitForLayout = 400;
 /// Steps of the search for the largest font that fits.
 constexpr int kShrinkSteps = 10;
 
+/// QTextLayout starts a new line only at U+2028, so every line break the text carries becomes
+/// one. The length stays the same, so positions in the laid-out text are positions in the
+/// stored one: the "\r" of a "\r\n" becomes a zero-width space, not a second break.
+QString withLineSeparators(QString text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    QChar& c = text[i];
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+      c = QChar(0x200B);
+    else if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator)
+      c = QChar::LineSeparator;
+  }
+  return text;
+}
+
 }  // namespace
 
 WrappedText::WrappedText(QString text, Style style, QWidget* parent)
@@ -70,11 +84,16 @@ double WrappedText::spacing() const {
 double WrappedText::lineHeight() const { return QFontMetricsF(style_.font).height(); }
 
 double WrappedText::naturalWidth(const QFont& font) const {
-  return style_.tabularDigits ? Fonts::tabularWidth(text_, font) : QFontMetricsF(font).horizontalAdvance(text_);
+  // A text with line breaks is as wide as its widest line.
+  double widest = 0;
+  for (const QString& line : withLineSeparators(text_).split(QChar::LineSeparator))
+    widest = std::max(widest, style_.tabularDigits ? Fonts::tabularWidth(line, font)
+                                                   : QFontMetricsF(font).horizontalAdvance(line));
+  return widest;
 }
 
 int WrappedText::layOut(QTextLayout& layout, const QString& text, const QFont& font, double width, int maxLines) const {
-  layout.setText(text);
+  layout.setText(withLineSeparators(text));
   layout.setFont(font);
   QTextOption option(style_.alignment);
   option.setWrapMode(style_.wrap == Wrap::words ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);

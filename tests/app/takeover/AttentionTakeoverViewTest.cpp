@@ -6,6 +6,7 @@
 #include "app/theme/Fonts.h"
 #include "app/widgets/WrappedText.h"
 
+#include "support/app/Pixels.h"
 #include "support/app/TakeoverSamples.h"
 
 #include <QTimer>
@@ -226,4 +227,17 @@ TEST(AttentionTakeoverView, LargeTextGrowsTheFontsAndTheBodyBox) {
     EXPECT_EQ(shown->view->bodyBox()->width(), large ? 1222 : 940);
     EXPECT_NEAR(shown->view->returnButton()->textScale(), large ? 1.3 : 1.0, 1e-9);
   }
+}
+
+TEST(AttentionTakeoverView, BodyKeepsItsParagraphsOnLinesOfTheirOwn) {
+  TakeoverScope scope;
+  auto shown = show(scope.context(),
+                    takeoverAlert(Kind::question, std::nullopt,
+                                  "The billing tests pass.\nThe flaky one was a clock.\nShall I open a pull request?"));
+  shown->view->setAttribute(Qt::WA_DontShowOnScreen);
+  shown->view->show();
+  WrappedText* body = shown->view->body();
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->lineCount(body->width()), 3);
+  EXPECT_EQ(inkBands(rendered(*body)), 3);
 }

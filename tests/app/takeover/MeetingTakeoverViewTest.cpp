@@ -8,6 +8,7 @@
 #include "app/widgets/WrappedText.h"
 #include "core/links/InPerson.h"
 
+#include "support/app/Pixels.h"
 #include "support/app/TakeoverSamples.h"
 
 #include <QTimer>
@@ -288,4 +289,17 @@ TEST(MeetingTakeoverView, LongTitleShrinksBeforeItIsCut) {
   large.largeText = true;
   EXPECT_NEAR(Fonts::designSize(show(scope.context(), takeoverMeeting(60), large)->view->title()->textFont()), 88 * 1.3,
               1e-6);
+}
+
+TEST(MeetingTakeoverView, PlaceKeepsItsLineBreak) {
+  TakeoverScope scope;
+  AlertSettings settings;
+  settings.inPersonLeadSeconds = 900;
+  for (QSize screen : {QSize(1024, 768), QSize(1728, 1117)}) {
+    auto shown = show(scope.context(), inPersonMeeting(), settings, {}, screen);
+    WrappedText* place = shown->view->placeLine();
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->lineCount(place->width()), 2);
+    EXPECT_EQ(inkBands(rendered(*place)), 2);
+  }
 }
