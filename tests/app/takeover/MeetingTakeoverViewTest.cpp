@@ -303,3 +303,40 @@ TEST(MeetingTakeoverView, PlaceKeepsItsLineBreak) {
     EXPECT_EQ(inkBands(rendered(*place)), 2);
   }
 }
+
+TEST(MeetingTakeoverView, CountdownKeepsItsWidthAsItTicks) {
+  TakeoverScope scope;
+  auto shown = show(scope.context(), takeoverMeeting(71));
+  MeetingTakeoverView& view = *shown->view;
+  EXPECT_EQ(text(view.countdown()), "Starts in 1:11");
+  int width = view.countdown()->sizeHint().width();
+  QImage before = rendered(*view.countdown());
+  for (double seconds : {13.0, 11.0}) {
+    scope.now = scope.now + seconds;
+    view.tick();
+    EXPECT_EQ(view.countdown()->sizeHint().width(), width) << text(view.countdown());
+  }
+  EXPECT_EQ(text(view.countdown()), "Starts in 0:47");
+  // "Starts in " is drawn at the same place before and after: only the digits' ink changed.
+  QImage after = rendered(*view.countdown());
+  ASSERT_EQ(before.size(), after.size());
+  int firstDifferentColumn = before.width();
+  for (int x = 0; x < before.width() && firstDifferentColumn == before.width(); ++x)
+    for (int y = 0; y < before.height(); ++y)
+      if (before.pixel(x, y) != after.pixel(x, y)) {
+        firstDifferentColumn = x;
+        break;
+      }
+  double words = QFontMetricsF(view.countdown()->fittedFont()).horizontalAdvance("Starts in ");
+  QRect ink = [&] {
+    int left = before.width();
+    for (int x = 0; x < before.width() && left == before.width(); ++x)
+      for (int y = 0; y < before.height(); ++y)
+        if (qAlpha(before.pixel(x, y)) > 0) {
+          left = x;
+          break;
+        }
+    return QRect(left, 0, 1, 1);
+  }();
+  EXPECT_GE(firstDifferentColumn, ink.left() + static_cast<int>(words) - 4);
+}
