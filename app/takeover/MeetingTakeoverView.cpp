@@ -73,6 +73,7 @@ void MeetingTakeoverView::build(const AlertSettings& settings) {
                                                    .minimumScale = 0.35,
                                                    .alignment = Qt::AlignHCenter});
   column()->add(title_, kTitleMaxWidth);
+  letShrink(title_, title_, kTitleYields);
 
   countdown_ = new WrappedText(QString(), {.font = alertFont(44, QFont::Bold, s),
                                            .color = [] { return Theme::accent(); },
@@ -80,7 +81,16 @@ void MeetingTakeoverView::build(const AlertSettings& settings) {
                                            .alignment = Qt::AlignHCenter,
                                            .tabularDigits = true});
   column()->add(countdown_);
-  column()->add(buildDetails());
+  QWidget* details = buildDetails();
+  column()->add(details);
+  if (place_) {
+    // The place is the detail that goes when the screen is short of height.
+    auto* detailsColumn = static_cast<TakeoverColumn*>(details);
+    detailsColumn->setGoes(place_, 1);
+    column()->setShrinks(details, kDetailsYield, [detailsColumn, place = place_](int width) {
+      return detailsColumn->heightForWidth(width) - place->heightForWidth(width) - kDetailsSpacing;
+    });
+  }
   buildCompanions();
   buildButtons(settings);
 
@@ -93,9 +103,11 @@ void MeetingTakeoverView::build(const AlertSettings& settings) {
          .action = [this] { send(TakeoverAction::runningLate()); }},
         s);
     column()->add(runningLate_);
+    column()->setGoes(runningLate_, kExtrasYield);
   }
   keyHint_ = makeKeyHint(q(keyHintText()));
   column()->add(keyHint_);
+  column()->setGoes(keyHint_, kExtrasYield);
 
   ticker_ = new QTimer(this);
   ticker_->setInterval(kTickMilliseconds);
@@ -105,7 +117,7 @@ void MeetingTakeoverView::build(const AlertSettings& settings) {
 
 QWidget* MeetingTakeoverView::buildDetails() {
   double s = scale();
-  auto* details = new TakeoverColumn(10);
+  auto* details = new TakeoverColumn(kDetailsSpacing);
   when_ = new WrappedText(q(TakeoverFormat::when(event_, context_)), {.font = alertFont(26, QFont::DemiBold, s),
                                                                       .color = [] { return Theme::text(); },
                                                                       .alignment = Qt::AlignHCenter});
@@ -156,6 +168,8 @@ void MeetingTakeoverView::buildCompanions() {
   }
   companionBox_ = new TakeoverBox(list, 20, QMargins(26, 18, 26, 18));
   column()->add(companionBox_, kCompanionBoxWidth * scale(), true);
+  // The companions are one block: a list cut part way would hide which meetings overlap.
+  column()->setGoes(companionBox_, kCompanionsYield);
 }
 
 MeetingTakeoverView::CompanionRow MeetingTakeoverView::buildCompanionRow(const MeetingEvent& companion,

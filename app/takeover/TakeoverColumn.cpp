@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 namespace pondrel {
@@ -35,17 +36,117 @@ int TakeoverColumn::childHeight(const QWidget& widget, int width) {
   return widget.sizeHint().height();
 }
 
-int TakeoverColumn::heightForWidth(int width) const {
+TakeoverColumn::Entry* TakeoverColumn::entry(const QWidget* child) {
+  for (Entry& candidate : entries_)
+    if (candidate.widget == child)
+      return &candidate;
+  return nullptr;
+}
+
+void TakeoverColumn::setShrinks(QWidget* child, int order, std::function<int(int width)> smallest) {
+  if (Entry* found = entry(child)) {
+    found->yieldOrder = order;
+    found->smallest = std::move(smallest);
+    updateGeometry();
+  }
+}
+
+void TakeoverColumn::setGoes(QWidget* child, int order) {
+  if (Entry* found = entry(child)) {
+    found->yieldOrder = order;
+    found->smallest = {};
+    updateGeometry();
+  }
+}
+
+void TakeoverColumn::setAvailableHeight(int height) {
+  if (height == availableHeight_)
+    return;
+  availableHeight_ = height;
+  arrange();
+  updateGeometry();
+}
+
+bool TakeoverColumn::isSetAside(const QWidget* child) const {
+  for (const Entry& candidate : entries_)
+    if (candidate.widget == child)
+      return candidate.setAside;
+  return false;
+}
+
+bool TakeoverColumn::takesPart(const Entry& entry) const {
+  // A child set aside here is hidden by the column, not by its view.
+  return entry.setAside || entry.widget->isVisibleTo(this);
+}
+
+std::vector<int> TakeoverColumn::heights(int width, int available) const {
   int inner = width - padding_.left() - padding_.right();
+  std::vector<int> result(static_cast<std::size_t>(entries_.size()), -1);
+  double total = padding_.top() + padding_.bottom();
+  int shown = 0;
+  for (qsizetype i = 0; i < entries_.size(); ++i) {
+    const Entry& entry = entries_[i];
+    if (!takesPart(entry))
+      continue;
+    int height = childHeight(*entry.widget, childWidth(entry, inner));
+    result[static_cast<std::size_t>(i)] = height;
+    total += height + entry.topPadding + (shown++ > 0 ? spacing_ : 0);
+  }
+  if (available <= 0 || total <= available)
+    return result;
+
+  std::vector<qsizetype> yielding;
+  for (qsizetype i = 0; i < entries_.size(); ++i)
+    if (entries_[i].yieldOrder > 0 && result[static_cast<std::size_t>(i)] >= 0)
+      yielding.push_back(i);
+  std::stable_sort(yielding.begin(), yielding.end(),
+                   [this](qsizetype a, qsizetype b) { return entries_[a].yieldOrder < entries_[b].yieldOrder; });
+  std::vector<int> natural = result;
+  for (qsizetype i : yielding) {
+    double excess = total - available;
+    if (excess <= 0)
+      break;
+    const Entry& entry = entries_[i];
+    int& height = result[static_cast<std::size_t>(i)];
+    if (entry.smallest) {
+      int smallest = std::max(0, entry.smallest(childWidth(entry, inner)));
+      int give = std::min(static_cast<int>(std::ceil(excess)), std::max(0, height - smallest));
+      height -= give;
+      total -= give;
+      continue;
+    }
+    total -= height + entry.topPadding + (shown-- > 1 ? spacing_ : 0);
+    height = -1;
+    // Setting a child aside may free more than was missing: the texts that shrank before it
+    // take back what they can, the last to shrink first.
+    for (auto back = std::find(yielding.begin(), yielding.end(), i); back != yielding.begin();) {
+      --back;
+      std::size_t at = static_cast<std::size_t>(*back);
+      double room = available - total;
+      if (room < 1)
+        break;
+      if (result[at] < 0)
+        continue;
+      int take = std::min(static_cast<int>(std::floor(room)), natural[at] - result[at]);
+      result[at] += take;
+      total += take;
+    }
+  }
+  return result;
+}
+
+int TakeoverColumn::heightForWidth(int width) const {
+  std::vector<int> given = heights(width, availableHeight_);
   double height = padding_.top() + padding_.bottom();
   bool first = true;
-  for (const Entry& entry : entries_) {
-    if (!entry.widget->isVisibleTo(this))
+  for (qsizetype i = 0; i < entries_.size(); ++i) {
+    int h = given[static_cast<std::size_t>(i)];
+    if (h < 0)
       continue;
     if (!first)
       height += spacing_;
     first = false;
-    height += entry.topPadding + childHeight(*entry.widget, childWidth(entry, inner));
+    height += entries_[i].topPadding + h;
   }
   return static_cast<int>(std::ceil(height));
 }
@@ -53,7 +154,7 @@ int TakeoverColumn::heightForWidth(int width) const {
 QSize TakeoverColumn::sizeHint() const {
   int widest = 0;
   for (const Entry& entry : entries_) {
-    if (!entry.widget->isVisibleTo(this))
+    if (!takesPart(entry))
       continue;
     int preferred = entry.widget->sizeHint().width();
     if (entry.maxWidth > 0 && (entry.fillWidth || preferred > entry.maxWidth))
@@ -75,17 +176,28 @@ QRect TakeoverColumn::childRect(const QWidget* child) const {
 
 void TakeoverColumn::arrange() {
   int inner = width() - padding_.left() - padding_.right();
+  // A column placed in less height than it asks for (inside another) fits that height.
+  int available = availableHeight_;
+  if (available <= 0 && height() > 0 && height() < heightForWidth(width()))
+    available = height();
+  std::vector<int> given = heights(width(), available);
   double y = padding_.top();
   bool first = true;
-  for (const Entry& entry : entries_) {
-    if (!entry.widget->isVisibleTo(this))
+  for (qsizetype i = 0; i < entries_.size(); ++i) {
+    Entry& entry = entries_[i];
+    int h = given[static_cast<std::size_t>(i)];
+    bool asideNow = h < 0 && takesPart(entry);
+    if (asideNow != entry.setAside) {
+      entry.setAside = asideNow;
+      entry.widget->setVisible(!asideNow);
+    }
+    if (h < 0)
       continue;
     if (!first)
       y += spacing_;
     first = false;
     y += entry.topPadding;
     int w = childWidth(entry, inner);
-    int h = childHeight(*entry.widget, w);
     int x = padding_.left() + (inner - w) / 2;
     entry.widget->setGeometry(x, static_cast<int>(std::lround(y)), w, h);
     y += h;

@@ -241,3 +241,27 @@ TEST(AttentionTakeoverView, BodyKeepsItsParagraphsOnLinesOfTheirOwn) {
   EXPECT_EQ(body->lineCount(body->width()), 3);
   EXPECT_EQ(inkBands(rendered(*body)), 3);
 }
+
+TEST(AttentionTakeoverView, ALongBodyGivesUpLinesOnAShortScreen) {
+  TakeoverScope scope;
+  QString paragraph = "Step %1 is done and the tests pass.";
+  std::string body;
+  for (int n = 1; n <= 9; ++n)
+    body += (n > 1 ? "\n" : "") + paragraph.arg(n).toStdString();
+  AlertSettings large;
+  large.largeText = true;
+  for (QSize screen : {QSize(1728, 1117), QSize(1024, 768)}) {
+    auto shown = show(scope.context(), takeoverAlert(Kind::question, std::nullopt, body), 2, large, screen);
+    shown->view->setAttribute(Qt::WA_DontShowOnScreen);
+    shown->view->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    WrappedText* text = shown->view->body();
+    QRect box(shown->view->bodyBox()->mapTo(shown->view.get(), QPoint(0, 0)), shown->view->bodyBox()->size());
+    EXPECT_TRUE(shown->view->rect().contains(box));
+    bool tall = screen.height() > 1000;
+    EXPECT_EQ(text->lineCount(text->width()) == 9, tall);
+    EXPECT_EQ(text->isTruncated(text->width()), !tall);
+    EXPECT_GE(text->lineCount(text->width()), 1);
+    EXPECT_EQ(inkBands(rendered(*text)), text->lineCount(text->width()));
+  }
+}
