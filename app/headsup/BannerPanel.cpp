@@ -1,8 +1,10 @@
 #include "app/headsup/BannerPanel.h"
 
 #include "app/localization/L10n.h"
+#include "platform/x11/WindowStates.h"
 
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace pondrel {
 
@@ -23,6 +25,9 @@ BannerPanel::BannerPanel(BannerContent content, bool largeText, FormatContext co
   view_ = new BannerView(std::move(content), largeText, std::move(context), std::move(onAction), this);
   layout->addWidget(view_);
   setFixedSize(view_->sizeHint());
+  // The mark goes on the native window, so it is there before the banner is first mapped.
+  winId();
+  WindowStates::markExcludedFromCapture(windowHandle(), excludedFromCapture_);
 }
 
 bool BannerPanel::excludesFromCapture(const BannerContent& content) {

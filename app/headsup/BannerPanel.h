@@ -16,8 +16,9 @@ public:
 
   BannerView& view() const { return *view_; }
 
-  /// Whether the banner asks to be left out of screen sharing and recording. Linux has no
-  /// way to honour that for another program's capture, so it is kept only as a property.
+  /// Whether the banner asks to be left out of screen sharing and recording. The mark is set
+  /// on its window (see `WindowStates::markExcludedFromCapture`); no Linux capture program
+  /// honours it yet.
   bool excludedFromCapture() const { return excludedFromCapture_; }
 
   /// Banners that may name what the user keeps private while the screen is shared (the held

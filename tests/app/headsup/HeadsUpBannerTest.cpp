@@ -2,6 +2,7 @@
 #include "app/headsup/BannerCloseButton.h"
 #include "app/headsup/BannerPanel.h"
 #include "app/headsup/HeadsUpBanner.h"
+#include "platform/x11/WindowStates.h"
 
 #include "support/app/BannerSamples.h"
 #include "support/app/IsolatedRun.h"
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +163,9 @@ TEST(HeadsUpBanner, WindowNeverTakesFocusAndAsksToBeLeftOutOfCaptureWhenPrivate)
     BannerPanel* panel = banner.panel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->excludedFromCapture(), row.excluded);
+    // The mark is on the banner's own window, where a capture program would look.
+    ASSERT_NE(panel->windowHandle(), nullptr);
+    EXPECT_EQ(panel->windowHandle()->property(WindowStates::kExcludedFromCaptureProperty).toBool(), row.excluded);
     EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(panel->windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -232,4 +237,19 @@ TEST(HeadsUpBanner, PlacementWithThreeScreens) {
     EXPECT_EQ(banner.panel()->pos(), QPoint(available.right() + 1 - banner.panel()->width() - 16, available.top() + 12))
         << row.pointer.x() << "," << row.pointer.y();
   }
+}
+
+TEST(HeadsUpBannerInSession, PrivateBannersCarryTheX11CaptureMark) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs the X11 session of scripts/test-session";
+  BannerScope scope;
+  SpyAnnouncer announcer;
+  FakeSounds sounds;
+  HeadsUpBanner banner(scope.contextSource(), &sounds, &announcer);
+  banner.show(BannerContent::note("a", "b"), std::nullopt, {});
+  ASSERT_NE(banner.panel(), nullptr);
+  EXPECT_TRUE(WindowStates::hasCaptureExclusion(banner.panel()->windowHandle()));
+  banner.show(BannerContent::headsUp(bannerMeeting(600)), std::nullopt, {});
+  ASSERT_NE(banner.panel(), nullptr);
+  EXPECT_FALSE(WindowStates::hasCaptureExclusion(banner.panel()->windowHandle()));
 }
