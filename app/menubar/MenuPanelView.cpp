@@ -104,7 +104,7 @@ public:
   CountBadge(long long count, QWidget* parent)
       : QWidget(parent), text_(q(L10n::format("%lld", {count}))) {
     setAccessibleName(q(L10n::format("%lld waiting", {count})));
-    QFont font = Fonts::text(11, QFont::Bold);
+    QFont font = Fonts::rounded(11, QFont::Bold);
     setFixedSize(static_cast<int>(std::ceil(Fonts::tabularWidth(text_, font) + 14)),
                  static_cast<int>(std::ceil(QFontMetricsF(font).height() + 4)));
   }
@@ -117,7 +117,7 @@ protected:
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::highlight());
     painter.drawPath(Painting::capsule(rect()));
-    QFont font = Fonts::text(11, QFont::Bold);
+    QFont font = Fonts::rounded(11, QFont::Bold);
     painter.setPen(Theme::onAccent());
     Fonts::drawTabular(painter, QPointF(7, 2), text_, font);
   }
@@ -138,7 +138,7 @@ public:
     QFontMetricsF metrics(font());
     return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))), static_cast<int>(std::ceil(metrics.height()))};
   }
-  QFont font() const { return Fonts::text(11.5, QFont::DemiBold); }
+  QFont font() const { return Fonts::rounded(11.5, QFont::DemiBold); }
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -347,7 +347,7 @@ QWidget* MenuPanelView::header() {
   layout->setSpacing(9);
   layout->addWidget(new HeaderDot(row));
   auto* name = new WrappedText(QStringLiteral("Pondrel"),
-                               {.font = Fonts::text(14, QFont::Bold), .wrap = WrappedText::Wrap::none}, row);
+                               {.font = Fonts::rounded(14, QFont::Bold), .wrap = WrappedText::Wrap::none}, row);
   name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   layout->addWidget(name);
   layout->addStretch(1);
@@ -435,11 +435,11 @@ QWidget* MenuPanelView::noticeCard(const char* label, const char* symbol, const 
   titleRow->setSpacing(6);
   titleRow->addWidget(new SymbolView(symbol, 15, [] { return Theme::text(); }, content));
   titleRow->addWidget(new WrappedText(localized(label),
-                                      {.font = Fonts::text(15, QFont::Bold), .wrap = WrappedText::Wrap::none}, content),
+                                      {.font = Fonts::rounded(15, QFont::Bold), .wrap = WrappedText::Wrap::none}, content),
                       1);
   layout->addLayout(titleRow);
   layout->addWidget(
-      new WrappedText(text, {.font = Fonts::text(12.5), .color = dimmed, .wrap = WrappedText::Wrap::words}, content));
+      new WrappedText(text, {.font = Fonts::rounded(12.5), .color = dimmed, .wrap = WrappedText::Wrap::words}, content));
   layout->addWidget(new PrimaryButton(localized(button), "arrow.up.forward", [this, action] { send(action); }, content));
   return new PanelCard(content, column_);
 }
@@ -478,9 +478,9 @@ QWidget* MenuPanelView::emptyCard() {
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
   texts->addWidget(new WrappedText(localized("Nothing coming up"),
-                                   {.font = Fonts::text(16, QFont::Bold), .wrap = WrappedText::Wrap::none}, content));
+                                   {.font = Fonts::rounded(16, QFont::Bold), .wrap = WrappedText::Wrap::none}, content));
   texts->addWidget(new WrappedText(localized("No meetings in the next 2 days. Go get lost in the work."),
-                                   {.font = Fonts::text(12.5), .color = dimmed, .wrap = WrappedText::Wrap::words},
+                                   {.font = Fonts::rounded(12.5), .color = dimmed, .wrap = WrappedText::Wrap::words},
                                    content));
   layout->addLayout(texts, 1);
   return new PanelCard(content, column_);
@@ -529,7 +529,7 @@ QWidget* MenuPanelView::leadBlock() {
   layout->setSpacing(8);
   int current = store_.settings().leadTimeSeconds;
   leadSummary_ = new WrappedText(leadSummaryText(current),
-                                 {.font = Fonts::text(11.5, QFont::Medium),
+                                 {.font = Fonts::rounded(11.5, QFont::Medium),
                                   .color = [] { return Theme::dimmedWhite(0.62); },
                                   .wrap = WrappedText::Wrap::none},
                                  block);
@@ -577,7 +577,7 @@ QWidget* MenuPanelView::timerControl() {
     return localized("Timer: time's up");
   };
   timerText_ = new WrappedText(
-      remaining(), {.font = Fonts::text(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none, .tabularDigits = true},
+      remaining(), {.font = Fonts::rounded(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none, .tabularDigits = true},
       block);
   layout->addWidget(timerText_, 1);
   auto* cancel = new Chip(localized("Cancel"), false, localized("Cancel timer"), [this] { send(MenuBarAction::cancelTimer()); }, block);
@@ -601,11 +601,11 @@ QWidget* MenuPanelView::pauseControl() {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->addWidget(new WrappedText(localized("Alerts are paused"),
-                                     {.font = Fonts::text(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none},
+                                     {.font = Fonts::rounded(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none},
                                      block));
     texts->addWidget(new WrappedText(
         q(L10n::format("Until %@", {PanelFormat::dayAndTime(*model_.state().pausedUntil, formatContext_())})),
-        {.font = Fonts::text(11.5), .color = dimmed, .wrap = WrappedText::Wrap::none}, block));
+        {.font = Fonts::rounded(11.5), .color = dimmed, .wrap = WrappedText::Wrap::none}, block));
     layout->addLayout(texts, 1);
     auto* resume = new Chip(localized("Resume"), true, localized("Resume alerts"), [this] { send(MenuBarAction::resume()); }, block);
     resume->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -6,6 +6,7 @@
 #include "app/menubar/WaitingRow.h"
 #include "app/program/CommandLineJobs.h"
 #include "app/settings/SettingsStore.h"
+#include "app/theme/Fonts.h"
 #include "app/widgets/PictureWriter.h"
 #include "app/widgets/StatusPill.h"
 #include "app/widgets/WrappedText.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -197,4 +199,24 @@ TEST(PanelSnapshot, AWrappingTextGetsTheHeightOfItsLines) {
   ASSERT_NE(problem, nullptr);
   EXPECT_GE(problem->lineCount(problem->width()), 3);
   EXPECT_GE(problem->height(), problem->heightForWidth(problem->width()));
+}
+
+TEST(PanelSnapshot, EveryTextIsInTheRoundedFace) {
+  BannerScope scope;
+  for (const char* variant : {"many", "signin", "timer", "paused", "empty", "muted"}) {
+    SCOPED_TRACE(variant);
+    auto scene = inMemory(variant, scope.context());
+    scene->view->resize(scene->view->sizeHint());
+    int texts = 0;
+    for (QWidget* widget : scene->view->findChildren<QWidget*>()) {
+      if (auto* text = qobject_cast<WrappedText*>(widget)) {
+        ++texts;
+        EXPECT_EQ(QFontInfo(text->textFont()).family(), Fonts::kRoundedFamily) << text->text().toStdString();
+      }
+    }
+    EXPECT_GE(texts, 3);
+    // The painted pills draw in the face they size themselves with.
+    for (StatusPill* pill : scene->view->findChildren<StatusPill*>())
+      EXPECT_EQ(QFontInfo(pill->font()).family(), Fonts::kRoundedFamily);
+  }
 }
