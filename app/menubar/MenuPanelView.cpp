@@ -198,9 +198,45 @@ MenuPanelView::MenuPanelView(MenuPanelModel& model, SettingsStore& store, Format
   scroll_ = new QScrollArea(this);
   styleScrollBar(*scroll_);
   scroll_->setWidgetResizable(false);
-  connect(&model_, &MenuPanelModel::changed, this, &MenuPanelView::scheduleRebuild);
-  connect(&store_, &SettingsStore::settingsChanged, this, &MenuPanelView::scheduleRebuild);
+  connect(&model_, &MenuPanelModel::changed, this, &MenuPanelView::stateChanged);
+  connect(&store_, &SettingsStore::settingsChanged, this, &MenuPanelView::settingsChanged);
   rebuild();
+}
+
+void MenuPanelView::stateChanged() {
+  // The coordinator pushes its state at every refresh; most pushes change nothing shown.
+  if (model_.state() == builtState_ && model_.maxHeight() == builtMaxHeight_)
+    return;
+  scheduleRebuild();
+}
+
+void MenuPanelView::settingsChanged() {
+  AlertSettings now = store_.settings();
+  AlertSettings shownInPlace = builtSettings_;
+  for (bool AlertSettings::*field :
+       {&AlertSettings::soundEnabled, &AlertSettings::skipDeclinedEvents, &AlertSettings::includeAllDayEvents,
+        &AlertSettings::onlyMeetingsWithPeople, &AlertSettings::attentionAlertsEnabled,
+        &AlertSettings::holdWhileSharing})
+    shownInPlace.*field = now.*field;
+  shownInPlace.leadTimeSeconds = now.leadTimeSeconds;
+  if (shownInPlace == now && !rebuildPending_)
+    updateInPlace();
+  else
+    scheduleRebuild();
+}
+
+void MenuPanelView::updateInPlace() {
+  builtSettings_ = store_.settings();
+  if (!column_)
+    return;
+  for (ToggleRow* row : column_->findChildren<ToggleRow*>())
+    row->sync();
+  int lead = builtSettings_.leadTimeSeconds;
+  for (const auto& [chip, seconds] : leadChips_)
+    if (chip)
+      chip->setSelected(seconds == lead);
+  if (leadSummary_)
+    leadSummary_->setText(leadSummaryText(lead));
 }
 
 MenuPanelView::~MenuPanelView() = default;
@@ -262,6 +298,10 @@ void MenuPanelView::rebuild() {
   waitingScroll_ = nullptr;
   timerText_ = nullptr;
   leadSummary_ = nullptr;
+  leadChips_.clear();
+  builtState_ = model_.state();
+  builtMaxHeight_ = model_.maxHeight();
+  builtSettings_ = store_.settings();
 
   const MenuBarState& state = model_.state();
   QWidget* column = plain(nullptr);
@@ -541,7 +581,9 @@ QWidget* MenuPanelView::leadBlock() {
     QString title = seconds == 0 ? localized("At start") : q(Wording::shortDuration(seconds));
     QString spoken = seconds == 0 ? localized("Take over at the start")
                                   : q(L10n::format("Take over %@ before", {Wording::duration(seconds)}));
-    chips->addWidget(new Chip(title, seconds == current, spoken, [this, seconds] { setLeadTime(seconds); }, block));
+    auto* chip = new Chip(title, seconds == current, spoken, [this, seconds] { setLeadTime(seconds); }, block);
+    leadChips_.append({chip, seconds});
+    chips->addWidget(chip);
   }
   layout->addLayout(chips);
   return block;
