@@ -79,20 +79,40 @@ QHBoxLayout* headingRow(QWidget* heading, QWidget* trailing) {
   return row;
 }
 
-/// The glowing dot before "Pondrel" in the header.
+/// The glowing dot before "Pondrel" in the header: an 11-point dot in a square wide enough
+/// for its glow, which a parent would otherwise cut off at the panel's padding.
 class HeaderDot : public QWidget {
 public:
-  explicit HeaderDot(QWidget* parent) : QWidget(parent) { setFixedSize(11, 11); }
+  static constexpr double kDot = 11;
+  static constexpr double kGlowRadius = 6;
+
+  explicit HeaderDot(QWidget* parent) : QWidget(parent) {
+    int side = static_cast<int>(kDot + 2 * kGlowRadius);
+    setFixedSize(side, side);
+  }
+
+  QRectF dotRect() const { return {kGlowRadius, kGlowRadius, kDot, kDot}; }
 
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QRectF box = rect();
+    painter.setPen(Qt::NoPen);
+    QRectF box = dotRect();
+    QColor glow = Theme::accent();
+    glow.setAlphaF(0.9f * 0.6f);
+    QColor clear = glow;
+    clear.setAlphaF(0);
+    QRadialGradient halo(box.center(), kDot / 2 + kGlowRadius);
+    halo.setColorAt(0, glow);
+    halo.setColorAt(kDot / 2 / (kDot / 2 + kGlowRadius), glow);
+    halo.setColorAt(1, clear);
+    painter.setBrush(halo);
+    painter.drawEllipse(box.center(), kDot / 2 + kGlowRadius, kDot / 2 + kGlowRadius);
+
     QRadialGradient fill(box.left() + box.width() * 0.35, box.top() + box.height() * 0.35, 8);
     fill.setColorAt(0, Theme::highlight());
     fill.setColorAt(1, Theme::accent());
-    painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawEllipse(box);
   }
@@ -385,7 +405,11 @@ QWidget* MenuPanelView::header() {
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(9);
-  layout->addWidget(new HeaderDot(row));
+  auto* dot = new HeaderDot(row);
+  dot->setObjectName(QStringLiteral("headerDot"));
+  layout->addWidget(dot);
+  // The glow's square reaches past the dot on both sides; the text keeps its distance.
+  layout->addSpacing(-static_cast<int>(HeaderDot::kGlowRadius));
   auto* name = new WrappedText(QStringLiteral("Pondrel"),
                                {.font = Fonts::rounded(14, QFont::Bold), .wrap = WrappedText::Wrap::none}, row);
   name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -16,6 +16,7 @@
 #include "app/widgets/WrappedText.h"
 
 #include <QHBoxLayout>
+#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -62,6 +63,12 @@ NextUpCard::NextUpCard(MeetingEvent event, bool muted, FormatContext context, st
                        std::function<void(const Url&)> onJoin, QWidget* parent)
     : QWidget(parent), event_(std::move(event)), muted_(muted), context_(std::move(context)) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  // The shadow falls outside the card, so it is an effect rather than paint.
+  auto* shadow = new QGraphicsDropShadowEffect(this);
+  shadow->setOffset(kShadowOffset);
+  shadow->setBlurRadius(kShadowRadius);
+  shadow->setColor(withAlpha(Theme::accent(), 0.28));
+  setGraphicsEffect(shadow);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
   column->setSpacing(10);

@@ -19,6 +19,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFontInfo>
+#include <QGraphicsEffect>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -219,4 +220,37 @@ TEST(PanelSnapshot, EveryTextIsInTheRoundedFace) {
     for (StatusPill* pill : scene->view->findChildren<StatusPill*>())
       EXPECT_EQ(QFontInfo(pill->font()).family(), Fonts::kRoundedFamily);
   }
+}
+
+TEST(PanelSnapshot, TheNextUpCardCastsItsShadowAndTheHeaderDotGlows) {
+  BannerScope scope;
+  auto scene = inMemory(std::nullopt, scope.context());
+  MenuPanelView& view = *scene->view;
+  auto* card = view.column()->findChild<NextUpCard*>();
+  ASSERT_NE(card, nullptr);
+  auto* dot = view.column()->findChild<QWidget*>("headerDot");
+  ASSERT_NE(dot, nullptr);
+  ASSERT_NE(card->graphicsEffect(), nullptr);
+
+  auto drawn = [&view] {
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    view.render(&image);
+    return image;
+  };
+  QPoint belowCard = card->mapTo(&view, QPoint(card->width() / 2, card->height() + 4));
+  // The glow: around the 11-point dot in the middle of its square, inside the panel.
+  QPoint besideDot = dot->mapTo(&view, QPoint(2, dot->height() / 2));
+  ASSERT_GE(besideDot.x(), 0);
+  QImage lit = drawn();
+  card->graphicsEffect()->setEnabled(false);
+  dot->hide();
+  QImage plain = drawn();
+  // The accent shows where the plain panel has only its backdrop.
+  auto redder = [](QColor a, QColor b) { return a.red() - a.blue() > b.red() - b.blue() + 3; };
+  EXPECT_TRUE(redder(lit.pixelColor(belowCard), plain.pixelColor(belowCard)));
+  EXPECT_TRUE(redder(lit.pixelColor(besideDot), plain.pixelColor(besideDot)))
+      << lit.pixelColor(besideDot).name(QColor::HexArgb).toStdString() << " "
+      << plain.pixelColor(besideDot).name(QColor::HexArgb).toStdString() << " " << besideDot.x() << ","
+      << besideDot.y();
 }
