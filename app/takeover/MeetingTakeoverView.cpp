@@ -53,6 +53,64 @@ private:
   std::function<QColor()> color_;
 };
 
+/// The companion rows, one under the other. Given less height than all of them take, it
+/// shows those that fit from the top (always the first), so a short screen still says that
+/// other meetings start at the same time; its asked-for height stays that of every row.
+class CompanionStack : public QWidget {
+public:
+  static constexpr int kSpacing = 12;
+
+  explicit CompanionStack(QWidget* parent = nullptr) : QWidget(parent) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+  }
+
+  void add(QWidget* row) {
+    row->setParent(this);
+    rows_.append(row);
+  }
+
+  QSize sizeHint() const override {
+    int width = 0;
+    for (QWidget* row : rows_)
+      width = std::max(width, row->sizeHint().width());
+    return {width, heightForWidth(width)};
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return heightOfFirst(static_cast<int>(rows_.size()), width); }
+  /// The height of the first row alone.
+  int smallestHeight(int width) const { return heightOfFirst(1, width); }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    int y = 0;
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+      QWidget* row = rows_[i];
+      int h = rowHeight(*row, width());
+      bool fits = i == 0 || y + h <= height();
+      row->setVisible(fits);
+      if (fits)
+        row->setGeometry(0, y, width(), h);
+      y += h + kSpacing;
+    }
+  }
+
+private:
+  static int rowHeight(const QWidget& row, int width) {
+    return row.hasHeightForWidth() ? row.heightForWidth(width) : row.sizeHint().height();
+  }
+  int heightOfFirst(int count, int width) const {
+    int height = 0;
+    for (qsizetype i = 0; i < std::min<qsizetype>(count, rows_.size()); ++i)
+      height += (i > 0 ? kSpacing : 0) + rowHeight(*rows_[i], width);
+    return height;
+  }
+
+  QList<QWidget*> rows_;
+};
+
 }  // namespace
 
 MeetingTakeoverView::MeetingTakeoverView(MeetingEvent event, std::vector<MeetingCompanion> companions,
@@ -157,19 +215,22 @@ QColor MeetingTakeoverView::calendarDotColor() const { return static_cast<Dot*>(
 void MeetingTakeoverView::buildCompanions() {
   if (companions_.empty())
     return;
-  auto* list = new QWidget;
-  auto* layout = new QVBoxLayout(list);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(12);
+  auto* list = new CompanionStack;
   for (const MeetingCompanion& companion : companions_) {
     CompanionRow row = buildCompanionRow(companion.event, list);
     companionRows_.append(row);
-    layout->addWidget(row.row);
+    list->add(row.row);
   }
-  companionBox_ = new TakeoverBox(list, 20, QMargins(26, 18, 26, 18));
+  QMargins padding(26, 18, 26, 18);
+  companionBox_ = new TakeoverBox(list, 20, padding);
   column()->add(companionBox_, kCompanionBoxWidth * scale(), true);
-  // The companions are one block: a list cut part way would hide which meetings overlap.
-  column()->setGoes(companionBox_, kCompanionsYield);
+  // Short of height, the list keeps the rows that fit, the first at least.
+  column()->setShrinks(
+      companionBox_, kCompanionsYield,
+      [list, padding](int width) {
+        return list->smallestHeight(width - padding.left() - padding.right()) + padding.top() + padding.bottom();
+      },
+      kCompanionsGo);
 }
 
 MeetingTakeoverView::CompanionRow MeetingTakeoverView::buildCompanionRow(const MeetingEvent& companion,

@@ -43,10 +43,12 @@ TakeoverColumn::Entry* TakeoverColumn::entry(const QWidget* child) {
   return nullptr;
 }
 
-void TakeoverColumn::setShrinks(QWidget* child, int order, std::function<int(int width)> smallest) {
+void TakeoverColumn::setShrinks(QWidget* child, int order, std::function<int(int width)> smallest,
+                                int lastResortOrder) {
   if (Entry* found = entry(child)) {
     found->yieldOrder = order;
     found->smallest = std::move(smallest);
+    found->lastResortOrder = lastResortOrder;
     updateGeometry();
   }
 }
@@ -95,32 +97,47 @@ std::vector<int> TakeoverColumn::heights(int width, int available) const {
   if (available <= 0 || total <= available)
     return result;
 
-  std::vector<qsizetype> yielding;
-  for (qsizetype i = 0; i < entries_.size(); ++i)
-    if (entries_[i].yieldOrder > 0 && result[static_cast<std::size_t>(i)] >= 0)
-      yielding.push_back(i);
-  std::stable_sort(yielding.begin(), yielding.end(),
-                   [this](qsizetype a, qsizetype b) { return entries_[a].yieldOrder < entries_[b].yieldOrder; });
+  // Each step either shrinks a child or sets it aside; a child that shrinks may also go
+  // later, as a last resort.
+  struct Step {
+    qsizetype index;
+    int order;
+    bool goes;
+  };
+  std::vector<Step> steps;
+  for (qsizetype i = 0; i < entries_.size(); ++i) {
+    const Entry& entry = entries_[i];
+    if (result[static_cast<std::size_t>(i)] < 0)
+      continue;
+    if (entry.yieldOrder > 0)
+      steps.push_back({i, entry.yieldOrder, !entry.smallest});
+    if (entry.smallest && entry.lastResortOrder > 0)
+      steps.push_back({i, entry.lastResortOrder, true});
+  }
+  std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.order < b.order; });
   std::vector<int> natural = result;
-  for (qsizetype i : yielding) {
+  std::vector<qsizetype> shrunk;
+  for (const Step& step : steps) {
     double excess = total - available;
     if (excess <= 0)
       break;
-    const Entry& entry = entries_[i];
-    int& height = result[static_cast<std::size_t>(i)];
-    if (entry.smallest) {
+    const Entry& entry = entries_[step.index];
+    int& height = result[static_cast<std::size_t>(step.index)];
+    if (height < 0)
+      continue;
+    if (!step.goes) {
       int smallest = std::max(0, entry.smallest(childWidth(entry, inner)));
       int give = std::min(static_cast<int>(std::ceil(excess)), std::max(0, height - smallest));
       height -= give;
       total -= give;
+      shrunk.push_back(step.index);
       continue;
     }
     total -= height + entry.topPadding + (shown-- > 1 ? spacing_ : 0);
     height = -1;
-    // Setting a child aside may free more than was missing: the texts that shrank before it
-    // take back what they can, the last to shrink first.
-    for (auto back = std::find(yielding.begin(), yielding.end(), i); back != yielding.begin();) {
-      --back;
+    // Setting a child aside may free more than was missing: the children that shrank before
+    // it take back what they can, the last to shrink first.
+    for (auto back = shrunk.rbegin(); back != shrunk.rend(); ++back) {
       std::size_t at = static_cast<std::size_t>(*back);
       double room = available - total;
       if (room < 1)

@@ -27,8 +27,9 @@ public:
   void add(QWidget* child, double maxWidth = 0, bool fillWidth = false, double topPadding = 0);
 
   /// Lets `child` shrink, in `order` among the others that give way, down to the height
-  /// `smallest` gives for its width.
-  void setShrinks(QWidget* child, int order, std::function<int(int width)> smallest);
+  /// `smallest` gives for its width; with a `lastResortOrder`, it is set aside in that
+  /// order when even its smallest height is too much.
+  void setShrinks(QWidget* child, int order, std::function<int(int width)> smallest, int lastResortOrder = 0);
   /// Lets `child` be set aside, in `order` among the others that give way.
   void setGoes(QWidget* child, int order);
   /// The height the column may take; 0 for any.
@@ -58,6 +59,7 @@ private:
     int yieldOrder = 0;
     /// The smallest height at a width; none when it can only be set aside.
     std::function<int(int)> smallest = {};
+    int lastResortOrder = 0;
     bool setAside = false;
   };
 

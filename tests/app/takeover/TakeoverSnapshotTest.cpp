@@ -275,7 +275,7 @@ TEST(TakeoverSnapshot, EverythingShownLiesInsideTheScreenAtEverySize) {
       }
 }
 
-TEST(TakeoverSnapshot, AShortScreenShrinksTheTitleThenSetsTheCompanionsAside) {
+TEST(TakeoverSnapshot, AShortScreenShrinksTheTitleThenCollapsesTheCompanions) {
   TakeoverScope scope;
   std::unique_ptr<QWidget> tall = TakeoverSnapshot::rootView("double", true, {1728, 1117}, scope.context());
   std::unique_ptr<QWidget> shorter = TakeoverSnapshot::rootView("double", true, {1728, 940}, scope.context());
@@ -291,13 +291,34 @@ TEST(TakeoverSnapshot, AShortScreenShrinksTheTitleThenSetsTheCompanionsAside) {
   EXPECT_DOUBLE_EQ(tallTitle->fittedScale(tallTitle->width()), 1.0);
   EXPECT_LT(shorterTitle->fittedScale(shorterTitle->width()), 1.0);
   EXPECT_GE(shorterTitle->fittedScale(shorterTitle->width()), 0.35);
-  // Shrinking was enough there; not on the smallest screen.
-  EXPECT_TRUE(view(shorter)->companionBox()->isVisible());
+  auto rowsShown = [&view](const std::unique_ptr<QWidget>& root) {
+    int shown = 0;
+    for (const auto& row : view(root)->companionRows())
+      shown += row.row->isVisible() ? 1 : 0;
+    return shown;
+  };
+  // Shrinking the title was enough there. On the smaller screen the small print goes as
+  // well, and what that frees goes back to the companions first, then to the title.
+  EXPECT_EQ(rowsShown(shorter), 2);
+  EXPECT_EQ(rowsShown(shortest), 2);
+  EXPECT_TRUE(view(shortest)->column()->isSetAside(view(shortest)->runningLateButton()));
+  // Smaller still, the companions keep the row that fits, inside their box.
+  shortest->resize(1280, 760);
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_EQ(rowsShown(shortest), 1);
+  for (const auto& row : view(shortest)->companionRows()) {
+    if (row.row->isVisible()) {
+      EXPECT_TRUE(view(shortest)->companionBox()->rect().contains(
+          QRect(row.row->mapTo(view(shortest)->companionBox(), QPoint(0, 0)), row.row->size())));
+    }
+  }
+  // With less room again they go altogether.
+  shortest->resize(1280, 640);
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   EXPECT_FALSE(view(shortest)->companionBox()->isVisible());
-  EXPECT_TRUE(view(shortest)->column()->isSetAside(view(shortest)->companionBox()));
-  // Back on a taller screen the companions come back, the title at full size.
+  // Back on a taller screen every row comes back, the title at full size.
   shortest->resize(1728, 1117);
   QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  EXPECT_TRUE(view(shortest)->companionBox()->isVisible());
+  EXPECT_EQ(rowsShown(shortest), 2);
   EXPECT_DOUBLE_EQ(view(shortest)->title()->fittedScale(view(shortest)->title()->width()), 1.0);
 }
