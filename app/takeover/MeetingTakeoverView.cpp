@@ -85,14 +85,25 @@ public:
 protected:
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
-    int y = 0;
+    int shown = 0;
+    int used = 0;
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+      int h = rowHeight(*rows_[i], width());
+      if (i > 0 && used + kSpacing + h > height())
+        break;
+      used += (i > 0 ? kSpacing : 0) + h;
+      ++shown;
+    }
+    // The rows that fit sit in the middle of what is left, so the box keeps even padding.
+    int y = std::max(0, (height() - used) / 2);
     for (qsizetype i = 0; i < rows_.size(); ++i) {
       QWidget* row = rows_[i];
-      int h = rowHeight(*row, width());
-      bool fits = i == 0 || y + h <= height();
+      bool fits = i < shown;
       row->setVisible(fits);
-      if (fits)
-        row->setGeometry(0, y, width(), h);
+      if (!fits)
+        continue;
+      int h = rowHeight(*row, width());
+      row->setGeometry(0, y, width(), h);
       y += h + kSpacing;
     }
   }
