@@ -61,6 +61,10 @@ void AppCoordinator::start() {
     if (self)
       self->refresh();
   };
+  services_.takeover->onScreenAppeared = [self] {
+    if (self)
+      self->refresh();
+  };
   services_.focus->loadCurrent();
   services_.deviceAccount->onChange = [self] {
     if (self)

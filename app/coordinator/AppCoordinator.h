@@ -158,6 +158,8 @@ private:
                const AlertSettings& settings);
   void present(const QuickTimer& timer, const AlertSettings& settings);
   void present(const AttentionAlert& alert, const AlertSettings& settings);
+  /// True, with nothing marked as showing, when no screen is there for a takeover.
+  bool noScreenForTakeover();
   void showMeetingBanner(const MeetingEvent& event, bool sharing, const AlertSettings& settings);
   void showHeadsUp(const MeetingEvent& event, const AlertSettings& settings);
   void notifyHeld(const BannerContent& content, const std::string& id, const AlertSettings& settings);

@@ -29,8 +29,22 @@ AttentionAlert AppCoordinator::timerAlert(const QuickTimer& timer) const {
 // Each takeover clears what the others left in the showing fields, so a later answer, stale
 // check or resolve never mistakes the takeover on screen for another one.
 
+bool AppCoordinator::noScreenForTakeover() {
+  if (services_.takeover->hasScreen())
+    return false;
+  // Not shown, so nothing is marked and nothing is showing: the next refresh after a screen
+  // appears shows whatever is due then.
+  showingMeetingIDs_.clear();
+  showingMeetingEnds_.clear();
+  showingAttentionID_.reset();
+  showingTimer_ = false;
+  return true;
+}
+
 void AppCoordinator::present(const MeetingEvent& event, const std::vector<MeetingCompanion>& companions,
                              const AlertSettings& settings) {
+  if (noScreenForTakeover())
+    return;
   services_.banner->close();
   showingAttentionID_.reset();
   showingTimer_ = false;
@@ -53,6 +67,8 @@ void AppCoordinator::present(const MeetingEvent& event, const std::vector<Meetin
 }
 
 void AppCoordinator::present(const QuickTimer& timer, const AlertSettings& settings) {
+  if (noScreenForTakeover())
+    return;
   services_.banner->close();
   showingMeetingIDs_.clear();
   showingMeetingEnds_.clear();
@@ -69,6 +85,8 @@ void AppCoordinator::present(const QuickTimer& timer, const AlertSettings& setti
 }
 
 void AppCoordinator::present(const AttentionAlert& alert, const AlertSettings& settings) {
+  if (noScreenForTakeover())
+    return;
   services_.banner->close();
   showingMeetingIDs_.clear();
   showingMeetingEnds_.clear();

@@ -1,8 +1,11 @@
 #include "app/headsup/BannerPanel.h"
 
 #include "app/localization/L10n.h"
+#include "platform/x11/WindowStates.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace pondrel {
 
@@ -19,10 +22,18 @@ BannerPanel::BannerPanel(BannerContent content, bool largeText, FormatContext co
   setAccessibleName(name);
 
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setContentsMargins(kShadowMargin, kShadowMargin, kShadowMargin, kShadowMargin);
   view_ = new BannerView(std::move(content), largeText, std::move(context), std::move(onAction), this);
   layout->addWidget(view_);
-  setFixedSize(view_->sizeHint());
+  auto* shadow = new QGraphicsDropShadowEffect(view_);
+  shadow->setBlurRadius(kShadowBlur);
+  shadow->setOffset(0, kShadowOffset);
+  shadow->setColor(QColor::fromRgbF(0, 0, 0, static_cast<float>(kShadowOpacity)));
+  view_->setGraphicsEffect(shadow);
+  setFixedSize(view_->sizeHint() + QSize(2 * kShadowMargin, 2 * kShadowMargin));
+  // The mark goes on the native window, so it is there before the banner is first mapped.
+  winId();
+  WindowStates::markExcludedFromCapture(windowHandle(), excludedFromCapture_);
 }
 
 bool BannerPanel::excludesFromCapture(const BannerContent& content) {

@@ -26,7 +26,7 @@ QString BannerPreviewRow::shownTitle() const {
 }
 
 QSize BannerPreviewRow::sizeHint() const {
-  QFontMetricsF time(Fonts::digits(timeFont()));
+  QFontMetricsF time(timeFont());
   QFontMetricsF title(titleFont());
   int height = static_cast<int>(std::ceil(std::max(time.ascent(), title.ascent()) + std::max(time.descent(), title.descent())));
   return {static_cast<int>(std::ceil(titleX() + title.horizontalAdvance(title_))), height};
@@ -38,7 +38,7 @@ void BannerPreviewRow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::TextAntialiasing);
   QFont time = timeFont();
-  QFontMetricsF timeMetrics(Fonts::digits(time));
+  QFontMetricsF timeMetrics(time);
   QFontMetricsF titleMetrics(titleFont());
   double baseline = std::max(timeMetrics.ascent(), titleMetrics.ascent());
 

@@ -109,7 +109,10 @@ void HeadsUpBanner::place(BannerPanel& panel) const {
   if (!screen)
     return;
   panel.setScreen(screen);
-  panel.move(origin(panel.size(), screen->availableGeometry()));
+  // The card, not the clear margin around it, keeps its distance from the screen's edges.
+  int margin = BannerPanel::kShadowMargin;
+  QSize card = panel.size() - QSize(2 * margin, 2 * margin);
+  panel.move(origin(card, screen->availableGeometry()) - QPoint(margin, margin));
 }
 
 void HeadsUpBanner::fadeIn(BannerPanel& panel) {

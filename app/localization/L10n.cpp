@@ -36,6 +36,9 @@ Table englishTable() {
            {"%lld meetings today", "%lld meeting today"},
            {"%lld minutes before", "%lld minute before"},
            {"%lld seconds before", "%lld second before"},
+           {"%lld more are waiting on you.", "%lld more is waiting on you."},
+           {"%lld other meetings start at the same time.", "%lld other meeting starts at the same time."},
+           {"Timer set for %lld minutes.", "Timer set for %lld minute."},
        })
     table.emplace(other, counted(other, one));
   return table;

@@ -59,7 +59,7 @@ public:
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   }
 
-  SymbolLabel label() const { return {"video.fill", 11.5, text(), Fonts::text(11.5, QFont::DemiBold), 4}; }
+  SymbolLabel label() const { return {"video.fill", 11.5, text(), Fonts::rounded(11.5, QFont::DemiBold), 4}; }
 
   QSize sizeHint() const override {
     QSizeF content = label().size();
@@ -152,7 +152,7 @@ LaterRow::LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted,
   titleLine->setSpacing(6);
   double opacity = muted_ ? 0.6 : 1.0;
   title_ = new WrappedText(q(shownTitle(event_)),
-                           {.font = Fonts::text(13, QFont::DemiBold),
+                           {.font = Fonts::rounded(13, QFont::DemiBold),
                             .color =
                                 [opacity] {
                                   QColor color = Theme::text();
@@ -169,7 +169,7 @@ LaterRow::LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted,
   }
   column->addLayout(titleLine);
   when_ = new WrappedText(q(PanelFormat::when(event_, context_)),
-                          {.font = Fonts::text(11.5),
+                          {.font = Fonts::rounded(11.5),
                            .color = [] { return Theme::dimmedWhite(0.7); },
                            .wrap = WrappedText::Wrap::none,
                            .minimumScale = 0.85,

@@ -196,11 +196,12 @@ void MenuBarController::refreshButton() {
   QImage icon = iconImage(face_.iconName, 44);
   QString spoken = q(face_.spokenLabel);
   QString label = q(face_.label());
+  QString toolTip = q(face_.toolTipText());
   if (item_)
-    item_->setAppearance(icon, spoken, label, label);
+    item_->setAppearance(icon, spoken, toolTip, label);
   if (tray_) {
     tray_->setIcon(QIcon(QPixmap::fromImage(icon)));
-    tray_->setToolTip(label.isEmpty() ? spoken : spoken + QStringLiteral("\n") + label);
+    tray_->setToolTip(spoken + QStringLiteral("\n") + toolTip);
   }
   if (!face_.title.empty() && compact_.requestCheck())
     QTimer::singleShot(CompactTitle::kCheckDelayMilliseconds, this, &MenuBarController::runFitCheck);

@@ -79,20 +79,40 @@ QHBoxLayout* headingRow(QWidget* heading, QWidget* trailing) {
   return row;
 }
 
-/// The glowing dot before "Pondrel" in the header.
+/// The glowing dot before "Pondrel" in the header: an 11-point dot in a square wide enough
+/// for its glow, which a parent would otherwise cut off at the panel's padding.
 class HeaderDot : public QWidget {
 public:
-  explicit HeaderDot(QWidget* parent) : QWidget(parent) { setFixedSize(11, 11); }
+  static constexpr double kDot = 11;
+  static constexpr double kGlowRadius = 6;
+
+  explicit HeaderDot(QWidget* parent) : QWidget(parent) {
+    int side = static_cast<int>(kDot + 2 * kGlowRadius);
+    setFixedSize(side, side);
+  }
+
+  QRectF dotRect() const { return {kGlowRadius, kGlowRadius, kDot, kDot}; }
 
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QRectF box = rect();
+    painter.setPen(Qt::NoPen);
+    QRectF box = dotRect();
+    QColor glow = Theme::accent();
+    glow.setAlphaF(0.9f * 0.6f);
+    QColor clear = glow;
+    clear.setAlphaF(0);
+    QRadialGradient halo(box.center(), kDot / 2 + kGlowRadius);
+    halo.setColorAt(0, glow);
+    halo.setColorAt(kDot / 2 / (kDot / 2 + kGlowRadius), glow);
+    halo.setColorAt(1, clear);
+    painter.setBrush(halo);
+    painter.drawEllipse(box.center(), kDot / 2 + kGlowRadius, kDot / 2 + kGlowRadius);
+
     QRadialGradient fill(box.left() + box.width() * 0.35, box.top() + box.height() * 0.35, 8);
     fill.setColorAt(0, Theme::highlight());
     fill.setColorAt(1, Theme::accent());
-    painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawEllipse(box);
   }
@@ -104,7 +124,7 @@ public:
   CountBadge(long long count, QWidget* parent)
       : QWidget(parent), text_(q(L10n::format("%lld", {count}))) {
     setAccessibleName(q(L10n::format("%lld waiting", {count})));
-    QFont font = Fonts::text(11, QFont::Bold);
+    QFont font = Fonts::rounded(11, QFont::Bold);
     setFixedSize(static_cast<int>(std::ceil(Fonts::tabularWidth(text_, font) + 14)),
                  static_cast<int>(std::ceil(QFontMetricsF(font).height() + 4)));
   }
@@ -117,7 +137,7 @@ protected:
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::highlight());
     painter.drawPath(Painting::capsule(rect()));
-    QFont font = Fonts::text(11, QFont::Bold);
+    QFont font = Fonts::rounded(11, QFont::Bold);
     painter.setPen(Theme::onAccent());
     Fonts::drawTabular(painter, QPointF(7, 2), text_, font);
   }
@@ -138,7 +158,7 @@ public:
     QFontMetricsF metrics(font());
     return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))), static_cast<int>(std::ceil(metrics.height()))};
   }
-  QFont font() const { return Fonts::text(11.5, QFont::DemiBold); }
+  QFont font() const { return Fonts::rounded(11.5, QFont::DemiBold); }
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -198,9 +218,45 @@ MenuPanelView::MenuPanelView(MenuPanelModel& model, SettingsStore& store, Format
   scroll_ = new QScrollArea(this);
   styleScrollBar(*scroll_);
   scroll_->setWidgetResizable(false);
-  connect(&model_, &MenuPanelModel::changed, this, &MenuPanelView::scheduleRebuild);
-  connect(&store_, &SettingsStore::settingsChanged, this, &MenuPanelView::scheduleRebuild);
+  connect(&model_, &MenuPanelModel::changed, this, &MenuPanelView::stateChanged);
+  connect(&store_, &SettingsStore::settingsChanged, this, &MenuPanelView::settingsChanged);
   rebuild();
+}
+
+void MenuPanelView::stateChanged() {
+  // The coordinator pushes its state at every refresh; most pushes change nothing shown.
+  if (model_.state() == builtState_ && model_.maxHeight() == builtMaxHeight_)
+    return;
+  scheduleRebuild();
+}
+
+void MenuPanelView::settingsChanged() {
+  AlertSettings now = store_.settings();
+  AlertSettings shownInPlace = builtSettings_;
+  for (bool AlertSettings::*field :
+       {&AlertSettings::soundEnabled, &AlertSettings::skipDeclinedEvents, &AlertSettings::includeAllDayEvents,
+        &AlertSettings::onlyMeetingsWithPeople, &AlertSettings::attentionAlertsEnabled,
+        &AlertSettings::holdWhileSharing})
+    shownInPlace.*field = now.*field;
+  shownInPlace.leadTimeSeconds = now.leadTimeSeconds;
+  if (shownInPlace == now && !rebuildPending_)
+    updateInPlace();
+  else
+    scheduleRebuild();
+}
+
+void MenuPanelView::updateInPlace() {
+  builtSettings_ = store_.settings();
+  if (!column_)
+    return;
+  for (ToggleRow* row : column_->findChildren<ToggleRow*>())
+    row->sync();
+  int lead = builtSettings_.leadTimeSeconds;
+  for (const auto& [chip, seconds] : leadChips_)
+    if (chip)
+      chip->setSelected(seconds == lead);
+  if (leadSummary_)
+    leadSummary_->setText(leadSummaryText(lead));
 }
 
 MenuPanelView::~MenuPanelView() = default;
@@ -262,6 +318,10 @@ void MenuPanelView::rebuild() {
   waitingScroll_ = nullptr;
   timerText_ = nullptr;
   leadSummary_ = nullptr;
+  leadChips_.clear();
+  builtState_ = model_.state();
+  builtMaxHeight_ = model_.maxHeight();
+  builtSettings_ = store_.settings();
 
   const MenuBarState& state = model_.state();
   QWidget* column = plain(nullptr);
@@ -345,9 +405,13 @@ QWidget* MenuPanelView::header() {
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(9);
-  layout->addWidget(new HeaderDot(row));
+  auto* dot = new HeaderDot(row);
+  dot->setObjectName(QStringLiteral("headerDot"));
+  layout->addWidget(dot);
+  // The glow's square reaches past the dot on both sides; the text keeps its distance.
+  layout->addSpacing(-static_cast<int>(HeaderDot::kGlowRadius));
   auto* name = new WrappedText(QStringLiteral("Pondrel"),
-                               {.font = Fonts::text(14, QFont::Bold), .wrap = WrappedText::Wrap::none}, row);
+                               {.font = Fonts::rounded(14, QFont::Bold), .wrap = WrappedText::Wrap::none}, row);
   name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   layout->addWidget(name);
   layout->addStretch(1);
@@ -435,11 +499,11 @@ QWidget* MenuPanelView::noticeCard(const char* label, const char* symbol, const 
   titleRow->setSpacing(6);
   titleRow->addWidget(new SymbolView(symbol, 15, [] { return Theme::text(); }, content));
   titleRow->addWidget(new WrappedText(localized(label),
-                                      {.font = Fonts::text(15, QFont::Bold), .wrap = WrappedText::Wrap::none}, content),
+                                      {.font = Fonts::rounded(15, QFont::Bold), .wrap = WrappedText::Wrap::none}, content),
                       1);
   layout->addLayout(titleRow);
   layout->addWidget(
-      new WrappedText(text, {.font = Fonts::text(12.5), .color = dimmed, .wrap = WrappedText::Wrap::words}, content));
+      new WrappedText(text, {.font = Fonts::rounded(12.5), .color = dimmed, .wrap = WrappedText::Wrap::words}, content));
   layout->addWidget(new PrimaryButton(localized(button), "arrow.up.forward", [this, action] { send(action); }, content));
   return new PanelCard(content, column_);
 }
@@ -478,9 +542,9 @@ QWidget* MenuPanelView::emptyCard() {
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
   texts->addWidget(new WrappedText(localized("Nothing coming up"),
-                                   {.font = Fonts::text(16, QFont::Bold), .wrap = WrappedText::Wrap::none}, content));
+                                   {.font = Fonts::rounded(16, QFont::Bold), .wrap = WrappedText::Wrap::none}, content));
   texts->addWidget(new WrappedText(localized("No meetings in the next 2 days. Go get lost in the work."),
-                                   {.font = Fonts::text(12.5), .color = dimmed, .wrap = WrappedText::Wrap::words},
+                                   {.font = Fonts::rounded(12.5), .color = dimmed, .wrap = WrappedText::Wrap::words},
                                    content));
   layout->addLayout(texts, 1);
   return new PanelCard(content, column_);
@@ -529,7 +593,7 @@ QWidget* MenuPanelView::leadBlock() {
   layout->setSpacing(8);
   int current = store_.settings().leadTimeSeconds;
   leadSummary_ = new WrappedText(leadSummaryText(current),
-                                 {.font = Fonts::text(11.5, QFont::Medium),
+                                 {.font = Fonts::rounded(11.5, QFont::Medium),
                                   .color = [] { return Theme::dimmedWhite(0.62); },
                                   .wrap = WrappedText::Wrap::none},
                                  block);
@@ -541,7 +605,9 @@ QWidget* MenuPanelView::leadBlock() {
     QString title = seconds == 0 ? localized("At start") : q(Wording::shortDuration(seconds));
     QString spoken = seconds == 0 ? localized("Take over at the start")
                                   : q(L10n::format("Take over %@ before", {Wording::duration(seconds)}));
-    chips->addWidget(new Chip(title, seconds == current, spoken, [this, seconds] { setLeadTime(seconds); }, block));
+    auto* chip = new Chip(title, seconds == current, spoken, [this, seconds] { setLeadTime(seconds); }, block);
+    leadChips_.append({chip, seconds});
+    chips->addWidget(chip);
   }
   layout->addLayout(chips);
   return block;
@@ -577,7 +643,7 @@ QWidget* MenuPanelView::timerControl() {
     return localized("Timer: time's up");
   };
   timerText_ = new WrappedText(
-      remaining(), {.font = Fonts::text(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none, .tabularDigits = true},
+      remaining(), {.font = Fonts::rounded(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none, .tabularDigits = true},
       block);
   layout->addWidget(timerText_, 1);
   auto* cancel = new Chip(localized("Cancel"), false, localized("Cancel timer"), [this] { send(MenuBarAction::cancelTimer()); }, block);
@@ -601,11 +667,11 @@ QWidget* MenuPanelView::pauseControl() {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->addWidget(new WrappedText(localized("Alerts are paused"),
-                                     {.font = Fonts::text(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none},
+                                     {.font = Fonts::rounded(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none},
                                      block));
     texts->addWidget(new WrappedText(
         q(L10n::format("Until %@", {PanelFormat::dayAndTime(*model_.state().pausedUntil, formatContext_())})),
-        {.font = Fonts::text(11.5), .color = dimmed, .wrap = WrappedText::Wrap::none}, block));
+        {.font = Fonts::rounded(11.5), .color = dimmed, .wrap = WrappedText::Wrap::none}, block));
     layout->addLayout(texts, 1);
     auto* resume = new Chip(localized("Resume"), true, localized("Resume alerts"), [this] { send(MenuBarAction::resume()); }, block);
     resume->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -2,6 +2,7 @@
 
 #include "app/localization/FormatContext.h"
 #include "app/menubar/MenuBarAction.h"
+#include "app/menubar/MenuBarState.h"
 #include "core/model/AlertSettings.h"
 #include "core/model/AttentionAlert.h"
 #include "core/model/MeetingEvent.h"
@@ -29,8 +30,10 @@ class SettingsStore;
 /// meeting with up to four later ones (or why there are none), the quick controls and the
 /// footer. It is exactly as tall as its content up to the model's height limit and scrolls
 /// beyond it. Every request leaves as one `MenuBarAction`; the only direct writes are to
-/// the settings (lead time, the six switches, a meeting's mute). It is rebuilt whenever the
-/// model or the settings change, so every colour is read afresh. Main thread only.
+/// the settings (lead time, the six switches, a meeting's mute). A change of the switches or
+/// the lead time is shown in place, so the switch slides and hover stays where it is; any
+/// other change of the state or the settings builds the tree again, so every colour and row
+/// is read afresh. Main thread only.
 class MenuPanelView : public QWidget {
   Q_OBJECT
 public:
@@ -86,6 +89,10 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  void stateChanged();
+  void settingsChanged();
+  /// Shows the switches, the lead time and its summary as the settings now say.
+  void updateInPlace();
   void scheduleRebuild();
   void send(const MenuBarAction& action);
   void toggleMute(const MeetingEvent& event);
@@ -116,6 +123,11 @@ private:
   WrappedText* timerText_ = nullptr;
   WrappedText* leadSummary_ = nullptr;
   bool rebuildPending_ = false;
+  /// What the tree was last built from.
+  MenuBarState builtState_;
+  double builtMaxHeight_ = 0;
+  AlertSettings builtSettings_;
+  QList<QPair<QPointer<Chip>, int>> leadChips_;
 };
 
 }  // namespace pondrel

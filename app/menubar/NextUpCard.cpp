@@ -16,6 +16,7 @@
 #include "app/widgets/WrappedText.h"
 
 #include <QHBoxLayout>
+#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -62,6 +63,12 @@ NextUpCard::NextUpCard(MeetingEvent event, bool muted, FormatContext context, st
                        std::function<void(const Url&)> onJoin, QWidget* parent)
     : QWidget(parent), event_(std::move(event)), muted_(muted), context_(std::move(context)) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  // The shadow falls outside the card, so it is an effect rather than paint.
+  auto* shadow = new QGraphicsDropShadowEffect(this);
+  shadow->setOffset(kShadowOffset);
+  shadow->setBlurRadius(kShadowRadius);
+  shadow->setColor(withAlpha(Theme::accent(), 0.28));
+  setGraphicsEffect(shadow);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
   column->setSpacing(10);
@@ -76,7 +83,7 @@ NextUpCard::NextUpCard(MeetingEvent event, bool muted, FormatContext context, st
 
   double titleOpacity = muted_ ? 0.6 : 1.0;
   title_ = new WrappedText(q(shownTitle(event_)),
-                           {.font = Fonts::text(21, QFont::ExtraBold),
+                           {.font = Fonts::rounded(21, QFont::ExtraBold),
                             .color = [titleOpacity] { return withAlpha(Theme::text(), titleOpacity); },
                             .wrap = WrappedText::Wrap::words,
                             .maxLines = 2},
@@ -85,7 +92,7 @@ NextUpCard::NextUpCard(MeetingEvent event, bool muted, FormatContext context, st
 
   countdown_ = new WrappedText(
       q(TakeoverFormat::countdown(event_.start, context_.now(), false)),
-      {.font = Fonts::text(26, QFont::Bold),
+      {.font = Fonts::rounded(26, QFont::Bold),
        .color = {},
        .wrap = WrappedText::Wrap::none,
        .minimumScale = 0.6,
@@ -98,7 +105,7 @@ NextUpCard::NextUpCard(MeetingEvent event, bool muted, FormatContext context, st
 
   auto* timeRow = new QHBoxLayout;
   timeRow->setSpacing(7);
-  QFont rowFont = Fonts::text(12.5, QFont::Medium);
+  QFont rowFont = Fonts::rounded(12.5, QFont::Medium);
   timeRow->addWidget(new CalendarDot(calendarColorOf(event_), this));
   when_ =
       new WrappedText(q(PanelFormat::when(event_, context_)),

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QPointF>
 #include <QWidget>
 
 #include <functional>
@@ -27,6 +28,8 @@ class NextUpCard : public QWidget {
 public:
   static constexpr int kPadding = 16;
   static constexpr double kRadius = 18;
+  static constexpr double kShadowRadius = 18;
+  static constexpr QPointF kShadowOffset{0, 6};
 
   NextUpCard(MeetingEvent event, bool muted, FormatContext context, std::function<void()> onToggleMute,
              std::function<void(const Url&)> onJoin, QWidget* parent = nullptr);

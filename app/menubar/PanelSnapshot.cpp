@@ -9,10 +9,7 @@
 #include "platform/system/MemoryDefaults.h"
 #include "platform/system/QSettingsDefaults.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace pondrel::PanelSnapshot {
 
@@ -72,18 +69,29 @@ std::vector<AttentionAlert> batchAlerts(Date now) {
   return alerts;
 }
 
+/// A defaults file in a folder of its own that goes away with it, so a picture never leaves
+/// anything in the user's configuration.
+class TemporaryDefaults final : public Defaults {
+public:
+  explicit TemporaryDefaults(std::unique_ptr<QTemporaryDir> folder)
+      : folder_(std::move(folder)), file_(folder_->filePath(QStringLiteral("com.pondrel.snapshot.conf"))) {}
+
+  std::optional<std::string> text(std::string_view key) const override { return file_.text(key); }
+  void setText(std::string_view key, std::string_view value) override { file_.setText(key, value); }
+  void remove(std::string_view key) override { file_.remove(key); }
+
+private:
+  std::unique_ptr<QTemporaryDir> folder_;
+  QSettingsDefaults file_;
+};
+
 std::unique_ptr<Defaults> openSuite() {
-  QString path = suitePath();
-  QFileInfo info(path);
-  // Without a file of its own the picture keeps its settings in memory: falling back to the
+  auto folder = std::make_unique<QTemporaryDir>();
+  // Without a folder of its own the picture keeps its settings in memory: falling back to the
   // user's defaults would overwrite their settings.
-  if (!QDir().mkpath(info.absolutePath()))
+  if (!folder->isValid())
     return std::make_unique<MemoryDefaults>();
-  QFile probe(path);
-  if (!probe.open(QIODevice::ReadWrite))
-    return std::make_unique<MemoryDefaults>();
-  probe.close();
-  return std::make_unique<QSettingsDefaults>(path);
+  return std::make_unique<TemporaryDefaults>(std::move(folder));
 }
 
 }  // namespace
@@ -121,11 +129,6 @@ MenuBarState sampleState(const std::optional<std::string>& variant, Date now) {
     state.timerEndsAt = now + 754;
   }
   return state;
-}
-
-QString suitePath() {
-  QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  return config + QStringLiteral("/Pondrel/com.pondrel.snapshot.conf");
 }
 
 Scene::Scene() = default;

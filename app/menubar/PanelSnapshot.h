@@ -24,9 +24,9 @@ class SettingsStore;
 
 /// The panel picture of "--snapshot-panel": the panel with sample meetings and agent alerts
 /// drawn off screen into a PNG, through the same view the tray shows. Its sample settings
-/// live in a defaults file of their own ("com.pondrel.snapshot" beside the user's), never
-/// in the user's; when that file cannot be written they are kept in memory instead. Times
-/// come from the format context it is given.
+/// live in a defaults file in a temporary folder that goes away with the picture, never in
+/// the user's configuration; when that folder cannot be made they are kept in memory
+/// instead. Times come from the format context it is given.
 namespace PanelSnapshot {
 
 /// Meetings "1" to "4": "Weekly sync", "Design review", a lunch and "Quarterly planning".
@@ -34,9 +34,6 @@ std::vector<MeetingEvent> sampleMeetings(Date now);
 /// The state of a variant ("empty", "paused", "waiting", "finished", "many", "holding",
 /// "signin", "timer", "muted"); four meetings and nothing else for none or any other name.
 MenuBarState sampleState(const std::optional<std::string>& variant, Date now);
-
-/// Where the sample settings are kept.
-QString suitePath();
 
 /// Everything one picture needs, alive together.
 struct Scene {
@@ -50,7 +47,7 @@ struct Scene {
 };
 
 /// Builds the panel of a variant in `look`, limited to `maxHeight` when given, with its
-/// settings in `defaults` (the suite when none is given).
+/// settings in `defaults` (a temporary file when none is given).
 std::unique_ptr<Scene> scene(const std::optional<std::string>& variant, Look look, std::optional<double> maxHeight,
                              const FormatContext& context, std::unique_ptr<Defaults> defaults = nullptr);
 

@@ -26,7 +26,7 @@ SectionLabel::SectionLabel(const QString& text, QWidget* parent) : QWidget(paren
 }
 
 QFont SectionLabel::textFont() const {
-  QFont font = Fonts::text(10.5, QFont::Bold);
+  QFont font = Fonts::rounded(10.5, QFont::Bold);
   font.setLetterSpacing(QFont::AbsoluteSpacing, 1.4);
   return font;
 }

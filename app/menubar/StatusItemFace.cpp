@@ -37,4 +37,11 @@ StatusItemFace StatusItemFace::of(const MenuBarState& state, const AlertSettings
   return face;
 }
 
+std::string StatusItemFace::helpText() { return L10n::text("Opens the panel with your next meetings."); }
+
+std::string StatusItemFace::toolTipText() const {
+  std::string shown = label();
+  return shown.empty() ? helpText() : shown + "\n" + helpText();
+}
+
 }  // namespace pondrel

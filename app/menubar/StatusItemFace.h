@@ -22,6 +22,12 @@ struct StatusItemFace {
 
   /// The title without its leading spaces, as tray hosts show it beside the icon.
   std::string label() const;
+  /// What a click on the item does, for its help text: "Opens the panel with your next
+  /// meetings.".
+  static std::string helpText();
+  /// The tooltip's text under the spoken label: the label, when there is one, over the help
+  /// text.
+  std::string toolTipText() const;
 
   /// `compact` shows the symbol alone whatever the display setting says.
   static StatusItemFace of(const MenuBarState& state, const AlertSettings& settings, bool compact, Date now);

@@ -110,14 +110,14 @@ WaitingRow::WaitingRow(AttentionAlert alert, FormatContext context, std::functio
   auto* column = new QVBoxLayout;
   column->setSpacing(1);
   title_ = new WrappedText(title(),
-                           {.font = Fonts::text(13, QFont::DemiBold),
+                           {.font = Fonts::rounded(13, QFont::DemiBold),
                             .color = [] { return Theme::text(); },
                             .wrap = WrappedText::Wrap::none},
                            open_);
   column->addWidget(title_);
   if (!oneLine.empty()) {
     body_ = new WrappedText(q(oneLine),
-                            {.font = Fonts::text(12),
+                            {.font = Fonts::rounded(12),
                              .color =
                                  [] {
                                    QColor color = Theme::text();
@@ -129,7 +129,7 @@ WaitingRow::WaitingRow(AttentionAlert alert, FormatContext context, std::functio
     column->addWidget(body_);
   }
   detail_ = new WrappedText(detail(built),
-                            {.font = Fonts::text(11.5),
+                            {.font = Fonts::rounded(11.5),
                              .color = [] { return Theme::dimmedWhite(0.7); },
                              .wrap = WrappedText::Wrap::none,
                              .tabularDigits = true},

@@ -57,6 +57,7 @@ void AttentionTakeoverView::build(int moreWaiting, const AlertSettings& settings
                                                    .minimumScale = 0.35,
                                                    .alignment = Qt::AlignHCenter});
   column()->add(title_, kTitleMaxWidth);
+  letShrink(title_, title_, kTitleYields);
   buildBody(settings);
 
   waiting_ = new WrappedText(q(waitingText(context_.now())), {.font = alertFont(26, QFont::Bold, s),
@@ -79,6 +80,7 @@ void AttentionTakeoverView::buildBody(const AlertSettings& settings) {
     body_ = new WrappedText(
         q(alert_.body), {.font = alertFont(28, QFont::Medium, s), .color = dimmed(0.7), .alignment = Qt::AlignHCenter});
     column()->add(body_);
+    letShrink(body_, body_, kBodyYields);
     return;
   }
   if (alert_.body.empty())
@@ -91,6 +93,7 @@ void AttentionTakeoverView::buildBody(const AlertSettings& settings) {
                                            .lineSpacing = 5});
   bodyBox_ = new TakeoverBox(body_, 22, QMargins(30, 24, 30, 24));
   column()->add(bodyBox_, settings.largeText ? kLargeBodyMaxWidth : kBodyMaxWidth, true);
+  letShrink(bodyBox_, body_, kBodyYields, 24 + 24);
 }
 
 void AttentionTakeoverView::buildButtons(const AlertSettings& settings) {
@@ -140,6 +143,7 @@ void AttentionTakeoverView::buildFooter(int moreWaiting) {
   keyHint_ = makeKeyHint(q(L10n::text(showsOpen() ? "Return to open. Esc to dismiss." : "Esc to dismiss.")));
   footer->add(keyHint_);
   column()->add(footer);
+  column()->setGoes(footer, kExtrasYield);
 }
 
 QList<PondrelButton*> AttentionTakeoverView::buttons() const { return buttonArea_->buttons(); }

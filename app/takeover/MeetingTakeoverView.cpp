@@ -53,6 +53,75 @@ private:
   std::function<QColor()> color_;
 };
 
+/// The companion rows, one under the other. Given less height than all of them take, it
+/// shows those that fit from the top (always the first), so a short screen still says that
+/// other meetings start at the same time; its asked-for height stays that of every row.
+class CompanionStack : public QWidget {
+public:
+  static constexpr int kSpacing = 12;
+
+  explicit CompanionStack(QWidget* parent = nullptr) : QWidget(parent) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+  }
+
+  void add(QWidget* row) {
+    row->setParent(this);
+    rows_.append(row);
+  }
+
+  QSize sizeHint() const override {
+    int width = 0;
+    for (QWidget* row : rows_)
+      width = std::max(width, row->sizeHint().width());
+    return {width, heightForWidth(width)};
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return heightOfFirst(static_cast<int>(rows_.size()), width); }
+  /// The height of the first row alone.
+  int smallestHeight(int width) const { return heightOfFirst(1, width); }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    int shown = 0;
+    int used = 0;
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+      int h = rowHeight(*rows_[i], width());
+      if (i > 0 && used + kSpacing + h > height())
+        break;
+      used += (i > 0 ? kSpacing : 0) + h;
+      ++shown;
+    }
+    // The rows that fit sit in the middle of what is left, so the box keeps even padding.
+    int y = std::max(0, (height() - used) / 2);
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+      QWidget* row = rows_[i];
+      bool fits = i < shown;
+      row->setVisible(fits);
+      if (!fits)
+        continue;
+      int h = rowHeight(*row, width());
+      row->setGeometry(0, y, width(), h);
+      y += h + kSpacing;
+    }
+  }
+
+private:
+  static int rowHeight(const QWidget& row, int width) {
+    return row.hasHeightForWidth() ? row.heightForWidth(width) : row.sizeHint().height();
+  }
+  int heightOfFirst(int count, int width) const {
+    int height = 0;
+    for (qsizetype i = 0; i < std::min<qsizetype>(count, rows_.size()); ++i)
+      height += (i > 0 ? kSpacing : 0) + rowHeight(*rows_[i], width);
+    return height;
+  }
+
+  QList<QWidget*> rows_;
+};
+
 }  // namespace
 
 MeetingTakeoverView::MeetingTakeoverView(MeetingEvent event, std::vector<MeetingCompanion> companions,
@@ -73,6 +142,7 @@ void MeetingTakeoverView::build(const AlertSettings& settings) {
                                                    .minimumScale = 0.35,
                                                    .alignment = Qt::AlignHCenter});
   column()->add(title_, kTitleMaxWidth);
+  letShrink(title_, title_, kTitleYields);
 
   countdown_ = new WrappedText(QString(), {.font = alertFont(44, QFont::Bold, s),
                                            .color = [] { return Theme::accent(); },
@@ -80,7 +150,16 @@ void MeetingTakeoverView::build(const AlertSettings& settings) {
                                            .alignment = Qt::AlignHCenter,
                                            .tabularDigits = true});
   column()->add(countdown_);
-  column()->add(buildDetails());
+  QWidget* details = buildDetails();
+  column()->add(details);
+  if (place_) {
+    // The place is the detail that goes when the screen is short of height.
+    auto* detailsColumn = static_cast<TakeoverColumn*>(details);
+    detailsColumn->setGoes(place_, 1);
+    column()->setShrinks(details, kDetailsYield, [detailsColumn, place = place_](int width) {
+      return detailsColumn->heightForWidth(width) - place->heightForWidth(width) - kDetailsSpacing;
+    });
+  }
   buildCompanions();
   buildButtons(settings);
 
@@ -93,9 +172,11 @@ void MeetingTakeoverView::build(const AlertSettings& settings) {
          .action = [this] { send(TakeoverAction::runningLate()); }},
         s);
     column()->add(runningLate_);
+    column()->setGoes(runningLate_, kExtrasYield);
   }
   keyHint_ = makeKeyHint(q(keyHintText()));
   column()->add(keyHint_);
+  column()->setGoes(keyHint_, kExtrasYield);
 
   ticker_ = new QTimer(this);
   ticker_->setInterval(kTickMilliseconds);
@@ -105,7 +186,7 @@ void MeetingTakeoverView::build(const AlertSettings& settings) {
 
 QWidget* MeetingTakeoverView::buildDetails() {
   double s = scale();
-  auto* details = new TakeoverColumn(10);
+  auto* details = new TakeoverColumn(kDetailsSpacing);
   when_ = new WrappedText(q(TakeoverFormat::when(event_, context_)), {.font = alertFont(26, QFont::DemiBold, s),
                                                                       .color = [] { return Theme::text(); },
                                                                       .alignment = Qt::AlignHCenter});
@@ -145,17 +226,22 @@ QColor MeetingTakeoverView::calendarDotColor() const { return static_cast<Dot*>(
 void MeetingTakeoverView::buildCompanions() {
   if (companions_.empty())
     return;
-  auto* list = new QWidget;
-  auto* layout = new QVBoxLayout(list);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(12);
+  auto* list = new CompanionStack;
   for (const MeetingCompanion& companion : companions_) {
     CompanionRow row = buildCompanionRow(companion.event, list);
     companionRows_.append(row);
-    layout->addWidget(row.row);
+    list->add(row.row);
   }
-  companionBox_ = new TakeoverBox(list, 20, QMargins(26, 18, 26, 18));
+  QMargins padding(26, 18, 26, 18);
+  companionBox_ = new TakeoverBox(list, 20, padding);
   column()->add(companionBox_, kCompanionBoxWidth * scale(), true);
+  // Short of height, the list keeps the rows that fit, the first at least.
+  column()->setShrinks(
+      companionBox_, kCompanionsYield,
+      [list, padding](int width) {
+        return list->smallestHeight(width - padding.left() - padding.right()) + padding.top() + padding.bottom();
+      },
+      kCompanionsGo);
 }
 
 MeetingTakeoverView::CompanionRow MeetingTakeoverView::buildCompanionRow(const MeetingEvent& companion,

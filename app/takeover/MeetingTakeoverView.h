@@ -32,6 +32,7 @@ public:
   static constexpr int kTickMilliseconds = 1000;
   static constexpr double kTitleMaxWidth = 1200;
   static constexpr double kCompanionBoxWidth = 860;
+  static constexpr int kDetailsSpacing = 10;
 
   /// One double-booked meeting's row.
   struct CompanionRow {

@@ -59,13 +59,35 @@ int TakeoverButtonArea::rowHeight(const QList<PondrelButton*>& row) {
 
 bool TakeoverButtonArea::isStackedAt(int width) const { return rowWidth(oneRow(), kRowSpacing) > width; }
 
+QList<QPair<QList<PondrelButton*>, int>> TakeoverButtonArea::stackedRows(int width) const {
+  QList<QPair<QList<PondrelButton*>, int>> rows;
+  auto wrap = [&rows, width](const QList<PondrelButton*>& buttons, int spacing) {
+    QList<PondrelButton*> row;
+    for (PondrelButton* button : buttons) {
+      QList<PondrelButton*> longer = row;
+      longer.append(button);
+      if (!row.isEmpty() && rowWidth(longer, spacing) > width) {
+        rows.append({row, spacing});
+        row = {button};
+      } else {
+        row = longer;
+      }
+    }
+    if (!row.isEmpty())
+      rows.append({row, spacing});
+  };
+  wrap(topRow(), kRowSpacing);
+  wrap(shown(snooze_), kSnoozeSpacing);
+  return rows;
+}
+
 int TakeoverButtonArea::heightForWidth(int width) const {
   if (!isStackedAt(width))
     return rowHeight(oneRow());
-  QList<PondrelButton*> snooze = shown(snooze_);
-  if (snooze.isEmpty())
-    return rowHeight(topRow());
-  return rowHeight(topRow()) + kStackSpacing + rowHeight(snooze);
+  int height = 0;
+  for (const auto& [row, spacing] : stackedRows(width))
+    height += (height > 0 ? kStackSpacing : 0) + rowHeight(row);
+  return height;
 }
 
 QSize TakeoverButtonArea::sizeHint() const {
@@ -74,7 +96,9 @@ QSize TakeoverButtonArea::sizeHint() const {
 }
 
 QSize TakeoverButtonArea::minimumSizeHint() const {
-  int width = std::max(rowWidth(topRow(), kRowSpacing), rowWidth(shown(snooze_), kSnoozeSpacing));
+  int width = 0;
+  for (PondrelButton* button : oneRow())
+    width = std::max(width, button->sizeHint().width());
   return {width, heightForWidth(width)};
 }
 
@@ -93,9 +117,11 @@ void TakeoverButtonArea::arrange() {
     placeRow(oneRow(), kRowSpacing, 0);
     return;
   }
-  QList<PondrelButton*> top = topRow();
-  placeRow(top, kRowSpacing, 0);
-  placeRow(shown(snooze_), kSnoozeSpacing, rowHeight(top) + kStackSpacing);
+  int y = 0;
+  for (const auto& [row, spacing] : stackedRows(width())) {
+    placeRow(row, spacing, y);
+    y += rowHeight(row) + kStackSpacing;
+  }
 }
 
 void TakeoverButtonArea::relayout() {

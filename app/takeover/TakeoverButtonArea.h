@@ -10,7 +10,8 @@ class PondrelButton;
 /// The buttons of a takeover in the first of two arrangements that fits the width it is
 /// given: one row (the main buttons, the snooze buttons, then dismiss, 16 apart), else a
 /// column of the main buttons and dismiss (16 apart) over the snooze buttons (12 apart), the
-/// rows 14 apart. Rows are centred. Hidden buttons take no room.
+/// rows 14 apart. Rows are centred. Hidden buttons take no room. A stacked row still wider
+/// than the area goes on over as many rows as it needs, so no button is ever cut off.
 class TakeoverButtonArea : public QWidget {
   Q_OBJECT
 public:
@@ -44,6 +45,8 @@ private:
   static int rowHeight(const QList<PondrelButton*>& row);
   QList<PondrelButton*> oneRow() const;
   QList<PondrelButton*> topRow() const;
+  /// The rows of the stacked arrangement at `width`, each with its spacing.
+  QList<QPair<QList<PondrelButton*>, int>> stackedRows(int width) const;
   /// Places a row centred in the area's width with its top at `y`.
   void placeRow(const QList<PondrelButton*>& row, int spacing, int y);
   void arrange();

@@ -34,11 +34,19 @@ TakeoverController::TakeoverController(FormatContext::Source formatContext, Scre
   rebuildSoon_->setSingleShot(true);
   rebuildSoon_->setInterval(0);
   connect(rebuildSoon_, &QTimer::timeout, this, &TakeoverController::rebuild);
+  hadScreen_ = hasScreen();
   connect(screens_, &ScreenSource::changed, this, [this] {
     if (showing_)
       rebuildSoon_->start();
+    bool screen = hasScreen();
+    bool appeared = screen && !hadScreen_;
+    hadScreen_ = screen;
+    if (appeared && onScreenAppeared)
+      onScreenAppeared();
   });
 }
+
+bool TakeoverController::hasScreen() const { return !screens_->screens().isEmpty(); }
 
 TakeoverController::~TakeoverController() {
   QList<TakeoverWindow*> windows = windows_;
@@ -67,14 +75,12 @@ void TakeoverController::show(TakeoverContent content, const AlertSettings& sett
   ++shownCount_;
 
   if (targetScreens().isEmpty()) {
-    // Nothing to show it on (every monitor off): it must not stand in the way of the next
-    // alert as an invisible takeover, so it ends at once as if dismissed.
-    OnAction handler = std::move(onAction_);
+    // Nothing to show it on (every monitor off): it is not shown, so it must neither stand in
+    // the way of the next alert as an invisible takeover nor answer as if the user had seen
+    // it. Whoever showed it hears of the next screen through `onScreenAppeared`.
     onAction_ = nullptr;
     content_.reset();
     showing_ = false;
-    if (handler)
-      handler(TakeoverAction::dismiss());
     return;
   }
 

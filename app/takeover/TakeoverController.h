@@ -29,7 +29,8 @@ class TakeoverWindow;
 /// the alert sound when the settings ask for it and is announced half a second later. When
 /// the screens change, the windows are rebuilt in place, without fade, sound or
 /// announcement. Each takeover answers at most once, after its windows are gone; a replaced
-/// or dismissed one never answers. Main thread only.
+/// or dismissed one never answers, and neither does one shown while there is no screen: it
+/// is not kept, and `onScreenAppeared` is called once a screen comes. Main thread only.
 class TakeoverController : public QObject, public TakeoverPresenting {
   Q_OBJECT
 public:
@@ -51,6 +52,7 @@ public:
   }
 
   bool isShowing() const override { return showing_; }
+  bool hasScreen() const override;
   void showMeeting(const MeetingEvent& event, const std::vector<MeetingCompanion>& companions,
                    const AlertSettings& settings, OnAction onAction) override;
   void showAttention(const AttentionAlert& alert, int moreWaiting, const AlertSettings& settings,
@@ -115,6 +117,7 @@ private:
   QTimer* announcement_;
   QString pendingAnnouncement_;
   QTimer* rebuildSoon_;
+  bool hadScreen_ = true;
 };
 
 }  // namespace pondrel

@@ -14,7 +14,8 @@ namespace pondrel {
 /// The full-screen takeover as the coordinator drives it; main thread only. What the
 /// coordinator relies on: a new show replaces whatever was showing and drops the earlier
 /// callback uncalled; a takeover closes its windows and clears `isShowing()` before it calls
-/// the callback, and calls it at most once.
+/// the callback, and calls it at most once. A show with no screen to go to does not count:
+/// nothing shows, nothing is answered, and `onScreenAppeared` tells when one comes.
 class TakeoverPresenting {
 public:
   using OnAction = std::function<void(const TakeoverAction&)>;
@@ -24,8 +25,14 @@ public:
   TakeoverPresenting& operator=(const TakeoverPresenting&) = delete;
   virtual ~TakeoverPresenting() = default;
 
+  /// Called each time a screen appears after there was none (a lid opened on a docked
+  /// laptop, monitors woke), so an alert that found no screen can be shown then.
+  std::function<void()> onScreenAppeared;
+
   /// From a show until the takeover finishes or is dismissed.
   virtual bool isShowing() const = 0;
+  /// Whether a show now would reach a screen.
+  virtual bool hasScreen() const = 0;
 
   /// A meeting with its double-booked companions.
   virtual void showMeeting(const MeetingEvent& event, const std::vector<MeetingCompanion>& companions,

@@ -10,6 +10,8 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace pondrel {
 
 namespace {
@@ -34,6 +36,7 @@ TakeoverSurface::TakeoverSurface(bool largeText, double spacing, ActionHandler o
   // Decoration: the window title already names the application.
   label_->setAccessibleName(QString());
   column_->add(label_);
+  column_->setGoes(label_, kLabelYields);
   // A change of the desktop's contrast preference redraws the dimmed texts.
   connect(&Accessibility::source(), &DisplayPreferencesSource::changed, this, [this] { update(); });
 }
@@ -57,6 +60,10 @@ WrappedText* TakeoverSurface::makeKeyHint(const QString& text) {
   return hint;
 }
 
+void TakeoverSurface::letShrink(QWidget* child, WrappedText* text, int order, int padding) {
+  column_->setShrinks(child, order, [text, padding](int) { return text->smallestHeight() + padding; });
+}
+
 void TakeoverSurface::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QColor background = Theme::background();
@@ -66,8 +73,10 @@ void TakeoverSurface::paintEvent(QPaintEvent*) {
 }
 
 void TakeoverSurface::arrange() {
+  // What does not fit the screen's height gives way rather than run off its edges.
+  column_->setAvailableHeight(height());
   int height = column_->heightForWidth(width());
-  column_->setGeometry(0, (this->height() - height) / 2, width(), height);
+  column_->setGeometry(0, std::max(0, (this->height() - height) / 2), width(), height);
 }
 
 void TakeoverSurface::resizeEvent(QResizeEvent* event) {

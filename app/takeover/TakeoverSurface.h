@@ -22,6 +22,17 @@ public:
 
   static constexpr double kBackgroundOpacity = 0.96;
   static constexpr int kPadding = 60;
+  /// The order in which parts give way when the column is taller than the screen: the
+  /// title shrinks, then the body's lines, then the companions collapse to the rows that
+  /// fit, then the small print and the label go, then the meeting's place, and last the
+  /// companions altogether.
+  static constexpr int kTitleYields = 1;
+  static constexpr int kBodyYields = 2;
+  static constexpr int kCompanionsYield = 3;
+  static constexpr int kExtrasYield = 4;
+  static constexpr int kLabelYields = 5;
+  static constexpr int kDetailsYield = 6;
+  static constexpr int kCompanionsGo = 7;
 
   /// 1.3 with large text, else 1.
   double scale() const { return scale_; }
@@ -37,6 +48,8 @@ protected:
   static std::function<QColor()> dimmed(double opacity);
   /// The small print under the buttons.
   WrappedText* makeKeyHint(const QString& text);
+  /// Lets a text of the column shrink when the screen is short of height.
+  void letShrink(QWidget* child, WrappedText* text, int order, int padding = 0);
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -2,8 +2,13 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextCharFormat>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace pondrel::Fonts {
 
@@ -20,7 +25,6 @@ struct PackagedFamily {
 const PackagedFamily kPackaged[] = {
     {kTextFamily, "/usr/share/fonts/opentype/inter", "Inter-*.otf"},
     {kRoundedFamily, "/usr/share/fonts/opentype/dosis", "Dosis-*.otf"},
-    {kDigitsFamily, "/usr/share/fonts/truetype/dejavu", "DejaVuSans*.ttf"},
     {kSymbolsFamily, "/usr/share/fonts/truetype/materialdesignicons-webfont", "materialdesignicons-webfont.ttf"},
 };
 
@@ -56,30 +60,71 @@ QFont text(double size, QFont::Weight weight) { return sized(kTextFamily, size, 
 
 QFont rounded(double size, QFont::Weight weight) { return sized(kRoundedFamily, size, weight); }
 
-QFont digits(const QFont& like) {
-  QFont font = like;
-  font.setFamily(kDigitsFamily);
-  return font;
-}
-
 QFont symbols(double size) { return sized(kSymbolsFamily, size, QFont::Normal); }
 
 double designSize(const QFont& font) { return font.pointSizeF() / kPointsPerPixel; }
 
+namespace {
+
+/// The font without any letter spacing, as the digits' own advances are measured.
+QFont unspaced(const QFont& font) {
+  QFont plain = font;
+  plain.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+  return plain;
+}
+
+double baseSpacing(const QFont& font) {
+  return font.letterSpacingType() == QFont::AbsoluteSpacing ? font.letterSpacing() : 0.0;
+}
+
+/// Text advances are kept in 64ths of a pixel: slack split in those units adds up exactly.
+long long sixtyFourths(double pixels) { return std::llround(pixels * 64); }
+
+long long digitCell(const QFontMetricsF& metrics) {
+  long long widest = 0;
+  for (char digit = '0'; digit <= '9'; ++digit)
+    widest = std::max(widest, sixtyFourths(metrics.horizontalAdvance(QChar(digit))));
+  return widest;
+}
+
+}  // namespace
+
+double digitCellWidth(const QFont& font) { return static_cast<double>(digitCell(QFontMetricsF(unspaced(font)))) / 64; }
+
 QList<QTextLayout::FormatRange> tabularDigitFormats(const QString& text, const QFont& font) {
-  QList<QTextLayout::FormatRange> formats;
-  QTextCharFormat digitFormat;
-  digitFormat.setFont(digits(font));
-  for (qsizetype i = 0; i < text.size();) {
-    if (!text[i].isDigit()) {
-      ++i;
+  QFontMetricsF metrics(unspaced(font));
+  long long cell = digitCell(metrics);
+  double base = baseSpacing(font);
+  // The extra advance after each character: a digit's slack is split around it.
+  std::vector<long long> extra(static_cast<std::size_t>(text.size()), 0);
+  std::vector<bool> formatted(static_cast<std::size_t>(text.size()), false);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    QChar c = text[i];
+    if (c < u'0' || c > u'9')
       continue;
+    long long slack = cell - sixtyFourths(metrics.horizontalAdvance(c));
+    auto at = static_cast<std::size_t>(i);
+    formatted[at] = true;
+    if (i > 0) {
+      extra[at - 1] += slack / 2;
+      extra[at] += slack - slack / 2;
+      formatted[at - 1] = true;
+    } else {
+      // Nothing comes before: the first digit takes its whole cell after it.
+      extra[at] += slack;
     }
-    qsizetype end = i;
-    while (end < text.size() && text[end].isDigit())
-      ++end;
-    formats.append({static_cast<int>(i), static_cast<int>(end - i), digitFormat});
-    i = end;
+  }
+  QList<QTextLayout::FormatRange> formats;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    auto at = static_cast<std::size_t>(i);
+    if (!formatted[at])
+      continue;
+    QFont spaced = font;
+    spaced.setKerning(false);
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, base + static_cast<double>(extra[at]) / 64);
+    QTextCharFormat format;
+    format.setFont(spaced);
+    formats.append({static_cast<int>(i), 1, format});
   }
   return formats;
 }

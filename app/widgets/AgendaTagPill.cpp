@@ -13,7 +13,7 @@ namespace pondrel {
 
 namespace {
 
-QFont pillFont() { return Fonts::text(9.5, QFont::Bold); }
+QFont pillFont() { return Fonts::rounded(9.5, QFont::Bold); }
 
 }  // namespace
 

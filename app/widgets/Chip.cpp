@@ -126,4 +126,11 @@ void Chip::paintEvent(QPaintEvent*) {
 
 bool Chip::hitButton(const QPoint& position) const { return Painting::capsule(rect()).contains(QPointF(position)); }
 
+void Chip::setSelected(bool selected) {
+  if (selected == selected_)
+    return;
+  selected_ = selected;
+  update();
+}
+
 }  // namespace pondrel

@@ -21,6 +21,7 @@ public:
        QWidget* parent = nullptr);
 
   bool isSelected() const { return selected_; }
+  void setSelected(bool selected);
 
   /// The title font after shrinking to fit the current width.
   QFont titleFont() const;

@@ -20,12 +20,13 @@ constexpr double kHorizontalPadding = 10;
 constexpr double kVerticalPadding = 5;
 constexpr double kGlow = 4;
 
-QFont pillFont() { return Fonts::text(11.5, QFont::DemiBold); }
+QFont pillFont() { return Fonts::rounded(11.5, QFont::DemiBold); }
 
 }  // namespace
 
 StatusPill::StatusPill(QString text, bool attention, QWidget* parent)
     : QWidget(parent), attention_(attention), text_(std::move(text)) {
+  setFont(pillFont());
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setAccessibleName(text_);
 }

@@ -139,6 +139,13 @@ void ToggleRow::paintEvent(QPaintEvent*) {
                    QFontMetricsF(font).elidedText(text(), Qt::ElideRight, titleBox.width()));
 }
 
+void ToggleRow::sync() {
+  if (switch_->isOn() == isOn())
+    return;
+  switch_->setOn(isOn());
+  update();
+}
+
 void ToggleRow::flip() {
   if (isOn_.set)
     isOn_.set(!isOn());

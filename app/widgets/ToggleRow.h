@@ -34,6 +34,9 @@ public:
   ToggleRow(std::string symbol, QString title, FlagBinding isOn, StateWords words, QWidget* parent = nullptr);
 
   bool isOn() const;
+  /// Brings the switch to the bound value, sliding as a click does; for a value changed
+  /// elsewhere.
+  void sync();
   /// The word for the current state.
   QString stateText() const;
 

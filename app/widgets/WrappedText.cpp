@@ -19,6 +19,20 @@ constexpr int kLineLimitForLayout = 400;
 /// Steps of the search for the largest font that fits.
 constexpr int kShrinkSteps = 10;
 
+/// QTextLayout starts a new line only at U+2028, so every line break the text carries becomes
+/// one. The length stays the same, so positions in the laid-out text are positions in the
+/// stored one: the "\r" of a "\r\n" becomes a zero-width space, not a second break.
+QString withLineSeparators(QString text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    QChar& c = text[i];
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+      c = QChar(0x200B);
+    else if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator)
+      c = QChar::LineSeparator;
+  }
+  return text;
+}
+
 }  // namespace
 
 WrappedText::WrappedText(QString text, Style style, QWidget* parent)
@@ -40,6 +54,7 @@ void WrappedText::setText(const QString& text) {
     return;
   text_ = text;
   cache_ = {};
+  limitedCache_ = {};
   setAccessibleName(text_);
   updateGeometry();
   update();
@@ -70,11 +85,16 @@ double WrappedText::spacing() const {
 double WrappedText::lineHeight() const { return QFontMetricsF(style_.font).height(); }
 
 double WrappedText::naturalWidth(const QFont& font) const {
-  return style_.tabularDigits ? Fonts::tabularWidth(text_, font) : QFontMetricsF(font).horizontalAdvance(text_);
+  // A text with line breaks is as wide as its widest line.
+  double widest = 0;
+  for (const QString& line : withLineSeparators(text_).split(QChar::LineSeparator))
+    widest = std::max(widest, style_.tabularDigits ? Fonts::tabularWidth(line, font)
+                                                   : QFontMetricsF(font).horizontalAdvance(line));
+  return widest;
 }
 
 int WrappedText::layOut(QTextLayout& layout, const QString& text, const QFont& font, double width, int maxLines) const {
-  layout.setText(text);
+  layout.setText(withLineSeparators(text));
   layout.setFont(font);
   QTextOption option(style_.alignment);
   option.setWrapMode(style_.wrap == Wrap::words ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -99,11 +119,20 @@ int WrappedText::layOut(QTextLayout& layout, const QString& text, const QFont& f
 }
 
 const WrappedText::Fitted& WrappedText::fitted(int width) const {
-  if (cache_.width == width)
-    return cache_;
-  cache_ = style_.wrap == Wrap::none ? fitOneLine(width) : fitLines(width);
-  cache_.width = width;
-  return cache_;
+  const Fitted& natural = fitted(width, 0);
+  if (style_.wrap == Wrap::none || width != this->width() || height() <= 0 || height() >= std::ceil(natural.height))
+    return natural;
+  return fitted(width, height());
+}
+
+const WrappedText::Fitted& WrappedText::fitted(int width, int heightLimit) const {
+  Fitted& cache = heightLimit > 0 ? limitedCache_ : cache_;
+  if (cache.width == width && cache.heightLimit == heightLimit)
+    return cache;
+  cache = style_.wrap == Wrap::none ? fitOneLine(width) : fitLines(width, heightLimit);
+  cache.width = width;
+  cache.heightLimit = heightLimit;
+  return cache;
 }
 
 WrappedText::Fitted WrappedText::fitOneLine(int width) const {
@@ -119,13 +148,22 @@ WrappedText::Fitted WrappedText::fitOneLine(int width) const {
   return result;
 }
 
-WrappedText::Fitted WrappedText::fitLines(int width) const {
+WrappedText::Fitted WrappedText::fitLines(int width, int heightLimit) const {
   Fitted result;
   double w = std::max(1, width);
+  double gap = spacing();
+  auto heightOf = [&](const QTextLayout& layout, int lines) {
+    double height = 0;
+    for (int i = 0; i < lines; ++i)
+      height += layout.lineAt(i).height();
+    return height + gap * std::max(0, lines - 1);
+  };
   auto fits = [&](double scale) {
     QTextLayout probe;
     int lines = layOut(probe, text_, fontAt(scale), w, 0);
     if (style_.maxLines > 0 && lines > style_.maxLines)
+      return false;
+    if (heightLimit > 0 && heightOf(probe, std::min(lines, style_.maxLines > 0 ? style_.maxLines : lines)) > heightLimit)
       return false;
     // A single word wider than the line counts as not fitting when it has to break.
     for (int i = 0; i < probe.lineCount(); ++i)
@@ -157,20 +195,20 @@ WrappedText::Fitted WrappedText::fitLines(int width) const {
   result.visibleText = text_;
   QTextLayout probe;
   int lines = layOut(probe, text_, font, w, 0);
-  if (style_.maxLines > 0 && lines > style_.maxLines) {
-    QTextLine last = probe.lineAt(style_.maxLines - 1);
+  int allowed = style_.maxLines > 0 ? std::min(style_.maxLines, lines) : lines;
+  // Short of height even at the smallest size, the lines that do not fit go.
+  while (heightLimit > 0 && allowed > 1 && heightOf(probe, allowed) > heightLimit)
+    --allowed;
+  if (allowed < lines) {
+    QTextLine last = probe.lineAt(allowed - 1);
     QString head = text_.left(last.textStart());
     QString rest = text_.mid(last.textStart()).simplified();
     result.visibleText = head + QFontMetricsF(font).elidedText(rest, Qt::ElideRight, w);
     result.truncated = true;
   }
   QTextLayout layout;
-  result.lines = layOut(layout, result.visibleText, font, w, style_.maxLines);
-  double height = 0;
-  for (int i = 0; i < layout.lineCount(); ++i)
-    height += layout.lineAt(i).height();
-  height += spacing() * std::max(0, result.lines - 1);
-  result.height = text_.isEmpty() ? 0 : height;
+  result.lines = layOut(layout, result.visibleText, font, w, allowed);
+  result.height = text_.isEmpty() ? 0 : heightOf(layout, result.lines);
   return result;
 }
 
@@ -179,10 +217,18 @@ QFont WrappedText::fittedFont() const { return fontAt(fitted(width()).scale); }
 int WrappedText::lineCount(int width) const { return fitted(width).lines; }
 bool WrappedText::isTruncated(int width) const { return fitted(width).truncated; }
 
+int WrappedText::smallestHeight() const {
+  if (text_.isEmpty() && style_.wrap != Wrap::none)
+    return 0;
+  if (style_.wrap == Wrap::none)
+    return static_cast<int>(std::ceil(lineHeight()));
+  return static_cast<int>(std::ceil(QFontMetricsF(fontAt(std::clamp(style_.minimumScale, 0.01, 1.0))).height()));
+}
+
 int WrappedText::heightForWidth(int width) const {
   if (style_.wrap == Wrap::none)
     return static_cast<int>(std::ceil(lineHeight()));
-  return static_cast<int>(std::ceil(fitted(width).height));
+  return static_cast<int>(std::ceil(fitted(width, 0).height));
 }
 
 QSize WrappedText::sizeHint() const {
@@ -213,7 +259,7 @@ void WrappedText::paintEvent(QPaintEvent*) {
   }
   painter.setPen(color());
   QTextLayout layout;
-  layOut(layout, fit.visibleText, fontAt(fit.scale), std::max(1, width()), style_.maxLines);
+  layOut(layout, fit.visibleText, fontAt(fit.scale), std::max(1, width()), fit.lines);
   bool centred = style_.centredVertically && style_.wrap == Wrap::anywhere;
   double top = centred ? std::max(0.0, (height() - fit.height) / 2) : 0;
   layout.draw(&painter, QPointF(0, top));

@@ -16,6 +16,8 @@ namespace pondrel {
 /// width it is given, at most `maxLines` lines; when it does not fit, its font first shrinks,
 /// down to `minimumScale` of its size, and only then is the last line cut with "…". A
 /// one-line text shrinks in proportion to its width down to `minimumScale` and is then cut.
+/// A wrapping text given less height than it asks for fits that height the same way: its
+/// font shrinks, then its last lines go, the last one kept cut with "…".
 /// Its colour is asked for at every paint, so it follows the look and the desktop's
 /// contrast preference without a rebuild. It takes no clicks: the row or card under it does.
 class WrappedText : public QWidget {
@@ -71,6 +73,8 @@ public:
   int lineCount(int width) const;
   /// Whether the text is cut with "…" at `width`.
   bool isTruncated(int width) const;
+  /// The least height it can be given: one line at the smallest scale; 0 when empty.
+  int smallestHeight() const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -83,6 +87,8 @@ protected:
 private:
   struct Fitted {
     int width = -1;
+    /// The height it had to fit in; 0 for as tall as it needs.
+    int heightLimit = 0;
     double scale = 1;
     QString visibleText;
     bool truncated = false;
@@ -94,9 +100,12 @@ private:
   double spacing() const;
   /// Lays `text` out in `layout` at `width`; the number of lines it needs (up to a bound).
   int layOut(QTextLayout& layout, const QString& text, const QFont& font, double width, int maxLines) const;
+  /// The fit at `width` within the widget's height when that width is its own and the
+  /// height is less than it asks for.
   const Fitted& fitted(int width) const;
+  const Fitted& fitted(int width, int heightLimit) const;
   Fitted fitOneLine(int width) const;
-  Fitted fitLines(int width) const;
+  Fitted fitLines(int width, int heightLimit) const;
   double naturalWidth(const QFont& font) const;
   double lineHeight() const;
   void paintOneLine(QPainter& painter, const Fitted& fit);
@@ -104,6 +113,7 @@ private:
   QString text_;
   Style style_;
   mutable Fitted cache_;
+  mutable Fitted limitedCache_;
 };
 
 }  // namespace pondrel

@@ -136,4 +136,36 @@ bool isOnAllDesktops(QWindow* window) {
   return hasState(window, "_NET_WM_STATE_STICKY");
 }
 
+void markExcludedFromCapture(QWindow* window, bool excluded) {
+  if (!window)
+    return;
+  window->setProperty(kExcludedFromCaptureProperty, excluded);
+  xcb_connection_t* c = connection();
+  if (!c || !window->handle())
+    return;
+  xcb_atom_t mark = atom(c, kExcludedFromCaptureAtom);
+  if (mark == XCB_ATOM_NONE)
+    return;
+  auto id = static_cast<xcb_window_t>(window->winId());
+  const std::uint32_t on = 1;
+  if (excluded)
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, mark, XCB_ATOM_CARDINAL, 32, 1, &on);
+  else
+    xcb_delete_property(c, id, mark);
+  xcb_flush(c);
+}
+
+bool hasCaptureExclusion(QWindow* window) {
+  xcb_connection_t* c = connection();
+  if (!c || !window || !window->handle())
+    return false;
+  xcb_atom_t mark = atom(c, kExcludedFromCaptureAtom);
+  if (mark == XCB_ATOM_NONE)
+    return false;
+  Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), mark, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+  return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4 &&
+         *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())) == 1;
+}
+
 }  // namespace pondrel::WindowStates

@@ -26,4 +26,17 @@ bool hasState(QWindow* window, const char* stateName);
 /// sticky state, whichever the window manager keeps; false elsewhere.
 bool isOnAllDesktops(QWindow* window);
 
+/// The name of the mark, as a dynamic property of the QWindow and as an X11 property.
+inline constexpr const char* kExcludedFromCaptureProperty = "excludedFromCapture";
+inline constexpr const char* kExcludedFromCaptureAtom = "_PONDREL_EXCLUDE_FROM_CAPTURE";
+
+/// Marks `window` as asking to be left out of screen sharing and recording, or clears the
+/// mark: the QWindow property "excludedFromCapture" on every platform, and on X11 the
+/// CARDINAL property `_PONDREL_EXCLUDE_FROM_CAPTURE` 1 on its native window. No capture
+/// program on Linux reads either; the mark is there for one that will.
+void markExcludedFromCapture(QWindow* window, bool excluded);
+
+/// Whether `window` is on X11 and carries `_PONDREL_EXCLUDE_FROM_CAPTURE` 1; false elsewhere.
+bool hasCaptureExclusion(QWindow* window);
+
 }  // namespace pondrel::WindowStates

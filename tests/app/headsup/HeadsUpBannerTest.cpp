@@ -2,9 +2,11 @@
 #include "app/headsup/BannerCloseButton.h"
 #include "app/headsup/BannerPanel.h"
 #include "app/headsup/HeadsUpBanner.h"
+#include "platform/x11/WindowStates.h"
 
 #include "support/app/BannerSamples.h"
 #include "support/app/IsolatedRun.h"
+#include "support/app/Pixels.h"
 #include "support/app/SpyAnnouncer.h"
 
 #include <QCursor>
@@ -12,6 +14,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +164,9 @@ TEST(HeadsUpBanner, WindowNeverTakesFocusAndAsksToBeLeftOutOfCaptureWhenPrivate)
     BannerPanel* panel = banner.panel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->excludedFromCapture(), row.excluded);
+    // The mark is on the banner's own window, where a capture program would look.
+    ASSERT_NE(panel->windowHandle(), nullptr);
+    EXPECT_EQ(panel->windowHandle()->property(WindowStates::kExcludedFromCaptureProperty).toBool(), row.excluded);
     EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(panel->windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -190,14 +196,34 @@ TEST(HeadsUpBanner, LargeTextIsAskedAtEachShow) {
   FakeSounds sounds;
   HeadsUpBanner banner(scope.contextSource(), &sounds, &announcer);
   banner.show(BannerContent::heldTimer(), std::nullopt, {});
-  EXPECT_EQ(banner.panel()->width(), 330);
+  EXPECT_EQ(banner.panel()->view().width(), 330);
   bool large = true;
   banner.largeText = [&] { return large; };
   banner.show(BannerContent::heldTimer(), std::nullopt, {});
-  EXPECT_EQ(banner.panel()->width(), 429);
+  EXPECT_EQ(banner.panel()->view().width(), 429);
   large = false;
-  EXPECT_EQ(banner.panel()->width(), 429);
+  EXPECT_EQ(banner.panel()->view().width(), 429);
   EXPECT_EQ(banner.panel()->view().scale(), 1.3);
+}
+
+TEST(HeadsUpBanner, TheCardCastsAShadowIntoTheWindowsClearMargin) {
+  BannerScope scope;
+  SpyAnnouncer announcer;
+  FakeSounds sounds;
+  HeadsUpBanner banner(scope.contextSource(), &sounds, &announcer);
+  banner.show(BannerContent::headsUp(bannerMeeting(600)), std::nullopt, {});
+  BannerPanel& panel = *banner.panel();
+  const int margin = BannerPanel::kShadowMargin;
+  EXPECT_EQ(panel.view().geometry(), QRect(QPoint(margin, margin), panel.view().size()));
+  EXPECT_EQ(panel.size(), panel.view().size() + QSize(2 * margin, 2 * margin));
+  QImage image = rendered(panel);
+  // Under the card the shadow darkens the clear margin; the far corners stay clear.
+  int x = panel.width() / 2;
+  int y = panel.view().geometry().bottom() + 4;
+  EXPECT_GT(image.pixelColor(x, y).alpha(), 20);
+  EXPECT_LT(image.pixelColor(x, y).lightness(), 40);
+  EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+  EXPECT_EQ(image.pixelColor(panel.width() - 1, 0).alpha(), 0);
 }
 
 TEST(HeadsUpBanner, OriginSitsInTheTopRightOfTheAvailableArea) {
@@ -229,7 +255,24 @@ TEST(HeadsUpBanner, PlacementWithThreeScreens) {
     EXPECT_EQ(HeadsUpBanner::targetScreen(row.pointer), expected);
     banner.show(BannerContent::headsUp(bannerMeeting(600)), std::nullopt, {});
     QRect available = expected->availableGeometry();
-    EXPECT_EQ(banner.panel()->pos(), QPoint(available.right() + 1 - banner.panel()->width() - 16, available.top() + 12))
+    // The card keeps its distance from the edges; the clear margin for its shadow lies beyond.
+    const BannerView& card = banner.panel()->view();
+    EXPECT_EQ(banner.panel()->pos() + card.pos(), QPoint(available.right() + 1 - card.width() - 16, available.top() + 12))
         << row.pointer.x() << "," << row.pointer.y();
   }
+}
+
+TEST(HeadsUpBannerInSession, PrivateBannersCarryTheX11CaptureMark) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs the X11 session of scripts/test-session";
+  BannerScope scope;
+  SpyAnnouncer announcer;
+  FakeSounds sounds;
+  HeadsUpBanner banner(scope.contextSource(), &sounds, &announcer);
+  banner.show(BannerContent::note("a", "b"), std::nullopt, {});
+  ASSERT_NE(banner.panel(), nullptr);
+  EXPECT_TRUE(WindowStates::hasCaptureExclusion(banner.panel()->windowHandle()));
+  banner.show(BannerContent::headsUp(bannerMeeting(600)), std::nullopt, {});
+  ASSERT_NE(banner.panel(), nullptr);
+  EXPECT_FALSE(WindowStates::hasCaptureExclusion(banner.panel()->windowHandle()));
 }

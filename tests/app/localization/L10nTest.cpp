@@ -43,6 +43,11 @@ TEST(L10nTest, EnglishCatalogGivesSingularFormsAndFallsBackToTheKey) {
       {"%lld minutes before", 1, "1 minute before"},
       {"%lld waiting", 1, "1 waiting"},
       {"Your %lld minute timer finished.", 1, "Your 1 minute timer finished."},
+      {"%lld more are waiting on you.", 1, "1 more is waiting on you."},
+      {"%lld more are waiting on you.", 2, "2 more are waiting on you."},
+      {"%lld other meetings start at the same time.", 1, "1 other meeting starts at the same time."},
+      {"%lld other meetings start at the same time.", 3, "3 other meetings start at the same time."},
+      {"Timer set for %lld minutes.", 1, "Timer set for 1 minute."},
   };
   for (const auto& c : cases)
     EXPECT_EQ(english.format(c.key, {c.count}), c.expected) << c.key << " " << c.count;

@@ -100,7 +100,7 @@ TEST(MenuBarController, RegistersOnTheBusAndItsLabelFollowsTheCoordinatorsCountd
   StatusNotifierItem::registerTypes();
   auto tip = qdbus_cast<StatusNotifierToolTip>(itemProperty(probe, item.serviceName(), "ToolTip"));
   EXPECT_EQ(tip.title, "Pondrel");
-  EXPECT_EQ(tip.description, "in 12m");
+  EXPECT_EQ(tip.description, "in 12m\nOpens the panel with your next meetings.");
   auto icons = qdbus_cast<StatusNotifierIcons>(itemProperty(probe, item.serviceName(), "IconPixmap"));
   ASSERT_EQ(icons.size(), 2);
   EXPECT_EQ(icons[0].width, 22);

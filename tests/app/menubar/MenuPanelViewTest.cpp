@@ -10,6 +10,7 @@
 #include "app/settings/SettingsStore.h"
 #include "app/widgets/Chip.h"
 #include "app/widgets/StatusPill.h"
+#include "app/widgets/Switch.h"
 #include "app/widgets/ToggleRow.h"
 #include "app/widgets/WrappedText.h"
 #include "platform/system/MemoryDefaults.h"
@@ -18,10 +19,14 @@
 #include "support/app/CoordinatorFakes.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace pondrel;
 using namespace pondrel::test;
@@ -375,4 +380,53 @@ TEST(MenuPanelView, JoinsAndAlertRowsSendWithTheirIds) {
                                          MenuBarAction::join(*Url::parse("https://meet.example.com/2")),
                                          MenuBarAction::openWaiting("q1"), MenuBarAction::clearWaiting("d1")};
   EXPECT_EQ(panel.sent, expected);
+}
+
+TEST(MenuPanelView, ASwitchSlidesInPlaceAndOtherChangesRebuild) {
+  BannerScope scope({.reduceMotion = false, .increaseContrast = false});
+  MenuBarState state = MenuPanelModel::initialState();
+  state.upcoming = {meeting("1", 600)};
+  Panel panel(scope.contextSource(), state);
+  QPointer<QWidget> column = panel.view->column();
+  QPointer<ToggleRow> sound = panel.all<ToggleRow>()[0];
+  ASSERT_TRUE(sound->isOn());
+
+  sound->click();
+  panel.settle();
+  // The same tree: the row that was clicked is still there, its switch sliding.
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(panel.view->column(), column.data());
+  EXPECT_FALSE(sound->isOn());
+  EXPECT_TRUE(sound->drawnSwitch().isSliding());
+  std::set<double> positions{sound->drawnSwitch().knobPosition()};
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        positions.insert(sound->drawnSwitch().knobPosition());
+        return !sound->drawnSwitch().isSliding();
+      },
+      5000));
+  EXPECT_EQ(sound->drawnSwitch().knobPosition(), 0.0);
+  EXPECT_GE(positions.size(), 3u) << "the knob moves over several frames";
+
+  // The lead time also changes in place.
+  panel.press("Take over 5 minutes before");
+  panel.settle();
+  EXPECT_EQ(panel.view->column(), column.data());
+  EXPECT_TRUE(panel.view->chip("5 min")->isSelected());
+  EXPECT_FALSE(panel.view->chip("1 min")->isSelected());
+  EXPECT_EQ(panel.view->leadSummary()->text(), "5 minutes before");
+
+  // The same state pushed again changes nothing; a new row builds the tree anew.
+  panel.model.setState(state);
+  panel.settle();
+  EXPECT_EQ(panel.view->column(), column.data());
+  state.upcoming.push_back(meeting("2", 1200));
+  panel.model.setState(state);
+  panel.settle();
+  EXPECT_NE(panel.view->column(), column.data());
+  // So does a setting the panel shows in more than one place.
+  QPointer<QWidget> rebuilt = panel.view->column();
+  panel.all<MuteBell>().front()->click();
+  panel.settle();
+  EXPECT_NE(panel.view->column(), rebuilt.data());
 }

@@ -6,6 +6,7 @@
 #include "app/menubar/WaitingRow.h"
 #include "app/program/CommandLineJobs.h"
 #include "app/settings/SettingsStore.h"
+#include "app/theme/Fonts.h"
 #include "app/widgets/PictureWriter.h"
 #include "app/widgets/StatusPill.h"
 #include "app/widgets/WrappedText.h"
@@ -14,7 +15,11 @@
 
 #include "support/app/BannerSamples.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFontInfo>
+#include <QGraphicsEffect>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -90,7 +95,7 @@ TEST(PanelSnapshot, PictureIsTheFullWidthPanelWithinItsHeightLimit) {
   }
 }
 
-TEST(PanelSnapshot, TheUsersSettingsStayUntouchedAndTheSuiteKeepsTheLastRun) {
+TEST(PanelSnapshot, TheUsersSettingsStayUntouchedAndNothingIsLeftInTheirConfiguration) {
   BannerScope scope;
   ConfigHome home;
   QTemporaryDir folder;
@@ -104,19 +109,32 @@ TEST(PanelSnapshot, TheUsersSettingsStayUntouchedAndTheSuiteKeepsTheLastRun) {
   }
   QByteArray before = contents(user);
   ASSERT_FALSE(before.isEmpty());
+  auto listing = [&home] {
+    QStringList names;
+    QDirIterator files(home.path(""), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext())
+      names << files.next();
+    names.sort();
+    return names;
+  };
+  QStringList configuration = listing();
+  // The settings file goes into a temporary folder, which is gone once the picture is written.
+  QTemporaryDir temporary;
+  QByteArray previousTemporary = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temporary.path().toUtf8());
   EXPECT_EQ(PanelSnapshot::write(folder.filePath("a.png"), "muted", Look::moss, std::nullopt, scope.context()),
             std::nullopt);
   EXPECT_EQ(PanelSnapshot::write(folder.filePath("b.png"), std::nullopt, Look::plum, std::nullopt, scope.context()),
             std::nullopt);
+  EXPECT_TRUE(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+  if (previousTemporary.isNull())
+    qunsetenv("TMPDIR");
+  else
+    qputenv("TMPDIR", previousTemporary);
   EXPECT_EQ(contents(user), before);
-
-  EXPECT_EQ(PanelSnapshot::suitePath(), home.path("Pondrel/com.pondrel.snapshot.conf"));
-  QSettingsDefaults suite(PanelSnapshot::suitePath());
-  auto stored = json::parse(suite.text(SettingsStore::settingsKey).value_or(""));
-  ASSERT_TRUE(stored);
-  AlertSettings expected;
-  expected.look = Look::plum;
-  EXPECT_EQ(decodeAlertSettings(*stored), expected);
+  EXPECT_EQ(listing(), configuration);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), QStringList({"a.png", "b.png"}));
   Theme::use(Look::ember);
 }
 
@@ -182,4 +200,57 @@ TEST(PanelSnapshot, AWrappingTextGetsTheHeightOfItsLines) {
   ASSERT_NE(problem, nullptr);
   EXPECT_GE(problem->lineCount(problem->width()), 3);
   EXPECT_GE(problem->height(), problem->heightForWidth(problem->width()));
+}
+
+TEST(PanelSnapshot, EveryTextIsInTheRoundedFace) {
+  BannerScope scope;
+  for (const char* variant : {"many", "signin", "timer", "paused", "empty", "muted"}) {
+    SCOPED_TRACE(variant);
+    auto scene = inMemory(variant, scope.context());
+    scene->view->resize(scene->view->sizeHint());
+    int texts = 0;
+    for (QWidget* widget : scene->view->findChildren<QWidget*>()) {
+      if (auto* text = qobject_cast<WrappedText*>(widget)) {
+        ++texts;
+        EXPECT_EQ(QFontInfo(text->textFont()).family(), Fonts::kRoundedFamily) << text->text().toStdString();
+      }
+    }
+    EXPECT_GE(texts, 3);
+    // The painted pills draw in the face they size themselves with.
+    for (StatusPill* pill : scene->view->findChildren<StatusPill*>())
+      EXPECT_EQ(QFontInfo(pill->font()).family(), Fonts::kRoundedFamily);
+  }
+}
+
+TEST(PanelSnapshot, TheNextUpCardCastsItsShadowAndTheHeaderDotGlows) {
+  BannerScope scope;
+  auto scene = inMemory(std::nullopt, scope.context());
+  MenuPanelView& view = *scene->view;
+  auto* card = view.column()->findChild<NextUpCard*>();
+  ASSERT_NE(card, nullptr);
+  auto* dot = view.column()->findChild<QWidget*>("headerDot");
+  ASSERT_NE(dot, nullptr);
+  ASSERT_NE(card->graphicsEffect(), nullptr);
+
+  auto drawn = [&view] {
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    view.render(&image);
+    return image;
+  };
+  QPoint belowCard = card->mapTo(&view, QPoint(card->width() / 2, card->height() + 4));
+  // The glow: around the 11-point dot in the middle of its square, inside the panel.
+  QPoint besideDot = dot->mapTo(&view, QPoint(2, dot->height() / 2));
+  ASSERT_GE(besideDot.x(), 0);
+  QImage lit = drawn();
+  card->graphicsEffect()->setEnabled(false);
+  dot->hide();
+  QImage plain = drawn();
+  // The accent shows where the plain panel has only its backdrop.
+  auto redder = [](QColor a, QColor b) { return a.red() - a.blue() > b.red() - b.blue() + 3; };
+  EXPECT_TRUE(redder(lit.pixelColor(belowCard), plain.pixelColor(belowCard)));
+  EXPECT_TRUE(redder(lit.pixelColor(besideDot), plain.pixelColor(besideDot)))
+      << lit.pixelColor(besideDot).name(QColor::HexArgb).toStdString() << " "
+      << plain.pixelColor(besideDot).name(QColor::HexArgb).toStdString() << " " << besideDot.x() << ","
+      << besideDot.y();
 }

@@ -71,6 +71,16 @@ TEST(StatusItemFace, SymbolSpokenLabelAndText) {
   }
 }
 
+TEST(StatusItemFace, ToolTipSaysWhatAClickDoes) {
+  L10n::Scope english(L10n::shippedCatalog("en"));
+  MenuBarState state;
+  EXPECT_EQ(StatusItemFace::of(state, AlertSettings{}, false, kNow).toolTipText(),
+            "Opens the panel with your next meetings.");
+  state.upcoming.push_back(meetingIn(300));
+  EXPECT_EQ(StatusItemFace::of(state, AlertSettings{}, false, kNow).toolTipText(),
+            "in 5m\nOpens the panel with your next meetings.");
+}
+
 TEST(StatusItemFace, LabelDropsTheLeadingSpaceAndMutedMeetingsDoNotCount) {
   L10n::Scope english(L10n::shippedCatalog("en"));
   MenuBarState state;

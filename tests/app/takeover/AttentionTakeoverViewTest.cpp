@@ -6,6 +6,7 @@
 #include "app/theme/Fonts.h"
 #include "app/widgets/WrappedText.h"
 
+#include "support/app/Pixels.h"
 #include "support/app/TakeoverSamples.h"
 
 #include <QTimer>
@@ -96,7 +97,7 @@ TEST(AttentionTakeoverView, TextsAndButtonsFollowTheAlert) {
        {"Open Claude", "Remind me in 1 min", "Remind me in 2 min", "Remind me in 5 min", "Dismiss"},
        "Open Claude",
        "Return to open. Esc to dismiss.",
-       "1 more are waiting on you."},
+       "1 more is waiting on you."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -225,5 +226,42 @@ TEST(AttentionTakeoverView, LargeTextGrowsTheFontsAndTheBodyBox) {
     EXPECT_NEAR(Fonts::designSize(shown->view->headline()->textFont()), large ? 26 : 20, 1e-6);
     EXPECT_EQ(shown->view->bodyBox()->width(), large ? 1222 : 940);
     EXPECT_NEAR(shown->view->returnButton()->textScale(), large ? 1.3 : 1.0, 1e-9);
+  }
+}
+
+TEST(AttentionTakeoverView, BodyKeepsItsParagraphsOnLinesOfTheirOwn) {
+  TakeoverScope scope;
+  auto shown = show(scope.context(),
+                    takeoverAlert(Kind::question, std::nullopt,
+                                  "The billing tests pass.\nThe flaky one was a clock.\nShall I open a pull request?"));
+  shown->view->setAttribute(Qt::WA_DontShowOnScreen);
+  shown->view->show();
+  WrappedText* body = shown->view->body();
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->lineCount(body->width()), 3);
+  EXPECT_EQ(inkBands(rendered(*body)), 3);
+}
+
+TEST(AttentionTakeoverView, ALongBodyGivesUpLinesOnAShortScreen) {
+  TakeoverScope scope;
+  QString paragraph = "Step %1 is done and the tests pass.";
+  std::string body;
+  for (int n = 1; n <= 9; ++n)
+    body += (n > 1 ? "\n" : "") + paragraph.arg(n).toStdString();
+  AlertSettings large;
+  large.largeText = true;
+  for (QSize screen : {QSize(1728, 1117), QSize(1024, 768)}) {
+    auto shown = show(scope.context(), takeoverAlert(Kind::question, std::nullopt, body), 2, large, screen);
+    shown->view->setAttribute(Qt::WA_DontShowOnScreen);
+    shown->view->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    WrappedText* text = shown->view->body();
+    QRect box(shown->view->bodyBox()->mapTo(shown->view.get(), QPoint(0, 0)), shown->view->bodyBox()->size());
+    EXPECT_TRUE(shown->view->rect().contains(box));
+    bool tall = screen.height() > 1000;
+    EXPECT_EQ(text->lineCount(text->width()) == 9, tall);
+    EXPECT_EQ(text->isTruncated(text->width()), !tall);
+    EXPECT_GE(text->lineCount(text->width()), 1);
+    EXPECT_EQ(inkBands(rendered(*text)), text->lineCount(text->width()));
   }
 }

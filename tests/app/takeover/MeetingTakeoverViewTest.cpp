@@ -8,6 +8,7 @@
 #include "app/widgets/WrappedText.h"
 #include "core/links/InPerson.h"
 
+#include "support/app/Pixels.h"
 #include "support/app/TakeoverSamples.h"
 
 #include <QTimer>
@@ -288,4 +289,54 @@ TEST(MeetingTakeoverView, LongTitleShrinksBeforeItIsCut) {
   large.largeText = true;
   EXPECT_NEAR(Fonts::designSize(show(scope.context(), takeoverMeeting(60), large)->view->title()->textFont()), 88 * 1.3,
               1e-6);
+}
+
+TEST(MeetingTakeoverView, PlaceKeepsItsLineBreak) {
+  TakeoverScope scope;
+  AlertSettings settings;
+  settings.inPersonLeadSeconds = 900;
+  for (QSize screen : {QSize(1024, 768), QSize(1728, 1117)}) {
+    auto shown = show(scope.context(), inPersonMeeting(), settings, {}, screen);
+    WrappedText* place = shown->view->placeLine();
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->lineCount(place->width()), 2);
+    EXPECT_EQ(inkBands(rendered(*place)), 2);
+  }
+}
+
+TEST(MeetingTakeoverView, CountdownKeepsItsWidthAsItTicks) {
+  TakeoverScope scope;
+  auto shown = show(scope.context(), takeoverMeeting(71));
+  MeetingTakeoverView& view = *shown->view;
+  EXPECT_EQ(text(view.countdown()), "Starts in 1:11");
+  int width = view.countdown()->sizeHint().width();
+  QImage before = rendered(*view.countdown());
+  for (double seconds : {13.0, 11.0}) {
+    scope.now = scope.now + seconds;
+    view.tick();
+    EXPECT_EQ(view.countdown()->sizeHint().width(), width) << text(view.countdown());
+  }
+  EXPECT_EQ(text(view.countdown()), "Starts in 0:47");
+  // "Starts in " is drawn at the same place before and after: only the digits' ink changed.
+  QImage after = rendered(*view.countdown());
+  ASSERT_EQ(before.size(), after.size());
+  int firstDifferentColumn = before.width();
+  for (int x = 0; x < before.width() && firstDifferentColumn == before.width(); ++x)
+    for (int y = 0; y < before.height(); ++y)
+      if (before.pixel(x, y) != after.pixel(x, y)) {
+        firstDifferentColumn = x;
+        break;
+      }
+  double words = QFontMetricsF(view.countdown()->fittedFont()).horizontalAdvance("Starts in ");
+  QRect ink = [&] {
+    int left = before.width();
+    for (int x = 0; x < before.width() && left == before.width(); ++x)
+      for (int y = 0; y < before.height(); ++y)
+        if (qAlpha(before.pixel(x, y)) > 0) {
+          left = x;
+          break;
+        }
+    return QRect(left, 0, 1, 1);
+  }();
+  EXPECT_GE(firstDifferentColumn, ink.left() + static_cast<int>(words) - 4);
 }

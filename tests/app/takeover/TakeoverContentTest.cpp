@@ -64,6 +64,8 @@ TEST(TakeoverContent, AnnouncementSaysCountdownCompanionsAndHint) {
   const Row rows[] = {
       {meeting(takeoverMeeting(300), 2),
        "Weekly sync starts in 5 minutes. 2 other meetings start at the same time. Join with Zoom."},
+      {meeting(takeoverMeeting(300), 1),
+       "Weekly sync starts in 5 minutes. 1 other meeting starts at the same time. Join with Zoom."},
       {meeting(takeoverMeeting(300, "Link")), "Weekly sync starts in 5 minutes. Join the meeting."},
       {meeting(takeoverMeeting(-0.5, std::nullopt, "")), "Untitled meeting starting now."},
       {meeting(takeoverReminder()), "Pick up prescriptions due now. Mark it done."},

@@ -221,22 +221,29 @@ TEST(TakeoverController, AnAnsweredTakeoverIsNotAnnounced) {
   EXPECT_TRUE(h.announcer.announced.isEmpty());
 }
 
-TEST(TakeoverController, WithoutAScreenItAnswersDismissAtOnce) {
+TEST(TakeoverController, WithoutAScreenNothingShowsNothingAnswersAndTheNextScreenIsTold) {
   Harness h;
+  int appeared = 0;
+  h.controller.onScreenAppeared = [&] { ++appeared; };
   h.screens.set({});
-  bool showingAtAnswer = true;
-  h.controller.showMeeting(takeoverMeeting(60), {}, {}, [&](const TakeoverAction& action) {
-    showingAtAnswer = h.controller.isShowing();
-    h.answers.push_back(action);
-  });
-  EXPECT_EQ(h.answers, std::vector<TakeoverAction>{TakeoverAction::dismiss()});
-  EXPECT_FALSE(showingAtAnswer);
+  EXPECT_FALSE(h.controller.hasScreen());
+  h.controller.showMeeting(takeoverMeeting(60), {}, {},
+                           [&](const TakeoverAction& action) { h.answers.push_back(action); });
+  EXPECT_TRUE(h.answers.empty());
   EXPECT_FALSE(h.controller.isShowing());
+  EXPECT_FALSE(h.controller.content());
   EXPECT_TRUE(h.controller.windows().isEmpty());
   EXPECT_TRUE(h.sounds.played.empty());
   EXPECT_EQ(h.controller.announcementTimer(), nullptr);
-  // The next alert is not blocked.
+  EXPECT_EQ(appeared, 0);
+  // A screen comes: whoever showed is told once, even as the screens change again.
   h.screens.set(QGuiApplication::screens());
+  EXPECT_TRUE(h.controller.hasScreen());
+  EXPECT_EQ(appeared, 1);
+  h.screens.set(QGuiApplication::screens());
+  EXPECT_EQ(appeared, 1);
+  EXPECT_TRUE(h.answers.empty());
+  // The next alert is not blocked.
   h.showAttention(takeoverAlert(Kind::question));
   EXPECT_TRUE(h.controller.isShowing());
   EXPECT_EQ(h.controller.windows().size(), 1);

@@ -9,35 +9,79 @@
 
 using namespace pondrel;
 
-// The real takeover under the coordinator: a takeover that has no screen to go to must not
-// hold back the alerts after it.
-TEST(TakeoverCoordination, WithoutScreensLaterAlertsStillCome) {
+namespace {
+
+struct RealTakeover {
+  RealTakeover() {
+    screens.set({});
+    auto made = std::make_unique<TakeoverController>(scope.contextSource(), &screens, &sounds, &announcer);
+    controller = made.get();
+    h.built.takeover = std::move(made);
+    h.takeover = nullptr;
+  }
+
   test::TakeoverScope scope;
-  // Made first: the coordinator's takeover uses them until the end.
+  // Made before the harness: the coordinator's takeover uses them until the end.
   test::ListedScreens screens;
   test::FakeSounds sounds;
   test::SpyAnnouncer announcer;
   pondrel::testing::CoordinatorHarness h;
-  screens.set({});
-  auto controller = std::make_unique<TakeoverController>(scope.contextSource(), &screens, &sounds, &announcer);
-  TakeoverController& takeover = *controller;
-  h.built.takeover = std::move(controller);
-  h.takeover = nullptr;
+  TakeoverController* controller = nullptr;
+};
+
+}  // namespace
+
+// The real takeover under the coordinator: an alert that fires while no screen is attached is
+// neither lost nor marked handled; it shows once a screen appears.
+TEST(TakeoverCoordination, AnAlertWithoutAScreenShowsOnceWhenOneAppears) {
+  RealTakeover real;
+  auto& h = real.h;
   h.calendar->stored = {pondrel::testing::meeting("a", h.clock.now + 30),
                         pondrel::testing::meeting("b", h.clock.now + 1800)};
 
   AppCoordinator& coordinator = h.startWith({});
-  EXPECT_FALSE(takeover.isShowing());
-  EXPECT_TRUE(coordinator.handled().contains("a"));
-  ASSERT_FALSE(h.scheduler->oneShots().empty());
+  EXPECT_FALSE(real.controller->isShowing());
+  EXPECT_FALSE(coordinator.handled().contains("a"));
+  // Another refresh while still without a screen changes nothing.
+  h.clock.now = h.clock.now + 5;
+  coordinator.refresh();
+  EXPECT_FALSE(real.controller->isShowing());
+  EXPECT_FALSE(coordinator.handled().contains("a"));
 
-  screens.set(QGuiApplication::screens());
-  h.clock.now = h.scheduler->oneShots().front();
-  h.scheduler->runDue();
-  ASSERT_TRUE(takeover.isShowing());
-  ASSERT_TRUE(takeover.content() && takeover.content()->meeting());
-  EXPECT_EQ(takeover.content()->meeting()->event.id, "b");
-  EXPECT_EQ(takeover.windows().size(), 1);
-  takeover.dismissByUser();
+  real.screens.set(QGuiApplication::screens());
+  ASSERT_TRUE(real.controller->isShowing());
+  ASSERT_TRUE(real.controller->content() && real.controller->content()->meeting());
+  EXPECT_EQ(real.controller->content()->meeting()->event.id, "a");
+  EXPECT_EQ(real.controller->windows().size(), 1);
+  EXPECT_FALSE(coordinator.handled().contains("a"));
+  // Once: the screens changing again rebuilds the windows, it does not show it anew (each
+  // show plays the alert sound; a rebuild does not).
+  EXPECT_EQ(real.sounds.played.size(), 1u);
+  real.screens.set(QGuiApplication::screens());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(real.controller->isShowing());
+  EXPECT_EQ(real.sounds.played.size(), 1u);
+  real.controller->dismissByUser();
+  EXPECT_TRUE(coordinator.handled().contains("a"));
+}
+
+// One past its grace when the screen comes is passed over as usual, and the later alert comes.
+TEST(TakeoverCoordination, WithoutScreensLaterAlertsStillCome) {
+  RealTakeover real;
+  auto& h = real.h;
+  h.calendar->stored = {pondrel::testing::meeting("a", h.clock.now + 30),
+                        pondrel::testing::meeting("b", h.clock.now + 1800)};
+
+  AppCoordinator& coordinator = h.startWith({});
+  EXPECT_FALSE(real.controller->isShowing());
+  EXPECT_FALSE(coordinator.handled().contains("a"));
+
+  h.clock.now = h.clock.now + 1790;
+  real.screens.set(QGuiApplication::screens());
+  ASSERT_TRUE(real.controller->isShowing());
+  ASSERT_TRUE(real.controller->content() && real.controller->content()->meeting());
+  EXPECT_EQ(real.controller->content()->meeting()->event.id, "b");
+  EXPECT_EQ(real.controller->windows().size(), 1);
+  real.controller->dismissByUser();
   EXPECT_TRUE(coordinator.handled().contains("b"));
 }

@@ -5,6 +5,9 @@
 #include "app/takeover/AttentionTakeoverView.h"
 #include "app/takeover/MeetingTakeoverView.h"
 #include "app/takeover/PondrelButton.h"
+#include "app/takeover/TakeoverBox.h"
+#include "app/takeover/TakeoverButtonArea.h"
+#include "app/takeover/TakeoverColumn.h"
 #include "app/theme/ColorHex.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Theme.h"
@@ -13,6 +16,7 @@
 #include "support/app/Pixels.h"
 #include "support/app/TakeoverSamples.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -223,4 +227,98 @@ TEST(TakeoverSnapshot, LargeTextReachesTheViewThroughItsSettings) {
   auto* view = qobject_cast<MeetingTakeoverView*>(root.get());
   EXPECT_NEAR(view->scale(), 1.3, 1e-9);
   EXPECT_NEAR(Fonts::designSize(view->title()->textFont()), 114.4, 1e-6);
+}
+
+TEST(TakeoverSnapshot, EverythingShownLiesInsideTheScreenAtEverySize) {
+  TakeoverScope scope;
+  for (QSize screen : {QSize(1024, 768), QSize(1280, 800), QSize(1728, 1117)})
+    for (bool largeText : {false, true})
+      for (const char* variant : {"double", "snooze", "inperson", "meeting", "reminder", "timer", ""}) {
+        SCOPED_TRACE(std::string(variant) + " " + std::to_string(screen.width()) + "x" +
+                     std::to_string(screen.height()) + (largeText ? " large" : ""));
+        std::unique_ptr<QWidget> root =
+            TakeoverSnapshot::rootView(*variant ? std::optional<std::string>(variant) : std::nullopt, largeText,
+                                       screen, scope.context());
+        root->setAttribute(Qt::WA_DontShowOnScreen);
+        root->show();
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ASSERT_EQ(root->size(), screen);
+        int shown = 0;
+        for (QWidget* child : root->findChildren<QWidget*>()) {
+          if (!child->isVisibleTo(root.get()) || child->size().isEmpty())
+            continue;
+          ++shown;
+          QRect onScreen(child->mapTo(root.get(), QPoint(0, 0)), child->size());
+          EXPECT_TRUE(root->rect().contains(onScreen))
+              << child->metaObject()->className() << " " << child->accessibleName().toStdString() << " at "
+              << onScreen.x() << "," << onScreen.y() << " " << onScreen.width() << "x" << onScreen.height();
+        }
+        EXPECT_GT(shown, 8);
+        // The buttons stand in one row, or stacked with the main ones above the rest.
+        auto* area = root->findChild<TakeoverButtonArea*>();
+        ASSERT_NE(area, nullptr);
+        int lowestTop = 0;
+        int highestBottom = screen.height();
+        for (PondrelButton* button : area->buttons())
+          if (button->isVisibleTo(area)) {
+            lowestTop = std::max(lowestTop, button->geometry().top());
+            highestBottom = std::min(highestBottom, button->geometry().bottom());
+          }
+        EXPECT_EQ(area->isStacked(), lowestTop > highestBottom);
+        // The title and the buttons are never what gives way.
+        auto* meeting = qobject_cast<MeetingTakeoverView*>(root.get());
+        auto* attention = qobject_cast<AttentionTakeoverView*>(root.get());
+        WrappedText* title = meeting ? meeting->title() : attention ? attention->title() : nullptr;
+        ASSERT_NE(title, nullptr);
+        EXPECT_FALSE(title->isTruncated(title->width())) << title->text().toStdString();
+      }
+}
+
+TEST(TakeoverSnapshot, AShortScreenShrinksTheTitleThenCollapsesTheCompanions) {
+  TakeoverScope scope;
+  std::unique_ptr<QWidget> tall = TakeoverSnapshot::rootView("double", true, {1728, 1117}, scope.context());
+  std::unique_ptr<QWidget> shorter = TakeoverSnapshot::rootView("double", true, {1728, 940}, scope.context());
+  std::unique_ptr<QWidget> shortest = TakeoverSnapshot::rootView("double", true, {1280, 800}, scope.context());
+  auto view = [](const std::unique_ptr<QWidget>& root) { return qobject_cast<MeetingTakeoverView*>(root.get()); };
+  for (auto* root : {tall.get(), shorter.get(), shortest.get()}) {
+    root->setAttribute(Qt::WA_DontShowOnScreen);
+    root->show();
+  }
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  WrappedText* tallTitle = view(tall)->title();
+  WrappedText* shorterTitle = view(shorter)->title();
+  EXPECT_DOUBLE_EQ(tallTitle->fittedScale(tallTitle->width()), 1.0);
+  EXPECT_LT(shorterTitle->fittedScale(shorterTitle->width()), 1.0);
+  EXPECT_GE(shorterTitle->fittedScale(shorterTitle->width()), 0.35);
+  auto rowsShown = [&view](const std::unique_ptr<QWidget>& root) {
+    int shown = 0;
+    for (const auto& row : view(root)->companionRows())
+      shown += row.row->isVisible() ? 1 : 0;
+    return shown;
+  };
+  // Shrinking the title was enough there. On the smaller screen the small print goes as
+  // well, and what that frees goes back to the companions first, then to the title.
+  EXPECT_EQ(rowsShown(shorter), 2);
+  EXPECT_EQ(rowsShown(shortest), 2);
+  EXPECT_TRUE(view(shortest)->column()->isSetAside(view(shortest)->runningLateButton()));
+  // Smaller still, the companions keep the row that fits, inside their box.
+  shortest->resize(1280, 760);
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_EQ(rowsShown(shortest), 1);
+  for (const auto& row : view(shortest)->companionRows()) {
+    if (row.row->isVisible()) {
+      EXPECT_TRUE(view(shortest)->companionBox()->rect().contains(
+          QRect(row.row->mapTo(view(shortest)->companionBox(), QPoint(0, 0)), row.row->size())));
+    }
+  }
+  // With less room again they go altogether.
+  shortest->resize(1280, 640);
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_FALSE(view(shortest)->companionBox()->isVisible());
+  // Back on a taller screen every row comes back, the title at full size.
+  shortest->resize(1728, 1117);
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_EQ(rowsShown(shortest), 2);
+  EXPECT_DOUBLE_EQ(view(shortest)->title()->fittedScale(view(shortest)->title()->width()), 1.0);
 }

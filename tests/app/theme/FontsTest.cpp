@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QTextCharFormat>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@ TEST(Fonts, PackagedFamiliesResolve) {
     EXPECT_EQ(rounded.family(), Fonts::kRoundedFamily);
     EXPECT_EQ(rounded.weight(), weight);
   }
-  EXPECT_EQ(QFontInfo(Fonts::digits(Fonts::text(26, QFont::Bold))).family(), Fonts::kDigitsFamily);
   EXPECT_EQ(QFontInfo(Fonts::symbols(12)).family(), Fonts::kSymbolsFamily);
 }
 
@@ -36,14 +36,46 @@ TEST(Fonts, AlertFontMultipliesTheDesignSizeByTheTextScale) {
 }
 
 TEST(Fonts, TabularDigitsKeepCountersTheSameWidth) {
-  QFont font = Fonts::text(26, QFont::Bold);
-  EXPECT_DOUBLE_EQ(Fonts::tabularWidth("Starts in 1:11", font), Fonts::tabularWidth("Starts in 0:00", font));
+  for (const QFont& font : {Fonts::text(26, QFont::Bold), alertFont(44, QFont::Bold, 1.3), Fonts::rounded(13)}) {
+    SCOPED_TRACE(font.family().toStdString());
+    double width = Fonts::tabularWidth("Starts in 0:00", font);
+    for (const char* other : {"Starts in 1:11", "Starts in 8:47", "Starts in 1:07"})
+      EXPECT_NEAR(Fonts::tabularWidth(other, font), width, 0.01) << other;
+    // Each digit takes the widest digit's cell.
+    EXPECT_NEAR(Fonts::tabularWidth("1111", font), 4 * Fonts::digitCellWidth(font), 0.01);
+  }
+}
+
+TEST(Fonts, TabularDigitsStayInTheFaceOfTheirWords) {
+  QFont font = alertFont(44, QFont::Bold, 1.0);
   auto formats = Fonts::tabularDigitFormats("in 12:05", font);
-  ASSERT_EQ(formats.size(), 2);
-  EXPECT_EQ(formats[0].start, 3);
-  EXPECT_EQ(formats[0].length, 2);
-  EXPECT_EQ(formats[1].start, 6);
-  EXPECT_EQ(formats[1].length, 2);
+  QList<int> starts;
+  for (const auto& range : formats) {
+    starts << range.start;
+    EXPECT_EQ(range.length, 1);
+    EXPECT_EQ(range.format.font().family(), font.family());
+    EXPECT_EQ(range.format.font().weight(), font.weight());
+  }
+  // The digits and the characters before them.
+  EXPECT_EQ(starts, QList<int>({2, 3, 4, 5, 6, 7}));
+
+  // A digit drawn alone is the face's own glyph, pixel for pixel.
+  for (QString digit : {QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("8")}) {
+    SCOPED_TRACE(digit.toStdString());
+    auto draw = [&](bool tabular) {
+      QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      QPainter painter(&image);
+      painter.setPen(Qt::black);
+      painter.setFont(font);
+      if (tabular)
+        Fonts::drawTabular(painter, QPointF(4, 4), digit, font);
+      else
+        painter.drawText(QPointF(4, 4 + QFontMetricsF(font).ascent()), digit);
+      return image;
+    };
+    EXPECT_EQ(draw(true), draw(false));
+  }
 }
 
 TEST(Symbols, EveryNamedSymbolIsInTheFont) {

@@ -33,6 +33,32 @@ TEST(WrappedText, WrapsAtWordsUpToItsLineLimit) {
   }
 }
 
+TEST(WrappedText, LineBreaksStartNewDrawnLinesWithinTheLimit) {
+  Fonts::ensureLoaded();
+  struct Row {
+    const char* name;
+    QString text;
+    WrappedText::Wrap wrap;
+    int maxLines;
+    int lines;
+  };
+  const Row rows[] = {
+      {"a place on two lines", "Café Lumen\n418 Valencia Street, San Francisco, CA", WrappedText::Wrap::anywhere, 2, 2},
+      {"a break written as CR LF", "Café Lumen\r\n418 Valencia Street", WrappedText::Wrap::anywhere, 2, 2},
+      {"three paragraphs", "Tests pass.\nShall I push?\nOr open a pull request?", WrappedText::Wrap::words, 9, 3},
+      {"breaks count against the limit", "One\nTwo\nThree\nFour", WrappedText::Wrap::anywhere, 2, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WrappedText text(row.text, {.font = Fonts::text(16), .wrap = row.wrap, .maxLines = row.maxLines});
+    text.resize(1200, text.heightForWidth(1200));
+    EXPECT_EQ(text.lineCount(1200), row.lines);
+    EXPECT_EQ(inkBands(rendered(text)), row.lines);
+    // The widest line, not the whole text on one line, sets the width it asks for.
+    EXPECT_LT(text.sizeHint().width(), QFontMetricsF(Fonts::text(16)).horizontalAdvance(row.text));
+  }
+}
+
 TEST(WrappedText, ShrinksBeforeItCutsInEachWrap) {
   Fonts::ensureLoaded();
   QString longTitle = "Quarterly planning review with the platform and billing teams";

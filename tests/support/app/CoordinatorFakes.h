@@ -207,6 +207,7 @@ public:
   };
 
   bool isShowing() const override { return showing; }
+  bool hasScreen() const override { return screen; }
   void showMeeting(const MeetingEvent& event, const std::vector<MeetingCompanion>& companions,
                    const AlertSettings& settings, OnAction onAction) override {
     shows.push_back(Shown{event, companions, std::nullopt, 0, settings});
@@ -250,6 +251,8 @@ public:
   }
 
   bool showing = false;
+  /// Whether a screen is there to show on.
+  bool screen = true;
   std::vector<Shown> shows;
   int dismissals = 0;
   int primaryActivations = 0;

@@ -18,6 +18,22 @@ inline QImage rendered(QWidget& widget) {
   return image;
 }
 
+/// The runs of rows with ink (any pixel not transparent) separated by empty rows: the drawn
+/// lines of a text rendered on its own.
+inline int inkBands(const QImage& image) {
+  int bands = 0;
+  bool inBand = false;
+  for (int y = 0; y < image.height(); ++y) {
+    bool ink = false;
+    for (int x = 0; x < image.width() && !ink; ++x)
+      ink = image.pixelColor(x, y).alpha() > 40;
+    if (ink && !inBand)
+      ++bands;
+    inBand = ink;
+  }
+  return bands;
+}
+
 /// Colours equal within `tolerance` in every channel, alpha included.
 inline bool near(const QColor& a, const QColor& b, int tolerance = 3) {
   return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
