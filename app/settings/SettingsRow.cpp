@@ -11,7 +11,11 @@ SettingsRow::SettingsRow(const QString& label, QWidget* trailing, QWidget* paren
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
   label_->setWordWrap(true);
-  label_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  // A policy set whole would drop the height-for-width that wrapping turned on; without it the
+  // row is as tall as the label's guess at a narrow width, two or three lines for one.
+  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  label_->setSizePolicy(policy);
   layout->addWidget(label_, 1);
   if (trailing_) {
     trailing_->setParent(this);
