@@ -42,8 +42,6 @@ void FormTab::addForeignSection(QWidget* section) {
   column_->insertWidget(column_->count() - 1, section);
 }
 
-QColor FormTab::secondaryColor() { return QColor(0x6E, 0x6E, 0x73); }
-
 void FormTab::addRow(Section& section, QWidget* row) { section.section->addRow(row); }
 
 QLabel* FormTab::help(Section& section, const QString& text) {

@@ -54,8 +54,6 @@ protected:
   /// Adds any widget as the next row of the card.
   static void addRow(Section& section, QWidget* row);
 
-  static QColor secondaryColor();
-
   void paintEvent(QPaintEvent* event) override;
 
 private:
