@@ -20,7 +20,12 @@ SettingsRow::SettingsRow(const QString& label, QWidget* trailing, QWidget* paren
   if (trailing_) {
     trailing_->setParent(this);
     trailing_->setAccessibleName(label);
-    layout->addWidget(trailing_, 0, Qt::AlignRight | Qt::AlignVCenter);
+    // A field to type in shares the row with its label; held to its hint it would cut off
+    // what it holds. Other controls keep their own width at the trailing edge.
+    if (trailing_->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag)
+      layout->addWidget(trailing_, 1, Qt::AlignVCenter);
+    else
+      layout->addWidget(trailing_, 0, Qt::AlignRight | Qt::AlignVCenter);
   }
 }
 
