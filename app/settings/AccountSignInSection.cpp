@@ -4,6 +4,7 @@
 #include "app/settings/AccountSignInModel.h"
 #include "app/settings/ElidedLabel.h"
 #include "app/settings/SectionText.h"
+#include "app/settings/SettingsSection.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,8 +48,9 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
     : QWidget(parent), model_(model) {
   using namespace SectionText;
   auto* layout = new QVBoxLayout(this);
-  layout->setSpacing(8);
-  layout->addWidget(header(localized("Pondrel account"), this));
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* section = new SettingsSection(localized("Pondrel account"), this);
+  layout->addWidget(section);
 
   signedInStep_ = new QWidget(this);
   {
@@ -61,7 +63,7 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
     row->addWidget(signOutButton_);
     QObject::connect(signOutButton_, &QPushButton::clicked, this, [this] { model_.signOut(); });
   }
-  layout->addWidget(signedInStep_);
+  section->addRow(signedInStep_);
 
   codeStep_ = new QWidget(this);
   {
@@ -104,7 +106,7 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
     QObject::connect(otherEmailButton_, &QPushButton::clicked, this, [this] { model_.startOver(); });
     QObject::connect(newCodeButton_, &QPushButton::clicked, this, [this] { model_.sendCode(); });
   }
-  layout->addWidget(codeStep_);
+  section->addRow(codeStep_);
 
   emailStep_ = new QWidget(this);
   {
@@ -126,15 +128,14 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
     QObject::connect(emailField_, &QLineEdit::returnPressed, this, [this] { model_.sendCode(); });
     QObject::connect(sendButton_, &QPushButton::clicked, this, [this] { model_.sendCode(); });
   }
-  layout->addWidget(emailStep_);
+  section->addRow(emailStep_);
 
   error_ = note({}, this);
   setColor(*error_, orange());
-  layout->addWidget(error_);
+  section->addRow(error_);
 
-  layout->addWidget(footer(localized("The account keeps your email address and which of your devices are signed in. "
-                                     "Your calendars and alerts stay on this Mac."),
-                           this));
+  section->setFooter(localized("The account keeps your email address and which of your devices are signed in. "
+                               "Your calendars and alerts stay on this Mac."));
 
   QObject::connect(&model_, &AccountSignInModel::changed, this, [this] { update(); });
   update();

@@ -4,6 +4,7 @@
 #include "app/settings/AccountsModel.h"
 #include "app/settings/ElidedLabel.h"
 #include "app/settings/SectionText.h"
+#include "app/settings/SettingsSection.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,8 @@ namespace pondrel {
 
 namespace {
 
+constexpr int kButtonMargin = 12;
+
 QString serviceName(AccountKind kind) {
   return kind == AccountKind::google ? QStringLiteral("Google") : QStringLiteral("Microsoft");
 }
@@ -25,20 +28,27 @@ QString serviceName(AccountKind kind) {
 AccountsSection::AccountsSection(AccountsModel& model, QWidget* parent) : QWidget(parent), model_(model) {
   using namespace SectionText;
   auto* layout = new QVBoxLayout(this);
-  layout->setSpacing(8);
-  layout->addWidget(header(localized("Accounts"), this));
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* section = new SettingsSection(localized("Accounts"), this);
+  layout->addWidget(section);
 
   auto* rowsHost = new QWidget(this);
   rows_ = new QVBoxLayout(rowsHost);
   rows_->setContentsMargins(0, 0, 0, 0);
   rows_->setSpacing(6);
-  layout->addWidget(rowsHost);
+  section->addRow(rowsHost);
 
-  auto* buttons = new QHBoxLayout();
+  auto* buttonsRow = new QWidget(this);
+  auto* buttons = new QHBoxLayout(buttonsRow);
+  buttons->setContentsMargins(0, 0, 0, 0);
   buttons->setSpacing(8);
-  googleButton_ = new QPushButton(localized("Connect Google Calendar"), this);
-  microsoftButton_ = new QPushButton(localized("Connect Outlook or Microsoft 365"), this);
-  progress_ = new QProgressBar(this);
+  googleButton_ = new QPushButton(localized("Connect Google Calendar"), buttonsRow);
+  microsoftButton_ = new QPushButton(localized("Connect Outlook or Microsoft 365"), buttonsRow);
+  // The style's own hint leaves these long texts almost no room inside the border, and
+  // drawn text can run a little wider than measured, so they get a margin of their own.
+  for (QPushButton* button : {googleButton_, microsoftButton_})
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 2 * kButtonMargin);
+  progress_ = new QProgressBar(buttonsRow);
   progress_->setRange(0, 0);
   progress_->setTextVisible(false);
   progress_->setFixedSize(48, 8);
@@ -46,22 +56,20 @@ AccountsSection::AccountsSection(AccountsModel& model, QWidget* parent) : QWidge
   buttons->addWidget(microsoftButton_);
   buttons->addWidget(progress_);
   buttons->addStretch(1);
-  layout->addLayout(buttons);
+  section->addRow(buttonsRow);
   QObject::connect(googleButton_, &QPushButton::clicked, this, [this] { model_.connect(AccountKind::google); });
   QObject::connect(microsoftButton_, &QPushButton::clicked, this, [this] { model_.connect(AccountKind::microsoft); });
 
   error_ = note({}, this, true);
   setColor(*error_, red());
-  layout->addWidget(error_);
+  section->addRow(error_);
   googleNotSetUp_ = note(localized("Google sign-in is being set up."), this, true);
-  setColor(*googleNotSetUp_, secondary(*this));
-  layout->addWidget(googleNotSetUp_);
+  googleNotSetUp_->setForegroundRole(QPalette::PlaceholderText);
+  section->addRow(googleNotSetUp_);
   microsoftNotSetUp_ = note(localized("Microsoft sign-in is being set up."), this, true);
-  setColor(*microsoftNotSetUp_, secondary(*this));
-  layout->addWidget(microsoftNotSetUp_);
-  QLabel* readOnly = note(localized("Read-only access. Your events stay on this Mac."), this, true);
-  setColor(*readOnly, secondary(*this));
-  layout->addWidget(readOnly);
+  microsoftNotSetUp_->setForegroundRole(QPalette::PlaceholderText);
+  section->addRow(microsoftNotSetUp_);
+  section->setFooter(localized("Read-only access. Your events stay on this Mac."));
 
   QObject::connect(&model_, &AccountsModel::changed, this, [this] { update(); });
   update();
@@ -123,6 +131,8 @@ void AccountsSection::rebuildRows() {
     line->addWidget(remove);
     rows_->addWidget(row);
   }
+  // With no account, the list would leave an empty row in the card.
+  rows_->parentWidget()->setVisible(!model_.list().empty());
 }
 
 void AccountsSection::askToRemove(const ConnectedAccount& account) {

@@ -1,11 +1,12 @@
 #include "app/settings/AlertsTab.h"
 
 #include "app/localization/L10n.h"
+#include "app/settings/SettingsSection.h"
 #include "app/settings/SettingsStore.h"
+#include "app/settings/SettingsSwitch.h"
 #include "app/settings/SettingsView.h"
 #include "core/planning/SnoozeChoices.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -19,7 +20,7 @@
 namespace pondrel {
 namespace {
 
-void check(QCheckBox* box, bool on) {
+void check(SettingsSwitch* box, bool on) {
   QSignalBlocker blocker(box);
   box->setChecked(on);
 }
@@ -30,8 +31,8 @@ bool contains(const std::vector<int>& list, int value) { return std::find(list.b
 
 AlertsTab::AlertsTab(SettingsStore& store, AlertSoundPlaying& sounds, SoundFilePicker pickSoundFile, QWidget* parent)
     : FormTab(parent), store_(store), sounds_(sounds), pickSoundFile_(std::move(pickSoundFile)) {
-  auto bind = [this](QCheckBox* box, bool AlertSettings::* field) {
-    connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
+  auto bind = [this](SettingsSwitch* box, bool AlertSettings::* field) {
+    connect(box, &SettingsSwitch::toggled, this, [this, field](bool on) {
       AlertSettings settings = store_.settings();
       settings.*field = on;
       store_.setSettings(settings);
@@ -88,20 +89,20 @@ AlertsTab::AlertsTab(SettingsStore& store, AlertSoundPlaying& sounds, SoundFileP
   buttons->addWidget(choose);
   buttons->addWidget(removeSound_);
   buttons->addStretch(1);
-  sound.rows->addWidget(soundButtons_);
+  addRow(sound, soundButtons_);
   soundError_ = new QLabel(sound.frame);
   soundError_->setWordWrap(true);
   QPalette red = soundError_->palette();
   red.setColor(QPalette::WindowText, QColor(0xD7, 0x26, 0x1E));
   soundError_->setPalette(red);
   soundError_->hide();
-  sound.rows->addWidget(soundError_);
+  addRow(sound, soundError_);
 
   Section headsUp = addSection(tr("Heads-up banners"));
   for (const SettingsView::LeadChoice& choice : SettingsView::headsUpChoices()) {
-    QCheckBox* box = addSwitch(headsUp, QString::fromStdString(choice.label));
+    SettingsSwitch* box = addSwitch(headsUp, QString::fromStdString(choice.label));
     int seconds = choice.seconds;
-    connect(box, &QCheckBox::toggled, this, [this, seconds](bool on) {
+    connect(box, &SettingsSwitch::toggled, this, [this, seconds](bool on) {
       AlertSettings settings = store_.settings();
       settings.headsUpSeconds = SettingsView::headsUpToggled(settings.headsUpSeconds, seconds, on);
       store_.setSettings(settings);
@@ -113,8 +114,8 @@ AlertsTab::AlertsTab(SettingsStore& store, AlertSoundPlaying& sounds, SoundFileP
 
   Section snooze = addSection(tr("Snooze buttons"));
   for (int length : SnoozeChoices::available) {
-    QCheckBox* box = addSwitch(snooze, QString::fromStdString(SettingsView::snoozeLabel(length)));
-    connect(box, &QCheckBox::toggled, this, [this, length] {
+    SettingsSwitch* box = addSwitch(snooze, QString::fromStdString(SettingsView::snoozeLabel(length)));
+    connect(box, &SettingsSwitch::toggled, this, [this, length] {
       AlertSettings settings = store_.settings();
       settings.snoozeOptionsSeconds = SnoozeChoices::toggled(settings.snoozeOptionsSeconds, length);
       store_.setSettings(settings);

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QTimeEdit;
 
 namespace pondrel {
+
+class SettingsSwitch;
 
 struct AlertSettings;
 class SettingsStore;
@@ -48,9 +49,9 @@ public:
   QLabel* soundErrorLabel() const { return soundError_; }
   QLabel* eventAlertHelp() const { return eventAlertHelp_; }
   /// 900, 600, 300, 120 seconds.
-  const std::vector<QCheckBox*>& headsUpSwitches() const { return headsUp_; }
+  const std::vector<SettingsSwitch*>& headsUpSwitches() const { return headsUp_; }
   /// 60, 120, 300, 600, 900 seconds.
-  const std::vector<QCheckBox*>& snoozeSwitches() const { return snooze_; }
+  const std::vector<SettingsSwitch*>& snoozeSwitches() const { return snooze_; }
   QTimeEdit* previewTimePicker() const { return previewTime_; }
 
 private:
@@ -63,19 +64,19 @@ private:
   SoundFilePicker pickSoundFile_;
   QComboBox* lead_;
   QComboBox* inPerson_;
-  QCheckBox* useEventAlerts_;
+  SettingsSwitch* useEventAlerts_;
   QLabel* eventAlertHelp_;
   QComboBox* screens_;
-  QCheckBox* soundOn_;
+  SettingsSwitch* soundOn_;
   QComboBox* sound_;
   QWidget* soundButtons_;
   QPushButton* removeSound_;
   QLabel* soundError_;
-  std::vector<QCheckBox*> headsUp_;
-  std::vector<QCheckBox*> snooze_;
-  QCheckBox* previewOn_;
+  std::vector<SettingsSwitch*> headsUp_;
+  std::vector<SettingsSwitch*> snooze_;
+  SettingsSwitch* previewOn_;
   QTimeEdit* previewTime_;
-  QCheckBox* holdWhileSharing_;
+  SettingsSwitch* holdWhileSharing_;
 };
 
 }  // namespace pondrel

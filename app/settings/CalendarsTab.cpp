@@ -1,12 +1,13 @@
 #include "app/settings/CalendarsTab.h"
 
 #include "app/localization/L10n.h"
+#include "app/settings/SettingsSection.h"
 #include "app/settings/SettingsStore.h"
+#include "app/settings/SettingsSwitch.h"
 #include "app/settings/SettingsView.h"
 #include "app/theme/Symbols.h"
 
 #include <QActionGroup>
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -68,25 +69,26 @@ CalendarsTab::CalendarsTab(SettingsStore& store, CalendarProviding& calendars, S
   addForeignSection(subscriptionsSection);
 
   Section list = addSection(tr("Calendars"));
-  calendarRows_ = new QVBoxLayout;
+  auto* calendarsHost = new QWidget(list.frame);
+  calendarRows_ = new QVBoxLayout(calendarsHost);
   calendarRows_->setContentsMargins(0, 0, 0, 0);
-  list.rows->addLayout(calendarRows_);
+  addRow(list, calendarsHost);
   noAccess_ = calendarsTabNote(tr("Connect an account above, or allow access to the calendars already on this Mac."),
                                tr("Open Privacy Settings"), seams_.openPrivacySettings, list.frame);
-  list.rows->addWidget(noAccess_);
+  addRow(list, noAccess_);
   footer(list, tr("The menu beside a calendar sets its alert style and time. With Join by itself, a meeting that "
                   "has a video link opens it at the start time, never later than a minute after."));
 
   Section reminders = addSection(tr("Reminders"));
   reminders_ = addSwitch(reminders, tr("Alert me for Apple Reminders"));
-  connect(reminders_, &QCheckBox::toggled, this, [this](bool on) {
+  connect(reminders_, &SettingsSwitch::toggled, this, [this](bool on) {
     AlertSettings settings = store_.settings();
     settings.remindersEnabled = on;
     store_.setSettings(settings);
   });
   remindersNote_ = calendarsTabNote(tr("Pondrel isn't allowed to read Reminders yet."), tr("Open Privacy Settings"),
                                     seams_.openPrivacySettings, reminders.frame);
-  reminders.rows->addWidget(remindersNote_);
+  addRow(reminders, remindersNote_);
   footer(reminders, tr("A reminder with a due time takes over the screen when it's due, with a Mark as done button. "
                        "Reminders with only a day are left alone. Choose which lists count in the Calendars list "
                        "above. Your reminders never leave this Mac."));
@@ -130,9 +132,11 @@ void CalendarsTab::drawCalendars(const AlertSettings& settings) {
   }
   bool access = calendars_.hasAccess();
   noAccess_->setVisible(!access);
+  // An empty list would still take a row of the card.
+  calendarRows_->parentWidget()->setVisible(access);
   if (!access)
     return;
-  list_ = new QWidget(noAccess_->parentWidget());
+  list_ = new QWidget(calendarRows_->parentWidget());
   auto* column = new QVBoxLayout(list_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
@@ -154,13 +158,12 @@ QWidget* CalendarsTab::calendarRow(const CalendarInfo& info, const AlertSettings
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
-  auto* on = new QCheckBox(row);
+  auto* on = new SettingsSwitch(row);
   on->setObjectName(QStringLiteral("enabled:") + calendarsTabKey(info.id));
   on->setChecked(!settings.disabledCalendarIDs.contains(info.id));
   on->setAccessibleName(QString::fromStdString(info.title));
   std::string id = info.id;
-  connect(on, &QCheckBox::toggled, this, [this, id](bool checked) { setCalendarEnabled(id, checked); });
-  layout->addWidget(on, 0, Qt::AlignVCenter);
+  connect(on, &SettingsSwitch::toggled, this, [this, id](bool checked) { setCalendarEnabled(id, checked); });
   layout->addWidget(new CalendarsTabDot(SettingsView::color(info.colorHex), row), 0, Qt::AlignVCenter);
 
   auto* texts = new QVBoxLayout;
@@ -175,13 +178,13 @@ QWidget* CalendarsTab::calendarRow(const CalendarInfo& info, const AlertSettings
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, secondaryColor());
-    label->setPalette(palette);
+    label->setForegroundRole(QPalette::PlaceholderText);
     texts->addWidget(label);
   }
   layout->addLayout(texts, 1);
   layout->addWidget(ruleMenu(info, settings, row), 0, Qt::AlignVCenter);
+  // The switch on the trailing side, where every other settings row has its control.
+  layout->addWidget(on, 0, Qt::AlignVCenter);
   return row;
 }
 
@@ -257,8 +260,8 @@ QStringList CalendarsTab::groupTitles() const {
   return titles;
 }
 
-QCheckBox* CalendarsTab::calendarSwitch(const std::string& calendarID) const {
-  return list_ ? list_->findChild<QCheckBox*>(QStringLiteral("enabled:") + calendarsTabKey(calendarID)) : nullptr;
+SettingsSwitch* CalendarsTab::calendarSwitch(const std::string& calendarID) const {
+  return list_ ? list_->findChild<SettingsSwitch*>(QStringLiteral("enabled:") + calendarsTabKey(calendarID)) : nullptr;
 }
 
 QToolButton* CalendarsTab::ruleButton(const std::string& calendarID) const {

@@ -7,13 +7,14 @@
 #include <functional>
 #include <string>
 
-class QCheckBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
 namespace pondrel {
+
+class SettingsSwitch;
 
 struct AlertSettings;
 class SettingsStore;
@@ -45,7 +46,7 @@ public:
 
   /// The group titles as drawn, in order; tests read the list through these.
   QStringList groupTitles() const;
-  QCheckBox* calendarSwitch(const std::string& calendarID) const;
+  SettingsSwitch* calendarSwitch(const std::string& calendarID) const;
   QToolButton* ruleButton(const std::string& calendarID) const;
   QLabel* captionLabel(const std::string& calendarID) const;
   QWidget* noAccessNote() const { return noAccess_; }
@@ -63,7 +64,7 @@ private:
   QVBoxLayout* calendarRows_;
   QWidget* list_ = nullptr;
   QWidget* noAccess_;
-  QCheckBox* reminders_;
+  SettingsSwitch* reminders_;
   QWidget* remindersNote_;
 };
 

@@ -1,11 +1,11 @@
 #include "app/settings/FiltersTab.h"
 
 #include "app/settings/SettingsStore.h"
+#include "app/settings/SettingsSwitch.h"
 #include "app/settings/SettingsView.h"
 #include "app/theme/Accessibility.h"
 #include "app/theme/Theme.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,8 +55,8 @@ FiltersTab::FiltersTab(SettingsStore& store, QWidget* parent) : FormTab(parent),
       {"Skip events with no video or phone link", &AlertSettings::skipEventsWithoutLink},
   };
   for (auto [label, field] : rows) {
-    QCheckBox* box = addSwitch(events, tr(label));
-    connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
+    SettingsSwitch* box = addSwitch(events, tr(label));
+    connect(box, &SettingsSwitch::toggled, this, [this, field](bool on) {
       AlertSettings settings = store_.settings();
       settings.*field = on;
       store_.setSettings(settings);
@@ -69,7 +69,7 @@ FiltersTab::FiltersTab(SettingsStore& store, QWidget* parent) : FormTab(parent),
 
   Section hours = addSection(tr("Working hours"));
   workingHours_ = addSwitch(hours, tr("Only alert during working hours"));
-  connect(workingHours_, &QCheckBox::toggled, this, [this](bool on) {
+  connect(workingHours_, &SettingsSwitch::toggled, this, [this](bool on) {
     AlertSettings settings = store_.settings();
     settings.workingHoursEnabled = on;
     store_.setSettings(settings);
@@ -103,7 +103,7 @@ FiltersTab::FiltersTab(SettingsStore& store, QWidget* parent) : FormTab(parent),
     dayLayout->addWidget(button);
     dayButtons_.push_back(button);
   }
-  hours.rows->addWidget(daysRow_);
+  addRow(hours, daysRow_);
   footer(hours, tr("Meetings that start outside these hours still show in the menu bar, but never take over the "
                    "screen. Claude and Codex alerts always come through."));
 
@@ -147,6 +147,7 @@ void FiltersTab::display(const AlertSettings& settings) {
                "like \"Pick up prescriptions\", stay quiet.")
           : tr("Everything on the calendars you turned on in the Calendars tab, including reminders you set for "
                "yourself, like \"Go to the dump\". Turn off a whole calendar there to skip it."));
+  eventsFooter_->show();
   {
     QSignalBlocker blocker(workingHours_);
     workingHours_->setChecked(settings.workingHoursEnabled);

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -12,6 +11,8 @@ class QPushButton;
 class QTimeEdit;
 
 namespace pondrel {
+
+class SettingsSwitch;
 
 struct AlertSettings;
 class SettingsStore;
@@ -24,7 +25,7 @@ public:
   QComboBox* alertMeAbout() const { return alertMeAbout_; }
   QLineEdit* keywordsField() const { return keywords_; }
   QLabel* eventsFooter() const { return eventsFooter_; }
-  QCheckBox* workingHoursSwitch() const { return workingHours_; }
+  SettingsSwitch* workingHoursSwitch() const { return workingHours_; }
   QTimeEdit* fromPicker() const { return from_; }
   QTimeEdit* untilPicker() const { return until_; }
   /// Monday first.
@@ -41,10 +42,10 @@ private:
 
   SettingsStore& store_;
   QComboBox* alertMeAbout_;
-  std::vector<std::pair<QCheckBox*, bool AlertSettings::*>> switches_;
+  std::vector<std::pair<SettingsSwitch*, bool AlertSettings::*>> switches_;
   QLineEdit* keywords_;
   QLabel* eventsFooter_;
-  QCheckBox* workingHours_;
+  SettingsSwitch* workingHours_;
   QTimeEdit* from_;
   QTimeEdit* until_;
   QWidget* daysRow_;

@@ -1,10 +1,12 @@
 #include "app/settings/FormTab.h"
 
 #include "app/localization/L10n.h"
+#include "app/settings/SettingsPage.h"
+#include "app/settings/SettingsRow.h"
+#include "app/settings/SettingsSection.h"
+#include "app/settings/SettingsSwitch.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -12,16 +14,11 @@
 #include <QVBoxLayout>
 
 namespace pondrel {
-namespace {
-
-constexpr int kSectionGap = 48;
-constexpr int kRowGap = 8;
-
-}  // namespace
 
 FormTab::FormTab(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {
-  column_->setContentsMargins(20, 20, 20, 20);
-  column_->setSpacing(kSectionGap);
+  column_->setContentsMargins(SettingsPage::kMargin, SettingsPage::kMargin, SettingsPage::kMargin,
+                              SettingsPage::kMargin);
+  column_->setSpacing(SettingsPage::kSectionGap);
   column_->addStretch(1);
 }
 
@@ -33,20 +30,9 @@ int FormTab::heightAt(int width) const {
 QString FormTab::tr(std::string_view key) { return QString::fromStdString(L10n::text(key)); }
 
 FormTab::Section FormTab::addSection(const QString& header) {
-  auto* frame = new QWidget(this);
-  auto* rows = new QVBoxLayout(frame);
-  rows->setContentsMargins(0, 0, 0, 0);
-  rows->setSpacing(kRowGap);
-  if (!header.isEmpty()) {
-    auto* title = new QLabel(header, frame);
-    QFont font = title->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.1);
-    title->setFont(font);
-    rows->addWidget(title);
-  }
-  column_->insertWidget(column_->count() - 1, frame);
-  return {frame, rows};
+  auto* section = new SettingsSection(header, this);
+  column_->insertWidget(column_->count() - 1, section);
+  return {section, section->card()};
 }
 
 void FormTab::addForeignSection(QWidget* section) {
@@ -56,7 +42,7 @@ void FormTab::addForeignSection(QWidget* section) {
   column_->insertWidget(column_->count() - 1, section);
 }
 
-QColor FormTab::secondaryColor() { return QColor(0x6E, 0x6E, 0x73); }
+void FormTab::addRow(Section& section, QWidget* row) { section.section->addRow(row); }
 
 QLabel* FormTab::help(Section& section, const QString& text) {
   auto* label = new QLabel(text, section.frame);
@@ -64,37 +50,25 @@ QLabel* FormTab::help(Section& section, const QString& text) {
   QFont font = label->font();
   font.setPointSizeF(font.pointSizeF() * 0.9);
   label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, secondaryColor());
-  label->setPalette(palette);
-  section.rows->addWidget(label);
+  label->setForegroundRole(QPalette::PlaceholderText);
+  addRow(section, label);
   return label;
 }
 
-QLabel* FormTab::footer(Section& section, const QString& text) { return help(section, text); }
+QLabel* FormTab::footer(Section& section, const QString& text) {
+  section.section->setFooter(text);
+  return section.section->footer();
+}
 
-QCheckBox* FormTab::addSwitch(Section& section, const QString& label) {
-  auto* box = new QCheckBox(label, section.frame);
-  section.rows->addWidget(box);
+SettingsSwitch* FormTab::addSwitch(Section& section, const QString& label) {
+  auto* box = new SettingsSwitch;
+  addRow(section, new SettingsRow(label, box));
   return box;
 }
 
 QWidget* FormTab::addLabelledRow(Section& section, const QString& label, QWidget* control) {
-  auto* row = new QWidget(section.frame);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(kRowGap);
-  auto* text = new QLabel(label, row);
-  layout->addWidget(text);
-  control->setParent(row);
-  // Text fields take the room the label leaves; pickers keep their own width at the right.
-  if (qobject_cast<QLineEdit*>(control)) {
-    layout->addWidget(control, 1);
-  } else {
-    layout->addStretch(1);
-    layout->addWidget(control);
-  }
-  section.rows->addWidget(row);
+  auto* row = new SettingsRow(label, control);
+  addRow(section, row);
   return row;
 }
 
@@ -115,6 +89,7 @@ QTimeEdit* FormTab::addTimePicker(Section& section, const QString& label) {
 QLineEdit* FormTab::addTextField(Section& section, const QString& label, const QString& placeholder) {
   auto* field = new QLineEdit;
   field->setPlaceholderText(placeholder);
+  // Wide enough for a sentence, narrow enough to leave its label a line at the smallest window.
   field->setMinimumWidth(200);
   addLabelledRow(section, label, field);
   return field;

@@ -5,20 +5,21 @@
 
 #include <string_view>
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLayout;
 class QLineEdit;
 class QTimeEdit;
 class QVBoxLayout;
 
 namespace pondrel {
 
-/// The grouped form the Calendars, Alerts, Filters and Meetings tabs share: a column of
-/// sections on one flat background, each a bold header, its rows and an optional footer in
-/// the secondary style. Sections stand 48 pixels apart and rows never more than 12, so a
-/// picture of the tab can be cut at its sections.
+class SettingsSection;
+class SettingsSwitch;
+
+/// The form the Calendars, Alerts, Filters and Meetings tabs share, in the look of every
+/// other settings page: a column of `SettingsSection`s on one flat background, with the
+/// page's margins and the gap between sections, so a picture of the tab can be cut at its
+/// sections.
 class FormTab : public QWidget {
 public:
   explicit FormTab(QWidget* parent = nullptr);
@@ -29,10 +30,10 @@ public:
   static QString tr(std::string_view key);
 
 protected:
-  /// One section: its frame and the column its rows go into.
+  /// One section: the section itself and its card, the parent of the rows' own widgets.
   struct Section {
+    SettingsSection* section = nullptr;
     QWidget* frame = nullptr;
-    QVBoxLayout* rows = nullptr;
   };
 
   /// Adds a section with a header (none for an empty header).
@@ -40,17 +41,18 @@ protected:
   /// Places a section made elsewhere; nothing for null.
   void addForeignSection(QWidget* section);
 
+  /// Sets the footer under the card and returns its label.
   static QLabel* footer(Section& section, const QString& text);
-  /// A wrapped note in the secondary style, smaller than the labels.
+  /// A wrapped note in the secondary style, smaller than the labels, as a row of the card.
   static QLabel* help(Section& section, const QString& text);
-  static QCheckBox* addSwitch(Section& section, const QString& label);
+  static SettingsSwitch* addSwitch(Section& section, const QString& label);
   static QComboBox* addPicker(Section& section, const QString& label);
   static QTimeEdit* addTimePicker(Section& section, const QString& label);
   static QLineEdit* addTextField(Section& section, const QString& label, const QString& placeholder);
-  /// A row of a label, stretch and `control`.
+  /// A row of a label and `control` at its trailing side.
   static QWidget* addLabelledRow(Section& section, const QString& label, QWidget* control);
-
-  static QColor secondaryColor();
+  /// Adds any widget as the next row of the card.
+  static void addRow(Section& section, QWidget* row);
 
   void paintEvent(QPaintEvent* event) override;
 

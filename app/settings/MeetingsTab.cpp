@@ -3,8 +3,8 @@
 #include "app/localization/L10n.h"
 #include "app/localization/LocalizedRunningLate.h"
 #include "app/settings/SettingsStore.h"
+#include "app/settings/SettingsSwitch.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -14,8 +14,8 @@ namespace pondrel {
 
 MeetingsTab::MeetingsTab(SettingsStore& store, BrowserList browsers, QWidget* slackSection, QWidget* parent)
     : FormTab(parent), store_(store), readBrowsers_(std::move(browsers)) {
-  auto bind = [this](QCheckBox* box, bool AlertSettings::* field) {
-    connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
+  auto bind = [this](SettingsSwitch* box, bool AlertSettings::* field) {
+    connect(box, &SettingsSwitch::toggled, this, [this, field](bool on) {
       AlertSettings settings = store_.settings();
       settings.*field = on;
       store_.setSettings(settings);

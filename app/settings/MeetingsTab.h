@@ -6,11 +6,12 @@
 #include <functional>
 #include <vector>
 
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
 namespace pondrel {
+
+class SettingsSwitch;
 
 struct AlertSettings;
 class SettingsStore;
@@ -39,11 +40,11 @@ private:
   SettingsStore& store_;
   BrowserList readBrowsers_;
   std::vector<MeetingLinkLaunching::Browser> browsers_;
-  QCheckBox* zoom_;
-  QCheckBox* teams_;
+  SettingsSwitch* zoom_;
+  SettingsSwitch* teams_;
   QComboBox* browserPicker_;
-  QCheckBox* pauseMedia_;
-  QCheckBox* runningLate_;
+  SettingsSwitch* pauseMedia_;
+  SettingsSwitch* runningLate_;
   QLineEdit* message_;
 };
 

@@ -2,9 +2,11 @@
 
 #include "app/relay/PhoneRelay.h"
 #include "app/settings/SectionText.h"
+#include "app/settings/SettingsRow.h"
+#include "app/settings/SettingsSection.h"
+#include "app/settings/SettingsSwitch.h"
 #include "app/settings/SettingsStore.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
@@ -28,12 +30,13 @@ PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, bo
     : QWidget(parent), store_(store), relay_(relay), signedIn_(signedIn) {
   using namespace SectionText;
   auto* layout = new QVBoxLayout(this);
-  layout->setSpacing(8);
-  layout->addWidget(header(localized("Phone"), this));
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* section = new SettingsSection(localized("Phone"), this);
+  layout->addWidget(section);
 
-  switch_ = new QCheckBox(localized("Send Claude and Codex questions to my phone"), this);
-  layout->addWidget(switch_);
-  QObject::connect(switch_, &QCheckBox::toggled, this, [this](bool on) {
+  switch_ = new SettingsSwitch(this);
+  section->addRow(new SettingsRow(localized("Send Claude and Codex questions to my phone"), switch_));
+  QObject::connect(switch_, &SettingsSwitch::toggled, this, [this](bool on) {
     AlertSettings settings = store_.settings();
     if (settings.phoneRelayEnabled == on)
       return;
@@ -43,20 +46,20 @@ PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, bo
 
   signInHint_ = note(localized("Sign in to your Pondrel account in the Account tab, with the same email as on your phone."),
                      this);
-  setColor(*signInHint_, secondary(*this));
-  layout->addWidget(signInHint_);
+  signInHint_->setForegroundRole(QPalette::PlaceholderText);
+  section->addRow(signInHint_);
 
   pairToggle_ = new QToolButton(this);
   pairToggle_->setText(localized("Pair a phone"));
   pairToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   pairToggle_->setAutoRaise(true);
   pairToggle_->setCheckable(true);
-  layout->addWidget(pairToggle_);
+  section->addRow(pairToggle_);
   QObject::connect(pairToggle_, &QToolButton::toggled, this, [this](bool open) { setShowCode(open); });
 
   pairing_ = new QWidget(this);
   auto* column = new QVBoxLayout(pairing_);
-  column->setContentsMargins(0, 6, 0, 0);
+  column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
   code_ = new QLabel(pairing_);
   code_->setFixedSize(kCodeFrame, kCodeFrame);
@@ -67,17 +70,16 @@ PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, bo
                                         "Android phone, open Pondrel, go to Settings, and tap Scan the code. Do this "
                                         "once per phone. Anyone who scans it can read your alerts, so don't share it."),
                               pairing_);
-  setColor(*instructions, secondary(*this));
+  instructions->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(instructions);
   auto* newCode = new QPushButton(localized("Make a new code"), pairing_);
   column->addWidget(newCode, 0, Qt::AlignLeft);
   QObject::connect(newCode, &QPushButton::clicked, this, [this] { askForNewCode(); });
-  layout->addWidget(pairing_);
+  section->addRow(pairing_);
 
-  layout->addWidget(footer(localized("Questions go through our server sealed with a key only your own devices hold, so "
-                                     "we can't read them, and we keep none of them. Your phone needs the Pondrel app, "
-                                     "signed in to the same account."),
-                           this));
+  section->setFooter(localized("Questions go through our server sealed with a key only your own devices hold, so "
+                               "we can't read them, and we keep none of them. Your phone needs the Pondrel app, "
+                               "signed in to the same account."));
 
   QObject::connect(&store_, &SettingsStore::settingsChanged, this, [this] { update(); });
   update();

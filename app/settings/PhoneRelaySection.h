@@ -2,12 +2,13 @@
 
 #include <QWidget>
 
-class QCheckBox;
 class QLabel;
 class QMessageBox;
 class QToolButton;
 
 namespace pondrel {
+
+class SettingsSwitch;
 
 class PhoneRelay;
 class SettingsStore;
@@ -24,7 +25,7 @@ public:
   /// it made the section.
   PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, bool signedIn, QWidget* parent = nullptr);
 
-  QCheckBox* relaySwitch() const { return switch_; }
+  SettingsSwitch* relaySwitch() const { return switch_; }
   /// Opens or closes "Pair a phone".
   void setShowCode(bool show);
   bool showCode() const { return showCode_; }
@@ -45,7 +46,7 @@ private:
   /// Raised after every new key, so the code is drawn again from it.
   int codeVersion_ = 0;
   int drawnVersion_ = -1;
-  QCheckBox* switch_ = nullptr;
+  SettingsSwitch* switch_ = nullptr;
   QLabel* signInHint_ = nullptr;
   QToolButton* pairToggle_ = nullptr;
   QWidget* pairing_ = nullptr;

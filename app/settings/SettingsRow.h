@@ -7,7 +7,8 @@ class QLabel;
 namespace pondrel {
 
 /// One row of a settings section: a label on the leading side, wrapped rather than cut when
-/// narrow, and a control on the trailing side (a switch, a picker, a button), or none.
+/// narrow, and a control on the trailing side (a switch, a picker, a button), or none. A
+/// control that expands, such as a text field, takes half the row.
 class SettingsRow final : public QWidget {
   Q_OBJECT
 

@@ -1,10 +1,12 @@
 #include "app/settings/SlackStatusSection.h"
 
 #include "app/settings/SectionText.h"
+#include "app/settings/SettingsRow.h"
+#include "app/settings/SettingsSection.h"
+#include "app/settings/SettingsSwitch.h"
 #include "app/slack/SlackStatusService.h"
 #include "core/base/Text.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,24 +18,25 @@ namespace pondrel {
 SlackStatusSection::SlackStatusSection(SlackStatusService& slack, QWidget* parent) : QWidget(parent), slack_(slack) {
   using namespace SectionText;
   auto* layout = new QVBoxLayout(this);
-  layout->setSpacing(8);
-  layout->addWidget(header(localized("Slack status"), this));
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* section = new SettingsSection(localized("Slack status"), this);
+  layout->addWidget(section);
 
-  auto* row = new QHBoxLayout();
+  auto* account = new QWidget(this);
+  auto* row = new QHBoxLayout(account);
+  row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
-  row->addWidget(new QLabel(localized("Slack"), this));
-  row->addStretch(1);
-  workspace_ = new QLabel(this);
+  workspace_ = new QLabel(account);
   workspace_->setTextFormat(Qt::PlainText);
-  setColor(*workspace_, secondary(*this));
-  signInAgainButton_ = new QPushButton(localized("Sign in again"), this);
-  disconnectButton_ = new QPushButton(localized("Disconnect"), this);
-  connectButton_ = new QPushButton(localized("Connect Slack"), this);
+  workspace_->setForegroundRole(QPalette::PlaceholderText);
+  signInAgainButton_ = new QPushButton(localized("Sign in again"), account);
+  disconnectButton_ = new QPushButton(localized("Disconnect"), account);
+  connectButton_ = new QPushButton(localized("Connect Slack"), account);
   row->addWidget(workspace_);
   row->addWidget(signInAgainButton_);
   row->addWidget(disconnectButton_);
   row->addWidget(connectButton_);
-  layout->addLayout(row);
+  section->addRow(new SettingsRow(localized("Slack"), account));
   // The buttons do not wait: the outcome shows through the service's `changed`.
   QObject::connect(connectButton_, &QPushButton::clicked, this, [this] { QCoro::connect(slack_.connect(), this, [] {}); });
   QObject::connect(signInAgainButton_, &QPushButton::clicked, this,
@@ -42,29 +45,26 @@ SlackStatusSection::SlackStatusSection(SlackStatusService& slack, QWidget* paren
                    [this] { QCoro::connect(slack_.disconnect(), this, [] {}); });
 
   notice_ = note(localized("Slack stopped accepting the saved sign-in. Sign in again to keep setting your status."), this);
-  setColor(*notice_, secondary(*this));
-  layout->addWidget(notice_);
+  notice_->setForegroundRole(QPalette::PlaceholderText);
+  section->addRow(notice_);
   message_ = note({}, this);
-  setColor(*message_, secondary(*this));
-  layout->addWidget(message_);
+  message_->setForegroundRole(QPalette::PlaceholderText);
+  section->addRow(message_);
 
-  switch_ = new QCheckBox(localized("Set my Slack status when I join a meeting"), this);
-  layout->addWidget(switch_);
-  QObject::connect(switch_, &QCheckBox::toggled, this, [this](bool on) {
+  switch_ = new SettingsSwitch(this);
+  switchRow_ = new SettingsRow(localized("Set my Slack status when I join a meeting"), switch_);
+  section->addRow(switchRow_);
+  QObject::connect(switch_, &SettingsSwitch::toggled, this, [this](bool on) {
     if (on != slack_.isOn())
       slack_.setOn(on);
   });
 
-  auto* textRow = new QHBoxLayout();
-  textRow->setSpacing(8);
-  textLabel_ = new QLabel(localized("Status text"), this);
   textField_ = new QLineEdit(this);
   textField_->setPlaceholderText(localized("In a meeting"));
-  textField_->setAccessibleName(localized("Status text"));
-  textLabel_->setBuddy(textField_);
-  textRow->addWidget(textLabel_);
-  textRow->addWidget(textField_, 1);
-  layout->addLayout(textRow);
+  textField_->setMinimumWidth(200);
+  textRow_ = new SettingsRow(localized("Status text"), textField_);
+  textRow_->label()->setBuddy(textField_);
+  section->addRow(textRow_);
   QObject::connect(textField_, &QLineEdit::textEdited, this, [this](const QString& typed) {
     // Only the first 100 characters are kept, also of a longer paste; the field shows what
     // was kept.
@@ -75,10 +75,9 @@ SlackStatusSection::SlackStatusSection(SlackStatusService& slack, QWidget* paren
       update();
   });
 
-  layout->addWidget(footer(localized("This replaces your current Slack status until the meeting ends, then Slack "
-                                     "clears it. The app only changes your own status. It never posts a message or "
-                                     "reads anything from Slack."),
-                           this));
+  section->setFooter(localized("This replaces your current Slack status until the meeting ends, then Slack "
+                               "clears it. The app only changes your own status. It never posts a message or "
+                               "reads anything from Slack."));
 
   QObject::connect(&slack_, &SlackStatusService::changed, this, [this] { update(); });
   update();
@@ -97,10 +96,9 @@ void SlackStatusSection::update() {
   message_->setVisible(slack_.message().has_value());
   message_->setText(slack_.message() ? SectionText::plain(*slack_.message()) : QString());
 
-  switch_->setVisible(connected);
+  switchRow_->setVisible(connected);
   switch_->setChecked(slack_.isOn());
-  textLabel_->setVisible(connected);
-  textField_->setVisible(connected);
+  textRow_->setVisible(connected);
   textField_->setEnabled(slack_.isOn());
   const QString text = SectionText::plain(text::prefix(slack_.text(), SlackStatusService::kTextCharacters));
   if (textField_->text() != text)

@@ -2,12 +2,14 @@
 
 #include <QWidget>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace pondrel {
+
+class SettingsRow;
+class SettingsSwitch;
 
 class SlackStatusService;
 
@@ -33,8 +35,9 @@ private:
   QPushButton* disconnectButton_ = nullptr;
   QLabel* notice_ = nullptr;
   QLabel* message_ = nullptr;
-  QCheckBox* switch_ = nullptr;
-  QLabel* textLabel_ = nullptr;
+  SettingsSwitch* switch_ = nullptr;
+  SettingsRow* switchRow_ = nullptr;
+  SettingsRow* textRow_ = nullptr;
   QLineEdit* textField_ = nullptr;
 };
 

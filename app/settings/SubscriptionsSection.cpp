@@ -2,6 +2,7 @@
 
 #include "app/localization/L10n.h"
 #include "app/settings/SectionText.h"
+#include "app/settings/SettingsSection.h"
 #include "app/settings/SubscriptionsModel.h"
 
 #include <QHBoxLayout>
@@ -17,24 +18,27 @@ SubscriptionsSection::SubscriptionsSection(SubscriptionsModel& model, QWidget* p
     : QWidget(parent), model_(model) {
   using namespace SectionText;
   auto* layout = new QVBoxLayout(this);
-  layout->setSpacing(8);
-  layout->addWidget(header(localized("Calendar links"), this));
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* section = new SettingsSection(localized("Calendar links"), this);
+  layout->addWidget(section);
 
   auto* rowsHost = new QWidget(this);
   rows_ = new QVBoxLayout(rowsHost);
   rows_->setContentsMargins(0, 0, 0, 0);
   rows_->setSpacing(6);
-  layout->addWidget(rowsHost);
+  section->addRow(rowsHost);
 
-  auto* entry = new QHBoxLayout();
+  auto* entryRow = new QWidget(this);
+  auto* entry = new QHBoxLayout(entryRow);
+  entry->setContentsMargins(0, 0, 0, 0);
   entry->setSpacing(8);
-  auto* label = new QLabel(localized("Calendar link"), this);
-  field_ = new QLineEdit(this);
+  auto* label = new QLabel(localized("Calendar link"), entryRow);
+  field_ = new QLineEdit(entryRow);
   field_->setPlaceholderText(localized("https:// or webcal://"));
   field_->setAccessibleName(localized("Calendar link"));
   label->setBuddy(field_);
-  addButton_ = new QPushButton(localized("Add"), this);
-  progress_ = new QProgressBar(this);
+  addButton_ = new QPushButton(localized("Add"), entryRow);
+  progress_ = new QProgressBar(entryRow);
   progress_->setRange(0, 0);
   progress_->setTextVisible(false);
   progress_->setFixedSize(48, 8);
@@ -42,7 +46,7 @@ SubscriptionsSection::SubscriptionsSection(SubscriptionsModel& model, QWidget* p
   entry->addWidget(field_, 1);
   entry->addWidget(addButton_);
   entry->addWidget(progress_);
-  layout->addLayout(entry);
+  section->addRow(entryRow);
   QObject::connect(field_, &QLineEdit::textEdited, this,
                    [this](const QString& text) { model_.setLink(text.toStdString()); });
   QObject::connect(field_, &QLineEdit::returnPressed, this, [this] { model_.add(); });
@@ -50,11 +54,10 @@ SubscriptionsSection::SubscriptionsSection(SubscriptionsModel& model, QWidget* p
 
   error_ = note({}, this);
   setColor(*error_, orange());
-  layout->addWidget(error_);
+  section->addRow(error_);
 
-  layout->addWidget(footer(localized("Paste a calendar's subscription link (an .ics address). The calendar is "
-                                     "downloaded and read on this Mac, and checked again every 15 minutes."),
-                           this));
+  section->setFooter(localized("Paste a calendar's subscription link (an .ics address). The calendar is "
+                               "downloaded and read on this Mac, and checked again every 15 minutes."));
 
   QObject::connect(&model_, &SubscriptionsModel::changed, this, [this] { update(); });
   update();
@@ -100,7 +103,7 @@ void SubscriptionsSection::rebuildRows() {
       setColor(*detail, orange());
     } else {
       detail = note(plain(std::string(subscription.url.host())), row, true);
-      setColor(*detail, secondary(*row));
+      detail->setForegroundRole(QPalette::PlaceholderText);
     }
     detail->setObjectName(QStringLiteral("detail"));
     column->addWidget(detail);
@@ -112,6 +115,8 @@ void SubscriptionsSection::rebuildRows() {
     line->addWidget(remove);
     rows_->addWidget(row);
   }
+  // With no link, the list would leave an empty row in the card.
+  rows_->parentWidget()->setVisible(!model_.list().empty());
 }
 
 }  // namespace pondrel

@@ -191,8 +191,8 @@ TEST_F(AccountsSectionTest, WithoutClientIdentifiersBothButtonsAreDisabledAndBot
   QLabel* microsoft = shownLabel(section, "Microsoft sign-in is being set up.");
   QLabel* readOnly = shownLabel(section, "Read-only access. Your events stay on this Mac.");
   ASSERT_TRUE(google && microsoft && readOnly);
-  EXPECT_LT(microsoft->y(), readOnly->y());
-  EXPECT_LT(google->y(), microsoft->y());
+  EXPECT_LT(placeIn(section, *microsoft).y(), placeIn(section, *readOnly).y());
+  EXPECT_LT(placeIn(section, *google).y(), placeIn(section, *microsoft).y());
 
   // With both set up, neither caption shows.
   AccountsSection ready(model);

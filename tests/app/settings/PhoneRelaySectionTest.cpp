@@ -2,12 +2,12 @@
 #include "app/relay/PhoneRelay.h"
 #include "app/settings/PhoneRelaySection.h"
 #include "app/settings/SettingsStore.h"
+#include "app/settings/SettingsSwitch.h"
 #include "platform/system/MemoryDefaults.h"
 #include "platform/secrets/MemorySecretVault.h"
 #include "AccountFakes.h"
 #include "SectionTestSupport.h"
 
-#include <QCheckBox>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>

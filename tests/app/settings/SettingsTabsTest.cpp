@@ -4,12 +4,12 @@
 #include "app/settings/FiltersTab.h"
 #include "app/settings/MeetingsTab.h"
 #include "app/settings/SettingsStore.h"
+#include "app/settings/SettingsSwitch.h"
 #include "app/theme/Accessibility.h"
 #include "app/widgets/PictureWriter.h"
 #include "platform/system/MemoryDefaults.h"
 #include "support/app/Artifacts.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

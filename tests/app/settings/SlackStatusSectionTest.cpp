@@ -6,7 +6,6 @@
 #include "platform/system/MemoryDefaults.h"
 #include "SectionTestSupport.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
