@@ -40,6 +40,19 @@ TEST(ICSUnfold, JoinsFoldsAcrossMixedLineEndsAndDropsTheByteOrderMark) {
   EXPECT_EQ(unfold(text), (std::vector<std::string>{"BEGIN:VCALENDAR", "DESCRIPTION:onetwotwo-and-a-halfthree", "SUMMARY:x"}));
 }
 
+TEST(ICSUnfold, FindsEveryKindOfLineEndAtAnyPlaceInALongLine) {
+  // Lines are searched many bytes at a time; ends are put before, inside and after a block.
+  for (const char* end : {"\r\n", "\n", "\r", "\n\r", "\r\r\n"}) {
+    for (std::size_t length = 1; length <= 40; ++length) {
+      std::string first = "X:" + std::string(length, 'a');
+      std::string second = "Y:" + std::string(41 - length, 'b');
+      std::string text = first + end + second + end + " folded" + end + "Z:" + std::string(length, 'c');
+      EXPECT_EQ(unfold(text), (std::vector<std::string>{first, second + "folded", "Z:" + std::string(length, 'c')}))
+          << "line end " << testing::PrintToString(std::string(end)) << ", length " << length;
+    }
+  }
+}
+
 TEST(ICSUnfold, ContinuationAtTheTopStaysALineOfItsOwn) {
   EXPECT_EQ(unfold(" first\n second\nNEXT:1"), (std::vector<std::string>{" firstsecond", "NEXT:1"}));
   EXPECT_TRUE(unfold("").empty());
