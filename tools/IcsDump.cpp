@@ -106,6 +106,14 @@ void appendISO(std::string& out, Date date) {
 
 /// Keeps one occurrence on one line: control characters are written as escapes.
 void appendEscaped(std::string& result, std::string_view text) {
+  // Titles and ids rarely hold anything to escape: the plain run before the first such byte
+  // goes in whole.
+  auto plain = std::find_if(text.begin(), text.end(), [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || c == '\\';
+  });
+  result.append(text.begin(), plain);
+  text.remove_prefix(static_cast<std::size_t>(plain - text.begin()));
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
     if (c == '\n') {

@@ -72,6 +72,37 @@ TEST(ICSProperty, ReadsNameParametersAndValue) {
   EXPECT_EQ(grouped.value, "a:b;\"c\\,\" ");
 }
 
+TEST(ICSProperty, FindsTheColonAndParametersPastQuotesInLongHeads) {
+  // Heads are searched many bytes at a time; quotes, semicolons and colons are put on both
+  // sides of a block's end.
+  struct Case {
+    std::string_view line, name, value, param, paramValue;
+  };
+  const Case cases[] = {
+      {"X-A-VERY-LONG-PROPERTY-NAME:v:w", "X-A-VERY-LONG-PROPERTY-NAME", "v:w", "", ""},
+      {"ORGANIZER;CN=\"Doe: Jane; Ltd\";EMAIL=j@example.org:mailto:j@example.org", "ORGANIZER",
+       "mailto:j@example.org", "CN", "Doe: Jane; Ltd"},
+      {"DTSTART;TZID=\"America/Argentina/Buenos_Aires\":20250101T090000", "DTSTART", "20250101T090000", "TZID",
+       "America/Argentina/Buenos_Aires"},
+      {"item12345678901.SUMMARY;X-P=\"a:b\":c", "SUMMARY", "c", "X-P", "a:b"},
+      {"DESCRIPTION;LANGUAGE=en;X-LONG-PARAMETER=\"x:y\";X-B=1:text; with \"quotes\"", "DESCRIPTION",
+       "text; with \"quotes\"", "X-B", "1"},
+      {"LOCATION;X-AAAAAAAAAAAAAAAAAAAAA=1;ALTREP=\"http://x\":Room", "LOCATION", "Room", "ALTREP", "http://x"},
+  };
+  for (const Case& c : cases) {
+    std::optional<PropertyView> view = parseLine(c.line);
+    ASSERT_TRUE(view.has_value()) << c.line;
+    EXPECT_EQ(view->name, c.name) << c.line;
+    EXPECT_EQ(view->value, c.value) << c.line;
+    if (!c.param.empty()) {
+      EXPECT_EQ(view->param(c.param), std::optional<std::string_view>(c.paramValue)) << c.line;
+    }
+    EXPECT_EQ(view->param("TZIDX"), std::nullopt) << c.line;
+  }
+  EXPECT_FALSE(parseLine("X-NAME-LONGER-THAN-SIXTEEN;P=\"unclosed: quote").has_value());
+  EXPECT_EQ(parseLine("SUMMARY :x")->param("X"), std::nullopt);
+}
+
 TEST(ICSProperty, RefusesLinesWithoutNameOrColon) {
   for (std::string_view line : {"", ":value", "NO COLON HERE", "X;A=\"b:c\"", "item1.:x", " \t:x"})
     EXPECT_FALSE(Property::parse(line).has_value()) << line;
