@@ -85,6 +85,20 @@ std::optional<std::string_view> PropertyView::param(std::string_view upperName) 
   return found;
 }
 
+void PropertyView::params(std::string_view upperA, std::optional<std::string_view>& a, std::string_view upperB,
+                          std::optional<std::string_view>& b) const {
+  a.reset();
+  b.reset();
+  if (name.data() + name.size() == head.data() + head.size())
+    return;
+  forEachParam(head, [&](std::string_view paramName, std::string_view value) {
+    if (equalsUpper(paramName, upperA))
+      a = value;
+    if (equalsUpper(paramName, upperB))
+      b = value;
+  });
+}
+
 Property toProperty(const PropertyView& view) {
   Property property;
   property.name = upperAscii(view.name);

@@ -103,6 +103,19 @@ TEST(ICSProperty, FindsTheColonAndParametersPastQuotesInLongHeads) {
   EXPECT_EQ(parseLine("SUMMARY :x")->param("X"), std::nullopt);
 }
 
+TEST(ICSProperty, LooksUpTwoParametersInOnePass) {
+  std::optional<std::string_view> tzid, type;
+  parseLine("EXDATE;value=DATE-TIME;TzId=\"Europe/Paris\";VALUE=DATE;TZID=Europe/Berlin:20250101")
+      ->params("TZID", tzid, "VALUE", type);
+  EXPECT_EQ(tzid, std::optional<std::string_view>("Europe/Berlin"));
+  EXPECT_EQ(type, std::optional<std::string_view>("DATE"));
+  parseLine("EXDATE:20250101")->params("TZID", tzid, "VALUE", type);
+  EXPECT_EQ(tzid, std::nullopt);
+  EXPECT_EQ(type, std::nullopt);
+  parseLine("EXDATE;X=1:20250101")->params("TZID", tzid, "VALUE", type);
+  EXPECT_EQ(tzid, std::nullopt);
+}
+
 TEST(ICSProperty, RefusesLinesWithoutNameOrColon) {
   for (std::string_view line : {"", ":value", "NO COLON HERE", "X;A=\"b:c\"", "item1.:x", " \t:x"})
     EXPECT_FALSE(Property::parse(line).has_value()) << line;
