@@ -54,7 +54,7 @@ Name classify(std::string_view name) {
     return Name::other;
   char first = static_cast<char>(name.front() & ~0x20);
   for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (kNames[i].front() == first && equalsUpper(name, kNames[i]))
+    if (kNames[i].size() == name.size() && kNames[i].front() == first && equalsUpper(name, kNames[i]))
       return static_cast<Name>(i);
   }
   return Name::other;
