@@ -7,6 +7,7 @@
 #include "core/ics/ICSEvents.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +106,14 @@ void appendISO(std::string& out, Date date) {
 
 /// Keeps one occurrence on one line: control characters are written as escapes.
 void appendEscaped(std::string& result, std::string_view text) {
+  // Titles and ids rarely hold anything to escape: the plain run before the first such byte
+  // goes in whole.
+  auto plain = std::find_if(text.begin(), text.end(), [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || c == '\\';
+  });
+  result.append(text.begin(), plain);
+  text.remove_prefix(static_cast<std::size_t>(plain - text.begin()));
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
     if (c == '\n') {
@@ -123,34 +132,56 @@ void appendEscaped(std::string& result, std::string_view text) {
   }
 }
 
-/// The whole file in one buffer of its size, filled by as few reads as the kernel allows: a
-/// feed of many megabytes is neither grown step by step nor copied on its way to the reader.
-/// The whole file in one buffer of its size, filled by as few reads as the kernel allows and
-/// not cleared first: a feed of many megabytes is neither grown step by step, written twice
-/// nor copied on its way to the reader.
-struct FileText {
-  std::unique_ptr<char[]> bytes;
-  std::size_t size = 0;
-  std::string_view view() const { return {bytes.get(), size}; }
-};
+/// The whole file as one view. A regular file is mapped, so its bytes are neither copied out
+/// of the page cache nor written into fresh memory first; anything else is read into one
+/// buffer of the size the file reports.
+class FileText {
+public:
+  FileText() = default;
+  FileText(const FileText&) = delete;
+  FileText& operator=(const FileText&) = delete;
+  ~FileText() {
+    if (mapped_)
+      ::munmap(mapped_, size_);
+  }
+  std::string_view view() const { return {mapped_ ? static_cast<const char*>(mapped_) : bytes_.get(), size_}; }
 
-std::optional<FileText> readFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return std::nullopt;
-  struct stat info {};
-  std::optional<FileText> text;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    auto capacity = static_cast<std::size_t>(info.st_size);
-    text.emplace(FileText{std::unique_ptr<char[]>(new char[std::max<std::size_t>(capacity, 1)]), 0});
-    while (text->size < capacity) {
-      ssize_t got = ::read(fd, text->bytes.get() + text->size, capacity - text->size);
+  bool read(int fd, std::size_t capacity) {
+    if (capacity > 0) {
+      void* map = ::mmap(nullptr, capacity, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (map != MAP_FAILED) {
+        mapped_ = map;
+        size_ = capacity;
+        return true;
+      }
+    }
+    bytes_.reset(new char[std::max<std::size_t>(capacity, 1)]);
+    while (size_ < capacity) {
+      ssize_t got = ::read(fd, bytes_.get() + size_, capacity - size_);
       if (got < 0 && errno == EINTR)
         continue;
       if (got <= 0)
         break;
-      text->size += static_cast<std::size_t>(got);
+      size_ += static_cast<std::size_t>(got);
     }
+    return true;
+  }
+
+private:
+  void* mapped_ = nullptr;
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0;
+};
+
+std::unique_ptr<FileText> readFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return nullptr;
+  struct stat info {};
+  std::unique_ptr<FileText> text;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    text = std::make_unique<FileText>();
+    text->read(fd, static_cast<std::size_t>(info.st_size));
   }
   ::close(fd);
   return text;
@@ -192,7 +223,7 @@ int main(int argc, char** argv) {
   if (!from || !to)
     return fail("cannot read the window");
 
-  std::optional<FileText> text = readFile(*file);
+  std::unique_ptr<FileText> text = readFile(*file);
   if (!text)
     return fail("cannot read " + *file);
 

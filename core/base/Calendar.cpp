@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <mutex>
 #include <unordered_map>
 
@@ -36,10 +38,41 @@ SysSeconds toSys(Date date) {
 
 Date fromSys(SysSeconds sys) { return Date::fromUnix(static_cast<double>(sys.time_since_epoch().count())); }
 
+/// A stretch of local time in one zone where a single UTC offset holds and no clock change
+/// is near: a feed's times mostly fall in a few of these, and asking the zone database costs
+/// a search of its transitions each time.
+struct LocalStretch {
+  const date::time_zone* zone = nullptr;
+  std::int64_t from = 0;
+  std::int64_t to = 0;
+  std::int64_t offset = 0;
+};
+
+// Kept clear of the stretch's ends by more than any clock change moves, so that no local
+// time inside is skipped or repeated.
+constexpr std::int64_t kStretchMargin = 3 * 86400;
+
 Date fromLocal(const date::time_zone& zone, LocalSeconds local) {
+  // Per thread, as calendars are read off the main thread as well.
+  thread_local LocalStretch stretches[4];
+  thread_local unsigned nextStretch = 0;
+  std::int64_t seconds = local.time_since_epoch().count();
+  for (const LocalStretch& stretch : stretches) {
+    if (stretch.zone == &zone && seconds >= stretch.from && seconds < stretch.to)
+      return fromSys(SysSeconds{Seconds{seconds - stretch.offset}});
+  }
   // Subtracting the offset in force before the local time resolves all three cases at once:
   // a unique time, the earlier of a repeated time, and a skipped time moved forward by the gap.
   date::local_info info = zone.get_info(local);
+  if (info.result == date::local_info::unique) {
+    std::int64_t offset = info.first.offset.count();
+    std::int64_t from = info.first.begin.time_since_epoch().count() + offset + kStretchMargin;
+    std::int64_t to = info.first.end.time_since_epoch().count() + offset - kStretchMargin;
+    if (from <= seconds && seconds < to) {
+      stretches[nextStretch] = LocalStretch{&zone, from, to, offset};
+      nextStretch = (nextStretch + 1) % std::size(stretches);
+    }
+  }
   return fromSys(SysSeconds{local.time_since_epoch() - info.first.offset});
 }
 

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pondrel::ics {
 
 namespace {
@@ -10,6 +14,26 @@ namespace {
 bool isAsciiBlank(char c) { return c == ' ' || c == '\t'; }
 
 constexpr std::size_t kBlockSize = 64 * 1024;
+
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+/// The length of the text before its first CR or LF, or its whole length.
+std::size_t lineEnd(const char* start, std::size_t size) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; i + 16 <= size; i += 16) {
+    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + i));
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
+    if (mask != 0)
+      return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  while (i < size && !isLineEnd(start[i]))
+    ++i;
+  return i;
+}
 
 }  // namespace
 
@@ -61,17 +85,17 @@ LineReader::LineReader(std::string_view text, Arena& arena) : text_(text), arena
 }
 
 bool LineReader::nextPhysical(std::string_view& line) {
-  // Every CR and LF ends a line; the empty lines this makes of CR LF are dropped anyway.
+  // Every CR and LF ends a line; the empty lines this makes of CR LF are dropped anyway, so
+  // a CR LF pair is stepped over at once. One pass finds whichever comes first: a feed is
+  // mostly short lines, where a separate search for each of the two cost a third of a read.
   const char* data = text_.data();
   std::size_t size = text_.size();
   while (pos_ < size) {
     const char* start = data + pos_;
-    std::size_t rest = size - pos_;
-    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', rest));
-    std::size_t length = lf ? static_cast<std::size_t>(lf - start) : rest;
-    if (const auto* cr = static_cast<const char*>(std::memchr(start, '\r', length)))
-      length = static_cast<std::size_t>(cr - start);
+    std::size_t length = lineEnd(start, size - pos_);
     pos_ += length + 1;
+    if (pos_ < size && start[length] == '\r' && data[pos_] == '\n')
+      ++pos_;
     if (length > 0) {
       line = std::string_view(start, length);
       return true;

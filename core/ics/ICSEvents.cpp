@@ -54,7 +54,7 @@ Name classify(std::string_view name) {
     return Name::other;
   char first = static_cast<char>(name.front() & ~0x20);
   for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (kNames[i].front() == first && equalsUpper(name, kNames[i]))
+    if (kNames[i].size() == name.size() && kNames[i].front() == first && equalsUpper(name, kNames[i]))
       return static_cast<Name>(i);
   }
   return Name::other;
@@ -70,6 +70,10 @@ struct ViewProperties {
   std::optional<std::string_view> param(std::size_t i, std::string_view upperName) const {
     return items[i].param(upperName);
   }
+  void params(std::size_t i, std::string_view upperA, std::optional<std::string_view>& a, std::string_view upperB,
+              std::optional<std::string_view>& b) const {
+    items[i].params(upperA, a, upperB, b);
+  }
 };
 
 /// Properties handed in by a caller.
@@ -83,6 +87,11 @@ struct OwnedProperties {
     if (found == items[i].params.end())
       return std::nullopt;
     return std::string_view(found->second);
+  }
+  void params(std::size_t i, std::string_view upperA, std::optional<std::string_view>& a, std::string_view upperB,
+              std::optional<std::string_view>& b) const {
+    a = param(i, upperA);
+    b = param(i, upperB);
   }
 };
 
@@ -228,8 +237,10 @@ private:
   template <typename Properties>
   void readTimes(const Properties& properties, std::size_t index, const Calendar& defaultZone,
                  Calendar* tzidZone = nullptr) {
-    readTimeValues(properties.value(index), properties.param(index, "TZID"), properties.param(index, "VALUE"),
-                         defaultZone, zones_, reads_, tzidZone);
+    std::optional<std::string_view> tzid;
+    std::optional<std::string_view> valueType;
+    properties.params(index, "TZID", tzid, "VALUE", valueType);
+    readTimeValues(properties.value(index), tzid, valueType, defaultZone, zones_, reads_, tzidZone);
   }
   Span readSpan(std::optional<Date> end, std::optional<Duration> length, const RawRecord& record) const;
   const Calendar& zoneOf(const TimeRead& read, const Calendar& defaultZone, const Calendar& tzidZone) const {

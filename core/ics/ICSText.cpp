@@ -10,8 +10,6 @@ namespace {
 
 bool isAsciiBlank(char c) { return c == ' ' || c == '\t'; }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 std::string_view trimSpaces(std::string_view text) {
@@ -30,16 +28,6 @@ std::string_view trimSpaces(std::string_view text) {
   if (trimmed.empty() || at == std::string_view::npos)
     return text.substr(0, 0);
   return text.substr(at, trimmed.size());
-}
-
-bool equalsUpper(std::string_view text, std::string_view upperText) {
-  if (text.size() != upperText.size())
-    return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (upper(text[i]) != upperText[i])
-      return false;
-  }
-  return true;
 }
 
 std::string upperAscii(std::string_view text) {

@@ -12,7 +12,17 @@ namespace pondrel::ics {
 std::string_view trimSpaces(std::string_view text);
 
 /// Whether `text` is `upper` (upper case) with ASCII letters in any case.
-bool equalsUpper(std::string_view text, std::string_view upper);
+/// Inline, as the reader asks it of nearly every name on every line.
+inline bool equalsUpper(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size())
+    return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i])
+      return false;
+  }
+  return true;
+}
 
 /// ASCII letters in upper case, other bytes as they are.
 std::string upperAscii(std::string_view text);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pondrel::ics {
 
 std::optional<PropertyView> parseLine(std::string_view line) {
@@ -10,7 +14,38 @@ std::optional<PropertyView> parseLine(std::string_view line) {
   bool quoted = false;
   std::size_t colon = std::string_view::npos;
   std::size_t firstSemicolon = std::string_view::npos;
-  for (std::size_t i = 0; i < line.size(); ++i) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Most heads hold no quote: their colon and first semicolon are found sixteen bytes at a
+  // time, and only a quote sends the rest of the line to the byte loop below.
+  const __m128i colonByte = _mm_set1_epi8(':');
+  const __m128i quoteByte = _mm_set1_epi8('"');
+  const __m128i semicolonByte = _mm_set1_epi8(';');
+  for (; i + 16 <= line.size(); i += 16) {
+    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+    auto colons = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, colonByte)));
+    auto quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, quoteByte)));
+    auto semicolons = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, semicolonByte)));
+    // Only what lies before the first quote is certain.
+    unsigned before = quotes ? (1u << __builtin_ctz(quotes)) - 1 : 0xFFFFu;
+    colons &= before;
+    if (colons)
+      semicolons &= (1u << __builtin_ctz(colons)) - 1;
+    semicolons &= before;
+    if (semicolons && firstSemicolon == std::string_view::npos)
+      firstSemicolon = i + static_cast<std::size_t>(__builtin_ctz(semicolons));
+    if (colons) {
+      colon = i + static_cast<std::size_t>(__builtin_ctz(colons));
+      break;
+    }
+    if (quotes) {
+      i += static_cast<std::size_t>(__builtin_ctz(quotes));
+      break;
+    }
+  }
+  if (colon == std::string_view::npos)
+#endif
+  for (; i < line.size(); ++i) {
     char c = line[i];
     if (c == '"') {
       quoted = !quoted;
@@ -38,12 +73,30 @@ std::optional<PropertyView> parseLine(std::string_view line) {
 }
 
 std::optional<std::string_view> PropertyView::param(std::string_view upperName) const {
+  // The name is cut at the first semicolon; a name that runs to the head's end has no
+  // parameters after it.
+  if (name.data() + name.size() == head.data() + head.size())
+    return std::nullopt;
   std::optional<std::string_view> found;
   forEachParam(head, [&](std::string_view name, std::string_view value) {
     if (equalsUpper(name, upperName))
       found = value;
   });
   return found;
+}
+
+void PropertyView::params(std::string_view upperA, std::optional<std::string_view>& a, std::string_view upperB,
+                          std::optional<std::string_view>& b) const {
+  a.reset();
+  b.reset();
+  if (name.data() + name.size() == head.data() + head.size())
+    return;
+  forEachParam(head, [&](std::string_view paramName, std::string_view value) {
+    if (equalsUpper(paramName, upperA))
+      a = value;
+    if (equalsUpper(paramName, upperB))
+      b = value;
+  });
 }
 
 Property toProperty(const PropertyView& view) {

@@ -40,6 +40,9 @@ struct PropertyView {
   bool is(std::string_view upperName) const { return equalsUpper(name, upperName); }
   /// The last parameter of this name (upper case), trimmed and unquoted.
   std::optional<std::string_view> param(std::string_view upperName) const;
+  /// param() for two names at once, in one pass over the head.
+  void params(std::string_view upperA, std::optional<std::string_view>& a, std::string_view upperB,
+              std::optional<std::string_view>& b) const;
 };
 
 /// Reads a content line; none for an empty line, a line without an unquoted colon or an

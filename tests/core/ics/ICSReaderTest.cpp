@@ -40,6 +40,19 @@ TEST(ICSUnfold, JoinsFoldsAcrossMixedLineEndsAndDropsTheByteOrderMark) {
   EXPECT_EQ(unfold(text), (std::vector<std::string>{"BEGIN:VCALENDAR", "DESCRIPTION:onetwotwo-and-a-halfthree", "SUMMARY:x"}));
 }
 
+TEST(ICSUnfold, FindsEveryKindOfLineEndAtAnyPlaceInALongLine) {
+  // Lines are searched many bytes at a time; ends are put before, inside and after a block.
+  for (const char* end : {"\r\n", "\n", "\r", "\n\r", "\r\r\n"}) {
+    for (std::size_t length = 1; length <= 40; ++length) {
+      std::string first = "X:" + std::string(length, 'a');
+      std::string second = "Y:" + std::string(41 - length, 'b');
+      std::string text = first + end + second + end + " folded" + end + "Z:" + std::string(length, 'c');
+      EXPECT_EQ(unfold(text), (std::vector<std::string>{first, second + "folded", "Z:" + std::string(length, 'c')}))
+          << "line end " << testing::PrintToString(std::string(end)) << ", length " << length;
+    }
+  }
+}
+
 TEST(ICSUnfold, ContinuationAtTheTopStaysALineOfItsOwn) {
   EXPECT_EQ(unfold(" first\n second\nNEXT:1"), (std::vector<std::string>{" firstsecond", "NEXT:1"}));
   EXPECT_TRUE(unfold("").empty());
@@ -57,6 +70,50 @@ TEST(ICSProperty, ReadsNameParametersAndValue) {
   Property grouped = property("item1.summary:a:b;\"c\\,\" ");
   EXPECT_EQ(grouped.name, "SUMMARY");
   EXPECT_EQ(grouped.value, "a:b;\"c\\,\" ");
+}
+
+TEST(ICSProperty, FindsTheColonAndParametersPastQuotesInLongHeads) {
+  // Heads are searched many bytes at a time; quotes, semicolons and colons are put on both
+  // sides of a block's end.
+  struct Case {
+    std::string_view line, name, value, param, paramValue;
+  };
+  const Case cases[] = {
+      {"X-A-VERY-LONG-PROPERTY-NAME:v:w", "X-A-VERY-LONG-PROPERTY-NAME", "v:w", "", ""},
+      {"ORGANIZER;CN=\"Doe: Jane; Ltd\";EMAIL=j@example.org:mailto:j@example.org", "ORGANIZER",
+       "mailto:j@example.org", "CN", "Doe: Jane; Ltd"},
+      {"DTSTART;TZID=\"America/Argentina/Buenos_Aires\":20250101T090000", "DTSTART", "20250101T090000", "TZID",
+       "America/Argentina/Buenos_Aires"},
+      {"item12345678901.SUMMARY;X-P=\"a:b\":c", "SUMMARY", "c", "X-P", "a:b"},
+      {"DESCRIPTION;LANGUAGE=en;X-LONG-PARAMETER=\"x:y\";X-B=1:text; with \"quotes\"", "DESCRIPTION",
+       "text; with \"quotes\"", "X-B", "1"},
+      {"LOCATION;X-AAAAAAAAAAAAAAAAAAAAA=1;ALTREP=\"http://x\":Room", "LOCATION", "Room", "ALTREP", "http://x"},
+  };
+  for (const Case& c : cases) {
+    std::optional<PropertyView> view = parseLine(c.line);
+    ASSERT_TRUE(view.has_value()) << c.line;
+    EXPECT_EQ(view->name, c.name) << c.line;
+    EXPECT_EQ(view->value, c.value) << c.line;
+    if (!c.param.empty()) {
+      EXPECT_EQ(view->param(c.param), std::optional<std::string_view>(c.paramValue)) << c.line;
+    }
+    EXPECT_EQ(view->param("TZIDX"), std::nullopt) << c.line;
+  }
+  EXPECT_FALSE(parseLine("X-NAME-LONGER-THAN-SIXTEEN;P=\"unclosed: quote").has_value());
+  EXPECT_EQ(parseLine("SUMMARY :x")->param("X"), std::nullopt);
+}
+
+TEST(ICSProperty, LooksUpTwoParametersInOnePass) {
+  std::optional<std::string_view> tzid, type;
+  parseLine("EXDATE;value=DATE-TIME;TzId=\"Europe/Paris\";VALUE=DATE;TZID=Europe/Berlin:20250101")
+      ->params("TZID", tzid, "VALUE", type);
+  EXPECT_EQ(tzid, std::optional<std::string_view>("Europe/Berlin"));
+  EXPECT_EQ(type, std::optional<std::string_view>("DATE"));
+  parseLine("EXDATE:20250101")->params("TZID", tzid, "VALUE", type);
+  EXPECT_EQ(tzid, std::nullopt);
+  EXPECT_EQ(type, std::nullopt);
+  parseLine("EXDATE;X=1:20250101")->params("TZID", tzid, "VALUE", type);
+  EXPECT_EQ(tzid, std::nullopt);
 }
 
 TEST(ICSProperty, RefusesLinesWithoutNameOrColon) {
