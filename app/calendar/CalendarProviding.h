@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace pondrel {
@@ -29,6 +30,14 @@ public:
   virtual std::vector<CalendarInfo> calendars() = 0;
   /// The source's events for the range; each source says which events it counts.
   virtual std::vector<MeetingEvent> events(Date from, Date to) = 0;
+
+  /// The same events as one list that never changes once handed out. A source that keeps
+  /// the list it last built hands the same one out again while its data and the range stay
+  /// the same, so a caller that holds it can tell "unchanged" by identity and skip copying.
+  using EventList = std::shared_ptr<const std::vector<MeetingEvent>>;
+  virtual EventList eventList(Date from, Date to) {
+    return std::make_shared<const std::vector<MeetingEvent>>(events(from, to));
+  }
 };
 
 }  // namespace pondrel

@@ -14,7 +14,8 @@ namespace pondrel {
 /// lists their calendars one after another and merges their events into one list ordered
 /// by start, in which a meeting that an earlier member already gave (same start and end,
 /// same title apart from case and surrounding blanks) is left out. Copies within one
-/// member's own list are kept. It keeps no state of its own beyond its callback.
+/// member's own list are kept. Beyond its callback it keeps only its last merged list, handed
+/// out again while every member hands out the same list as then.
 class CompositeCalendarProvider : public QObject, public CalendarProviding {
   Q_OBJECT
 
@@ -32,9 +33,15 @@ public:
   QCoro::Task<bool> requestAccess() override;
   std::vector<CalendarInfo> calendars() override;
   std::vector<MeetingEvent> events(Date from, Date to) override;
+  EventList eventList(Date from, Date to) override;
 
 private:
+  static EventList merge(const std::vector<EventList>& lists);
+
   std::vector<std::shared_ptr<CalendarProviding>> providers_;
+  // The members' lists are held with the merge, so an address seen again is the same list.
+  std::vector<EventList> mergedFrom_;
+  EventList merged_;
 };
 
 }  // namespace pondrel

@@ -79,7 +79,7 @@ public:
   /// The pause end while it lies ahead; a pause that ran out reads as none.
   std::optional<Date> pausedUntil() const;
   /// The upcoming meetings of the last refresh, earliest first.
-  const std::vector<MeetingEvent>& upcoming() const { return upcoming_; }
+  std::vector<MeetingEvent> upcoming() const;
   SettingsStore& store() const { return store_; }
   /// The takeover and the tray item it drives; the application delegate answers a reopen
   /// with them.
@@ -150,7 +150,8 @@ private:
   // Refresh.
   /// Carries out a plan: saves, closes, joins, shows and arms in the order a refresh does.
   /// Takes over the plan's state.
-  void apply(RefreshPlan& plan, const AlertSettings& settings, bool hasAccess, Date now);
+  void apply(RefreshPlan& plan, CalendarProviding::EventList events, const AlertSettings& settings, bool hasAccess,
+             Date now);
   void armAlertTimer(Date wake);
 
   // Presentation.
@@ -219,7 +220,9 @@ private:
   std::set<std::string> toldAboutSignIn_;
   std::set<std::string> heldNotified_;
   std::set<std::string> showDespiteSharing_;
-  std::vector<MeetingEvent> upcoming_;
+  // The events of the last refresh, held so that `upcoming_` can point into them.
+  CalendarProviding::EventList events_;
+  std::vector<const MeetingEvent*> upcoming_;
   std::optional<QuickTimer> quickTimer_;
   std::optional<Calendar> calendar_;
   bool started_ = false;

@@ -107,17 +107,17 @@ void AppCoordinator::joinMeeting(const Url& url) {
   if (settings.pauseMediaOnJoin)
     services_.mediaPauser->pauseIfPlaying();
 
-  auto carriesLink = [&](const MeetingEvent& event) { return event.joinLink && event.joinLink->url == url; };
+  auto carriesLink = [&](const MeetingEvent* event) { return event->joinLink && event->joinLink->url == url; };
   auto meeting = std::find_if(upcoming_.begin(), upcoming_.end(), carriesLink);
   if (services_.slack->isOn()) {
     constexpr double kUnknownMeetingSeconds = 3600;
     if (meeting == upcoming_.end())
       services_.slack->setStatusOnJoin(now + kUnknownMeetingSeconds);
-    else if (meeting->end > now)
-      services_.slack->setStatusOnJoin(meeting->end);
+    else if ((*meeting)->end > now)
+      services_.slack->setStatusOnJoin((*meeting)->end);
   }
   if (meeting != upcoming_.end())
-    services_.shortcuts->run(settings.shortcutOnJoin, ShortcutRunning::Moment::join, *meeting);
+    services_.shortcuts->run(settings.shortcutOnJoin, ShortcutRunning::Moment::join, **meeting);
   else
     services_.shortcuts->runForLink(settings.shortcutOnJoin, url);
 }

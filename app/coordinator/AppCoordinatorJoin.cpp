@@ -15,8 +15,8 @@ void AppCoordinator::joinNextMeeting() {
   constexpr double kJoinAheadSeconds = 900;
   const Date now = this->now();
   const Date limit = now + kJoinAheadSeconds;
-  auto joinable = [&](const MeetingEvent& event) {
-    return !event.isAllDay && event.joinLink && event.end > now && event.start <= limit;
+  auto joinable = [&](const MeetingEvent* event) {
+    return !event->isAllDay && event->joinLink && event->end > now && event->start <= limit;
   };
   auto next = std::find_if(upcoming_.begin(), upcoming_.end(), joinable);
   if (next == upcoming_.end()) {
@@ -24,7 +24,7 @@ void AppCoordinator::joinNextMeeting() {
     return;
   }
   // Copied: the refresh below rebuilds the list it points into.
-  const MeetingEvent meeting = *next;
+  const MeetingEvent meeting = **next;
   markDone({meeting.id});
   services_.banner->close();
   joinMeeting(meeting.joinLink->url);

@@ -80,15 +80,15 @@ void AppCoordinator::handle(const WidgetLink& link) {
   if (link.kind == WidgetLink::Kind::join) {
     const Date now = this->now();
     auto found = std::find_if(upcoming_.begin(), upcoming_.end(),
-                              [&](const MeetingEvent& event) { return event.id == link.id; });
-    if (found != upcoming_.end() && found->joinLink && found->end > now &&
-        found->start <= now + kWidgetJoinAheadSeconds) {
+                              [&](const MeetingEvent* event) { return event->id == link.id; });
+    if (found != upcoming_.end() && (*found)->joinLink && (*found)->end > now &&
+        (*found)->start <= now + kWidgetJoinAheadSeconds) {
       if (services_.takeover->isShowing() && showingMeetingIDs_.contains(link.id)) {
         services_.takeover->activatePrimary();
         return;
       }
       // Copied: the refresh below rebuilds the list it points into.
-      const Url url = found->joinLink->url;
+      const Url url = (*found)->joinLink->url;
       markDone({link.id});
       services_.banner->close();
       joinMeeting(url);

@@ -23,9 +23,13 @@ void AppCoordinator::refresh() {
   }
 
   const bool hasAccess = calendarSource().hasAccess();
-  const std::vector<MeetingEvent> events =
-      hasAccess ? calendarSource().events(now - eventsBeforeSeconds, now + eventsAfterSeconds)
-                : std::vector<MeetingEvent>{};
+  // Held here as well as in `events_`: the plan points into it, and a refresh started while
+  // this one is carried out replaces `events_`.
+  CalendarProviding::EventList events;
+  if (hasAccess)
+    events = calendarSource().eventList(now - eventsBeforeSeconds, now + eventsAfterSeconds);
+  if (!events)
+    events = std::make_shared<const std::vector<MeetingEvent>>();
 
   RefreshPlan::Session session;
   session.takeoverShowing = services_.takeover->isShowing();
@@ -39,12 +43,21 @@ void AppCoordinator::refresh() {
   session.lastPreviewDay = lastPreviewDay();
 
   RefreshPlan plan = RefreshPlan::make(
-      events, settings, memory_, waiting_, services_.focus->rule(),
+      *events, settings, memory_, waiting_, services_.focus->rule(),
       [this] { return services_.screenShare->isSharing(); }, now, calendar(), session);
-  apply(plan, settings, hasAccess, now);
+  apply(plan, events, settings, hasAccess, now);
 }
 
-void AppCoordinator::apply(RefreshPlan& plan, const AlertSettings& settings, bool hasAccess, Date now) {
+std::vector<MeetingEvent> AppCoordinator::upcoming() const {
+  std::vector<MeetingEvent> result;
+  result.reserve(upcoming_.size());
+  for (const MeetingEvent* event : upcoming_)
+    result.push_back(*event);
+  return result;
+}
+
+void AppCoordinator::apply(RefreshPlan& plan, CalendarProviding::EventList events, const AlertSettings& settings,
+                           bool hasAccess, Date now) {
   // The saved state first, each in one save: what is shown below may be answered at once.
   setAlertMemory(std::move(plan.memory));
   setWaitingList(std::move(plan.waiting));
@@ -54,11 +67,10 @@ void AppCoordinator::apply(RefreshPlan& plan, const AlertSettings& settings, boo
   if (plan.settingsWithoutFinishedMutes)
     store_.setSettings(*plan.settingsWithoutFinishedMutes);
 
-  // Assigned in place: the events of the last refresh lend their strings' storage, so a busy
-  // calendar is copied without allocating anew.
-  upcoming_.resize(plan.upcoming.size());
-  for (std::size_t i = 0; i < plan.upcoming.size(); ++i)
-    upcoming_[i] = *plan.upcoming[i];
+  // The plan's upcoming meetings point into `events`; holding the list keeps them without
+  // copying a busy calendar at every refresh.
+  events_ = std::move(events);
+  upcoming_ = plan.upcoming;
   services_.widgetFeed->update(upcoming_, hasAccess, settings.pausedUntil, now);
 
   switch (plan.staleClose) {
@@ -96,7 +108,10 @@ void AppCoordinator::apply(RefreshPlan& plan, const AlertSettings& settings, boo
 
   // Menu bar.
   MenuBarState state;
-  state.upcoming.assign(upcoming_.begin(), upcoming_.begin() + std::min(upcoming_.size(), menuBarMeetings));
+  const std::size_t shown = std::min(upcoming_.size(), menuBarMeetings);
+  state.upcoming.reserve(shown);
+  for (std::size_t i = 0; i < shown; ++i)
+    state.upcoming.push_back(*upcoming_[i]);
   state.waiting = waiting_.queue.waiting();
   state.pausedUntil = settings.pausedUntil;
   state.hasCalendarAccess = hasAccess;

@@ -24,7 +24,7 @@ public:
   /// again.
   WidgetFeed(std::optional<std::filesystem::path> file, std::function<Look()> look, std::function<void()> reload);
 
-  void update(const std::vector<MeetingEvent>& events, bool hasCalendarAccess, std::optional<Date> pausedUntil,
+  void update(const std::vector<const MeetingEvent*>& events, bool hasCalendarAccess, std::optional<Date> pausedUntil,
               Date now) override;
 
   /// The snapshot of the last successful write of this run; never read back from the file.

@@ -82,18 +82,26 @@ RefreshPlan RefreshPlan::make(const std::vector<MeetingEvent>& events, const Ale
   RefreshPlan plan;
   AlertMemory::Remembered& remembered = plan.memory;
 
-  // What is over is forgotten.
-  LiveIDs live;
-  live.reserve(events.size());
-  for (const MeetingEvent& event : events)
-    if (event.end > now)
-      live.insert(event.id);
+  // What is over is forgotten. The table of live ids is built at the first question only:
+  // the ids asked about are few and often none, and the table of a busy calendar is much of
+  // a refresh's work.
+  std::optional<LiveIDs> liveIDs;
+  auto isLiveEvent = [&](std::string_view id) {
+    if (!liveIDs) {
+      liveIDs.emplace();
+      liveIDs->reserve(events.size());
+      for (const MeetingEvent& event : events)
+        if (event.end > now)
+          liveIDs->insert(event.id);
+    }
+    return liveIDs->contains(id);
+  };
   AlertMemory::Kept kept = AlertMemory::forget(memory.handled, memory.snoozedUntil, memory.knownEnds, events, now);
   remembered.handled = std::move(kept.handled);
   remembered.snoozedUntil = std::move(kept.snoozedUntil);
   remembered.knownEnds = std::move(kept.knownEnds);
   plan.autoJoinPassedOver =
-      keptIf(session.autoJoinPassedOver, [&](const std::string& id) { return live.contains(id); });
+      keptIf(session.autoJoinPassedOver, [&](const std::string& id) { return isLiveEvent(id); });
 
   AlertSettings pruned = settings;
   if (pruned.forgetFinishedMutes(now))
@@ -127,7 +135,7 @@ RefreshPlan RefreshPlan::make(const std::vector<MeetingEvent>& events, const Ale
   // live events, the waiting alerts, the remembered meetings that have not ended, and the
   // running quick timer.
   auto isLive = [&](std::string_view id) {
-    if (live.contains(id))
+    if (isLiveEvent(id))
       return true;
     if (session.quickTimer && id == quickTimerID)
       return true;

@@ -78,6 +78,44 @@ TEST(CompositeCalendarProvider, LaterCopiesOfAMeetingAreDropped) {
                                       "own-twin-1", "own-twin-2"}));
 }
 
+/// A member that keeps its list, as the real sources do, until the test replaces it.
+class KeptListSource : public FakeSource {
+public:
+  EventList eventList(Date, Date) override { return list; }
+  EventList list = std::make_shared<const std::vector<MeetingEvent>>();
+};
+
+TEST(CompositeCalendarProvider, TheMergedListIsHandedOutAgainUntilAMemberListChanges) {
+  auto first = std::make_shared<KeptListSource>();
+  auto second = std::make_shared<KeptListSource>();
+  first->list = std::make_shared<const std::vector<MeetingEvent>>(
+      std::vector<MeetingEvent>{meeting("late", "Late", kTen, kTen + 900), meeting("early", "Early", kNine, kTen)});
+  CompositeCalendarProvider composite({first, second});
+  const Date from = utc(2025, 3, 1);
+  const Date to = utc(2025, 4, 1);
+
+  CalendarProviding::EventList merged = composite.eventList(from, to);
+  EXPECT_EQ(idsOf(*merged), (std::vector<std::string>{"early", "late"}));
+  EXPECT_EQ(composite.eventList(from, to), merged);
+
+  second->list = std::make_shared<const std::vector<MeetingEvent>>(
+      std::vector<MeetingEvent>{meeting("copy", "early", kNine, kTen), meeting("other", "Other", kNine, kTen)});
+  CalendarProviding::EventList remerged = composite.eventList(from, to);
+  EXPECT_NE(remerged, merged);
+  EXPECT_EQ(idsOf(*remerged), (std::vector<std::string>{"early", "other", "late"}));
+  EXPECT_EQ(idsOf(composite.events(from, to)), idsOf(*remerged));
+}
+
+TEST(CompositeCalendarProvider, ASingleOrderedMemberListIsHandedOutAsItIs) {
+  auto only = std::make_shared<KeptListSource>();
+  auto empty = std::make_shared<KeptListSource>();
+  only->list = std::make_shared<const std::vector<MeetingEvent>>(std::vector<MeetingEvent>{
+      meeting("twin-1", "Standup", kNine, kTen), meeting("twin-2", "Standup", kNine, kTen)});
+  CompositeCalendarProvider composite({empty, only});
+
+  EXPECT_EQ(composite.eventList(utc(2025, 3, 1), utc(2025, 4, 1)), only->list);
+}
+
 TEST(CompositeCalendarProvider, AccessStopsAtTheFirstMemberWithIt) {
   Members members;
   members.fakes[1]->access = true;

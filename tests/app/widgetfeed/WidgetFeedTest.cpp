@@ -41,7 +41,13 @@ struct FeedFixture {
   std::vector<MeetingEvent> events = {meeting("a", kT + 3600)};
 
   Date writtenAt() const { return WidgetFile::read(file)->writtenAt; }
-  void update(Date now) { feed.update(events, true, std::nullopt, now); }
+  std::vector<const MeetingEvent*> pointers() const {
+    std::vector<const MeetingEvent*> result;
+    for (const MeetingEvent& event : events)
+      result.push_back(&event);
+    return result;
+  }
+  void update(Date now) { feed.update(pointers(), true, std::nullopt, now); }
 };
 
 TEST(WidgetFeedTest, FirstUpdateWritesAndReloads) {
@@ -82,10 +88,30 @@ TEST(WidgetFeedTest, ChangedContentWritesAndReloadsAtOnce) {
   EXPECT_EQ(WidgetFile::read(fixture.file)->meetings.size(), 2u);
   EXPECT_EQ(fixture.reloads, 2);
 
-  fixture.feed.update(fixture.events, false, std::nullopt, kT + 20);
+  fixture.feed.update(fixture.pointers(), false, std::nullopt, kT + 20);
   EXPECT_EQ(fixture.reloads, 3);
-  fixture.feed.update(fixture.events, false, kT + 600, kT + 30);
+  fixture.feed.update(fixture.pointers(), false, kT + 600, kT + 30);
   EXPECT_EQ(fixture.reloads, 4);
+}
+
+TEST(WidgetFeedTest, TheFileHoldsWhatTheSnapshotMakesOfAllEvents) {
+  // More meetings than the widget shows, with equal starts ordered by title, ties kept in
+  // input order across the cut, and some the widget leaves out.
+  FeedFixture fixture;
+  fixture.events.clear();
+  for (int i = 0; i < WidgetSnapshot::maxMeetings + 4; ++i) {
+    MeetingEvent event = meeting("m" + std::to_string(i), kT + 3600 * (i % 3));
+    event.title = i % 2 == 0 ? "Same" : "Zed " + std::to_string(i % 4);
+    event.isAllDay = i == 1;
+    event.isReminder = i == 4;
+    fixture.events.push_back(event);
+  }
+  fixture.events.push_back(meeting("over", kT - 3600));
+  fixture.update(kT);
+
+  WidgetSnapshot expected =
+      WidgetSnapshot::make(fixture.events, true, std::nullopt, WidgetFeed::colors(Look::ember), kT);
+  EXPECT_EQ(WidgetFile::read(fixture.file)->meetings, expected.meetings);
 }
 
 TEST(WidgetFeedTest, ALookChangeWritesItsColoursAndReloads) {
@@ -136,8 +162,9 @@ TEST(WidgetFeedTest, WithoutAGroupFolderNothingEverHappens) {
   int reloads = 0;
   int looks = 0;
   WidgetFeed feed(std::nullopt, [&] { ++looks; return Look::ember; }, [&] { ++reloads; });
+  const MeetingEvent event = meeting("a", kT + 3600);
   for (double offset : {0.0, 900.0, 1800.0})
-    feed.update({meeting("a", kT + 3600)}, true, std::nullopt, kT + offset);
+    feed.update({&event}, true, std::nullopt, kT + offset);
   EXPECT_EQ(feed.last(), std::nullopt);
   EXPECT_EQ(reloads, 0);
   EXPECT_EQ(looks, 0);
@@ -163,7 +190,7 @@ TEST(WidgetFeedTest, TheReloadRequestIsASignalOnTheBus) {
   FeedFixture fixture;
   QDBusConnection sending = bus.connect();
   WidgetFeed feed(fixture.file, [] { return Look::ember; }, [sending] { WidgetReload::send(sending); });
-  feed.update(fixture.events, true, std::nullopt, kT);
+  feed.update(fixture.pointers(), true, std::nullopt, kT);
   EXPECT_TRUE(testing::processEventsUntil([&] { return !listener.kinds.isEmpty(); }));
   EXPECT_EQ(listener.kinds, QStringList{QStringLiteral("NextMeeting")});
   EXPECT_FALSE(WidgetReload::send(QDBusConnection(QStringLiteral("not-connected"))));

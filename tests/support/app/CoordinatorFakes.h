@@ -174,9 +174,13 @@ public:
     co_return access;
   }
   std::vector<CalendarInfo> calendars() override { return {}; }
-  /// The stored events in the window, ordered by start as the merged sources deliver them.
-  std::vector<MeetingEvent> events(Date from, Date to) override {
+  std::vector<MeetingEvent> events(Date from, Date to) override { return *eventList(from, to); }
+  /// The stored events in the window, ordered by start as the merged sources deliver them;
+  /// the same list again while `stored` and the window are unchanged, as a caching source does.
+  EventList eventList(Date from, Date to) override {
     ++reads;
+    if (last_ && lastFrom_ == from && lastTo_ == to && lastStored_ == stored)
+      return last_;
     std::vector<const MeetingEvent*> inWindow;
     for (const MeetingEvent& event : stored)
       if (event.start < to && event.end > from)
@@ -187,13 +191,23 @@ public:
     result.reserve(inWindow.size());
     for (const MeetingEvent* event : inWindow)
       result.push_back(*event);
-    return result;
+    last_ = std::make_shared<const std::vector<MeetingEvent>>(std::move(result));
+    lastFrom_ = from;
+    lastTo_ = to;
+    lastStored_ = stored;
+    return last_;
   }
 
   std::vector<MeetingEvent> stored;
   bool access = true;
   int accessRequests = 0;
   int reads = 0;
+
+private:
+  EventList last_;
+  Date lastFrom_;
+  Date lastTo_;
+  std::vector<MeetingEvent> lastStored_;
 };
 
 class FakeTakeover final : public TakeoverPresenting {
@@ -306,7 +320,7 @@ public:
 
 class FakeWidgetFeed final : public WidgetFeeding {
 public:
-  void update(const std::vector<MeetingEvent>& events, bool, std::optional<Date>, Date) override {
+  void update(const std::vector<const MeetingEvent*>& events, bool, std::optional<Date>, Date) override {
     ++updates;
     lastCount = events.size();
   }
