@@ -12,6 +12,7 @@
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/ColorDot.h"
 #include "app/widgets/QtString.h"
 #include "app/widgets/WrappedText.h"
 
@@ -31,24 +32,6 @@ QColor withAlpha(QColor color, double alpha) {
   color.setAlphaF(static_cast<float>(alpha));
   return color;
 }
-
-/// A small filled circle in the calendar's colour.
-class CalendarDot : public QWidget {
-public:
-  CalendarDot(QColor color, QWidget* parent) : QWidget(parent), color_(color) { setFixedSize(8, 8); }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color_);
-    painter.drawEllipse(QRectF(rect()));
-  }
-
-private:
-  QColor color_;
-};
 
 }  // namespace
 
@@ -106,7 +89,7 @@ NextUpCard::NextUpCard(MeetingEvent event, bool muted, FormatContext context, st
   auto* timeRow = new QHBoxLayout;
   timeRow->setSpacing(7);
   QFont rowFont = Fonts::rounded(12.5, QFont::Medium);
-  timeRow->addWidget(new CalendarDot(calendarColorOf(event_), this));
+  timeRow->addWidget(new ColorDot(calendarColorOf(event_), 8, this));
   when_ =
       new WrappedText(q(PanelFormat::when(event_, context_)),
                       {.font = rowFont, .color = [] { return Theme::text(); }, .wrap = WrappedText::Wrap::none}, this);

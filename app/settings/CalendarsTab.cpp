@@ -6,6 +6,7 @@
 #include "app/settings/SettingsSwitch.h"
 #include "app/settings/SettingsView.h"
 #include "app/theme/Symbols.h"
+#include "app/widgets/ColorDot.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -18,24 +19,6 @@
 
 namespace pondrel {
 namespace {
-
-/// The calendar's 10 × 10 colour dot.
-class CalendarsTabDot : public QWidget {
-public:
-  CalendarsTabDot(QColor color, QWidget* parent) : QWidget(parent), color_(color) { setFixedSize(10, 10); }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color_);
-    painter.drawEllipse(rect());
-  }
-
-private:
-  QColor color_;
-};
 
 QWidget* calendarsTabNote(const QString& text, const QString& button, const std::function<void()>& action,
                           QWidget* parent) {
@@ -164,7 +147,7 @@ QWidget* CalendarsTab::calendarRow(const CalendarInfo& info, const AlertSettings
   on->setAccessibleName(QString::fromStdString(info.title));
   std::string id = info.id;
   connect(on, &SettingsSwitch::toggled, this, [this, id](bool checked) { setCalendarEnabled(id, checked); });
-  layout->addWidget(new CalendarsTabDot(SettingsView::color(info.colorHex), row), 0, Qt::AlignVCenter);
+  layout->addWidget(new ColorDot(SettingsView::color(info.colorHex), 10, row), 0, Qt::AlignVCenter);
 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);

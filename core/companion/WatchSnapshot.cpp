@@ -2,6 +2,7 @@
 
 #include "core/base/Json.h"
 #include "core/base/Text.h"
+#include "core/companion/UnixDate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,26 +14,6 @@ namespace pondrel {
 namespace {
 
 using OrderedJson = nlohmann::ordered_json;
-
-/// A date as the watch exchanges it: seconds since 1970.
-struct UnixDate {
-  Date value;
-};
-
-bool fromJson(const Json& json, UnixDate& out) {
-  double seconds = 0;
-  if (!pondrel::fromJson(json, seconds) || !std::isfinite(seconds))
-    return false;
-  out.value = Date::fromUnix(seconds);
-  return true;
-}
-
-OrderedJson unixJson(Date date) {
-  double seconds = date.toUnix();
-  if (std::trunc(seconds) == seconds && std::fabs(seconds) < 9007199254740992.0)
-    return static_cast<std::int64_t>(seconds);
-  return seconds;
-}
 
 bool readMeeting(const Json& json, WatchSnapshot::Meeting& out) {
   JsonObjectReader reader(json);
@@ -169,9 +150,9 @@ std::string WatchSnapshot::encoded() const {
     OrderedJson json;
     json["id"] = meeting.id;
     json["title"] = meeting.title;
-    json["start"] = unixJson(meeting.start);
-    json["end"] = unixJson(meeting.end);
-    json["alertAt"] = unixJson(meeting.alertAt);
+    json["start"] = unixJson<OrderedJson>(meeting.start);
+    json["end"] = unixJson<OrderedJson>(meeting.end);
+    json["alertAt"] = unixJson<OrderedJson>(meeting.alertAt);
     if (meeting.service)
       json["service"] = *meeting.service;
     if (meeting.place)
@@ -187,7 +168,7 @@ std::string WatchSnapshot::encoded() const {
     json["source"] = alert.source;
     json["title"] = alert.title;
     json["body"] = alert.body;
-    json["createdAt"] = unixJson(alert.createdAt);
+    json["createdAt"] = unixJson<OrderedJson>(alert.createdAt);
     waitingJson.push_back(std::move(json));
   }
 
@@ -195,11 +176,11 @@ std::string WatchSnapshot::encoded() const {
   json["meetings"] = std::move(meetingsJson);
   json["waiting"] = std::move(waitingJson);
   if (timerEndsAt)
-    json["timerEndsAt"] = unixJson(*timerEndsAt);
+    json["timerEndsAt"] = unixJson<OrderedJson>(*timerEndsAt);
   if (pausedUntil)
-    json["pausedUntil"] = unixJson(*pausedUntil);
+    json["pausedUntil"] = unixJson<OrderedJson>(*pausedUntil);
   json["look"] = std::string(toText(look));
-  json["madeAt"] = unixJson(madeAt);
+  json["madeAt"] = unixJson<OrderedJson>(madeAt);
   return json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
 }
 

@@ -2,36 +2,13 @@
 
 #include "core/base/Json.h"
 #include "core/base/Text.h"
+#include "core/companion/UnixDate.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace pondrel {
-
-namespace {
-
-/// A date as the widget file stores it: seconds since 1970.
-struct UnixDate {
-  Date value;
-};
-
-bool fromJson(const Json& json, UnixDate& out) {
-  double seconds = 0;
-  if (!pondrel::fromJson(json, seconds) || !std::isfinite(seconds))
-    return false;
-  out.value = Date::fromUnix(seconds);
-  return true;
-}
-
-Json unixJson(Date date) {
-  double seconds = date.toUnix();
-  if (std::trunc(seconds) == seconds && std::fabs(seconds) < 9007199254740992.0)
-    return static_cast<std::int64_t>(seconds);
-  return seconds;
-}
-
-}  // namespace
 
 // Found by argument-dependent lookup from the JSON helpers, so in the type's own namespace.
 bool fromJson(const Json& json, WidgetSnapshot::Meeting& out);
