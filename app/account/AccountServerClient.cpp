@@ -2,6 +2,7 @@
 
 #include "core/base/Text.h"
 #include "core/base/Url.h"
+#include "platform/network/LimitedTransfer.h"
 #include "platform/system/Defaults.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -22,10 +23,6 @@ namespace {
 
 // The server's answers are a few fields; a longer body is no answer of this server.
 constexpr qint64 kMaxAnswerBytes = 64 * 1024;
-
-struct LaterDeleter {
-  void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
-};
 
 bool isLoopbackHost(std::string_view host) {
   std::string lower = text::lowercased(host);
@@ -111,24 +108,12 @@ QCoro::Task<AccountServerResult<std::string>> AccountServerClient::post(std::str
   request.setTransferTimeout(timeoutMilliseconds_);
 
   QByteArray payload = QByteArray::fromStdString(body.dump(-1, ' ', false, Json::error_handler_t::replace));
-  std::unique_ptr<QNetworkReply, LaterDeleter> reply(network_.post(request, payload));
-  QNetworkReply* watched = reply.get();
-  QObject::connect(watched, &QNetworkReply::downloadProgress, watched, [watched](qint64 received, qint64) {
-    if (received > kMaxAnswerBytes)
-      watched->abort();
-  });
-  co_await watched;
-
-  // Errors below 201 are the transfer's own (connection, time-out, TLS, cancellation); from
-  // there on they describe an HTTP answer, which is read like any other.
-  QNetworkReply::NetworkError failure = watched->error();
-  if (failure != QNetworkReply::NoError && failure < QNetworkReply::ContentAccessDenied)
+  Result<NetworkAnswer, std::string> answer = co_await sendLimited(network_, request, payload, kMaxAnswerBytes);
+  // A transfer that failed, or a reply without an HTTP status, is no answer of the server.
+  if (!answer || answer.value().status == 0)
     co_return AccountServerError::network;
-  QVariant statusValue = watched->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (!statusValue.isValid())
-    co_return AccountServerError::network;
-  int status = statusValue.toInt();
-  QByteArray bytes = watched->readAll();
+  int status = answer.value().status;
+  const QByteArray& bytes = answer.value().body;
 
   std::string text = bytes.toStdString();
   auto record = readFailure(json::parse(text));

@@ -6,6 +6,7 @@
 #include "core/base/Text.h"
 #include "platform/desktop/BrowserOpener.h"
 #include "platform/desktop/LoopbackRedirectListener.h"
+#include "platform/network/LimitedTransfer.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
@@ -228,21 +229,10 @@ QCoro::Task<AccountResult<TokenSet>> OAuthFlow::tokenRequest(std::string url, Fo
 QCoro::Task<AccountResult<OAuthFlow::Answer>> OAuthFlow::send(QNetworkAccessManager& network, QNetworkRequest request,
                                                               std::optional<QByteArray> body) {
   request.setTransferTimeout(kTransferTimeoutMilliseconds);
-  std::unique_ptr<QNetworkReply, LaterDeleter> reply(body ? network.post(request, *body) : network.get(request));
-  QNetworkReply* watched = reply.get();
-  QObject::connect(watched, &QNetworkReply::downloadProgress, watched, [watched](qint64 received, qint64) {
-    if (received > kMaxAnswerBytes)
-      watched->abort();
-  });
-  co_await watched;
-
-  // Errors below 200 are the transfer's own (connection, time-out, TLS, proxy); from 200 on
-  // they describe an HTTP answer, which the caller reads.
-  QNetworkReply::NetworkError error = watched->error();
-  if (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
-    co_return AccountError::network(watched->errorString().toStdString());
-  QVariant status = watched->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  co_return Answer{status.isValid() ? status.toInt() : 0, watched->readAll()};
+  Result<NetworkAnswer, std::string> answer = co_await sendLimited(network, std::move(request), std::move(body), kMaxAnswerBytes);
+  if (!answer)
+    co_return AccountError::network(answer.error());
+  co_return Answer{answer.value().status, answer.value().body};
 }
 
 QByteArray OAuthFlow::formBody(const FormFields& fields) {

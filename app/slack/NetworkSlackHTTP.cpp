@@ -1,11 +1,8 @@
 #include "app/slack/NetworkSlackHTTP.h"
 
-#include <QCoroNetworkReply>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include "platform/network/LimitedTransfer.h"
 
-#include <memory>
+#include <QNetworkRequest>
 
 namespace pondrel {
 
@@ -13,10 +10,6 @@ namespace {
 
 // Slack's answers to these calls are a few hundred bytes; a larger one is not one of them.
 constexpr qint64 kMaxAnswerBytes = 1 << 20;
-
-struct LaterDeleter {
-  void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 }  // namespace
 
@@ -27,21 +20,11 @@ QCoro::Task<Result<SlackHTTP::Answer, SlackError>> NetworkSlackHTTP::send(SlackR
   qRequest.setTransferTimeout(request.timeoutSeconds * 1000);
   qRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
-  std::unique_ptr<QNetworkReply, LaterDeleter> reply(network_.post(qRequest, QByteArray::fromStdString(request.body)));
-  QNetworkReply* watched = reply.get();
-  QObject::connect(watched, &QNetworkReply::downloadProgress, watched, [watched](qint64 received, qint64) {
-    if (received > kMaxAnswerBytes)
-      watched->abort();
-  });
-  co_await watched;
-
-  // Errors below 200 are the transfer's own (connection, time-out, TLS, proxy); from 200 on
-  // they describe an HTTP answer, which the caller reads.
-  QNetworkReply::NetworkError error = watched->error();
-  if (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
-    co_return SlackError::network(watched->errorString().toStdString());
-  QVariant status = watched->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  co_return Answer{watched->readAll().toStdString(), status.isValid() ? status.toInt() : 0};
+  Result<NetworkAnswer, std::string> answer =
+      co_await sendLimited(network_, std::move(qRequest), QByteArray::fromStdString(request.body), kMaxAnswerBytes);
+  if (!answer)
+    co_return SlackError::network(answer.error());
+  co_return Answer{answer.value().body.toStdString(), answer.value().status};
 }
 
 }  // namespace pondrel
