@@ -89,14 +89,7 @@ void AccountsSection::update() {
 
 void AccountsSection::rebuildRows() {
   using namespace SectionText;
-  while (QLayoutItem* item = rows_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      // Hidden at once: a row's button may be the one whose click is being handled.
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
+  removeRows(*rows_);
   for (const ConnectedAccount& account : model_.list()) {
     auto* row = new QWidget(rows_->parentWidget());
     row->setObjectName(QString::fromStdString(account.id));

@@ -3,6 +3,7 @@
 #include "app/localization/L10n.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPalette>
 #include <QWidget>
 
@@ -50,6 +51,16 @@ QLabel* footer(const QString& text, QWidget* parent) {
   QLabel* label = note(text, parent, true);
   setColor(*label, secondary(*label));
   return label;
+}
+
+void removeRows(QLayout& rows) {
+  while (QLayoutItem* item = rows.takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    delete item;
+  }
 }
 
 }  // namespace pondrel::SectionText

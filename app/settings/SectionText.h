@@ -7,6 +7,7 @@
 #include <string_view>
 
 class QLabel;
+class QLayout;
 class QWidget;
 
 /// The texts every settings section is made of: a header, captions and notes in the
@@ -32,5 +33,9 @@ QLabel* note(const QString& text, QWidget* parent, bool caption = false);
 void setColor(QLabel& label, const QColor& color);
 /// The footer under the rows: a wrapping caption in the secondary style.
 QLabel* footer(const QString& text, QWidget* parent);
+
+/// Empties a list's layout before it is filled anew. The rows are hidden at once and deleted
+/// later: a row's button may be the one whose click is being handled.
+void removeRows(QLayout& rows);
 
 }  // namespace pondrel::SectionText

@@ -77,14 +77,7 @@ void SubscriptionsSection::update() {
 
 void SubscriptionsSection::rebuildRows() {
   using namespace SectionText;
-  while (QLayoutItem* item = rows_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      // Hidden at once: a row's button may be the one whose click is being handled.
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
+  removeRows(*rows_);
   for (const ICSSubscription& subscription : model_.list()) {
     auto* row = new QWidget(rows_->parentWidget());
     row->setObjectName(QString::fromStdString(subscription.id));
