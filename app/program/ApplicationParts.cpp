@@ -85,15 +85,20 @@ SettingsUpdates settingsUpdates() {
     QObject::connect(
         controller, &UpdateController::checkFinished, controller,
         [controller, done = std::move(done)] {
-          if (auto release = controller->availableUpdate())
-            done(L10n::format("Pondrel %@ is available.", {release->version}));
-          else if (!controller->lastMessage().empty())
+          // Why there is no update, or why the check failed; empty when it found one.
+          if (!controller->lastMessage().empty())
             done(controller->lastMessage());
+          else if (std::string news = AppUpdater::shared().news(); !news.empty())
+            done(news);
           else
             done(L10n::text("Pondrel is up to date."));
         },
         Qt::SingleShotConnection);
     controller->checkInBackground();
+  };
+  updates.news = [] { return AppUpdater::shared().news(); };
+  updates.watch = [](QObject* receiver, std::function<void()> changed) {
+    QObject::connect(&AppUpdater::shared(), &AppUpdater::changed, receiver, std::move(changed));
   };
   return updates;
 }

@@ -65,6 +65,8 @@ GeneralTab::GeneralTab(SettingsStore& store, ShortcutStore& shortcuts, Workspace
   });
   updates_->setFooter(settingsText("Your calendar never leaves this Mac."));
   addSection(updates_);
+  if (updatesHooks_.watch)
+    updatesHooks_.watch(this, [this] { refresh(); });
 
   refresh();
 }
@@ -79,6 +81,12 @@ void GeneralTab::refresh() {
   checkButton_->setVisible(available);
   if (!available)
     checkOutcome_->hide();
+  // A newer release any check found, the panel's included, shows each time the tab is read.
+  std::string news = available && updatesHooks_.news ? updatesHooks_.news() : std::string();
+  if (!news.empty()) {
+    checkOutcome_->setText(QString::fromStdString(news));
+    checkOutcome_->show();
+  }
   if (available && updatesHooks_.automaticallyChecks) {
     QSignalBlocker blocker(automatic_);
     automatic_->setChecked(updatesHooks_.automaticallyChecks());

@@ -29,7 +29,8 @@ public:
   SettingsRow* automaticRow() const { return automaticRow_; }
   SettingsRow* versionRow() const { return versionRow_; }
   QPushButton* checkButton() const { return checkButton_; }
-  /// The sentence of the last check the user started; hidden until one ends.
+  /// The sentence of the last check the user started, or of a newer release any check found;
+  /// hidden until there is one.
   QLabel* checkOutcome() const { return checkOutcome_; }
 
   /// Reads the store and the updater again.

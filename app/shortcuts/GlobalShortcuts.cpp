@@ -3,6 +3,8 @@
 #include "app/shortcuts/ShortcutKeys.h"
 #include "app/shortcuts/ShortcutStore.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPointer>
 
 namespace pondrel {
@@ -22,6 +24,21 @@ std::uint16_t xModifiers(std::uint32_t mask) {
   return modifiers;
 }
 
+/// The action whose combination the key event types; none while a row records, so the row
+/// gets the keys.
+std::optional<ShortcutAction> actionOf(const QKeyEvent& event, const ShortcutStore& store) {
+  if (store.isRecording())
+    return std::nullopt;
+  std::optional<std::uint32_t> code = ShortcutKeys::storedCode(event.nativeVirtualKey(), event.key());
+  if (!code)
+    return std::nullopt;
+  std::uint32_t modifiers = Shortcut::carbonModifiers(event.modifiers());
+  for (const auto& [action, shortcut] : store.shortcuts())
+    if (shortcut.keyCode == *code && shortcut.modifiers == modifiers)
+      return action;
+  return std::nullopt;
+}
+
 }  // namespace
 
 GlobalShortcuts::GlobalShortcuts(ShortcutStore& store, QObject* parent) : QObject(parent), store_(store) {
@@ -30,6 +47,8 @@ GlobalShortcuts::GlobalShortcuts(ShortcutStore& store, QObject* parent) : QObjec
   connect(&store_, &ShortcutStore::shortcutsChanged, this, &GlobalShortcuts::scheduleRegistration);
   connect(&store_, &ShortcutStore::recordingChanged, this, &GlobalShortcuts::scheduleRegistration);
   registerAll();
+  if (QCoreApplication* application = QCoreApplication::instance())
+    application->installEventFilter(this);
 }
 
 GlobalShortcuts::~GlobalShortcuts() { keys_.releaseAll(); }
@@ -68,7 +87,30 @@ void GlobalShortcuts::registerAll() {
 void GlobalShortcuts::fire(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= asked_.size())
     return;
-  ShortcutAction action = asked_[static_cast<std::size_t>(index)];
+  run(asked_[static_cast<std::size_t>(index)]);
+}
+
+bool GlobalShortcuts::eventFilter(QObject* watched, QEvent* event) {
+  QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+    return QObject::eventFilter(watched, event);
+  const auto& key = static_cast<const QKeyEvent&>(*event);
+  std::optional<ShortcutAction> action = actionOf(key, store_);
+  if (!action)
+    return QObject::eventFilter(watched, event);
+  // Claimed before any shortcut of the window can take it, so it arrives as a key press.
+  if (type == QEvent::ShortcutOverride) {
+    event->accept();
+    return true;
+  }
+  // The press reaches the window first and then each widget on the way to the focus; taking
+  // it at the first one runs the action once. A held key's repeats do nothing, as with the grabs.
+  if (!key.isAutoRepeat())
+    run(*action);
+  return true;
+}
+
+void GlobalShortcuts::run(ShortcutAction action) {
   QPointer<GlobalShortcuts> self(this);
   QMetaObject::invokeMethod(this, [self, action] {
     if (self && self->onAction)

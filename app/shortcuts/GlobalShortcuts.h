@@ -17,6 +17,11 @@ class ShortcutStore;
 /// grabbed, so the typed keys reach the row. A combination another application holds is
 /// skipped without a word: the settings still show it, the others still work. Under a
 /// Wayland session only keys that reach XWayland arrive.
+///
+/// While one of our own windows grabs the keyboard (the panel is a popup), the X server gives
+/// every key to that window and the root-window grabs never fire; so a key press that reaches
+/// any of our windows and matches a combination carries out its action too, and goes no
+/// further.
 class GlobalShortcuts final : public QObject, public GlobalShortcutKeys {
   Q_OBJECT
 
@@ -27,10 +32,14 @@ public:
   /// The actions whose combination is grabbed now.
   const std::vector<ShortcutAction>& grabbed() const { return grabbed_; }
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   void scheduleRegistration();
   void registerAll();
   void fire(int index);
+  void run(ShortcutAction action);
 
   ShortcutStore& store_;
   KeyGrabs keys_;

@@ -87,6 +87,15 @@ std::optional<std::uint32_t> keysymOfQtKey(int qtKey) {
   }
 }
 
+std::optional<std::uint32_t> storedCode(std::uint32_t nativeKeysym, int qtKey) {
+  if (nativeKeysym != 0)
+    if (auto code = keyCode(nativeKeysym))
+      return code;
+  if (auto symbol = keysymOfQtKey(qtKey))
+    return keyCode(*symbol);
+  return std::nullopt;
+}
+
 std::optional<std::string> label(std::uint32_t keyCode) {
   const Key* key = byCode(keyCode);
   if (!key)

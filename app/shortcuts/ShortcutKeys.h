@@ -24,6 +24,9 @@ std::optional<std::uint32_t> keyCode(std::uint32_t keysym);
 /// The X key symbol of a Qt key, for key events that carry no native key symbol (synthetic
 /// events, platforms other than X11); none for keys outside the table.
 std::optional<std::uint32_t> keysymOfQtKey(int qtKey);
+/// The stored code of a pressed key: through its X key symbol where the platform gives one
+/// (`nativeKeysym` not 0), else through the Qt key; none for keys outside the table.
+std::optional<std::uint32_t> storedCode(std::uint32_t nativeKeysym, int qtKey);
 /// How a stored key is written: the named keys ("Space", "Esc", "←", "F5", …), else the
 /// key's character upper-cased; none for a key without a usable label (Delete, Forward
 /// Delete, codes outside the table).

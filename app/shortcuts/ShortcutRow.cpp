@@ -42,17 +42,6 @@ bool isModifierKey(int key) {
   }
 }
 
-/// The stored code of the pressed key: through its X key symbol where the platform gives one,
-/// else through the Qt key.
-std::optional<std::uint32_t> storedCode(const QKeyEvent& event) {
-  if (event.nativeVirtualKey() != 0)
-    if (auto code = ShortcutKeys::keyCode(event.nativeVirtualKey()))
-      return code;
-  if (auto keysym = ShortcutKeys::keysymOfQtKey(event.key()))
-    return ShortcutKeys::keyCode(*keysym);
-  return std::nullopt;
-}
-
 }  // namespace
 
 ShortcutRow::ShortcutRow(ShortcutAction action, ShortcutStore& store, WorkspaceActions& workspace, QWidget* parent)
@@ -139,7 +128,7 @@ void ShortcutRow::handle(const QKeyEvent& event) {
   if (event.isAutoRepeat() || isModifierKey(event.key()))
     return;
   Qt::KeyboardModifiers modifiers = event.modifiers() & recordedModifiers;
-  std::optional<std::uint32_t> code = storedCode(event);
+  std::optional<std::uint32_t> code = ShortcutKeys::storedCode(event.nativeVirtualKey(), event.key());
   if (code == ShortcutKeys::escape && modifiers == Qt::NoModifier) {
     stop();
     return;

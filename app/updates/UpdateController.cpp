@@ -3,14 +3,20 @@
 namespace pondrel {
 
 UpdateController::UpdateController(QNetworkAccessManager& network, QUrl feed, std::string appVersion,
-                                   std::function<Date()> clock, QObject* parent)
+                                   std::function<Date()> clock, Defaults& defaults,
+                                   std::chrono::milliseconds feedTimeLimit, QObject* parent)
     : QObject(parent),
       clock_(std::move(clock)),
-      check_(std::make_unique<UpdateFeedCheck>(network, std::move(feed), std::move(appVersion))) {}
+      defaults_(defaults),
+      check_(std::make_unique<UpdateFeedCheck>(network, std::move(feed), std::move(appVersion), feedTimeLimit)) {}
 
 UpdateController::~UpdateController() = default;
 
-void UpdateController::setAutomaticallyChecks(bool on) { automaticallyChecks_ = on; }
+bool UpdateController::automaticallyChecks() const {
+  return defaults_.text(automaticChecksKey).value_or("true") != "false";
+}
+
+void UpdateController::setAutomaticallyChecks(bool on) { defaults_.setFlag(automaticChecksKey, on); }
 
 void UpdateController::checkInBackground() {
   if (check_->isRunning())

@@ -3,10 +3,12 @@
 #include "app/updates/UpdateFeed.h"
 #include "app/updates/UpdateFeedCheck.h"
 #include "core/base/Date.h"
+#include "platform/system/Defaults.h"
 
 #include <QObject>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,12 +24,19 @@ namespace pondrel {
 class UpdateController final : public QObject {
   Q_OBJECT
 public:
+  /// The defaults key of the automatic-check switch, "true" or "false"; absent means on.
+  static constexpr const char* automaticChecksKey = "automaticUpdateChecksEnabled";
+
+  /// `defaults` holds the automatic-check switch and must outlive the controller; the feed's
+  /// time limit is a parameter for tests.
   UpdateController(QNetworkAccessManager& network, QUrl feed, std::string appVersion, std::function<Date()> clock,
+                   Defaults& defaults, std::chrono::milliseconds feedTimeLimit = UpdateFeedCheck::kTimeLimit,
                    QObject* parent = nullptr);
   ~UpdateController() override;
 
-  /// Whether the panel's opening may start a check; on by default.
-  bool automaticallyChecks() const { return automaticallyChecks_; }
+  /// Whether the panel's opening may start a check, as stored; on until the user turns it off.
+  bool automaticallyChecks() const;
+  /// Stores the switch at once, so the next run keeps it.
   void setAutomaticallyChecks(bool on);
 
   bool isChecking() const { return check_->isRunning(); }
@@ -48,8 +57,8 @@ Q_SIGNALS:
 
 private:
   std::function<Date()> clock_;
+  Defaults& defaults_;
   std::unique_ptr<UpdateFeedCheck> check_;
-  bool automaticallyChecks_ = true;
   std::optional<Date> lastCheckDate_;
   std::optional<UpdateRelease> availableUpdate_;
   std::string lastMessage_;

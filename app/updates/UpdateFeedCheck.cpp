@@ -16,8 +16,13 @@ UpdateFeedCheck::Outcome failed(std::string message) {
 
 }  // namespace
 
-UpdateFeedCheck::UpdateFeedCheck(QNetworkAccessManager& network, QUrl feed, std::string appVersion, QObject* parent)
-    : QObject(parent), network_(network), feed_(std::move(feed)), appVersion_(std::move(appVersion)) {}
+UpdateFeedCheck::UpdateFeedCheck(QNetworkAccessManager& network, QUrl feed, std::string appVersion,
+                                 std::chrono::milliseconds timeLimit, QObject* parent)
+    : QObject(parent), network_(network), feed_(std::move(feed)), appVersion_(std::move(appVersion)) {
+  limit_.setSingleShot(true);
+  limit_.setInterval(timeLimit);
+  connect(&limit_, &QTimer::timeout, this, &UpdateFeedCheck::giveUp);
+}
 
 UpdateFeedCheck::~UpdateFeedCheck() { abort(); }
 
@@ -48,9 +53,11 @@ void UpdateFeedCheck::start(std::function<void(const Outcome&)> done) {
     }
   });
   connect(reply_, &QNetworkReply::finished, this, &UpdateFeedCheck::finish);
+  limit_.start();
 }
 
 void UpdateFeedCheck::abort() {
+  limit_.stop();
   if (!reply_)
     return;
   QNetworkReply* reply = reply_;
@@ -66,6 +73,7 @@ void UpdateFeedCheck::finish() {
     return;
   reply_ = nullptr;
   reply->deleteLater();
+  limit_.stop();
 
   Outcome outcome;
   QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -78,7 +86,17 @@ void UpdateFeedCheck::finish() {
     outcome = failed(reply->errorString().toStdString());
   else
     outcome = judge(body.toStdString(), appVersion_);
+  report(outcome);
+}
 
+void UpdateFeedCheck::giveUp() {
+  if (!reply_)
+    return;
+  abort();
+  report({Outcome::Kind::noAnswer, std::nullopt, "No answer from the feed after 30 seconds."});
+}
+
+void UpdateFeedCheck::report(const Outcome& outcome) {
   if (auto done = std::move(done_))
     done(outcome);
 }

@@ -5,8 +5,10 @@
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,15 +17,19 @@ class QNetworkAccessManager;
 
 namespace pondrel {
 
-/// One look at the update feed: downloads it (at most 1 MiB) and compares its newest release
-/// with this program's version. Nothing is ever downloaded beyond the feed. Main thread.
+/// One look at the update feed: downloads it (at most 1 MiB, within 30 seconds) and compares
+/// its newest release with this program's version. Nothing is ever downloaded beyond the
+/// feed. Main thread.
 class UpdateFeedCheck final : public QObject {
   Q_OBJECT
 public:
   static constexpr qint64 kMaxFeedBytes = 1024 * 1024;
+  /// A feed that has not answered by then never will as far as the user can tell.
+  static constexpr std::chrono::milliseconds kTimeLimit{30000};
 
   struct Outcome {
-    enum class Kind { updateFound, noUpdate, failed };
+    /// `noAnswer`: the feed did not answer within the time limit.
+    enum class Kind { updateFound, noUpdate, failed, noAnswer };
     Kind kind = Kind::failed;
     /// The release found (updateFound only).
     std::optional<UpdateRelease> release;
@@ -32,11 +38,13 @@ public:
     bool operator==(const Outcome&) const = default;
   };
 
-  UpdateFeedCheck(QNetworkAccessManager& network, QUrl feed, std::string appVersion, QObject* parent = nullptr);
+  /// The time limit is a parameter for tests.
+  UpdateFeedCheck(QNetworkAccessManager& network, QUrl feed, std::string appVersion,
+                  std::chrono::milliseconds timeLimit = kTimeLimit, QObject* parent = nullptr);
   ~UpdateFeedCheck() override;
 
-  /// Starts the download; `done` is called once, on the main thread, unless `abort()` comes
-  /// first.
+  /// Starts the download; `done` is called once, on the main thread, at the latest when the
+  /// time limit is up, unless `abort()` comes first.
   void start(std::function<void(const Outcome&)> done);
   /// Stops a running check without calling `done`.
   void abort();
@@ -47,12 +55,15 @@ public:
 
 private:
   void finish();
+  void giveUp();
+  void report(const Outcome& outcome);
 
   QNetworkAccessManager& network_;
   QUrl feed_;
   std::string appVersion_;
   QPointer<QNetworkReply> reply_;
   bool tooLarge_ = false;
+  QTimer limit_;
   std::function<void(const Outcome&)> done_;
 };
 

@@ -5,7 +5,6 @@
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
-#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -28,7 +27,7 @@ UpdateFeedProbe::UpdateFeedProbe(UpdateFeedSettings settings, QNetworkAccessMana
 
 int UpdateFeedProbe::run(std::ostream& out) {
   if (!settings_.isConfigured()) {
-    out << "No update feed in this build. Run this from inside an app made by scripts/build-app.sh.\n" << std::flush;
+    out << noFeedLine << "\n" << std::flush;
     return kOther;
   }
   std::optional<QUrl> feed = settings_.feedURL();
@@ -47,25 +46,22 @@ int UpdateFeedProbe::run(std::ostream& out) {
     network = ownNetwork.get();
   }
 
+  // The check ends by itself at the latest when its time limit is up.
   QEventLoop loop;
   std::optional<UpdateFeedCheck::Outcome> outcome;
-  UpdateFeedCheck check(*network, *feed, settings_.appVersion);
+  UpdateFeedCheck check(*network, *feed, settings_.appVersion, answerTimeout_);
   check.start([&](const UpdateFeedCheck::Outcome& answer) {
     outcome = answer;
     loop.quit();
   });
-  QTimer timeout;
-  timeout.setSingleShot(true);
-  QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-  timeout.start(answerTimeout_);
   if (!outcome)
     loop.exec();
-  check.abort();
-
   if (!outcome) {
-    out << "No answer from the feed after 30 seconds.\n" << std::flush;
+    // The application quit under the probe.
+    out << "The check failed: The check was stopped.\n" << std::flush;
     return kOther;
   }
+
   switch (outcome->kind) {
   case UpdateFeedCheck::Outcome::Kind::updateFound:
     out << "Update found: " << oneLine(outcome->release->version) << " at "
@@ -75,6 +71,9 @@ int UpdateFeedProbe::run(std::ostream& out) {
   case UpdateFeedCheck::Outcome::Kind::noUpdate:
     out << "No update: " << oneLine(outcome->message) << "\n" << std::flush;
     return kNoUpdate;
+  case UpdateFeedCheck::Outcome::Kind::noAnswer:
+    out << outcome->message << "\n" << std::flush;
+    return kOther;
   case UpdateFeedCheck::Outcome::Kind::failed:
     break;
   }

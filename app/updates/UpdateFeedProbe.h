@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/updates/UpdateFeedCheck.h"
 #include "app/updates/UpdateFeedSettings.h"
 
 #include <chrono>
@@ -14,7 +15,11 @@ namespace pondrel {
 /// (no feed in this build, an unusable feed address, a failed check, no answer in time).
 class UpdateFeedProbe {
 public:
-  static constexpr std::chrono::milliseconds kAnswerTimeout{30000};
+  static constexpr std::chrono::milliseconds kAnswerTimeout = UpdateFeedCheck::kTimeLimit;
+  /// What a build without a feed answers: the build settings that give it one.
+  static constexpr const char* noFeedLine =
+      "No update feed in this build. Configure the build with -DPONDREL_UPDATE_FEED_URL=<feed address> and "
+      "-DPONDREL_UPDATE_PUBLIC_KEY=<public key> to check one.";
 
   /// `network` may be null: the probe then makes its own. The time-out is a parameter for tests.
   explicit UpdateFeedProbe(UpdateFeedSettings settings, QNetworkAccessManager* network = nullptr,

@@ -200,6 +200,25 @@ TEST_F(ProgramInSessionTest, OfTwelveLinksAtStartTheFirstTenRun) {
   EXPECT_EQ(storedTimer()->minutes, 10);
 }
 
+TEST_F(ProgramInSessionTest, ThePauseHotKeyWorksWhileThePanelIsOpen) {
+  startRunning();
+  auto paused = [&] {
+    std::optional<std::string> text = defaults().text(SettingsStore::settingsKey);
+    AlertSettings settings;
+    return text && fromJson(Json::parse(*text, nullptr, false), settings) && settings.pausedUntil.has_value();
+  };
+  ASSERT_FALSE(paused());
+
+  // A reopen opens the panel, a popup that takes the whole keyboard while it shows.
+  ASSERT_TRUE(roundTrip());
+  ASSERT_TRUE(testing::processEventsUntil([] {
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                         QStringLiteral("--name"), QStringLiteral("^Pondrel panel$")}) == 0;
+  }));
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+p")}), 0);
+  EXPECT_TRUE(testing::processEventsUntil(paused));
+}
+
 TEST_F(ProgramInSessionTest, AJobRunsWithoutTheRunningInstance) {
   QProcess job;
   job.setProcessEnvironment(environment);

@@ -278,6 +278,32 @@ TEST(GeneralTabTest, WithoutAnUpdaterTheUpdatesSectionHoldsOnlyTheVersion) {
   EXPECT_TRUE(tab.checkOutcome()->isVisibleTo(&tab));
 }
 
+TEST(GeneralTabTest, ANewerReleaseFoundByAnyCheckShowsAsALine) {
+  MemoryDefaults defaults;
+  StillLoginItem login;
+  SettingsStore store(defaults, login);
+  ShortcutStore shortcuts(defaults);
+  QuietWorkspace workspace;
+  std::string news;
+  std::function<void()> checkEnded;
+  SettingsUpdates updates;
+  updates.version = "1.4.2";
+  updates.available = [] { return true; };
+  updates.automaticallyChecks = [] { return true; };
+  updates.news = [&news] { return news; };
+  updates.watch = [&checkEnded](QObject*, std::function<void()> changed) { checkEnded = std::move(changed); };
+  GeneralTab tab(store, shortcuts, workspace, updates);
+  tab.show();
+  EXPECT_FALSE(tab.checkOutcome()->isVisibleTo(&tab));
+  ASSERT_TRUE(checkEnded);
+
+  // Found by the panel's check while the window is open.
+  news = "Pondrel 1.5.0 is available.";
+  checkEnded();
+  EXPECT_EQ(tab.checkOutcome()->text(), "Pondrel 1.5.0 is available.");
+  EXPECT_TRUE(tab.checkOutcome()->isVisibleTo(&tab));
+}
+
 TEST(ClaudeTabTest, TheTakeoverSwitchIsDimmedWhileAlertsAreOffAndKeepsItsValue) {
   MemoryDefaults defaults;
   StillLoginItem login;

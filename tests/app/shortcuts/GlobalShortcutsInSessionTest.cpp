@@ -9,13 +9,17 @@
 #include "support/app/EventWaiting.h"
 #include "support/app/Session.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace pondrel {
 namespace {
@@ -143,6 +147,82 @@ TEST(GlobalShortcutsInSession, ChangedCombinationsAreGrabbedOnTheNextTurn) {
   type("ctrl+F5");
   ASSERT_TRUE(keys.settle());
   EXPECT_EQ(keys.count(ShortcutAction::joinNext), 1);
+}
+
+TEST(GlobalShortcutsInSession, AHotKeyWorksWhileOurPopupHoldsTheKeyboard) {
+  PONDREL_REQUIRE_SESSION();
+  HotKeys keys;
+  ASSERT_TRUE(keys.grabbedAll(4));
+  // A popup, as the panel is, takes the whole keyboard: the root-window grabs stay silent.
+  QWidget popup(nullptr, Qt::Popup);
+  popup.resize(240, 120);
+  popup.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+  ASSERT_TRUE(processEventsUntil([&] { return QApplication::activePopupWidget() == &popup; }));
+
+  type("ctrl+alt+super+p");
+  ASSERT_TRUE(keys.settle());
+  EXPECT_EQ(keys.count(ShortcutAction::togglePause), 1);
+  EXPECT_TRUE(popup.isVisible());
+}
+
+/// Counts the key presses that get through to it.
+class KeyTarget final : public QWidget {
+public:
+  int presses = 0;
+
+protected:
+  void keyPressEvent(QKeyEvent*) override { ++presses; }
+};
+
+TEST(GlobalShortcutsInSession, KeysThatReachOurWindowsRunTheMatchingAction) {
+  PONDREL_REQUIRE_SESSION();
+  constexpr Qt::KeyboardModifiers hyper = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+  struct Case {
+    const char* what;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 nativeKeysym;
+    bool repeat;
+    std::optional<ShortcutAction> fired;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"by its key symbol", Qt::Key_P, hyper, 'p', false, ShortcutAction::togglePause, true},
+      {"by the Qt key alone", Qt::Key_J, hyper, 0, false, ShortcutAction::joinNext, true},
+      {"a keypad flag is no modifier", Qt::Key_A, hyper | Qt::KeypadModifier, 'a', false, ShortcutAction::openPanel,
+       true},
+      {"Shift as well", Qt::Key_P, hyper | Qt::ShiftModifier, 'P', false, std::nullopt, false},
+      {"without Super", Qt::Key_P, Qt::ControlModifier | Qt::AltModifier, 'p', false, std::nullopt, false},
+      {"another key", Qt::Key_K, hyper, 'k', false, std::nullopt, false},
+      {"a held key repeating", Qt::Key_P, hyper, 'p', true, std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    HotKeys keys;
+    KeyTarget target;
+    QKeyEvent override(QEvent::ShortcutOverride, c.key, c.modifiers, 0, c.nativeKeysym, 0, QString(), c.repeat);
+    override.ignore();
+    QApplication::sendEvent(&target, &override);
+    EXPECT_EQ(override.isAccepted(), c.taken) << c.what;
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, 0, c.nativeKeysym, 0, QString(), c.repeat);
+    QApplication::sendEvent(&target, &press);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(target.presses, c.taken ? 0 : 1) << c.what;
+    std::vector<ShortcutAction> expected;
+    if (c.fired)
+      expected.push_back(*c.fired);
+    EXPECT_EQ(keys.fired, expected) << c.what;
+  }
+
+  // While a row records, the keys are the row's.
+  HotKeys keys;
+  KeyTarget target;
+  keys.store.setRecording(true);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_P, hyper, 0, 'p', 0);
+  QApplication::sendEvent(&target, &press);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(target.presses, 1);
+  EXPECT_TRUE(keys.fired.empty());
 }
 
 }  // namespace

@@ -103,7 +103,9 @@ TEST_F(UpdateFeedProbeTest, aBuildWithoutItsVersionPrintsAQuestionMark) {
 }
 
 TEST(UpdateFeedProbeSettingsTest, aBuildWithoutFeedOrKeyNeverAsks) {
-  const std::string line = "No update feed in this build. Run this from inside an app made by scripts/build-app.sh.\n";
+  const std::string line =
+      "No update feed in this build. Configure the build with -DPONDREL_UPDATE_FEED_URL=<feed address> and "
+      "-DPONDREL_UPDATE_PUBLIC_KEY=<public key> to check one.\n";
   for (UpdateFeedSettings settings : {UpdateFeedSettings{"", "", "1.0.0"}, UpdateFeedSettings{"https://a/feed", "", "1.0"},
                                       UpdateFeedSettings{"", "key", "1.0"}}) {
     ProbeResult result = probe(settings);
