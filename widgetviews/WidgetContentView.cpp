@@ -149,7 +149,7 @@ void WidgetContentView::buildMeetings(Date now) {
                          3 - lineHeight(12, QFont::Medium) - footerHeight;
   addText(lines, "title", meeting.title, titleStyle);
   WidgetText::Style countdownStyle = textStyle(26, QFont::ExtraBold, colors_.accent, 1, 0.6);
-  countdownStyle.tabularDigits = true;
+  countdownStyle.counter = true;
   countdown_ = addText(lines, "countdown", countdown(meeting, display_.isNow, now), countdownStyle);
   std::string timeLine = display_.isNow ? L10n::format("Until %@", {shortTime(meeting.end)}) : when(meeting.start, now, context_);
   addText(lines, "timeLine", timeLine, textStyle(12, QFont::Medium, colors_.dim));

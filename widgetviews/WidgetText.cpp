@@ -45,13 +45,13 @@ void WidgetText::setText(QString text) {
 }
 
 double WidgetText::widthOf(const QString& line, const QFont& font) const {
-  if (style_.tabularDigits)
-    return Fonts::tabularWidth(line, font);
+  if (style_.counter)
+    return Fonts::counterWidth(line, font);
   return QFontMetricsF(font).horizontalAdvance(line);
 }
 
 QStringList WidgetText::wrap(const QFont& font, int width) const {
-  if (style_.maxLines <= 1 || style_.tabularDigits)
+  if (style_.maxLines <= 1 || style_.counter)
     return {text_};
   QTextLayout layout(text_, font);
   QTextOption option;
@@ -112,12 +112,8 @@ void WidgetText::paintEvent(QPaintEvent*) {
   QFontMetricsF metrics(shown.font);
   double y = 0;
   for (const QString& line : shown.lines) {
-    if (style_.tabularDigits) {
-      Fonts::drawTabular(painter, QPointF(0, y), line, shown.font);
-    } else {
-      painter.setFont(shown.font);
-      painter.drawText(QPointF(0, y + metrics.ascent()), line);
-    }
+    painter.setFont(shown.font);
+    painter.drawText(QPointF(0, y + metrics.ascent()), line);
     y += lineHeight(shown.font);
   }
 }

@@ -21,8 +21,10 @@ public:
     QColor color;
     int maxLines = 1;
     double minimumScale = 1.0;
-    /// Digits in cells of one width, so a running countdown keeps its size.
-    bool tabularDigits = false;
+    /// A ticking counter: it is measured, and so shrinks, as its widest rendering (the same
+    /// pattern in the widest digits), so its size holds as it ticks. Its digits keep the
+    /// face's own widths.
+    bool counter = false;
     /// The most height the lines may take (0: no limit); the text shrinks to stay inside.
     int maxHeight = 0;
   };
