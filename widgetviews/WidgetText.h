@@ -27,6 +27,10 @@ public:
     bool counter = false;
     /// The most height the lines may take (0: no limit); the text shrinks to stay inside.
     int maxHeight = 0;
+    /// The height of a line where it is less than the font's (0: the font's own). The font's
+    /// descent stays below the baseline; what gives way is the room the rounded face keeps
+    /// above its capitals for accents.
+    int lineHeight = 0;
   };
 
   WidgetText(QString text, Style style, QWidget* parent = nullptr);
@@ -55,6 +59,8 @@ protected:
 
 private:
   double widthOf(const QString& line, const QFont& font) const;
+  /// The height of one line in `font`, the style's shrunk with the font.
+  int lineHeight(const QFont& font) const;
   QStringList wrap(const QFont& font, int width) const;
 
   QString text_;
