@@ -23,6 +23,17 @@ namespace {
 
 /// How many later meetings the medium size lists.
 constexpr std::size_t kLaterShown = 3;
+// Line heights tighter than the rounded face's own, which keeps room above its capitals for
+// accents: with them the later list's three rows and its count line fit the face. A kicker
+// is capitals only, a row's time line digits, capitals and a comma; a row's title keeps the
+// accents' room.
+constexpr int kKickerLine = 12;
+constexpr int kLaterTitleLine = 15;
+constexpr int kLaterWhenLine = 12;
+constexpr int kMoreLine = 13;
+/// The later list's spacing between rows, and the height of a row's calendar bar.
+constexpr int kLaterSpacing = 7;
+constexpr int kLaterBarHeight = 28;
 /// Within this many seconds of the start the countdown is a running timer.
 constexpr double kTimerSeconds = 3600;
 
@@ -36,15 +47,21 @@ WidgetText* addText(QBoxLayout* layout, const char* name, const std::string& tex
 }
 
 WidgetText::Style textStyle(double size, QFont::Weight weight, const QColor& color, int maxLines = 1,
-                        double minimumScale = 1.0) {
+                            double minimumScale = 1.0) {
   return {Fonts::rounded(size, weight), color, maxLines, minimumScale, false};
+}
+
+WidgetText::Style tightStyle(double size, QFont::Weight weight, const QColor& color, int lineHeight) {
+  WidgetText::Style style = textStyle(size, weight, color);
+  style.lineHeight = lineHeight;
+  return style;
 }
 
 /// The coloured bar in front of a later meeting.
 class CalendarBar : public QWidget {
 public:
   explicit CalendarBar(QColor color) : color_(std::move(color)) {
-    setFixedSize(3, 28);
+    setFixedSize(3, kLaterBarHeight);
     setObjectName(QStringLiteral("laterBar"));
   }
   QColor color() const { return color_; }
@@ -74,16 +91,15 @@ int lineHeight(double size, QFont::Weight weight) {
   return static_cast<int>(std::ceil(QFontMetricsF(Fonts::rounded(size, weight)).height()));
 }
 
-/// How many later meetings the medium size lists: three when they fit, but with a count line
-/// under them the rounded face's taller lines leave room for two only, and a row cut off at
-/// the bottom would hide more than the count does.
+/// How many later meetings the medium size lists: three, unless the rows and the count line
+/// under them would not fit the face; a row cut off at the bottom would hide more than the
+/// count does.
 std::size_t laterRowsShown(std::size_t count) {
   const int height = WidgetContentView::contentHeight(WidgetSize::medium);
-  const int row = std::max(28, lineHeight(12, QFont::DemiBold) + 1 + lineHeight(11, QFont::Normal));
-  const int kicker = lineHeight(10, QFont::Bold);
-  const int countLine = 7 + lineHeight(11, QFont::Normal);
+  const int row = std::max(kLaterBarHeight, kLaterTitleLine + 1 + kLaterWhenLine);
+  const int countLine = kLaterSpacing + kMoreLine;
   auto needed = [&](std::size_t rows, bool withCount) {
-    return kicker + static_cast<int>(rows) * (7 + row) + (withCount ? countLine : 0);
+    return kKickerLine + static_cast<int>(rows) * (kLaterSpacing + row) + (withCount ? countLine : 0);
   };
   std::size_t shown = std::min(count, kLaterShown);
   while (shown > 1 && needed(shown, count > shown) > height)
@@ -119,7 +135,7 @@ WidgetContentView::WidgetContentView(WidgetDisplay display, const WidgetSnapshot
 
 void WidgetContentView::buildMessage(const std::string& title, const std::string& detail) {
   QVBoxLayout* layout = column(this, 6);
-  addText(layout, "kicker", L10n::text("PONDREL"), textStyle(10, QFont::Bold, colors_.highlight));
+  addText(layout, "kicker", L10n::text("PONDREL"), tightStyle(10, QFont::Bold, colors_.highlight, kKickerLine));
   addText(layout, "messageTitle", title, textStyle(17, QFont::Bold, colors_.text, 2, 0.85));
   addText(layout, "messageDetail", detail, textStyle(12, QFont::Normal, colors_.dim, 4));
   layout->addStretch(1);
@@ -134,7 +150,8 @@ void WidgetContentView::buildMeetings(Date now) {
   auto* headline = new QWidget;
   headline->setObjectName(QStringLiteral("headline"));
   QVBoxLayout* lines = column(headline, 3);
-  addText(lines, "kicker", L10n::text(display_.isNow ? "NOW" : "NEXT"), textStyle(10, QFont::Bold, colors_.highlight));
+  addText(lines, "kicker", L10n::text(display_.isNow ? "NOW" : "NEXT"),
+          tightStyle(10, QFont::Bold, colors_.highlight, kKickerLine));
   // In the small face a two-line title beside the join button is a few pixels too tall, so
   // the title gets the height the other rows leave and shrinks into it.
   const bool showsJoin = display_.canJoin && meeting.joinService.has_value();
@@ -145,11 +162,11 @@ void WidgetContentView::buildMeetings(Date now) {
   else if (showsFooter)
     footerHeight = 3 + lineHeight(11, QFont::Medium);
   WidgetText::Style titleStyle = textStyle(16, QFont::Bold, colors_.text, 2, 0.85);
-  titleStyle.maxHeight = contentHeight(size_) - lineHeight(10, QFont::Bold) - 3 - 3 - lineHeight(26, QFont::ExtraBold) -
+  titleStyle.maxHeight = contentHeight(size_) - kKickerLine - 3 - 3 - lineHeight(26, QFont::ExtraBold) -
                          3 - lineHeight(12, QFont::Medium) - footerHeight;
   addText(lines, "title", meeting.title, titleStyle);
   WidgetText::Style countdownStyle = textStyle(26, QFont::ExtraBold, colors_.accent, 1, 0.6);
-  countdownStyle.tabularDigits = true;
+  countdownStyle.counter = true;
   countdown_ = addText(lines, "countdown", countdown(meeting, display_.isNow, now), countdownStyle);
   std::string timeLine = display_.isNow ? L10n::format("Until %@", {shortTime(meeting.end)}) : when(meeting.start, now, context_);
   addText(lines, "timeLine", timeLine, textStyle(12, QFont::Medium, colors_.dim));
@@ -174,8 +191,8 @@ void WidgetContentView::buildMeetings(Date now) {
     return;
   auto* later = new QWidget;
   later->setObjectName(QStringLiteral("later"));
-  QVBoxLayout* list = column(later, 7);
-  addText(list, "laterKicker", L10n::text("LATER"), textStyle(10, QFont::Bold, colors_.highlight));
+  QVBoxLayout* list = column(later, kLaterSpacing);
+  addText(list, "laterKicker", L10n::text("LATER"), tightStyle(10, QFont::Bold, colors_.highlight, kKickerLine));
   if (display_.later.empty())
     addText(list, "nothingLater", L10n::text("Nothing after this."), textStyle(12, QFont::Normal, colors_.dim, 2));
   std::size_t shown = laterRowsShown(display_.later.size());
@@ -185,17 +202,18 @@ void WidgetContentView::buildMeetings(Date now) {
     entry->setAccessibleName(qs(next.title + ", " + when(next.start, now, context_)));
     auto* entryRow = new QHBoxLayout(entry);
     entryRow->setContentsMargins(0, 0, 0, 0);
-    entryRow->setSpacing(7);
+    entryRow->setSpacing(kLaterSpacing);
     entryRow->addWidget(new CalendarBar(widgetColor(next.colorHex.value_or(""), colors_.accent)), 0, Qt::AlignTop);
     QVBoxLayout* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    addText(texts, "laterTitle", next.title, textStyle(12, QFont::DemiBold, colors_.text));
-    addText(texts, "laterWhen", when(next.start, now, context_), textStyle(11, QFont::Normal, colors_.dim));
+    addText(texts, "laterTitle", next.title, tightStyle(12, QFont::DemiBold, colors_.text, kLaterTitleLine));
+    addText(texts, "laterWhen", when(next.start, now, context_),
+            tightStyle(11, QFont::Normal, colors_.dim, kLaterWhenLine));
     entryRow->addLayout(texts, 1);
     list->addWidget(entry);
   }
   if (long long extra = static_cast<long long>(display_.later.size() - shown); extra > 0)
-    addText(list, "more", L10n::format("and %lld more", {extra}), textStyle(11, QFont::Normal, colors_.dim));
+    addText(list, "more", L10n::format("and %lld more", {extra}), tightStyle(11, QFont::Normal, colors_.dim, kMoreLine));
   list->addStretch(1);
   row->addWidget(later, 1);
 }

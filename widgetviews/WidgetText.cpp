@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pondrel {
@@ -21,7 +22,7 @@ QFont scaled(const QFont& font, double scale) {
   return result;
 }
 
-int lineHeight(const QFont& font) { return static_cast<int>(std::ceil(QFontMetricsF(font).height())); }
+int fontLineHeight(const QFont& font) { return static_cast<int>(std::ceil(QFontMetricsF(font).height())); }
 
 }  // namespace
 
@@ -44,14 +45,22 @@ void WidgetText::setText(QString text) {
   update();
 }
 
+int WidgetText::lineHeight(const QFont& font) const {
+  int own = fontLineHeight(font);
+  if (style_.lineHeight <= 0)
+    return own;
+  double scale = font.pointSizeF() / style_.font.pointSizeF();
+  return std::min(own, static_cast<int>(std::ceil(style_.lineHeight * scale)));
+}
+
 double WidgetText::widthOf(const QString& line, const QFont& font) const {
-  if (style_.tabularDigits)
-    return Fonts::tabularWidth(line, font);
+  if (style_.counter)
+    return Fonts::counterWidth(line, font);
   return QFontMetricsF(font).horizontalAdvance(line);
 }
 
 QStringList WidgetText::wrap(const QFont& font, int width) const {
-  if (style_.maxLines <= 1 || style_.tabularDigits)
+  if (style_.maxLines <= 1 || style_.counter)
     return {text_};
   QTextLayout layout(text_, font);
   QTextOption option;
@@ -111,14 +120,12 @@ void WidgetText::paintEvent(QPaintEvent*) {
   Fit shown = fit(width());
   QFontMetricsF metrics(shown.font);
   double y = 0;
-  for (const QString& line : shown.lines) {
-    if (style_.tabularDigits) {
-      Fonts::drawTabular(painter, QPointF(0, y), line, shown.font);
-    } else {
-      painter.setFont(shown.font);
-      painter.drawText(QPointF(0, y + metrics.ascent()), line);
-    }
-    y += lineHeight(shown.font);
+  int line = lineHeight(shown.font);
+  double baseline = std::min(metrics.ascent(), line - metrics.descent());
+  painter.setFont(shown.font);
+  for (const QString& shownLine : shown.lines) {
+    painter.drawText(QPointF(0, y + baseline), shownLine);
+    y += line;
   }
 }
 

@@ -21,10 +21,16 @@ public:
     QColor color;
     int maxLines = 1;
     double minimumScale = 1.0;
-    /// Digits in cells of one width, so a running countdown keeps its size.
-    bool tabularDigits = false;
+    /// A ticking counter: it is measured, and so shrinks, as its widest rendering (the same
+    /// pattern in the widest digits), so its size holds as it ticks. Its digits keep the
+    /// face's own widths.
+    bool counter = false;
     /// The most height the lines may take (0: no limit); the text shrinks to stay inside.
     int maxHeight = 0;
+    /// The height of a line where it is less than the font's (0: the font's own). The font's
+    /// descent stays below the baseline; what gives way is the room the rounded face keeps
+    /// above its capitals for accents.
+    int lineHeight = 0;
   };
 
   WidgetText(QString text, Style style, QWidget* parent = nullptr);
@@ -53,6 +59,8 @@ protected:
 
 private:
   double widthOf(const QString& line, const QFont& font) const;
+  /// The height of one line in `font`, the style's shrunk with the font.
+  int lineHeight(const QFont& font) const;
   QStringList wrap(const QFont& font, int width) const;
 
   QString text_;

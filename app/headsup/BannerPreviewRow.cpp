@@ -43,7 +43,8 @@ void BannerPreviewRow::paintEvent(QPaintEvent*) {
   double baseline = std::max(timeMetrics.ascent(), titleMetrics.ascent());
 
   painter.setPen(Theme::text());
-  Fonts::drawTabular(painter, QPointF(0, baseline - timeMetrics.ascent()), time_, time);
+  painter.setFont(time);
+  painter.drawText(QPointF(0, baseline), time_);
 
   painter.setPen(Theme::dimmedWhite(0.70));
   painter.setFont(titleFont());

@@ -185,7 +185,7 @@ QWidget* BannerView::buildTextColumn() {
   subtitle_ = new WrappedText(q(subtitle(context_.now())),
                               {.font = alertFont(kSecondLineSize, QFont::Normal, scale_),
                                .color = [] { return Theme::dimmedWhite(0.70); },
-                               .tabularDigits = true,
+                               .counter = true,
                                .centredVertically = false},
                               column);
   layout->addWidget(subtitle_);

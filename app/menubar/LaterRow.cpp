@@ -172,8 +172,7 @@ LaterRow::LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted,
                           {.font = Fonts::rounded(11.5),
                            .color = [] { return Theme::dimmedWhite(0.7); },
                            .wrap = WrappedText::Wrap::none,
-                           .minimumScale = 0.85,
-                           .tabularDigits = true},
+                           .minimumScale = 0.85},
                           this);
   column->addWidget(when_);
   row->addLayout(column, 1);

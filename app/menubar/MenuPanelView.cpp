@@ -25,6 +25,7 @@
 #include "core/model/QuickTimer.h"
 #include "core/planning/DoubleBooking.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QRadialGradient>
@@ -125,7 +126,7 @@ public:
       : QWidget(parent), text_(q(L10n::format("%lld", {count}))) {
     setAccessibleName(q(L10n::format("%lld waiting", {count})));
     QFont font = Fonts::rounded(11, QFont::Bold);
-    setFixedSize(static_cast<int>(std::ceil(Fonts::tabularWidth(text_, font) + 14)),
+    setFixedSize(static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text_) + 14)),
                  static_cast<int>(std::ceil(QFontMetricsF(font).height() + 4)));
   }
   const QString& text() const { return text_; }
@@ -139,7 +140,8 @@ protected:
     painter.drawPath(Painting::capsule(rect()));
     QFont font = Fonts::rounded(11, QFont::Bold);
     painter.setPen(Theme::onAccent());
-    Fonts::drawTabular(painter, QPointF(7, 2), text_, font);
+    painter.setFont(font);
+    painter.drawText(QPointF(7, 2 + QFontMetricsF(font).ascent()), text_);
   }
 
 private:
@@ -643,7 +645,7 @@ QWidget* MenuPanelView::timerControl() {
     return localized("Timer: time's up");
   };
   timerText_ = new WrappedText(
-      remaining(), {.font = Fonts::rounded(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none, .tabularDigits = true},
+      remaining(), {.font = Fonts::rounded(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none, .counter = true},
       block);
   layout->addWidget(timerText_, 1);
   auto* cancel = new Chip(localized("Cancel"), false, localized("Cancel timer"), [this] { send(MenuBarAction::cancelTimer()); }, block);

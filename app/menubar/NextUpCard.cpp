@@ -79,7 +79,7 @@ NextUpCard::NextUpCard(MeetingEvent event, bool muted, FormatContext context, st
        .color = {},
        .wrap = WrappedText::Wrap::none,
        .minimumScale = 0.6,
-       .tabularDigits = true,
+       .counter = true,
        .brush = [](const QRectF& box) { return Painting::verticalGradient(box, Theme::highlight(), Theme::accent()); }},
       this);
   countdown_->setAccessibleName(q(L10n::text("Time until start")));

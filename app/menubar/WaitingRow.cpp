@@ -132,7 +132,7 @@ WaitingRow::WaitingRow(AttentionAlert alert, FormatContext context, std::functio
                             {.font = Fonts::rounded(11.5),
                              .color = [] { return Theme::dimmedWhite(0.7); },
                              .wrap = WrappedText::Wrap::none,
-                             .tabularDigits = true},
+                             .counter = true},
                             open_);
   column->addWidget(detail_);
   label->addLayout(column, 1);

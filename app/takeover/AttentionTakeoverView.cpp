@@ -64,7 +64,7 @@ void AttentionTakeoverView::build(int moreWaiting, const AlertSettings& settings
                                                               .color = [] { return Theme::accent(); },
                                                               .maxLines = 1,
                                                               .alignment = Qt::AlignHCenter,
-                                                              .tabularDigits = true});
+                                                              .counter = true});
   column()->add(waiting_);
   ticker_ = new QTimer(this);
   ticker_->setInterval(kWaitingTickMilliseconds);

@@ -148,7 +148,7 @@ void MeetingTakeoverView::build(const AlertSettings& settings) {
                                            .color = [] { return Theme::accent(); },
                                            .maxLines = 1,
                                            .alignment = Qt::AlignHCenter,
-                                           .tabularDigits = true});
+                                           .counter = true});
   column()->add(countdown_);
   QWidget* details = buildDetails();
   column()->add(details);

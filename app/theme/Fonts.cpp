@@ -3,12 +3,8 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QPainter>
-#include <QTextCharFormat>
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
 
 namespace pondrel::Fonts {
 
@@ -64,96 +60,27 @@ QFont symbols(double size) { return sized(kSymbolsFamily, size, QFont::Normal); 
 
 double designSize(const QFont& font) { return font.pointSizeF() / kPointsPerPixel; }
 
-namespace {
-
-/// The font without any letter spacing, as the digits' own advances are measured.
-QFont unspaced(const QFont& font) {
-  QFont plain = font;
-  plain.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-  return plain;
-}
-
-double baseSpacing(const QFont& font) {
-  return font.letterSpacingType() == QFont::AbsoluteSpacing ? font.letterSpacing() : 0.0;
-}
-
-/// Text advances are kept in 64ths of a pixel: slack split in those units adds up exactly.
-long long sixtyFourths(double pixels) { return std::llround(pixels * 64); }
-
-long long digitCell(const QFontMetricsF& metrics) {
-  long long widest = 0;
-  for (char digit = '0'; digit <= '9'; ++digit)
-    widest = std::max(widest, sixtyFourths(metrics.horizontalAdvance(QChar(digit))));
+QChar widestDigit(const QFont& font) {
+  QFontMetricsF metrics(font);
+  QChar widest = u'0';
+  for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+    if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
+      widest = QChar(digit);
   return widest;
 }
 
-}  // namespace
-
-double digitCellWidth(const QFont& font) { return static_cast<double>(digitCell(QFontMetricsF(unspaced(font)))) / 64; }
-
-QList<QTextLayout::FormatRange> tabularDigitFormats(const QString& text, const QFont& font) {
-  QFontMetricsF metrics(unspaced(font));
-  long long cell = digitCell(metrics);
-  double base = baseSpacing(font);
-  // The extra advance after each character: a digit's slack is split around it.
-  std::vector<long long> extra(static_cast<std::size_t>(text.size()), 0);
-  std::vector<bool> formatted(static_cast<std::size_t>(text.size()), false);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    QChar c = text[i];
-    if (c < u'0' || c > u'9')
-      continue;
-    long long slack = cell - sixtyFourths(metrics.horizontalAdvance(c));
-    auto at = static_cast<std::size_t>(i);
-    formatted[at] = true;
-    if (i > 0) {
-      extra[at - 1] += slack / 2;
-      extra[at] += slack - slack / 2;
-      formatted[at - 1] = true;
-    } else {
-      // Nothing comes before: the first digit takes its whole cell after it.
-      extra[at] += slack;
-    }
-  }
-  QList<QTextLayout::FormatRange> formats;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    auto at = static_cast<std::size_t>(i);
-    if (!formatted[at])
-      continue;
-    QFont spaced = font;
-    spaced.setKerning(false);
-    spaced.setLetterSpacing(QFont::AbsoluteSpacing, base + static_cast<double>(extra[at]) / 64);
-    QTextCharFormat format;
-    format.setFont(spaced);
-    formats.append({static_cast<int>(i), 1, format});
-  }
-  return formats;
+QString widestRendering(const QString& text, const QFont& font) {
+  QString widest = text;
+  QChar digit = widestDigit(font);
+  for (QChar& c : widest)
+    if (c >= u'0' && c <= u'9')
+      c = digit;
+  return widest;
 }
 
-namespace {
-
-void layOut(QTextLayout& layout, const QString& text, const QFont& font) {
-  layout.setText(text);
-  layout.setFont(font);
-  layout.setFormats(tabularDigitFormats(text, font));
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  if (line.isValid())
-    line.setLineWidth(1e6);
-  layout.endLayout();
-}
-
-}  // namespace
-
-double tabularWidth(const QString& text, const QFont& font) {
-  QTextLayout layout;
-  layOut(layout, text, font);
-  return layout.lineCount() ? layout.lineAt(0).naturalTextWidth() : 0.0;
-}
-
-void drawTabular(QPainter& painter, QPointF topLeft, const QString& text, const QFont& font) {
-  QTextLayout layout;
-  layOut(layout, text, font);
-  layout.draw(&painter, topLeft);
+double counterWidth(const QString& text, const QFont& font) {
+  QFontMetricsF metrics(font);
+  return std::max(metrics.horizontalAdvance(widestRendering(text, font)), metrics.horizontalAdvance(text));
 }
 
 }  // namespace pondrel::Fonts

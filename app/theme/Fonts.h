@@ -2,11 +2,6 @@
 
 #include <QFont>
 #include <QString>
-#include <QTextLayout>
-
-#include <QList>
-
-class QPainter;
 
 /// The fonts of every surface, all from Debian packages: Dosis (fonts-dosis), a rounded sans
 /// with weights up to extra bold, for the alert surfaces and the panel's controls; Inter
@@ -35,20 +30,19 @@ QFont symbols(double size);
 /// The design size (logical pixels) of a font made here.
 double designSize(const QFont& font);
 
-/// Character formats that give every digit of `text` a cell as wide as the widest digit of
-/// `font`, the digit centred in it, so a live counter keeps its width and stays in the face
-/// of its words. Qt has no switch for a font's own tabular figures, so the cell is made with
-/// letter spacing: half the digit's slack after the character before it, half after the
-/// digit. The digits and the characters before them are never kerned, whichever digits
-/// they are.
-QList<QTextLayout::FormatRange> tabularDigitFormats(const QString& text, const QFont& font);
+// Digits are set in the face's own widths: Dosis has no tabular figures, and its "1" is
+// half as wide as its "0", so a digit centred in a cell of the widest digit stands apart
+// from its neighbours. A ticking counter keeps its place instead by reserving the width
+// of its widest rendering.
 
-/// The width of the widest digit of `font`: the cell of each digit.
-double digitCellWidth(const QFont& font);
-/// Width of `text` drawn with tabular digits.
-double tabularWidth(const QString& text, const QFont& font);
-/// Draws `text` on one line with tabular digits, its top-left corner at `topLeft`.
-void drawTabular(QPainter& painter, QPointF topLeft, const QString& text, const QFont& font);
+/// The digit of `font` with the largest advance.
+QChar widestDigit(const QFont& font);
+/// `text` with each of its digits replaced by the widest digit of `font`: the widest
+/// rendering of a counter that shows the same pattern.
+QString widestRendering(const QString& text, const QFont& font);
+/// The width a ticking counter showing `text` reserves: that of its widest rendering, or
+/// of `text` itself where the face's kerning makes it wider still.
+double counterWidth(const QString& text, const QFont& font);
 
 }  // namespace pondrel::Fonts
 

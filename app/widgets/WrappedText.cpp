@@ -33,6 +33,11 @@ QString withLineSeparators(QString text) {
   return text;
 }
 
+/// The text of one laid-out line, without the space it breaks at.
+QString lineText(const QTextLayout& layout, const QTextLine& line) {
+  return layout.text().mid(line.textStart(), line.textLength()).trimmed();
+}
+
 }  // namespace
 
 WrappedText::WrappedText(QString text, Style style, QWidget* parent)
@@ -88,19 +93,36 @@ double WrappedText::naturalWidth(const QFont& font) const {
   // A text with line breaks is as wide as its widest line.
   double widest = 0;
   for (const QString& line : withLineSeparators(text_).split(QChar::LineSeparator))
-    widest = std::max(widest, style_.tabularDigits ? Fonts::tabularWidth(line, font)
-                                                   : QFontMetricsF(font).horizontalAdvance(line));
+    widest = std::max(widest, measuredWidth(line, font));
   return widest;
+}
+
+double WrappedText::measuredWidth(const QString& line, const QFont& font) const {
+  if (style_.counter)
+    return Fonts::counterWidth(line, font);
+  return QFontMetricsF(font).horizontalAdvance(line);
+}
+
+double WrappedText::counterIndent(const QString& line, const QFont& font, double width) const {
+  if (!style_.counter)
+    return 0;
+  double room = width - Fonts::counterWidth(line, font);
+  if (room <= 0)
+    return 0;
+  if (style_.alignment & Qt::AlignHCenter)
+    return room / 2;
+  if (style_.alignment & Qt::AlignRight)
+    return room;
+  return 0;
 }
 
 int WrappedText::layOut(QTextLayout& layout, const QString& text, const QFont& font, double width, int maxLines) const {
   layout.setText(withLineSeparators(text));
   layout.setFont(font);
-  QTextOption option(style_.alignment);
+  // A counter places itself by its reserved width, so the layout sets it from the left.
+  QTextOption option(style_.counter ? Qt::AlignLeft : style_.alignment);
   option.setWrapMode(style_.wrap == Wrap::words ? QTextOption::WordWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
-  if (style_.tabularDigits)
-    layout.setFormats(Fonts::tabularDigitFormats(text, font));
   double lineGap = spacing();
   layout.beginLayout();
   double y = 0;
@@ -110,7 +132,7 @@ int WrappedText::layOut(QTextLayout& layout, const QString& text, const QFont& f
     if (!line.isValid())
       break;
     line.setLineWidth(width);
-    line.setPosition(QPointF(0, y));
+    line.setPosition(QPointF(counterIndent(lineText(layout, line), font, width), y));
     y += line.height() + lineGap;
     ++lines;
   }
@@ -166,9 +188,12 @@ WrappedText::Fitted WrappedText::fitLines(int width, int heightLimit) const {
     if (heightLimit > 0 && heightOf(probe, std::min(lines, style_.maxLines > 0 ? style_.maxLines : lines)) > heightLimit)
       return false;
     // A single word wider than the line counts as not fitting when it has to break.
-    for (int i = 0; i < probe.lineCount(); ++i)
-      if (probe.lineAt(i).naturalTextWidth() > w + 0.5)
+    for (int i = 0; i < probe.lineCount(); ++i) {
+      QTextLine line = probe.lineAt(i);
+      double width = style_.counter ? measuredWidth(lineText(probe, line), probe.font()) : line.naturalTextWidth();
+      if (width > w + 0.5)
         return false;
+    }
     return true;
   };
 
@@ -275,11 +300,9 @@ void WrappedText::paintOneLine(QPainter& painter, const Fitted& fit) {
   painter.setFont(font);
   QFontMetricsF metrics(font);
   double top = (box.height() - metrics.height()) / 2;
-  if (style_.tabularDigits && naturalWidth(font) <= box.width()) {
-    Fonts::drawTabular(painter, QPointF(0, top), text_, font);
-    return;
-  }
-  painter.drawText(QRectF(0, top, box.width(), metrics.height()), Qt::AlignLeft | Qt::TextSingleLine, fit.visibleText);
+  double indent = counterIndent(fit.visibleText, font, box.width());
+  painter.drawText(QRectF(indent, top, box.width() - indent, metrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
+                   fit.visibleText);
 }
 
 }  // namespace pondrel

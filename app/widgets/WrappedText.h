@@ -46,8 +46,11 @@ public:
     double letterSpacing = 0;
     /// Extra space between lines, in logical pixels.
     double lineSpacing = 0;
-    /// Digits of equal width, so a live counter keeps its width.
-    bool tabularDigits = false;
+    /// A ticking counter: it asks for the width of its widest rendering (the same pattern in
+    /// the widest digits), shrinks as that rendering would, and is set at the leading edge
+    /// of that width, so nothing around it moves as it ticks. Other texts set their digits
+    /// with the face's own spacing.
+    bool counter = false;
     /// Paints the glyphs of a one-line text with this brush over the text's box instead of
     /// `color`.
     std::function<QBrush(const QRectF&)> brush = {};
@@ -107,6 +110,11 @@ private:
   Fitted fitOneLine(int width) const;
   Fitted fitLines(int width, int heightLimit) const;
   double naturalWidth(const QFont& font) const;
+  /// The width `line` takes when measured for fitting: a counter's reserved width.
+  double measuredWidth(const QString& line, const QFont& font) const;
+  /// Where a line starts in a box `width` wide: a counter's reserved width is placed by the
+  /// alignment and the line set at its leading edge.
+  double counterIndent(const QString& line, const QFont& font, double width) const;
   double lineHeight() const;
   void paintOneLine(QPainter& painter, const Fitted& fit);
 

@@ -138,17 +138,59 @@ TEST(WidgetContentViewTest, SmallShowsTheHeadlineOnlyAndMediumThreeLaterWithACou
   EXPECT_TRUE(three.texts("more").isEmpty());
   EXPECT_TRUE(three.texts("footer").isEmpty());
 
-  // Three rows and a count line are taller than the face: two rows stay whole and the count
-  // takes the rest.
+  // Three rows and the count of the rest, all whole inside the face.
   Face five(meetingsDisplay(item("a", "Weekly sync", kNow + 2520), false, false, 5), WidgetSize::medium);
-  EXPECT_EQ(five.texts("laterTitle"), (QStringList{QStringLiteral("Later 0"), QStringLiteral("Later 1")}));
+  EXPECT_EQ(five.texts("laterTitle"),
+            (QStringList{QStringLiteral("Later 0"), QStringLiteral("Later 1"), QStringLiteral("Later 2")}));
   EXPECT_EQ(five.texts("laterWhen").first(), QStringLiteral("11:00 AM"));
-  EXPECT_EQ(five.texts("more"), QStringList{QStringLiteral("and 3 more")});
+  EXPECT_EQ(five.texts("more"), QStringList{QStringLiteral("and 2 more")});
   expectNothingClippedOrCut(five, QStringLiteral("widget-medium-five-later.png"));
 
   Face none(meetingsDisplay(item("a", "Weekly sync", kNow + 2520), false, false, 0), WidgetSize::medium);
   EXPECT_EQ(none.texts("laterKicker"), QStringList{QStringLiteral("LATER")});
   EXPECT_EQ(none.texts("nothingLater"), QStringList{QStringLiteral("Nothing after this.")});
+}
+
+/// The rows with ink, top to bottom: how tall the drawn glyphs are.
+int inkHeight(const QImage& image) {
+  int top = -1;
+  int bottom = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y).alpha() > 0) {
+        top = top < 0 ? y : top;
+        bottom = y;
+        break;
+      }
+  return top < 0 ? 0 : bottom - top + 1;
+}
+
+TEST(WidgetContentViewTest, TightLinesKeepEveryGlyphWhole) {
+  // Accents over capitals, descenders, a comma after "Tomorrow" and a weekday.
+  std::vector<WidgetSnapshot::Meeting> later = {
+      item("b", "\u00c9quipe review, quarterly", kNow + 7200), item("c", "\u00c5ngstr\u00f6m lunch", kNow + 93600),
+      item("d", "Jury duty gjpqy", kNow + 266400), item("e", "Fifth", kNow + 300000), item("f", "Sixth", kNow + 310000)};
+  Face face(WidgetDisplay::meetings(item("a", "Weekly sync", kNow + 2520), false, false, later, std::nullopt),
+            WidgetSize::medium);
+  EXPECT_EQ(face.texts("laterTitle").size(), 3);
+  EXPECT_EQ(face.texts("laterWhen"), (QStringList{QStringLiteral("11:00 AM"), QStringLiteral("Tomorrow, 11:00 AM"),
+                                                  QStringLiteral("Thu 11:00 AM")}));
+  EXPECT_EQ(face.texts("more"), QStringList{QStringLiteral("and 2 more")});
+  int tight = 0;
+  for (WidgetText* text : face.view->findChildren<WidgetText*>()) {
+    if (text->style().lineHeight == 0)
+      continue;
+    ++tight;
+    SCOPED_TRACE(text->text().toStdString());
+    WidgetText::Style loose = text->style();
+    loose.lineHeight = 0;
+    WidgetText whole(text->text(), loose);
+    whole.resize(text->width(), whole.heightForWidth(text->width()));
+    EXPECT_LT(text->height(), whole.height());
+    EXPECT_EQ(inkHeight(test::rendered(*text)), inkHeight(test::rendered(whole)));
+  }
+  EXPECT_GE(tight, 8);
+  expectNothingClippedOrCut(face, QStringLiteral("widget-medium-tight-lines.png"));
 }
 
 TEST(WidgetContentViewTest, LaterBarsTakeTheCalendarColourOrTheAccent) {

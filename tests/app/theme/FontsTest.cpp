@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QTextCharFormat>
 
 #include <gtest/gtest.h>
 
@@ -35,46 +34,20 @@ TEST(Fonts, AlertFontMultipliesTheDesignSizeByTheTextScale) {
   EXPECT_NEAR(QFontInfo(alertFont(88, QFont::ExtraBold, 1.0)).pixelSize(), 88, 1);
 }
 
-TEST(Fonts, TabularDigitsKeepCountersTheSameWidth) {
+TEST(Fonts, ACounterReservesTheWidthOfItsWidestRendering) {
   for (const QFont& font : {Fonts::text(26, QFont::Bold), alertFont(44, QFont::Bold, 1.3), Fonts::rounded(13)}) {
     SCOPED_TRACE(font.family().toStdString());
-    double width = Fonts::tabularWidth("Starts in 0:00", font);
-    for (const char* other : {"Starts in 1:11", "Starts in 8:47", "Starts in 1:07"})
-      EXPECT_NEAR(Fonts::tabularWidth(other, font), width, 0.01) << other;
-    // Each digit takes the widest digit's cell.
-    EXPECT_NEAR(Fonts::tabularWidth("1111", font), 4 * Fonts::digitCellWidth(font), 0.01);
-  }
-}
-
-TEST(Fonts, TabularDigitsStayInTheFaceOfTheirWords) {
-  QFont font = alertFont(44, QFont::Bold, 1.0);
-  auto formats = Fonts::tabularDigitFormats("in 12:05", font);
-  QList<int> starts;
-  for (const auto& range : formats) {
-    starts << range.start;
-    EXPECT_EQ(range.length, 1);
-    EXPECT_EQ(range.format.font().family(), font.family());
-    EXPECT_EQ(range.format.font().weight(), font.weight());
-  }
-  // The digits and the characters before them.
-  EXPECT_EQ(starts, QList<int>({2, 3, 4, 5, 6, 7}));
-
-  // A digit drawn alone is the face's own glyph, pixel for pixel.
-  for (QString digit : {QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("8")}) {
-    SCOPED_TRACE(digit.toStdString());
-    auto draw = [&](bool tabular) {
-      QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
-      image.fill(Qt::transparent);
-      QPainter painter(&image);
-      painter.setPen(Qt::black);
-      painter.setFont(font);
-      if (tabular)
-        Fonts::drawTabular(painter, QPointF(4, 4), digit, font);
-      else
-        painter.drawText(QPointF(4, 4 + QFontMetricsF(font).ascent()), digit);
-      return image;
-    };
-    EXPECT_EQ(draw(true), draw(false));
+    QFontMetricsF metrics(font);
+    double reserved = Fonts::counterWidth("Starts in 0:00", font);
+    for (const char* other : {"Starts in 1:11", "Starts in 8:47", "Starts in 1:07", "Starts in 9:59"}) {
+      SCOPED_TRACE(other);
+      EXPECT_NEAR(Fonts::counterWidth(other, font), reserved, 0.01);
+      EXPECT_LE(metrics.horizontalAdvance(other), reserved + 0.01);
+    }
+    // Only the digits change; another pattern reserves another width.
+    EXPECT_EQ(Fonts::widestRendering("in 12:05 min", font),
+              QStringLiteral("in %1%1:%1%1 min").arg(Fonts::widestDigit(font)));
+    EXPECT_GT(Fonts::counterWidth("Starts in 10:00", font), reserved);
   }
 }
 
