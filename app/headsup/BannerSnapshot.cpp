@@ -11,11 +11,14 @@ namespace pondrel::BannerSnapshot {
 
 namespace {
 
-MeetingEvent sampleMeeting(Date now) {
+/// The heads-up comes ten minutes ahead.
+constexpr double kHeadsUpLead = 600;
+
+MeetingEvent sampleMeeting(Date start) {
   MeetingEvent event;
   event.id = "b";
   event.title = "Weekly sync";
-  event.start = now + 600;
+  event.start = start;
   event.end = event.start + 1800;
   event.calendarID = "sample";
   event.calendarName = "Work";
@@ -44,7 +47,7 @@ DailyPreview::Content samplePreview(Date now, const Calendar& calendar) {
 BannerContent sampleContent(const std::optional<std::string>& variant, Date now, const Calendar& calendar) {
   std::string name = variant.value_or("");
   if (name == "held")
-    return BannerContent::heldMeeting(sampleMeeting(now));
+    return BannerContent::heldMeeting(sampleMeeting(now + kHeadsUpLead));
   if (name == "waiting")
     return BannerContent::heldWaiting();
   if (name == "now")
@@ -55,7 +58,7 @@ BannerContent sampleContent(const std::optional<std::string>& variant, Date now,
     return BannerContent::dailyPreview(samplePreview(now, calendar));
   if (name == "preview-shared")
     return BannerContent::dailyPreview({.count = 7, .rows = {}, .moreCount = 0, .titlesHidden = true});
-  return BannerContent::headsUp(sampleMeeting(now));
+  return BannerContent::headsUp(sampleMeeting(now + kHeadsUpLead));
 }
 
 std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, bool largeText,

@@ -35,7 +35,7 @@ QColor white(double opacity) {
 AttentionTakeoverView::AttentionTakeoverView(AttentionAlert alert, int moreWaiting, const AlertSettings& settings,
                                              FormatContext context, ActionHandler onAction, QWidget* parent)
     : TakeoverSurface(settings.largeText, kSpacing, std::move(onAction), parent), alert_(std::move(alert)),
-      context_(std::move(context)) {
+      moreWaitingCount_(moreWaiting), settings_(settings), context_(std::move(context)) {
   build(moreWaiting, settings);
 }
 
@@ -57,7 +57,6 @@ void AttentionTakeoverView::build(int moreWaiting, const AlertSettings& settings
                                                    .minimumScale = 0.35,
                                                    .alignment = Qt::AlignHCenter});
   column()->add(title_, kTitleMaxWidth);
-  letShrink(title_, title_, kTitleYields);
   buildBody(settings);
 
   waiting_ = new WrappedText(q(waitingText(context_.now())), {.font = alertFont(26, QFont::Bold, s),
@@ -66,6 +65,7 @@ void AttentionTakeoverView::build(int moreWaiting, const AlertSettings& settings
                                                               .alignment = Qt::AlignHCenter,
                                                               .counter = true});
   column()->add(waiting_);
+  setHeadline(title_, waiting_);
   ticker_ = new QTimer(this);
   ticker_->setInterval(kWaitingTickMilliseconds);
   connect(ticker_, &QTimer::timeout, this, &AttentionTakeoverView::tick);
@@ -80,7 +80,7 @@ void AttentionTakeoverView::buildBody(const AlertSettings& settings) {
     body_ = new WrappedText(
         q(alert_.body), {.font = alertFont(28, QFont::Medium, s), .color = dimmed(0.7), .alignment = Qt::AlignHCenter});
     column()->add(body_);
-    letShrink(body_, body_, kBodyYields);
+    letShrink(body_, body_, kBodyShrinks);
     return;
   }
   if (alert_.body.empty())
@@ -93,7 +93,7 @@ void AttentionTakeoverView::buildBody(const AlertSettings& settings) {
                                            .lineSpacing = 5});
   bodyBox_ = new TakeoverBox(body_, 22, QMargins(30, 24, 30, 24));
   column()->add(bodyBox_, settings.largeText ? kLargeBodyMaxWidth : kBodyMaxWidth, true);
-  letShrink(bodyBox_, body_, kBodyYields, 24 + 24);
+  letShrink(bodyBox_, body_, kBodyShrinks, 24 + 24);
 }
 
 void AttentionTakeoverView::buildButtons(const AlertSettings& settings) {
@@ -129,6 +129,9 @@ void AttentionTakeoverView::buildButtons(const AlertSettings& settings) {
                                     s);
   buttonArea_ = new TakeoverButtonArea(main, snooze, dismiss);
   column()->add(buttonArea_, 0, false, 6);
+  column()->setShrinks(
+      buttonArea_, kButtonsTighten, [area = buttonArea_](int width) { return area->tightHeightForWidth(width); },
+      true);
 }
 
 void AttentionTakeoverView::buildFooter(int moreWaiting) {
@@ -142,8 +145,9 @@ void AttentionTakeoverView::buildFooter(int moreWaiting) {
   }
   keyHint_ = makeKeyHint(q(L10n::text(showsOpen() ? "Return to open. Esc to dismiss." : "Esc to dismiss.")));
   footer->add(keyHint_);
+  letShrink(footer, keyHint_, keyHint_, kKeyHintShrinks);
   column()->add(footer);
-  column()->setGoes(footer, kExtrasYield);
+  column()->setShrinks(footer, kKeyHintShrinks, [footer](int width) { return footer->smallestHeightForWidth(width); });
 }
 
 QList<PondrelButton*> AttentionTakeoverView::buttons() const { return buttonArea_->buttons(); }
@@ -167,6 +171,12 @@ void AttentionTakeoverView::showEvent(QShowEvent* event) {
   TakeoverSurface::showEvent(event);
   tick();
   ticker_->start();
+}
+
+std::unique_ptr<TakeoverSurface> AttentionTakeoverView::withoutLargeText() const {
+  AlertSettings plain = settings_;
+  plain.largeText = false;
+  return std::make_unique<AttentionTakeoverView>(alert_, moreWaitingCount_, plain, context_, nullptr);
 }
 
 void AttentionTakeoverView::hideEvent(QHideEvent* event) {

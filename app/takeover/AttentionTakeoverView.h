@@ -64,6 +64,7 @@ protected:
   /// The clock runs only while the view is on screen.
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  std::unique_ptr<TakeoverSurface> withoutLargeText() const override;
 
 private:
   void build(int moreWaiting, const AlertSettings& settings);
@@ -72,6 +73,8 @@ private:
   void buildFooter(int moreWaiting);
 
   AttentionAlert alert_;
+  int moreWaitingCount_;
+  AlertSettings settings_;
   FormatContext context_;
   WrappedText* headline_ = nullptr;
   WrappedText* title_ = nullptr;

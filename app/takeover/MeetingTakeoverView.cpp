@@ -53,9 +53,11 @@ private:
   std::function<QColor()> color_;
 };
 
+}  // namespace
+
 /// The companion rows, one under the other. Given less height than all of them take, it
-/// shows those that fit from the top (always the first), so a short screen still says that
-/// other meetings start at the same time; its asked-for height stays that of every row.
+/// folds them into the first row, whose line then ends with ", and 2 more", and takes only
+/// that row's height, so its box never keeps room for rows it does not show.
 class CompanionStack : public QWidget {
 public:
   static constexpr int kSpacing = 12;
@@ -71,6 +73,17 @@ public:
     rows_.append(row);
   }
 
+  /// What the first row shows and says while the rows are folded into it.
+  void setFoldedForm(WrappedText* more, QWidget* spoken, QString unfoldedName, QString foldedName) {
+    more_ = more;
+    spoken_ = spoken;
+    unfoldedName_ = std::move(unfoldedName);
+    foldedName_ = std::move(foldedName);
+    more_->setVisible(false);
+  }
+
+  bool folded() const { return folded_; }
+
   QSize sizeHint() const override {
     int width = 0;
     for (QWidget* row : rows_)
@@ -78,29 +91,23 @@ public:
     return {width, heightForWidth(width)};
   }
   bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override { return heightOfFirst(static_cast<int>(rows_.size()), width); }
-  /// The height of the first row alone.
-  int smallestHeight(int width) const { return heightOfFirst(1, width); }
+  int heightForWidth(int width) const override {
+    int height = 0;
+    for (qsizetype i = 0; i < rows_.size(); ++i)
+      height += (i > 0 ? kSpacing : 0) + rowHeight(*rows_[i], width);
+    return height;
+  }
+  /// The height of the one folded line.
+  int foldedHeight(int width) const { return rows_.isEmpty() ? 0 : rowHeight(*rows_.first(), width); }
 
 protected:
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
-    int shown = 0;
-    int used = 0;
-    for (qsizetype i = 0; i < rows_.size(); ++i) {
-      int h = rowHeight(*rows_[i], width());
-      if (i > 0 && used + kSpacing + h > height())
-        break;
-      used += (i > 0 ? kSpacing : 0) + h;
-      ++shown;
-    }
-    // The rows that fit sit in the middle of what is left, so the box keeps even padding.
-    int y = std::max(0, (height() - used) / 2);
+    fold(more_ && height() > 0 && height() < heightForWidth(width()));
+    int y = folded_ ? std::max(0, (height() - foldedHeight(width())) / 2) : 0;
     for (qsizetype i = 0; i < rows_.size(); ++i) {
       QWidget* row = rows_[i];
-      bool fits = i < shown;
-      row->setVisible(fits);
-      if (!fits)
+      if (!row->isVisibleTo(this))
         continue;
       int h = rowHeight(*row, width());
       row->setGeometry(0, y, width(), h);
@@ -109,26 +116,33 @@ protected:
   }
 
 private:
+  void fold(bool folded) {
+    if (folded == folded_)
+      return;
+    folded_ = folded;
+    more_->setVisible(folded);
+    spoken_->setAccessibleName(folded ? foldedName_ : unfoldedName_);
+    for (qsizetype i = 1; i < rows_.size(); ++i)
+      rows_[i]->setVisible(!folded);
+  }
+
   static int rowHeight(const QWidget& row, int width) {
     return row.hasHeightForWidth() ? row.heightForWidth(width) : row.sizeHint().height();
   }
-  int heightOfFirst(int count, int width) const {
-    int height = 0;
-    for (qsizetype i = 0; i < std::min<qsizetype>(count, rows_.size()); ++i)
-      height += (i > 0 ? kSpacing : 0) + rowHeight(*rows_[i], width);
-    return height;
-  }
 
   QList<QWidget*> rows_;
+  WrappedText* more_ = nullptr;
+  QWidget* spoken_ = nullptr;
+  QString unfoldedName_;
+  QString foldedName_;
+  bool folded_ = false;
 };
-
-}  // namespace
 
 MeetingTakeoverView::MeetingTakeoverView(MeetingEvent event, std::vector<MeetingCompanion> companions,
                                          const AlertSettings& settings, FormatContext context, ActionHandler onAction,
                                          QWidget* parent)
     : TakeoverSurface(settings.largeText, kSpacing, std::move(onAction), parent), event_(std::move(event)),
-      companions_(std::move(companions)), context_(std::move(context)) {
+      companions_(std::move(companions)), settings_(settings), context_(std::move(context)) {
   build(settings);
 }
 
@@ -142,7 +156,6 @@ void MeetingTakeoverView::build(const AlertSettings& settings) {
                                                    .minimumScale = 0.35,
                                                    .alignment = Qt::AlignHCenter});
   column()->add(title_, kTitleMaxWidth);
-  letShrink(title_, title_, kTitleYields);
 
   countdown_ = new WrappedText(QString(), {.font = alertFont(44, QFont::Bold, s),
                                            .color = [] { return Theme::accent(); },
@@ -150,15 +163,16 @@ void MeetingTakeoverView::build(const AlertSettings& settings) {
                                            .alignment = Qt::AlignHCenter,
                                            .counter = true});
   column()->add(countdown_);
+  setHeadline(title_, countdown_);
   QWidget* details = buildDetails();
   column()->add(details);
   if (place_) {
-    // The place is the detail that goes when the screen is short of height.
+    // Short of height, the place keeps one line, cut with "…".
     auto* detailsColumn = static_cast<TakeoverColumn*>(details);
-    detailsColumn->setGoes(place_, 1);
-    column()->setShrinks(details, kDetailsYield, [detailsColumn, place = place_](int width) {
-      return detailsColumn->heightForWidth(width) - place->heightForWidth(width) - kDetailsSpacing;
-    });
+    detailsColumn->setShrinks(place_, 1, [place = place_](int) { return place->smallestHeight(); }, true);
+    column()->setShrinks(
+        details, kPlaceFolds, [detailsColumn](int width) { return detailsColumn->smallestHeightForWidth(width); },
+        true);
   }
   buildCompanions();
   buildButtons(settings);
@@ -172,11 +186,10 @@ void MeetingTakeoverView::build(const AlertSettings& settings) {
          .action = [this] { send(TakeoverAction::runningLate()); }},
         s);
     column()->add(runningLate_);
-    column()->setGoes(runningLate_, kExtrasYield);
   }
   keyHint_ = makeKeyHint(q(keyHintText()));
   column()->add(keyHint_);
-  column()->setGoes(keyHint_, kExtrasYield);
+  letShrink(keyHint_, keyHint_, kKeyHintShrinks);
 
   ticker_ = new QTimer(this);
   ticker_->setInterval(kTickMilliseconds);
@@ -227,21 +240,51 @@ void MeetingTakeoverView::buildCompanions() {
   if (companions_.empty())
     return;
   auto* list = new CompanionStack;
+  companionStack_ = list;
   for (const MeetingCompanion& companion : companions_) {
     CompanionRow row = buildCompanionRow(companion.event, list);
     companionRows_.append(row);
     list->add(row.row);
   }
+  // The names start in one column, after the widest time.
+  int widest = 0;
+  for (const CompanionRow& row : companionRows_)
+    widest = std::max(widest, row.time->sizeHint().width());
+  for (const CompanionRow& row : companionRows_)
+    row.time->setFixedWidth(widest);
+  if (companions_.size() > 1)
+    foldCompanionsInto(companionRows_.first(), *list);
+
   QMargins padding(26, 18, 26, 18);
   companionBox_ = new TakeoverBox(list, 20, padding);
   column()->add(companionBox_, kCompanionBoxWidth * scale(), true);
-  // Short of height, the list keeps the rows that fit, the first at least.
   column()->setShrinks(
-      companionBox_, kCompanionsYield,
+      companionBox_, kCompanionsFold,
       [list, padding](int width) {
-        return list->smallestHeight(width - padding.left() - padding.right()) + padding.top() + padding.bottom();
+        return list->foldedHeight(width - padding.left() - padding.right()) + padding.top() + padding.bottom();
       },
-      kCompanionsGo);
+      true);
+}
+
+void MeetingTakeoverView::foldCompanionsInto(CompanionRow& first, CompanionStack& list) {
+  const MeetingEvent& companion = companions_.front().event;
+  std::string name = shownTitle(companion);
+  std::string time = TakeoverFormat::time(companion.start, context_);
+  auto others = static_cast<long long>(companions_.size() - 1);
+  first.more = new WrappedText(q(L10n::format(", and %lld more", {others})),
+                               {.font = first.name->textFont(),
+                                .color = [] { return Theme::text(); },
+                                .maxLines = 1,
+                                .alignment = Qt::AlignLeading});
+  first.more->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  QWidget* spoken = first.name->parentWidget();
+  static_cast<QHBoxLayout*>(spoken->layout())->addWidget(first.more);
+  list.setFoldedForm(first.more, spoken, spoken->accessibleName(),
+                     q(L10n::format("Also at %@: %@, and %lld more", {time, name, others})));
+}
+
+bool MeetingTakeoverView::companionsFolded() const {
+  return companionStack_ && companionStack_->folded();
 }
 
 MeetingTakeoverView::CompanionRow MeetingTakeoverView::buildCompanionRow(const MeetingEvent& companion,
@@ -260,15 +303,16 @@ MeetingTakeoverView::CompanionRow MeetingTakeoverView::buildCompanionRow(const M
   spoken->setAccessibleName(q(L10n::format("Also at %@: %@", {time, name})));
   auto* texts = new QHBoxLayout(spoken);
   texts->setContentsMargins(0, 0, 0, 0);
-  texts->setSpacing(16);
+  texts->setSpacing(0);
   result.time = new WrappedText(
       q(L10n::format("Also at %@:", {time})),
-      {.font = font, .color = [] { return Theme::highlight(); }, .maxLines = 1, .alignment = Qt::AlignHCenter}, spoken);
+      {.font = font, .color = [] { return Theme::highlight(); }, .maxLines = 1, .alignment = Qt::AlignLeading}, spoken);
   result.time->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   result.name = new WrappedText(
       q(name), {.font = font, .color = [] { return Theme::text(); }, .maxLines = 1, .alignment = Qt::AlignLeading},
       spoken);
   texts->addWidget(result.time);
+  texts->addSpacing(16);
   texts->addWidget(result.name);
   // The name takes the room it needs and is cut short only when the row runs out of it.
   row->addWidget(spoken);
@@ -364,6 +408,9 @@ void MeetingTakeoverView::buildButtons(const AlertSettings& settings) {
                                     s);
   buttonArea_ = new TakeoverButtonArea(main, snooze, dismiss);
   column()->add(buttonArea_, 0, false, 8);
+  column()->setShrinks(
+      buttonArea_, kButtonsTighten, [area = buttonArea_](int width) { return area->tightHeightForWidth(width); },
+      true);
 }
 
 std::string MeetingTakeoverView::keyHintText() const {
@@ -411,6 +458,12 @@ void MeetingTakeoverView::showEvent(QShowEvent* event) {
   TakeoverSurface::showEvent(event);
   tick();
   ticker_->start();
+}
+
+std::unique_ptr<TakeoverSurface> MeetingTakeoverView::withoutLargeText() const {
+  AlertSettings plain = settings_;
+  plain.largeText = false;
+  return std::make_unique<MeetingTakeoverView>(event_, companions_, plain, context_, nullptr);
 }
 
 void MeetingTakeoverView::hideEvent(QHideEvent* event) {

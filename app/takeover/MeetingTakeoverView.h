@@ -15,6 +15,7 @@ class QTimer;
 
 namespace pondrel {
 
+class CompanionStack;
 class PondrelButton;
 class TakeoverBox;
 class TakeoverButtonArea;
@@ -42,6 +43,9 @@ public:
     WrappedText* name;
     /// Null when the companion has no link.
     PondrelButton* join;
+    /// ", and 1 more" after the first name while the rows are folded into one; null on the
+    /// other rows and without other companions.
+    WrappedText* more = nullptr;
   };
 
   MeetingTakeoverView(MeetingEvent event, std::vector<MeetingCompanion> companions, const AlertSettings& settings,
@@ -63,6 +67,8 @@ public:
   /// Null without companions.
   TakeoverBox* companionBox() const { return companionBox_; }
   const QList<CompanionRow>& companionRows() const { return companionRows_; }
+  /// Whether the companions are folded into the first row's line for want of room.
+  bool companionsFolded() const;
   TakeoverButtonArea* buttonArea() const { return buttonArea_; }
   /// Every button of the button area, in one-row order, "Until it starts" even while hidden.
   QList<PondrelButton*> buttons() const;
@@ -85,6 +91,7 @@ protected:
   /// The clock runs only while the view is on screen.
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  std::unique_ptr<TakeoverSurface> withoutLargeText() const override;
 
 private:
   void build(const AlertSettings& settings);
@@ -92,12 +99,14 @@ private:
   QWidget* buildCalendarRow();
   void buildCompanions();
   CompanionRow buildCompanionRow(const MeetingEvent& companion, QWidget* parent);
+  void foldCompanionsInto(CompanionRow& first, CompanionStack& list);
   void buildButtons(const AlertSettings& settings);
   QList<PondrelButton*> makeJoinButtons();
   std::string keyHintText() const;
 
   MeetingEvent event_;
   std::vector<MeetingCompanion> companions_;
+  AlertSettings settings_;
   FormatContext context_;
   WrappedText* title_ = nullptr;
   WrappedText* countdown_ = nullptr;
@@ -107,6 +116,7 @@ private:
   WrappedText* calendarName_ = nullptr;
   WrappedText* place_ = nullptr;
   TakeoverBox* companionBox_ = nullptr;
+  CompanionStack* companionStack_ = nullptr;
   QList<CompanionRow> companionRows_;
   TakeoverButtonArea* buttonArea_ = nullptr;
   PondrelButton* untilStart_ = nullptr;

@@ -66,8 +66,20 @@ PondrelButton::PondrelButton(Content content, double textScale, QWidget* parent)
 PondrelButton::~PondrelButton() = default;
 
 QFont PondrelButton::labelFont() const { return alertFont(metrics(style()).fontSize, QFont::Bold, textScale_); }
-double PondrelButton::horizontalPadding() const { return metrics(style()).horizontalPadding * textScale_; }
-double PondrelButton::verticalPadding() const { return metrics(style()).verticalPadding * textScale_; }
+double PondrelButton::horizontalPadding() const {
+  return metrics(style()).horizontalPadding * textScale_ * (tight_ ? kTightHorizontal : 1);
+}
+double PondrelButton::verticalPadding() const {
+  return metrics(style()).verticalPadding * textScale_ * (tight_ ? kTightVertical : 1);
+}
+
+void PondrelButton::setTight(bool tight) {
+  if (tight == tight_)
+    return;
+  tight_ = tight;
+  updateGeometry();
+  update();
+}
 
 QColor PondrelButton::fill() const {
   bool accentFill = style() == Style::primary || style() == Style::compact;
@@ -101,15 +113,19 @@ double PondrelButton::hoverScale() const {
 
 bool PondrelButton::isHoverAnimating() const { return hoverAnimation_->state() == QAbstractAnimation::Running; }
 
-QSizeF PondrelButton::shapeSize() const {
-  QFontMetricsF metrics(labelFont());
-  return {std::ceil(metrics.horizontalAdvance(content_.title) + 2 * horizontalPadding()),
-          std::ceil(metrics.height() + 2 * verticalPadding())};
+QSizeF PondrelButton::shapeSize(bool tight) const {
+  QFontMetricsF font(labelFont());
+  Metrics design = metrics(style());
+  double horizontal = design.horizontalPadding * textScale_ * (tight ? kTightHorizontal : 1);
+  double vertical = design.verticalPadding * textScale_ * (tight ? kTightVertical : 1);
+  return {std::ceil(font.horizontalAdvance(content_.title) + 2 * horizontal),
+          std::ceil(font.height() + 2 * vertical)};
 }
 
-QMargins PondrelButton::outset() const {
+QMargins PondrelButton::outset() const { return outsetAround(shapeSize()); }
+
+QMargins PondrelButton::outsetAround(QSizeF shape) {
   // The ring lies up to 4 outside the shape, and hovering grows shape and ring by 3 %.
-  QSizeF shape = shapeSize();
   auto side = [](double length) {
     return static_cast<int>(std::ceil(((length + 2 * kRingOffset) * kHoverScale - length) / 2));
   };
@@ -123,9 +139,11 @@ QRectF PondrelButton::shapeRect() const {
   return QRectF(margins.left(), margins.top(), shapeSize().width(), shapeSize().height());
 }
 
-QSize PondrelButton::sizeHint() const {
-  QMargins margins = outset();
-  QSizeF shape = shapeSize();
+QSize PondrelButton::sizeHint() const { return sizeHintWhen(tight_); }
+
+QSize PondrelButton::sizeHintWhen(bool tight) const {
+  QSizeF shape = shapeSize(tight);
+  QMargins margins = outsetAround(shape);
   return {static_cast<int>(shape.width()) + margins.left() + margins.right(),
           static_cast<int>(shape.height()) + margins.top() + margins.bottom()};
 }

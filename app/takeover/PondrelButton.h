@@ -46,6 +46,9 @@ public:
   static constexpr double kRingWidth = 3;
   static constexpr double kHoverScale = 1.03;
   static constexpr int kHoverMilliseconds = 120;
+  /// The share of its paddings a tight button keeps.
+  static constexpr double kTightHorizontal = 0.55;
+  static constexpr double kTightVertical = 0.5;
 
   struct Content {
     QString title;
@@ -68,6 +71,12 @@ public:
   QFont labelFont() const;
   double horizontalPadding() const;
   double verticalPadding() const;
+
+  /// Smaller paddings, for a screen too short for the full ones.
+  void setTight(bool tight);
+  bool isTight() const { return tight_; }
+  /// The size the button asks for with or without tight paddings.
+  QSize sizeHintWhen(bool tight) const;
 
   /// The drawn colours at this moment (they follow the look, the hover state and the
   /// desktop's contrast preference).
@@ -105,11 +114,14 @@ protected:
   bool hitButton(const QPoint& position) const override;
 
 private:
-  QSizeF shapeSize() const;
+  QSizeF shapeSize() const { return shapeSize(tight_); }
+  QSizeF shapeSize(bool tight) const;
+  static QMargins outsetAround(QSizeF shape);
 
   Content content_;
   double textScale_;
   bool askedForFocus_ = false;
+  bool tight_ = false;
   /// 0 not hovered … 1 hovered; animated between the two.
   double hoverProgress_ = 0;
   QVariantAnimation* hoverAnimation_;

@@ -43,30 +43,32 @@ QList<PondrelButton*> TakeoverButtonArea::topRow() const {
   return shown(row);
 }
 
-int TakeoverButtonArea::rowWidth(const QList<PondrelButton*>& row, int spacing) {
+int TakeoverButtonArea::rowWidth(const QList<PondrelButton*>& row, int spacing, bool tight) {
   int width = 0;
   for (PondrelButton* button : row)
-    width += button->sizeHint().width();
+    width += button->sizeHintWhen(tight).width();
   return width + spacing * std::max<int>(0, static_cast<int>(row.size()) - 1);
 }
 
-int TakeoverButtonArea::rowHeight(const QList<PondrelButton*>& row) {
+int TakeoverButtonArea::rowHeight(const QList<PondrelButton*>& row, bool tight) {
   int height = 0;
   for (PondrelButton* button : row)
-    height = std::max(height, button->sizeHint().height());
+    height = std::max(height, button->sizeHintWhen(tight).height());
   return height;
 }
 
-bool TakeoverButtonArea::isStackedAt(int width) const { return rowWidth(oneRow(), kRowSpacing) > width; }
+bool TakeoverButtonArea::isStackedAt(int width, bool tight) const {
+  return rowWidth(oneRow(), kRowSpacing, tight) > width;
+}
 
-QList<QPair<QList<PondrelButton*>, int>> TakeoverButtonArea::stackedRows(int width) const {
+QList<QPair<QList<PondrelButton*>, int>> TakeoverButtonArea::stackedRows(int width, bool tight) const {
   QList<QPair<QList<PondrelButton*>, int>> rows;
-  auto wrap = [&rows, width](const QList<PondrelButton*>& buttons, int spacing) {
+  auto wrap = [&rows, width, tight](const QList<PondrelButton*>& buttons, int spacing) {
     QList<PondrelButton*> row;
     for (PondrelButton* button : buttons) {
       QList<PondrelButton*> longer = row;
       longer.append(button);
-      if (!row.isEmpty() && rowWidth(longer, spacing) > width) {
+      if (!row.isEmpty() && rowWidth(longer, spacing, tight) > width) {
         rows.append({row, spacing});
         row = {button};
       } else {
@@ -81,30 +83,32 @@ QList<QPair<QList<PondrelButton*>, int>> TakeoverButtonArea::stackedRows(int wid
   return rows;
 }
 
-int TakeoverButtonArea::heightForWidth(int width) const {
-  if (!isStackedAt(width))
-    return rowHeight(oneRow());
+int TakeoverButtonArea::heightAt(int width, bool tight) const {
+  if (!isStackedAt(width, tight))
+    return rowHeight(oneRow(), tight);
   int height = 0;
-  for (const auto& [row, spacing] : stackedRows(width))
-    height += (height > 0 ? kStackSpacing : 0) + rowHeight(row);
+  for (const auto& [row, spacing] : stackedRows(width, tight))
+    height += (height > 0 ? kStackSpacing : 0) + rowHeight(row, tight);
   return height;
 }
 
+int TakeoverButtonArea::heightForWidth(int width) const { return heightAt(width, false); }
+
 QSize TakeoverButtonArea::sizeHint() const {
-  int width = rowWidth(oneRow(), kRowSpacing);
+  int width = rowWidth(oneRow(), kRowSpacing, false);
   return {width, heightForWidth(width)};
 }
 
 QSize TakeoverButtonArea::minimumSizeHint() const {
   int width = 0;
   for (PondrelButton* button : oneRow())
-    width = std::max(width, button->sizeHint().width());
+    width = std::max(width, button->sizeHintWhen(false).width());
   return {width, heightForWidth(width)};
 }
 
 void TakeoverButtonArea::placeRow(const QList<PondrelButton*>& row, int spacing, int y) {
-  int height = rowHeight(row);
-  int x = (width() - rowWidth(row, spacing)) / 2;
+  int height = rowHeight(row, tight_);
+  int x = (width() - rowWidth(row, spacing, tight_)) / 2;
   for (PondrelButton* button : row) {
     QSize size = button->sizeHint();
     button->setGeometry(x, y + (height - size.height()) / 2, size.width(), size.height());
@@ -113,14 +117,17 @@ void TakeoverButtonArea::placeRow(const QList<PondrelButton*>& row, int spacing,
 }
 
 void TakeoverButtonArea::arrange() {
+  tight_ = height() > 0 && height() < heightAt(width(), false);
+  for (PondrelButton* button : buttons())
+    button->setTight(tight_);
   if (!isStacked()) {
     placeRow(oneRow(), kRowSpacing, 0);
     return;
   }
   int y = 0;
-  for (const auto& [row, spacing] : stackedRows(width())) {
+  for (const auto& [row, spacing] : stackedRows(width(), tight_)) {
     placeRow(row, spacing, y);
-    y += rowHeight(row) + kStackSpacing;
+    y += rowHeight(row, tight_) + kStackSpacing;
   }
 }
 

@@ -3,10 +3,17 @@
 #include <QEvent>
 
 #include <algorithm>
-#include <vector>
 #include <cmath>
+#include <vector>
 
 namespace pondrel {
+
+namespace {
+
+/// Halvings in the search for the padding and spacing that fit.
+constexpr int kRoomSteps = 10;
+
+}  // namespace
 
 TakeoverColumn::TakeoverColumn(double spacing, QMargins padding, QWidget* parent)
     : QWidget(parent), spacing_(spacing), padding_(padding) {
@@ -18,8 +25,28 @@ TakeoverColumn::TakeoverColumn(double spacing, QMargins padding, QWidget* parent
 void TakeoverColumn::add(QWidget* child, double maxWidth, bool fillWidth, double topPadding) {
   child->setParent(this);
   entries_.append({child, maxWidth, fillWidth, topPadding});
+  forget();
   updateGeometry();
 }
+
+double TakeoverColumn::spacingAt(double room) const {
+  if (spacingOrder_ <= 0)
+    return spacing_;
+  return spacingFloor_ + (spacing_ - spacingFloor_) * room;
+}
+
+QMargins TakeoverColumn::paddingAt(double room) const {
+  if (spacingOrder_ <= 0)
+    return padding_;
+  auto side = [this, room](int full) {
+    int floor = std::min(full, paddingFloor_);
+    return static_cast<int>(std::lround(floor + (full - floor) * room));
+  };
+  return {side(padding_.left()), side(padding_.top()), side(padding_.right()), side(padding_.bottom())};
+}
+
+double TakeoverColumn::currentSpacing() const { return spacingAt(room_); }
+QMargins TakeoverColumn::currentPadding() const { return paddingAt(room_); }
 
 int TakeoverColumn::childWidth(const Entry& entry, int inner) const {
   int limit = inner;
@@ -43,22 +70,34 @@ TakeoverColumn::Entry* TakeoverColumn::entry(const QWidget* child) {
   return nullptr;
 }
 
-void TakeoverColumn::setShrinks(QWidget* child, int order, std::function<int(int width)> smallest,
-                                int lastResortOrder) {
-  if (Entry* found = entry(child)) {
-    found->yieldOrder = order;
-    found->smallest = std::move(smallest);
-    found->lastResortOrder = lastResortOrder;
-    updateGeometry();
-  }
+void TakeoverColumn::setShrinks(QWidget* child, int order, std::function<int(int width)> smallest, bool snaps) {
+  Entry* found = entry(child);
+  if (!found)
+    return;
+  found->yield = snaps ? Yield::snaps : Yield::shrinks;
+  found->order = order;
+  found->smallest = std::move(smallest);
+  forget();
+  updateGeometry();
 }
 
 void TakeoverColumn::setGoes(QWidget* child, int order) {
-  if (Entry* found = entry(child)) {
-    found->yieldOrder = order;
-    found->smallest = {};
-    updateGeometry();
-  }
+  Entry* found = entry(child);
+  if (!found)
+    return;
+  found->yield = Yield::goes;
+  found->order = order;
+  found->smallest = {};
+  forget();
+  updateGeometry();
+}
+
+void TakeoverColumn::setSpacingGives(int order, double spacingFloor, int paddingFloor) {
+  spacingOrder_ = order;
+  spacingFloor_ = std::min(spacing_, spacingFloor);
+  paddingFloor_ = paddingFloor;
+  forget();
+  updateGeometry();
 }
 
 void TakeoverColumn::setAvailableHeight(int height) {
@@ -81,91 +120,125 @@ bool TakeoverColumn::takesPart(const Entry& entry) const {
   return entry.setAside || entry.widget->isVisibleTo(this);
 }
 
-std::vector<int> TakeoverColumn::heights(int width, int available) const {
-  int inner = width - padding_.left() - padding_.right();
-  std::vector<int> result(static_cast<std::size_t>(entries_.size()), -1);
-  double total = padding_.top() + padding_.bottom();
+void TakeoverColumn::measure(Plan& plan, int width, const std::vector<bool>& gaveWay) const {
+  QMargins padding = paddingAt(plan.room);
+  int inner = width - padding.left() - padding.right();
+  plan.heights.resize(static_cast<std::size_t>(entries_.size()), -1);
+  for (qsizetype i = 0; i < entries_.size(); ++i) {
+    std::size_t at = static_cast<std::size_t>(i);
+    const Entry& entry = entries_[i];
+    if (!takesPart(entry)) {
+      plan.heights[at] = -1;
+      continue;
+    }
+    if (!gaveWay.empty() && gaveWay[at])
+      continue;
+    plan.heights[at] = childHeight(*entry.widget, childWidth(entry, inner));
+  }
+  plan.total = totalOf(plan);
+}
+
+double TakeoverColumn::totalOf(const Plan& plan) const {
+  QMargins padding = paddingAt(plan.room);
+  double total = padding.top() + padding.bottom();
   int shown = 0;
   for (qsizetype i = 0; i < entries_.size(); ++i) {
-    const Entry& entry = entries_[i];
-    if (!takesPart(entry))
+    int height = plan.heights[static_cast<std::size_t>(i)];
+    if (height < 0)
       continue;
-    int height = childHeight(*entry.widget, childWidth(entry, inner));
-    result[static_cast<std::size_t>(i)] = height;
-    total += height + entry.topPadding + (shown++ > 0 ? spacing_ : 0);
+    total += height + entries_[i].topPadding + (shown++ > 0 ? spacingAt(plan.room) : 0);
   }
-  if (available <= 0 || total <= available)
+  return total;
+}
+
+void TakeoverColumn::fitRoom(Plan& plan, int width, int available, const std::vector<bool>& gaveWay) const {
+  // Less padding at the sides gives the children more width, so each try measures again.
+  Plan tight = plan;
+  tight.room = 0;
+  measure(tight, width, gaveWay);
+  if (tight.total > available) {
+    plan = tight;
+    return;
+  }
+  double low = 0;
+  double high = 1;
+  for (int step = 0; step < kRoomSteps; ++step) {
+    Plan probe = plan;
+    probe.room = (low + high) / 2;
+    measure(probe, width, gaveWay);
+    if (probe.total <= available)
+      low = probe.room;
+    else
+      high = probe.room;
+  }
+  plan.room = low;
+  measure(plan, width, gaveWay);
+}
+
+TakeoverColumn::Plan TakeoverColumn::plan(int width, int available) const {
+  Plan result;
+  measure(result, width, {});
+  if (available <= 0 || result.total <= available)
     return result;
 
-  // Each step either shrinks a child or sets it aside; a child that shrinks may also go
-  // later, as a last resort.
   struct Step {
     qsizetype index;
     int order;
-    bool goes;
   };
   std::vector<Step> steps;
-  for (qsizetype i = 0; i < entries_.size(); ++i) {
-    const Entry& entry = entries_[i];
-    if (result[static_cast<std::size_t>(i)] < 0)
-      continue;
-    if (entry.yieldOrder > 0)
-      steps.push_back({i, entry.yieldOrder, !entry.smallest});
-    if (entry.smallest && entry.lastResortOrder > 0)
-      steps.push_back({i, entry.lastResortOrder, true});
-  }
+  for (qsizetype i = 0; i < entries_.size(); ++i)
+    if (entries_[i].yield != Yield::never && result.heights[static_cast<std::size_t>(i)] >= 0)
+      steps.push_back({i, entries_[i].order});
+  if (spacingOrder_ > 0)
+    steps.push_back({-1, spacingOrder_});
   std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.order < b.order; });
-  std::vector<int> natural = result;
-  std::vector<qsizetype> shrunk;
+
+  std::vector<bool> gaveWay(static_cast<std::size_t>(entries_.size()), false);
   for (const Step& step : steps) {
-    double excess = total - available;
-    if (excess <= 0)
+    if (result.total <= available)
       break;
+    if (step.index < 0) {
+      fitRoom(result, width, available, gaveWay);
+      continue;
+    }
     const Entry& entry = entries_[step.index];
-    int& height = result[static_cast<std::size_t>(step.index)];
-    if (height < 0)
-      continue;
-    if (!step.goes) {
-      int smallest = std::max(0, entry.smallest(childWidth(entry, inner)));
-      int give = std::min(static_cast<int>(std::ceil(excess)), std::max(0, height - smallest));
-      height -= give;
-      total -= give;
-      shrunk.push_back(step.index);
+    std::size_t at = static_cast<std::size_t>(step.index);
+    int& height = result.heights[at];
+    gaveWay[at] = true;
+    if (entry.yield == Yield::goes) {
+      height = -1;
+      result.total = totalOf(result);
       continue;
     }
-    total -= height + entry.topPadding + (shown-- > 1 ? spacing_ : 0);
-    height = -1;
-    // Setting a child aside may free more than was missing: the children that shrank before
-    // it take back what they can, the last to shrink first.
-    for (auto back = shrunk.rbegin(); back != shrunk.rend(); ++back) {
-      std::size_t at = static_cast<std::size_t>(*back);
-      double room = available - total;
-      if (room < 1)
-        break;
-      if (result[at] < 0)
-        continue;
-      int take = std::min(static_cast<int>(std::floor(room)), natural[at] - result[at]);
-      result[at] += take;
-      total += take;
-    }
+    QMargins padding = paddingAt(result.room);
+    int smallest = std::max(0, entry.smallest(childWidth(entry, width - padding.left() - padding.right())));
+    if (height <= smallest)
+      continue;
+    int excess = static_cast<int>(std::ceil(result.total - available));
+    height = entry.yield == Yield::snaps ? smallest : std::max(smallest, height - excess);
+    result.total = totalOf(result);
   }
   return result;
 }
 
-int TakeoverColumn::heightForWidth(int width) const {
-  std::vector<int> given = heights(width, availableHeight_);
-  double height = padding_.top() + padding_.bottom();
-  bool first = true;
-  for (qsizetype i = 0; i < entries_.size(); ++i) {
-    int h = given[static_cast<std::size_t>(i)];
-    if (h < 0)
-      continue;
-    if (!first)
-      height += spacing_;
-    first = false;
-    height += entries_[i].topPadding + h;
+const TakeoverColumn::Plan& TakeoverColumn::planned(int width, int available) const {
+  if (!cached_ || cachedWidth_ != width || cachedAvailable_ != available) {
+    cache_ = plan(width, available);
+    cached_ = true;
+    cachedWidth_ = width;
+    cachedAvailable_ = available;
   }
-  return static_cast<int>(std::ceil(height));
+  return cache_;
+}
+
+void TakeoverColumn::forget() { cached_ = false; }
+
+int TakeoverColumn::heightForWidth(int width) const {
+  return static_cast<int>(std::ceil(planned(width, availableHeight_).total));
+}
+
+int TakeoverColumn::smallestHeightForWidth(int width) const {
+  return static_cast<int>(std::ceil(plan(width, 1).total));
 }
 
 QSize TakeoverColumn::sizeHint() const {
@@ -191,18 +264,25 @@ QRect TakeoverColumn::childRect(const QWidget* child) const {
   return {};
 }
 
-void TakeoverColumn::arrange() {
-  int inner = width() - padding_.left() - padding_.right();
+int TakeoverColumn::availableForArrange() const {
   // A column placed in less height than it asks for (inside another) fits that height.
-  int available = availableHeight_;
-  if (available <= 0 && height() > 0 && height() < heightForWidth(width()))
-    available = height();
-  std::vector<int> given = heights(width(), available);
-  double y = padding_.top();
+  if (availableHeight_ > 0)
+    return availableHeight_;
+  if (height() > 0 && height() < heightForWidth(width()))
+    return height();
+  return 0;
+}
+
+void TakeoverColumn::arrange() {
+  const Plan given = planned(width(), availableForArrange());
+  room_ = given.room;
+  QMargins padding = paddingAt(room_);
+  int inner = width() - padding.left() - padding.right();
+  double y = padding.top();
   bool first = true;
   for (qsizetype i = 0; i < entries_.size(); ++i) {
     Entry& entry = entries_[i];
-    int h = given[static_cast<std::size_t>(i)];
+    int h = given.heights[static_cast<std::size_t>(i)];
     bool asideNow = h < 0 && takesPart(entry);
     if (asideNow != entry.setAside) {
       entry.setAside = asideNow;
@@ -211,11 +291,11 @@ void TakeoverColumn::arrange() {
     if (h < 0)
       continue;
     if (!first)
-      y += spacing_;
+      y += spacingAt(room_);
     first = false;
     y += entry.topPadding;
     int w = childWidth(entry, inner);
-    int x = padding_.left() + (inner - w) / 2;
+    int x = padding.left() + (inner - w) / 2;
     entry.widget->setGeometry(x, static_cast<int>(std::lround(y)), w, h);
     y += h;
   }
@@ -229,6 +309,7 @@ void TakeoverColumn::resizeEvent(QResizeEvent* event) {
 bool TakeoverColumn::event(QEvent* event) {
   // A child that changed its size (a live text, a button that came or went) asks again.
   if (event->type() == QEvent::LayoutRequest) {
+    forget();
     arrange();
     updateGeometry();
   }

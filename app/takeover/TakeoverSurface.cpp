@@ -36,9 +36,52 @@ TakeoverSurface::TakeoverSurface(bool largeText, double spacing, ActionHandler o
   // Decoration: the window title already names the application.
   label_->setAccessibleName(QString());
   column_->add(label_);
-  column_->setGoes(label_, kLabelYields);
+  column_->setGoes(label_, kLabelGoes);
+  column_->setSpacingGives(kRoomGives, kSpacingFloor, kPaddingFloor);
   // A change of the desktop's contrast preference redraws the dimmed texts.
   connect(&Accessibility::source(), &DisplayPreferencesSource::changed, this, [this] { update(); });
+}
+
+TakeoverSurface::~TakeoverSurface() = default;
+
+void TakeoverSurface::setHeadline(WrappedText* title, WrappedText* live) {
+  title_ = title;
+  live_ = live;
+  column_->setShrinks(title, kTitleShrinks, [title](int width) { return title->heightAtSmallestScale(width); });
+  updateTitleFloor();
+}
+
+double TakeoverSurface::titleFloor() const {
+  double floor = live_ ? Fonts::designSize(live_->textFont()) : 0;
+  if (scale_ > 1)
+    floor = std::max(floor, plainTitleSize_);
+  return floor;
+}
+
+double TakeoverSurface::plainTitleSize() {
+  if (size() == plainMeasuredAt_)
+    return plainTitleSize_;
+  if (!plain_)
+    plain_ = withoutLargeText();
+  if (!plain_ || !plain_->title_)
+    return 0;
+  // Never shown, so its layout runs here rather than on resize events.
+  plain_->setGeometry(rect());
+  plain_->arrange();
+  plain_->column_->relayout();
+  plainMeasuredAt_ = size();
+  plainTitleSize_ = Fonts::designSize(plain_->title_->fittedFont());
+  return plainTitleSize_;
+}
+
+void TakeoverSurface::updateTitleFloor() {
+  if (!title_)
+    return;
+  if (scale_ > 1 && !size().isEmpty())
+    plainTitleSize();
+  double natural = Fonts::designSize(title_->textFont());
+  if (natural > 0)
+    title_->setMinimumScale(std::clamp(titleFloor() / natural, 0.01, 1.0));
 }
 
 void TakeoverSurface::send(const TakeoverAction& action) {
@@ -52,16 +95,17 @@ std::function<QColor()> TakeoverSurface::dimmed(double opacity) {
 }
 
 WrappedText* TakeoverSurface::makeKeyHint(const QString& text) {
-  auto* hint = new WrappedText(
-      text,
-      {.font = alertFont(kKeyHintSize, QFont::Medium, scale_), .color = dimmed(0.62), .alignment = Qt::AlignHCenter});
+  auto* hint = new WrappedText(text, {.font = alertFont(kKeyHintSize, QFont::Medium, scale_),
+                                      .color = dimmed(0.62),
+                                      .minimumScale = kKeyHintSmallest,
+                                      .alignment = Qt::AlignHCenter});
   // The buttons' own hints say the same to the screen reader.
   hint->setAccessibleName(QString());
   return hint;
 }
 
-void TakeoverSurface::letShrink(QWidget* child, WrappedText* text, int order, int padding) {
-  column_->setShrinks(child, order, [text, padding](int) { return text->smallestHeight() + padding; });
+void TakeoverSurface::letShrink(TakeoverColumn* column, QWidget* child, WrappedText* text, int order, int padding) {
+  column->setShrinks(child, order, [text, padding](int) { return text->smallestHeight() + padding; });
 }
 
 void TakeoverSurface::paintEvent(QPaintEvent*) {
@@ -73,6 +117,7 @@ void TakeoverSurface::paintEvent(QPaintEvent*) {
 }
 
 void TakeoverSurface::arrange() {
+  updateTitleFloor();
   // What does not fit the screen's height gives way rather than run off its edges.
   column_->setAvailableHeight(height());
   int height = column_->heightForWidth(width());

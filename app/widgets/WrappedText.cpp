@@ -250,6 +250,28 @@ int WrappedText::smallestHeight() const {
   return static_cast<int>(std::ceil(QFontMetricsF(fontAt(std::clamp(style_.minimumScale, 0.01, 1.0))).height()));
 }
 
+int WrappedText::heightAtSmallestScale(int width) const {
+  if (text_.isEmpty() || style_.wrap == Wrap::none)
+    return smallestHeight();
+  QTextLayout layout;
+  int lines = layOut(layout, text_, fontAt(std::clamp(style_.minimumScale, 0.01, 1.0)), std::max(1, width),
+                     style_.maxLines);
+  double height = spacing() * std::max(0, lines - 1);
+  for (int i = 0; i < lines; ++i)
+    height += layout.lineAt(i).height();
+  return static_cast<int>(std::ceil(height));
+}
+
+void WrappedText::setMinimumScale(double scale) {
+  if (scale == style_.minimumScale)
+    return;
+  style_.minimumScale = scale;
+  cache_ = {};
+  limitedCache_ = {};
+  updateGeometry();
+  update();
+}
+
 int WrappedText::heightForWidth(int width) const {
   if (style_.wrap == Wrap::none)
     return static_cast<int>(std::ceil(lineHeight()));

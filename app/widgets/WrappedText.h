@@ -78,6 +78,11 @@ public:
   bool isTruncated(int width) const;
   /// The least height it can be given: one line at the smallest scale; 0 when empty.
   int smallestHeight() const;
+  /// The height at `width` with every line it may take at the smallest scale.
+  int heightAtSmallestScale(int width) const;
+  /// Moves the smallest fraction of the font size the text may shrink to.
+  void setMinimumScale(double scale);
+  double minimumScale() const { return style_.minimumScale; }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -46,7 +46,7 @@ TEST(BannerSnapshot, VariantsAndTheirTexts) {
        {"Join", "Show it"}},
       {"waiting", BannerContent::Kind::heldWaiting,
        "Something is waiting on you, Held back while your screen is shared.", {"Show it"}},
-      {"now", BannerContent::Kind::meetingNow, "Weekly sync, Starts in 10 minutes", {"Join Zoom"}},
+      {"now", BannerContent::Kind::meetingNow, "Weekly sync, Starting now", {"Join Zoom"}},
       {"note", BannerContent::Kind::note, "Running late, Draft opened. The message is also copied.", {}},
       {"preview", BannerContent::Kind::dailyPreview, "7 meetings today", {}},
       {"preview-shared", BannerContent::Kind::dailyPreview,

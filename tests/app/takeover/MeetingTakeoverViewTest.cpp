@@ -257,6 +257,14 @@ TEST(MeetingTakeoverView, CompanionsListedWithTheirJoinButtons) {
     EXPECT_EQ(rows[2].join->text(), "Join");
     EXPECT_EQ(rows[2].join->accessibleName(), "Join Standup");
     EXPECT_EQ(shown->view->companionBox()->width(), large ? 1118 : 860);
+    // The names start in one column, whatever the width of each row's time.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    TakeoverBox* box = shown->view->companionBox();
+    QFontMetricsF metrics(rows[0].time->textFont());
+    ASSERT_NE(metrics.horizontalAdvance(rows[0].time->text()), metrics.horizontalAdvance(rows[1].time->text()));
+    for (const auto& row : rows)
+      EXPECT_EQ(row.name->mapTo(box, QPoint(0, 0)).x(), rows[0].name->mapTo(box, QPoint(0, 0)).x())
+          << row.name->text().toStdString();
 
     rows[0].join->click();
     EXPECT_EQ(shown->answers, std::vector<TakeoverAction>{TakeoverAction::join(design.joinLink->url)});

@@ -8,6 +8,7 @@
 #include "app/takeover/TakeoverBox.h"
 #include "app/takeover/TakeoverButtonArea.h"
 #include "app/takeover/TakeoverColumn.h"
+#include "app/takeover/TakeoverSurface.h"
 #include "app/theme/ColorHex.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Theme.h"
@@ -275,50 +276,101 @@ TEST(TakeoverSnapshot, EverythingShownLiesInsideTheScreenAtEverySize) {
       }
 }
 
-TEST(TakeoverSnapshot, AShortScreenShrinksTheTitleThenCollapsesTheCompanions) {
+TEST(TakeoverSnapshot, AShortScreenGivesWayInOneOrderAndNeverTakesBack) {
   TakeoverScope scope;
-  std::unique_ptr<QWidget> tall = TakeoverSnapshot::rootView("double", true, {1728, 1117}, scope.context());
-  std::unique_ptr<QWidget> shorter = TakeoverSnapshot::rootView("double", true, {1728, 940}, scope.context());
-  std::unique_ptr<QWidget> shortest = TakeoverSnapshot::rootView("double", true, {1280, 800}, scope.context());
-  auto view = [](const std::unique_ptr<QWidget>& root) { return qobject_cast<MeetingTakeoverView*>(root.get()); };
-  for (auto* root : {tall.get(), shorter.get(), shortest.get()}) {
-    root->setAttribute(Qt::WA_DontShowOnScreen);
-    root->show();
-  }
-  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  WrappedText* tallTitle = view(tall)->title();
-  WrappedText* shorterTitle = view(shorter)->title();
-  EXPECT_DOUBLE_EQ(tallTitle->fittedScale(tallTitle->width()), 1.0);
-  EXPECT_LT(shorterTitle->fittedScale(shorterTitle->width()), 1.0);
-  EXPECT_GE(shorterTitle->fittedScale(shorterTitle->width()), 0.35);
-  auto rowsShown = [&view](const std::unique_ptr<QWidget>& root) {
-    int shown = 0;
-    for (const auto& row : view(root)->companionRows())
-      shown += row.row->isVisible() ? 1 : 0;
-    return shown;
-  };
-  // Shrinking the title was enough there. On the smaller screen the small print goes as
-  // well, and what that frees goes back to the companions first, then to the title.
-  EXPECT_EQ(rowsShown(shorter), 2);
-  EXPECT_EQ(rowsShown(shortest), 2);
-  EXPECT_TRUE(view(shortest)->column()->isSetAside(view(shortest)->runningLateButton()));
-  // Smaller still, the companions keep the row that fits, inside their box.
-  shortest->resize(1280, 760);
-  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  EXPECT_EQ(rowsShown(shortest), 1);
-  for (const auto& row : view(shortest)->companionRows()) {
-    if (row.row->isVisible()) {
-      EXPECT_TRUE(view(shortest)->companionBox()->rect().contains(
-          QRect(row.row->mapTo(view(shortest)->companionBox(), QPoint(0, 0)), row.row->size())));
+  std::unique_ptr<QWidget> root = TakeoverSnapshot::rootView("double", true, {1280, 1117}, scope.context());
+  auto* view = qobject_cast<MeetingTakeoverView*>(root.get());
+  root->setAttribute(Qt::WA_DontShowOnScreen);
+  root->show();
+  double fullTitle = Fonts::designSize(view->title()->textFont());
+  double lastTitle = fullTitle;
+  int lastPadding = TakeoverSurface::kPadding;
+  bool wasFolded = false;
+  for (int height : {1117, 1000, 900, 840, 800, 768, 720, 680, 640, 600}) {
+    SCOPED_TRACE(height);
+    root->resize(1280, height);
+    for (int pass = 0; pass < 3; ++pass)
+      QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    TakeoverColumn* column = view->column();
+    int padding = column->currentPadding().top();
+    double title = Fonts::designSize(view->title()->fittedFont());
+    WrappedText* hint = view->keyHint();
+    double hintScale = hint->fittedScale(hint->width());
+    bool tight = view->buttonArea()->isTight();
+    bool folded = view->companionsFolded();
+    // Each part gives way only once the one before it has given all it may.
+    if (padding < TakeoverSurface::kPadding) {
+      EXPECT_TRUE(column->isSetAside(view->label()));
+    }
+    if (title < fullTitle) {
+      EXPECT_EQ(padding, TakeoverSurface::kPaddingFloor);
+      EXPECT_DOUBLE_EQ(column->currentSpacing(), TakeoverSurface::kSpacingFloor);
+    }
+    if (hintScale < 1) {
+      EXPECT_NEAR(title, view->titleFloor(), 0.5);
+    }
+    if (tight) {
+      EXPECT_EQ(hint->height(), hint->smallestHeight());
+    }
+    if (folded) {
+      EXPECT_TRUE(tight);
+    }
+    // What gave way stays given, even where a later step freed more than was missing.
+    EXPECT_LE(title, lastTitle + 1e-6);
+    EXPECT_LE(padding, lastPadding);
+    EXPECT_TRUE(folded || !wasFolded);
+    lastTitle = title;
+    lastPadding = padding;
+    wasFolded = folded;
+    // The title never gets smaller than the countdown, and every button stays.
+    EXPECT_GE(title, Fonts::designSize(view->countdown()->textFont()));
+    QList<PondrelButton*> buttons = view->shownButtons();
+    buttons.append(view->runningLateButton());
+    buttons.append(view->companionRows().first().join);
+    for (PondrelButton* button : buttons) {
+      EXPECT_TRUE(button->isVisibleTo(root.get())) << button->text().toStdString();
+      EXPECT_TRUE(root->rect().contains(QRect(button->mapTo(root.get(), QPoint(0, 0)), button->size())))
+          << button->text().toStdString();
     }
   }
-  // With less room again they go altogether.
-  shortest->resize(1280, 640);
-  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  EXPECT_FALSE(view(shortest)->companionBox()->isVisible());
-  // Back on a taller screen every row comes back, the title at full size.
-  shortest->resize(1728, 1117);
-  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  EXPECT_EQ(rowsShown(shortest), 2);
-  EXPECT_DOUBLE_EQ(view(shortest)->title()->fittedScale(view(shortest)->title()->width()), 1.0);
+  // At the shortest the double bookings fold into the first row's line, and the box gives
+  // back the second row's height.
+  ASSERT_TRUE(view->companionsFolded());
+  const auto& rows = view->companionRows();
+  EXPECT_FALSE(rows[1].row->isVisibleTo(root.get()));
+  ASSERT_NE(rows[0].more, nullptr);
+  EXPECT_TRUE(rows[0].more->isVisibleTo(root.get()));
+  EXPECT_EQ(rows[0].time->text() + " " + rows[0].name->text() + rows[0].more->text(),
+            "Also at 8:00 AM: Design review, and 1 more");
+  EXPECT_EQ(rows[0].name->parentWidget()->accessibleName(), "Also at 8:00 AM: Design review, and 1 more");
+  TakeoverBox* box = view->companionBox();
+  EXPECT_EQ(box->height(), rows[0].row->height() + box->padding().top() + box->padding().bottom());
+  // Back on a tall screen everything is whole again.
+  root->resize(1728, 1117);
+  for (int pass = 0; pass < 3; ++pass)
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_FALSE(view->companionsFolded());
+  EXPECT_TRUE(rows[1].row->isVisibleTo(root.get()));
+  EXPECT_FALSE(rows[0].more->isVisibleTo(root.get()));
+  EXPECT_EQ(rows[0].name->parentWidget()->accessibleName(), "Also at 8:00 AM: Design review");
+  EXPECT_DOUBLE_EQ(view->title()->fittedScale(view->title()->width()), 1.0);
+  EXPECT_FALSE(view->buttonArea()->isTight());
+}
+
+TEST(TakeoverSnapshot, AShortScreenKeepsThePlaceOnOneLine) {
+  TakeoverScope scope;
+  for (QSize screen : {QSize(1280, 1117), QSize(1024, 560)}) {
+    std::unique_ptr<QWidget> root = TakeoverSnapshot::rootView("inperson", true, screen, scope.context());
+    root->setAttribute(Qt::WA_DontShowOnScreen);
+    root->show();
+    for (int pass = 0; pass < 3; ++pass)
+      QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    WrappedText* place = qobject_cast<MeetingTakeoverView*>(root.get())->placeLine();
+    bool tall = screen.height() > 1000;
+    EXPECT_TRUE(place->isVisibleTo(root.get()));
+    EXPECT_EQ(place->lineCount(place->width()), tall ? 2 : 1);
+    // No blank band where the second line was.
+    EXPECT_EQ(place->height(), tall ? place->heightForWidth(place->width()) : place->smallestHeight());
+    EXPECT_TRUE(root->rect().contains(QRect(place->mapTo(root.get(), QPoint(0, 0)), place->size())));
+  }
 }
