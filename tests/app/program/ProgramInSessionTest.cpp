@@ -6,6 +6,7 @@
 #include "platform/system/SystemClock.h"
 #include "support/app/CoordinatorFakes.h"
 #include "support/app/EventWaiting.h"
+#include "support/app/Readme.h"
 #include "support/app/Session.h"
 
 #include <QDBusConnection>
@@ -172,6 +173,39 @@ TEST_F(ProgramInSessionTest, ScriptsAndTheFocusFilterReachTheRunningProgram) {
   QFile input(noted);
   ASSERT_TRUE(input.open(QIODevice::ReadOnly));
   EXPECT_EQ(input.readAll(), R"({"event":"takeover","kind":"alert","source":"AppleScript","title":"Laundry is done"})");
+}
+
+TEST_F(ProgramInSessionTest, TheReadmesAgentCommandTakesOverTheScreen) {
+  const std::string command = testing::readmeBlock("## Questions from coding agents", "sh", "Pondrel/inbox");
+  ASSERT_FALSE(command.empty());
+  // The takeover runs the user's takeover shortcut, which keeps what it was given.
+  QDir().mkpath(home.filePath(QStringLiteral("config/Pondrel/shortcuts")));
+  QString noted = home.filePath(QStringLiteral("noted.json"));
+  QFile script(home.filePath(QStringLiteral("config/Pondrel/shortcuts/Note")));
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\ncp \"$1\" '" + noted.toUtf8() + ".tmp' && mv '" + noted.toUtf8() + ".tmp' '" +
+               noted.toUtf8() + "'\n");
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  AlertSettings settings;
+  settings.shortcutOnTakeover = "Note";
+  defaults().setText(SettingsStore::settingsKey, toJson(settings).dump());
+  startRunning();
+
+  // Run as a hook would: by the shell, in the project the agent works in.
+  ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("my-project"))));
+  QProcess hook;
+  hook.setProcessEnvironment(environment);
+  hook.setWorkingDirectory(home.filePath(QStringLiteral("my-project")));
+  hook.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromStdString(command)});
+  ASSERT_TRUE(hook.waitForFinished(20'000));
+  ASSERT_EQ(hook.exitCode(), 0) << hook.readAllStandardError().toStdString();
+
+  ASSERT_TRUE(testing::processEventsUntil([&] { return QFile::exists(noted); }));
+  QFile input(noted);
+  ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+  EXPECT_EQ(input.readAll(),
+            R"({"event":"takeover","kind":"alert","source":"Coding agent","title":"Waiting for you in my-project"})");
 }
 
 TEST_F(ProgramInSessionTest, ASecondStartHandsItsLinkToTheRunningInstance) {
