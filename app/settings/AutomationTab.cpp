@@ -24,10 +24,9 @@ namespace {
 
 constexpr const char* kOnFooter =
     "Scripts and other apps can open a link that starts with pondrel:// to take over the screen, start a timer, or "
-    "pause alerts. The same commands answer on the session bus, under com.pondrel.Pondrel.Shortcuts1 (pause, resume, "
-    "timers, next meeting) and com.pondrel.Pondrel.Script1 (also alerts of your own), for example: gdbus call "
-    "--session --dest com.pondrel.Pondrel --object-path /com/pondrel/Pondrel --method "
-    "com.pondrel.Pondrel.Script1.ShowAlert \"Laundry is done\" \"{'body': <'Move it to the dryer'>}\"";
+    "pause alerts. The same commands answer on the session bus under com.pondrel.Pondrel.Shortcuts1 (pause, resume, "
+    "timers, next meeting) and com.pondrel.Pondrel.Script1 (also alerts of your own), as the gdbus command above "
+    "shows.";
 constexpr const char* kOffFooter =
     "Off: pondrel:// links and the Pondrel commands on the session bus do nothing. Turn this on to use them.";
 
@@ -51,14 +50,19 @@ AutomationTab::AutomationTab(SettingsStore& store, std::function<std::vector<std
   exampleLayout->setContentsMargins(0, 0, 0, 0);
   exampleLayout->setSpacing(6);
   example_ = new QLabel(QString::fromUtf8(kExampleLink));
+  command_ = new QLabel(QString::fromUtf8(kExampleCommand));
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   mono.setPointSizeF(example_->font().pointSizeF() * 0.95);
-  example_->setFont(mono);
-  example_->setWordWrap(true);
-  example_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  for (QLabel* label : {example_, command_}) {
+    label->setFont(mono);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  }
   exampleLayout->addWidget(example_);
   copy_ = new QPushButton(settingsText("Copy this example"));
   exampleLayout->addWidget(copy_, 0, Qt::AlignLeft);
+  exampleLayout->addWidget(command_);
   connect(copy_, &QPushButton::clicked, this, [] {
     // A fresh data object, so nothing else that was on the clipboard stays with the link.
     auto* data = new QMimeData;
