@@ -20,7 +20,7 @@ inline constexpr std::string_view kService = "com.pondrel.mac.tokens";
 AccountResult<std::optional<TokenSet>> load(SecretVault& vault, std::string_view accountID);
 
 /// Adds or replaces the account's item. A keyring failure gives "Could not save the sign-in
-/// to the Keychain (code N)." with the keyring's code.
+/// to the keyring (code N)." with the keyring's code.
 std::optional<AccountError> save(SecretVault& vault, const TokenSet& tokens, std::string_view accountID);
 
 /// Deletes the account's item; whether there was one, or the keyring answered, is ignored.

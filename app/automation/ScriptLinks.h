@@ -16,7 +16,7 @@ inline constexpr std::size_t maxIDLength = 200;
 /// characters in all, so showing and clearing the same title address the same alert.
 std::string alertID(std::string_view title);
 
-/// "pondrel://alert" with the title as given, the source "AppleScript", the id, and the
+/// "pondrel://alert" with the title as given, the source `kScriptAlertSource`, the id, and the
 /// body and the open address when they are given and not empty.
 std::optional<Url> alertURL(std::string_view title, const std::optional<std::string>& body,
                             const std::optional<std::string>& open);

@@ -9,8 +9,7 @@ const char* englishMessage(ShortcutsError error) {
   case ShortcutsError::notReady:
     return "Pondrel did not start in time. Open it and try again.";
   case ShortcutsError::linksOff:
-    return "Turn on \"Let links, Shortcuts and AppleScript trigger alerts\" in Pondrel settings, under Shortcuts, "
-           "links and AppleScript.";
+    return "Turn on \"Let links and scripts trigger alerts\" in Pondrel settings, under Links and scripts.";
   case ShortcutsError::badRequest:
     return "Pondrel could not use that request.";
   case ShortcutsError::noMeeting:

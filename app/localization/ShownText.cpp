@@ -20,6 +20,8 @@ std::string shownTitle(const AttentionAlert& alert) {
 std::string shownSource(const AttentionAlert& alert) {
   if (alert.source == "Something" || alert.source == "Shortcut")
     return L10n::text(alert.source);
+  if (alert.source == kScriptAlertSource)
+    return L10n::text("Script");
   return alert.source;
 }
 

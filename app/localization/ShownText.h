@@ -15,8 +15,8 @@ std::string shownTitle(const MeetingEvent& event);
 /// The alert's title, or "Untitled session".
 std::string shownTitle(const AttentionAlert& alert);
 
-/// The alert's source as given, except the two names the program gives by itself
-/// ("Something" and "Shortcut"), which are shown translated.
+/// The alert's source as given, except the names the program gives by itself: "Something"
+/// and "Shortcut" are shown translated, and the script commands' source as "Script".
 std::string shownSource(const AttentionAlert& alert);
 
 }  // namespace pondrel

@@ -339,8 +339,9 @@ void MenuPanelView::rebuild() {
                                  q(*state.calendarProblem), "Open Settings", MenuBarAction::openSettings()));
   if (!state.hasCalendarAccess) {
     layout->addWidget(noticeCard("Calendar access is off", "lock.fill",
-                                 localized("Allow access so Pondrel can see your meetings. They stay on this Mac."),
-                                 "Open Privacy Settings", MenuBarAction::openCalendarPrivacySettings()));
+                                 localized("Link your calendars into the calendar folder so Pondrel can see your "
+                                           "meetings. They stay on this computer."),
+                                 "Open the calendar folder", MenuBarAction::openCalendarPrivacySettings()));
   } else if (!state.upcoming.empty()) {
     const MeetingEvent& first = state.upcoming.front();
     layout->addWidget(new NextUpCard(

@@ -57,9 +57,9 @@ public:
     return {
         {.id = "work", .title = "Work", .sourceTitle = "Google", .colorHex = "#FF5A36"},
         {.id = "team", .title = "Team events", .sourceTitle = "Google", .colorHex = "#4D9BFF"},
-        {.id = "home", .title = "Home", .sourceTitle = "iCloud", .colorHex = "#3DDC97"},
-        {.id = "family", .title = "Family", .sourceTitle = "iCloud", .colorHex = "#AE3EC9"},
-        {.id = "holidays", .title = "US Holidays", .sourceTitle = "iCloud", .colorHex = "#F08C00"},
+        {.id = "home", .title = "Home", .sourceTitle = "Nextcloud", .colorHex = "#3DDC97"},
+        {.id = "family", .title = "Family", .sourceTitle = "Nextcloud", .colorHex = "#AE3EC9"},
+        {.id = "holidays", .title = "US Holidays", .sourceTitle = "Nextcloud", .colorHex = "#F08C00"},
     };
   }
   std::vector<MeetingEvent> events(Date, Date) override { return {}; }

@@ -135,7 +135,7 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
   section->addRow(error_);
 
   section->setFooter(localized("The account keeps your email address and which of your devices are signed in. "
-                               "Your calendars and alerts stay on this Mac."));
+                               "Your calendars and alerts stay on this computer."));
 
   QObject::connect(&model_, &AccountSignInModel::changed, this, [this] { update(); });
   update();

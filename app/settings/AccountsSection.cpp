@@ -69,7 +69,7 @@ AccountsSection::AccountsSection(AccountsModel& model, QWidget* parent) : QWidge
   microsoftNotSetUp_ = note(localized("Microsoft sign-in is being set up."), this, true);
   microsoftNotSetUp_->setForegroundRole(QPalette::PlaceholderText);
   section->addRow(microsoftNotSetUp_);
-  section->setFooter(localized("Read-only access. Your events stay on this Mac."));
+  section->setFooter(localized("Read-only access. Your events stay on this computer."));
 
   QObject::connect(&model_, &AccountsModel::changed, this, [this] { update(); });
   update();

@@ -129,8 +129,8 @@ AlertsTab::AlertsTab(SettingsStore& store, AlertSoundPlaying& sounds, SoundFileP
   bind(previewOn_, &AlertSettings::dailyPreviewEnabled);
   previewTime_ = addTimePicker(morning, tr("At"));
   SettingsView::timeBinding(*previewTime_, store_, &AlertSettings::dailyPreviewMinutes);
-  footer(morning, tr("A small banner lists what's left of today's meetings, once a day. If your Mac was asleep, it "
-                     "shows when it wakes, up to 3 hours later. Nothing shows on a day with no meetings. While your "
+  footer(morning, tr("A small banner lists what's left of today's meetings, once a day. If your computer was asleep, "
+                     "it shows when it wakes, up to 3 hours later. Nothing shows on a day with no meetings. While your "
                      "screen is shared, it shows only the count."));
 
   Section sharing = addSection(tr("Screen sharing"));

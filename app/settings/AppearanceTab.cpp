@@ -74,11 +74,11 @@ AppearanceTab::AppearanceTab(SettingsStore& store, QWidget* parent) : SettingsPa
   });
   alerts->addRow(new SettingsRow(settingsText("Larger text on alerts"), largeText_));
   alerts->setFooter(settingsText(
-      "The look sets the colors for the full-screen alert, the corner banner and the menu bar panel. Larger text "
+      "The look sets the colors for the full-screen alert, the corner banner and the panel. Larger text "
       "makes the words on the full-screen alert and the corner banner about 30 percent bigger."));
   addSection(alerts);
 
-  auto* menuBarSection = new SettingsSection(settingsText("Menu bar and Dock"));
+  auto* menuBarSection = new SettingsSection(settingsText("Tray and task bar"));
   menuBar_ = new QComboBox;
   for (const auto& [display, label] : kMenuBarChoices)
     menuBar_->addItem(settingsText(label));
@@ -87,17 +87,18 @@ AppearanceTab::AppearanceTab(SettingsStore& store, QWidget* parent) : SettingsPa
     next.menuBarDisplay = kMenuBarChoices.at(static_cast<std::size_t>(index)).first;
     store_.setSettings(next);
   });
-  menuBarSection->addRow(new SettingsRow(settingsText("Menu bar shows"), menuBar_));
+  menuBarSection->addRow(new SettingsRow(settingsText("Tray shows"), menuBar_));
   dock_ = new SettingsSwitch;
   connect(dock_, &SettingsSwitch::toggled, this, [this](bool on) {
     AlertSettings next = store_.settings();
     next.showInDock = on;
     store_.setSettings(next);
   });
-  menuBarSection->addRow(new SettingsRow(settingsText("Show in Dock"), dock_));
+  menuBarSection->addRow(new SettingsRow(settingsText("Show in the task bar"), dock_));
   menuBarSection->setFooter(settingsText(
-      "With icon only, the menu bar shows no countdown and no waiting count. macOS hides menu bar icons that don't "
-      "fit, so turn on Show in Dock if you can't find this one. Clicking the Dock icon opens the panel."));
+      "With icon only, the tray shows no countdown and no waiting count. Some desktops draw no tray (GNOME needs its "
+      "AppIndicator extension), so turn on Show in the task bar if you can't find this one: it puts a Pondrel window "
+      "with the settings and Quit in the task bar."));
   addSection(menuBarSection);
 
   connect(&store_, &SettingsStore::settingsChanged, this, &AppearanceTab::refresh);

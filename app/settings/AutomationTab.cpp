@@ -23,12 +23,12 @@ namespace pondrel {
 namespace {
 
 constexpr const char* kOnFooter =
-    "Shortcuts, scripts and other apps can open a link that starts with pondrel:// to take over the screen, start a "
-    "timer, or pause alerts. In Shortcuts, search for Pondrel to find the actions (pause, resume, timers, next "
-    "meeting). In Script Editor, open the Pondrel dictionary for the AppleScript commands.";
+    "Scripts and other apps can open a link that starts with pondrel:// to take over the screen, start a timer, or "
+    "pause alerts. The same commands answer on the session bus under com.pondrel.Pondrel.Shortcuts1 (pause, resume, "
+    "timers, next meeting) and com.pondrel.Pondrel.Script1 (also alerts of your own), as the gdbus command above "
+    "shows.";
 constexpr const char* kOffFooter =
-    "Off: pondrel:// links, the Pondrel actions in Shortcuts, and its AppleScript commands do nothing. Turn this on "
-    "to use them.";
+    "Off: pondrel:// links and the Pondrel commands on the session bus do nothing. Turn this on to use them.";
 
 }  // namespace
 
@@ -36,9 +36,9 @@ AutomationTab::AutomationTab(SettingsStore& store, std::function<std::vector<std
                              std::optional<std::vector<std::string>> sampleNames, QWidget* parent)
     : SettingsPage(parent), store_(store), listShortcuts_(std::move(listShortcuts)),
       sampleNames_(std::move(sampleNames)) {
-  linksSection_ = new SettingsSection(settingsText("Shortcuts, links and AppleScript"));
+  linksSection_ = new SettingsSection(settingsText("Links and scripts"));
   links_ = new SettingsSwitch;
-  linksSection_->addRow(new SettingsRow(settingsText("Let links, Shortcuts and AppleScript trigger alerts"), links_));
+  linksSection_->addRow(new SettingsRow(settingsText("Let links and scripts trigger alerts"), links_));
   connect(links_, &SettingsSwitch::toggled, this, [this](bool on) {
     AlertSettings next = store_.settings();
     next.linksEnabled = on;
@@ -50,14 +50,19 @@ AutomationTab::AutomationTab(SettingsStore& store, std::function<std::vector<std
   exampleLayout->setContentsMargins(0, 0, 0, 0);
   exampleLayout->setSpacing(6);
   example_ = new QLabel(QString::fromUtf8(kExampleLink));
+  command_ = new QLabel(QString::fromUtf8(kExampleCommand));
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   mono.setPointSizeF(example_->font().pointSizeF() * 0.95);
-  example_->setFont(mono);
-  example_->setWordWrap(true);
-  example_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  for (QLabel* label : {example_, command_}) {
+    label->setFont(mono);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  }
   exampleLayout->addWidget(example_);
   copy_ = new QPushButton(settingsText("Copy this example"));
   exampleLayout->addWidget(copy_, 0, Qt::AlignLeft);
+  exampleLayout->addWidget(command_);
   connect(copy_, &QPushButton::clicked, this, [] {
     // A fresh data object, so nothing else that was on the clipboard stays with the link.
     auto* data = new QMimeData;
@@ -78,9 +83,9 @@ AutomationTab::AutomationTab(SettingsStore& store, std::function<std::vector<std
   run->addRow(new SettingsRow(settingsText("When an alert takes over"), takeover_));
   run->addRow(new SettingsRow(settingsText("When I join a meeting"), join_));
   run->setFooter(settingsText(
-      "Runs one of your shortcuts from the Shortcuts app, for example to set your Slack status or dim the lights. The "
-      "shortcut gets the meeting or alert as its input (use Get Dictionary from Input). Test takeover runs it too. "
-      "Nothing leaves this Mac unless your shortcut sends it."));
+      "Runs one of your shortcuts: the executable files in ~/.config/Pondrel/shortcuts, for example one that sets "
+      "your Slack status or dims the lights. The shortcut gets the path of a JSON file describing the meeting or alert "
+      "as its only argument. Test takeover runs it too. Nothing leaves this computer unless your shortcut sends it."));
   addSection(run);
 
   connect(&store_, &SettingsStore::settingsChanged, this, &AutomationTab::refresh);

@@ -17,15 +17,19 @@ class SettingsSection;
 class SettingsStore;
 class SettingsSwitch;
 
-/// The Automation tab: the switch of the links, Shortcuts actions and script commands, with
-/// an example link while it is on, and the user's shortcuts that run at a takeover and at a
-/// join.
+/// The Automation tab: the switch of the links and the session-bus commands, with an example
+/// link and an example command while it is on, and the user's shortcuts that run at a
+/// takeover and at a join.
 class AutomationTab final : public SettingsPage {
   Q_OBJECT
 
 public:
   /// The link "Copy this example" puts on the clipboard.
   static constexpr const char* kExampleLink = "pondrel://alert?title=Laundry%20is%20done&body=Move%20it%20to%20the%20dryer";
+  /// The same alert asked for over the session bus, shown beside the link.
+  static constexpr const char* kExampleCommand =
+      "gdbus call --session --dest com.pondrel.Pondrel --object-path /com/pondrel/Pondrel --method "
+      "com.pondrel.Pondrel.Script1.ShowAlert 'Laundry is done' \"{'body': <'Move it to the dryer'>}\"";
 
   /// `listShortcuts` gives the user's shortcut names; `sampleNames`, when present, is shown
   /// instead and the list is never asked for.
@@ -34,6 +38,7 @@ public:
 
   SettingsSwitch* linksSwitch() const { return links_; }
   QLabel* exampleLink() const { return example_; }
+  QLabel* exampleCommand() const { return command_; }
   QPushButton* copyButton() const { return copy_; }
   SettingsSection* linksSection() const { return linksSection_; }
   QComboBox* takeoverPicker() const { return takeover_; }
@@ -70,6 +75,7 @@ private:
   SettingsSwitch* links_ = nullptr;
   QWidget* exampleRow_ = nullptr;
   QLabel* example_ = nullptr;
+  QLabel* command_ = nullptr;
   QPushButton* copy_ = nullptr;
   QComboBox* takeover_ = nullptr;
   QComboBox* join_ = nullptr;

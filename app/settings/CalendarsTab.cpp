@@ -56,25 +56,26 @@ CalendarsTab::CalendarsTab(SettingsStore& store, CalendarProviding& calendars, S
   calendarRows_ = new QVBoxLayout(calendarsHost);
   calendarRows_->setContentsMargins(0, 0, 0, 0);
   addRow(list, calendarsHost);
-  noAccess_ = calendarsTabNote(tr("Connect an account above, or allow access to the calendars already on this Mac."),
-                               tr("Open Privacy Settings"), seams_.openPrivacySettings, list.frame);
+  noAccess_ = calendarsTabNote(
+      tr("Connect an account above, or put your calendars in the calendar folder on this computer."),
+      tr("Open the calendar folder"), seams_.openPrivacySettings, list.frame);
   addRow(list, noAccess_);
   footer(list, tr("The menu beside a calendar sets its alert style and time. With Join by itself, a meeting that "
                   "has a video link opens it at the start time, never later than a minute after."));
 
   Section reminders = addSection(tr("Reminders"));
-  reminders_ = addSwitch(reminders, tr("Alert me for Apple Reminders"));
+  reminders_ = addSwitch(reminders, tr("Alert me for reminders"));
   connect(reminders_, &SettingsSwitch::toggled, this, [this](bool on) {
     AlertSettings settings = store_.settings();
     settings.remindersEnabled = on;
     store_.setSettings(settings);
   });
-  remindersNote_ = calendarsTabNote(tr("Pondrel isn't allowed to read Reminders yet."), tr("Open Privacy Settings"),
-                                    seams_.openPrivacySettings, reminders.frame);
+  remindersNote_ = calendarsTabNote(tr("Pondrel isn't allowed to read the calendar folder, where reminders come from."),
+                                    tr("Open the calendar folder"), seams_.openPrivacySettings, reminders.frame);
   addRow(reminders, remindersNote_);
   footer(reminders, tr("A reminder with a due time takes over the screen when it's due, with a Mark as done button. "
                        "Reminders with only a day are left alone. Choose which lists count in the Calendars list "
-                       "above. Your reminders never leave this Mac."));
+                       "above. Your reminders never leave this computer."));
 
   connect(&store_, &SettingsStore::settingsChanged, this, [this](const AlertSettings& settings) {
     drawCalendars(settings);

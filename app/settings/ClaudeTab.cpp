@@ -43,7 +43,7 @@ void ClaudeTab::refresh() {
   section_->setFooter(settingsText(
       settings.takeOverWhileViewing
           ? "Every session that asks you something takes over the screen, even the chat you have open in front of you."
-          : "A question in the Claude chat you have open in front of you is only listed in the menu bar. A question "
+          : "A question in the Claude chat you have open in front of you is only listed in the panel. A question "
             "from any other chat takes over the screen."));
 }
 

@@ -104,7 +104,7 @@ FiltersTab::FiltersTab(SettingsStore& store, QWidget* parent) : FormTab(parent),
     dayButtons_.push_back(button);
   }
   addRow(hours, daysRow_);
-  footer(hours, tr("Meetings that start outside these hours still show in the menu bar, but never take over the "
+  footer(hours, tr("Meetings that start outside these hours still show in the panel, but never take over the "
                    "screen. Claude and Codex alerts always come through."));
 
   connect(&store_, &SettingsStore::settingsChanged, this, &FiltersTab::display);

@@ -63,7 +63,7 @@ GeneralTab::GeneralTab(SettingsStore& store, ShortcutStore& shortcuts, Workspace
       self->checkOutcome_->setVisible(!outcome.empty());
     });
   });
-  updates_->setFooter(settingsText("Your calendar never leaves this Mac."));
+  updates_->setFooter(settingsText("Your calendar never leaves this computer."));
   addSection(updates_);
   if (updatesHooks_.watch)
     updatesHooks_.watch(this, [this] { refresh(); });

@@ -35,11 +35,11 @@ MeetingsTab::MeetingsTab(SettingsStore& store, BrowserList browsers, QWidget* sl
         data.isNull() ? std::nullopt : std::optional<std::string>(data.toString().toStdString());
     store_.setSettings(settings);
   });
-  pauseMedia_ = addSwitch(links, tr("Pause Music and Spotify when I join a meeting"));
+  pauseMedia_ = addSwitch(links, tr("Pause music and videos when I join a meeting"));
   bind(pauseMedia_, &AlertSettings::pauseMediaOnJoin);
   footer(links, tr("Join goes straight into Zoom or Teams with no browser tab left behind. If the app isn't "
-                   "installed, the link opens in the browser instead. Pausing only happens if the app is open and "
-                   "playing, and macOS asks once for permission to control each app."));
+                   "installed, the link opens in the browser instead. Pausing only happens to players that are open "
+                   "and playing."));
 
   Section late = addSection(tr("Running late"));
   runningLate_ = addSwitch(late, tr("Show a \"Running late\" button"));

@@ -57,7 +57,7 @@ SubscriptionsSection::SubscriptionsSection(SubscriptionsModel& model, QWidget* p
   section->addRow(error_);
 
   section->setFooter(localized("Paste a calendar's subscription link (an .ics address). The calendar is "
-                               "downloaded and read on this Mac, and checked again every 15 minutes."));
+                               "downloaded and read on this computer, and checked again every 15 minutes."));
 
   QObject::connect(&model_, &SubscriptionsModel::changed, this, [this] { update(); });
   update();

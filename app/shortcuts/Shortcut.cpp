@@ -22,13 +22,13 @@ std::optional<std::uint32_t> whole32(const QJsonValue& value) {
 std::string Shortcut::display() const {
   std::string text;
   if (modifiers & controlKey)
-    text += "⌃";
+    text += "Ctrl+";
   if (modifiers & optionKey)
-    text += "⌥";
+    text += "Alt+";
   if (modifiers & shiftKey)
-    text += "⇧";
+    text += "Shift+";
   if (modifiers & cmdKey)
-    text += "⌘";
+    text += "Super+";
   return text + keyLabel;
 }
 

@@ -28,7 +28,8 @@ struct Shortcut {
 
   bool operator==(const Shortcut&) const = default;
 
-  /// "⌃", "⌥", "⇧", "⌘" for the modifiers present, in that order, then the key's label.
+  /// "Ctrl+", "Alt+", "Shift+", "Super+" for the modifiers present, in that order, then the
+  /// key's label: "Ctrl+Alt+Super+J".
   std::string display() const;
 
   QJsonObject toJson() const;

@@ -25,7 +25,7 @@ std::string label(ShortcutAction action) {
   switch (action) {
     case ShortcutAction::joinNext: return L10n::text("Join the next meeting");
     case ShortcutAction::togglePause: return L10n::text("Pause or resume alerts");
-    case ShortcutAction::openPanel: return L10n::text("Open the menu bar panel");
+    case ShortcutAction::openPanel: return L10n::text("Open the panel");
     case ShortcutAction::dismissAlert: return L10n::text("Dismiss the alert on screen");
   }
   return {};

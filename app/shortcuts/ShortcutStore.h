@@ -21,7 +21,7 @@ public:
   using Shortcuts = std::map<ShortcutAction, Shortcut>;
   static constexpr const char* storageKey = "keyboardShortcuts";
 
-  /// ⌃⌥⌘J, ⌃⌥⌘P, ⌃⌥⌘A and ⌃⌥⌘D: what applies while nothing readable is stored.
+  /// Ctrl+Alt+Super+J, P, A and D: what applies while nothing readable is stored.
   static const Shortcuts& standard();
 
   /// Missing or unreadable stored data (one bad entry is enough) gives `standard()`; an

@@ -15,7 +15,7 @@ std::optional<SlackError> KeychainSlackStore::save(const SlackConnection& connec
   SecretVault::Answer answer = vault_.save(service_, account_, connection.toJson());
   if (answer.ok())
     return std::nullopt;
-  return SlackError::server("Could not save the sign-in to the Keychain (code " + std::to_string(answer.code) + ").");
+  return SlackError::server("Could not save the sign-in to the keyring (code " + std::to_string(answer.code) + ").");
 }
 
 void KeychainSlackStore::remove() { vault_.remove(service_, account_); }

@@ -41,6 +41,10 @@ struct AttentionAlert {
   std::string oneLineBody() const;
 };
 
+/// The source the script commands give their alerts. It is stored with the alert and handed
+/// to the user's shortcuts as it stands, so it keeps its first spelling; screens show "Script".
+inline constexpr std::string_view kScriptAlertSource = "AppleScript";
+
 inline constexpr TextEnumTable<AttentionAlert::Kind, 6> kAttentionAlertKindTexts{{{
     {AttentionAlert::Kind::question, "question"},
     {AttentionAlert::Kind::finished, "finished"},

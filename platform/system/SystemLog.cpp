@@ -2,6 +2,8 @@
 
 #include "core/base/Text.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <syslog.h>
 
@@ -10,6 +12,9 @@ namespace pondrel::SystemLog {
 void write(std::string_view line) {
   std::string escaped = text::escapedControls(line);
   syslog(LOG_USER | LOG_NOTICE, "%s", escaped.c_str());
+  // One write for the whole line, so lines from other threads never interleave inside it.
+  std::string copy = std::string(program_invocation_short_name) + ": " + escaped + "\n";
+  std::fwrite(copy.data(), 1, copy.size(), stderr);
 }
 
 }  // namespace pondrel::SystemLog

@@ -55,7 +55,7 @@ TEST(AccountError, ComparesCaseAndText) {
 }
 
 TEST(AccountError, SentencesCarryTheirNumbers) {
-  EXPECT_EQ(AccountError::keyringSaveFailed(-25299).text(), "Could not save the sign-in to the Keychain (code -25299).");
+  EXPECT_EQ(AccountError::keyringSaveFailed(-25299).text(), "Could not save the sign-in to the keyring (code -25299).");
   EXPECT_EQ(AccountError::serviceAnsweredWithError(0).text(), "The service answered with an error (0).");
   EXPECT_EQ(AccountError::profileReadFailed(401).text(), "Could not read the account email (401).");
   EXPECT_EQ(AccountError::signInStateMismatch().text(), "Sign-in did not match the request. Try again.");

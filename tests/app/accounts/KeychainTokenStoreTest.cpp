@@ -63,8 +63,8 @@ TEST(KeychainTokenStore, AFailingKeyringIsAnErrorNotAnEmptyKeyring) {
 
   auto loaded = KeychainTokenStore::load(vault, kAccount);
   ASSERT_FALSE(loaded.ok());
-  EXPECT_EQ(loaded.error(), AccountError::server("Could not read the sign-in from the Keychain (code 2)."));
+  EXPECT_EQ(loaded.error(), AccountError::server("Could not read the sign-in from the keyring (code 2)."));
 
   auto saved = KeychainTokenStore::save(vault, TokenSet{"b", std::nullopt, Date{0}}, kAccount);
-  EXPECT_EQ(saved, AccountError::server("Could not save the sign-in to the Keychain (code 2)."));
+  EXPECT_EQ(saved, AccountError::server("Could not save the sign-in to the keyring (code 2)."));
 }

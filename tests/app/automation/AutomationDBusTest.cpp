@@ -34,8 +34,7 @@ const AttentionAlert* waiting(const AppCoordinator& coordinator, const std::stri
 }
 
 const char* const kLinksOff =
-    "Turn on \"Let links, Shortcuts and AppleScript trigger alerts\" in Pondrel settings, under Shortcuts, links and "
-    "AppleScript.";
+    "Turn on \"Let links and scripts trigger alerts\" in Pondrel settings, under Links and scripts.";
 
 /// The running instance's object with the three automation interfaces, added after the name
 /// was claimed as the program does, and a caller on a connection of its own. Calls are made

@@ -26,11 +26,16 @@ TEST(ShownTextTest, TitlesAndSources) {
   alert.title = "Approve the plan?";
   EXPECT_EQ(shownTitle(alert), "Approve the plan?");
 
-  L10n::Scope german(L10n::Catalog(
-      "de", {{"Untitled meeting", {"Unbenanntes Meeting"}}, {"Shortcut", {"Kurzbefehl"}}, {"Something", {"Etwas"}}}));
+  alert.source = std::string(kScriptAlertSource);
+  EXPECT_EQ(shownSource(alert), "Script");
+
+  L10n::Scope german(L10n::Catalog("de", {{"Untitled meeting", {"Unbenanntes Meeting"}},
+                                          {"Shortcut", {"Kurzbefehl"}},
+                                          {"Something", {"Etwas"}},
+                                          {"Script", {"Skript"}}}));
   EXPECT_EQ(shownTitle(untitled), "Unbenanntes Meeting");
   for (auto [source, shown] : {std::pair{"Shortcut", "Kurzbefehl"}, {"Something", "Etwas"}, {"Claude", "Claude"},
-                               {"shortcut", "shortcut"}}) {
+                               {"shortcut", "shortcut"}, {"AppleScript", "Skript"}}) {
     alert.source = source;
     EXPECT_EQ(shownSource(alert), shown) << source;
   }

@@ -1,4 +1,5 @@
 #include "app/program/SingleInstance.h"
+#include "app/settings/AutomationTab.h"
 #include "app/settings/SettingsStore.h"
 #include "core/model/AlertSettings.h"
 #include "core/model/QuickTimer.h"
@@ -6,6 +7,8 @@
 #include "platform/system/SystemClock.h"
 #include "support/app/CoordinatorFakes.h"
 #include "support/app/EventWaiting.h"
+#include "support/app/Files.h"
+#include "support/app/Readme.h"
 #include "support/app/Session.h"
 
 #include <QDBusConnection>
@@ -100,6 +103,35 @@ protected:
     return pid.isValid() && qint64(pid.value()) == running.processId();
   }
 
+  /// Makes the takeover run a shortcut of the user's that keeps the input it was given; the
+  /// path where that input ends up.
+  QString keepTakeoverInputs(bool linksEnabled = false) {
+    QDir().mkpath(home.filePath(QStringLiteral("config/Pondrel/shortcuts")));
+    const QString noted = home.filePath(QStringLiteral("noted.json"));
+    const QByteArray target = noted.toUtf8();
+    const QString shortcut = home.filePath(QStringLiteral("config/Pondrel/shortcuts/Note"));
+    EXPECT_TRUE(testing::writeFile(shortcut, "#!/bin/sh\ncp \"$1\" '" + target + ".tmp' && mv '" + target + ".tmp' '" +
+                                                 target + "'\n"));
+    QFile::setPermissions(shortcut, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    AlertSettings settings;
+    settings.linksEnabled = linksEnabled;
+    settings.shortcutOnTakeover = "Note";
+    defaults().setText(SettingsStore::settingsKey, toJson(settings).dump());
+    return noted;
+  }
+
+  /// Runs a command the way a hook or a terminal does, through the shell; its exit status.
+  int runShell(const std::string& command, const QString& folder) {
+    QProcess shell;
+    shell.setProcessEnvironment(environment);
+    shell.setWorkingDirectory(folder);
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromStdString(command)});
+    if (!shell.waitForFinished(20'000))
+      return -1;
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    return shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1;
+  }
+
   QTemporaryDir home;
   QProcessEnvironment environment;
   QProcess running;
@@ -172,6 +204,32 @@ TEST_F(ProgramInSessionTest, ScriptsAndTheFocusFilterReachTheRunningProgram) {
   QFile input(noted);
   ASSERT_TRUE(input.open(QIODevice::ReadOnly));
   EXPECT_EQ(input.readAll(), R"({"event":"takeover","kind":"alert","source":"AppleScript","title":"Laundry is done"})");
+}
+
+TEST_F(ProgramInSessionTest, TheReadmesAgentCommandTakesOverTheScreen) {
+  const std::string command = testing::readmeBlock("## Questions from coding agents", "sh", "Pondrel/inbox");
+  ASSERT_FALSE(command.empty());
+  const QString noted = keepTakeoverInputs();
+  startRunning();
+
+  // Run as a hook would: by the shell, in the project the agent works in.
+  ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("my-project"))));
+  ASSERT_EQ(runShell(command, home.filePath(QStringLiteral("my-project"))), 0);
+
+  ASSERT_TRUE(testing::processEventsUntil([&] { return QFile::exists(noted); }));
+  EXPECT_EQ(testing::readFile(noted),
+            R"({"event":"takeover","kind":"alert","source":"Coding agent","title":"Waiting for you in my-project"})");
+}
+
+TEST_F(ProgramInSessionTest, TheSettingsExampleCommandShowsItsAlert) {
+  const QString noted = keepTakeoverInputs(true);
+  startRunning();
+
+  ASSERT_EQ(runShell(AutomationTab::kExampleCommand, home.path()), 0);
+
+  ASSERT_TRUE(testing::processEventsUntil([&] { return QFile::exists(noted); }));
+  EXPECT_EQ(testing::readFile(noted),
+            R"({"event":"takeover","kind":"alert","source":"AppleScript","title":"Laundry is done"})");
 }
 
 TEST_F(ProgramInSessionTest, ASecondStartHandsItsLinkToTheRunningInstance) {

@@ -189,7 +189,7 @@ TEST_F(AccountsSectionTest, WithoutClientIdentifiersBothButtonsAreDisabledAndBot
   EXPECT_FALSE(shownButton(section, "Connect Outlook or Microsoft 365")->isEnabled());
   QLabel* google = shownLabel(section, "Google sign-in is being set up.");
   QLabel* microsoft = shownLabel(section, "Microsoft sign-in is being set up.");
-  QLabel* readOnly = shownLabel(section, "Read-only access. Your events stay on this Mac.");
+  QLabel* readOnly = shownLabel(section, "Read-only access. Your events stay on this computer.");
   ASSERT_TRUE(google && microsoft && readOnly);
   EXPECT_LT(placeIn(section, *microsoft).y(), placeIn(section, *readOnly).y());
   EXPECT_LT(placeIn(section, *google).y(), placeIn(section, *microsoft).y());

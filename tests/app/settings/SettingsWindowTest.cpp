@@ -194,6 +194,7 @@ TEST(AutomationTabTest, TheExampleLinkShowsOnlyWhileLinksAreOnAndCopiesAlone) {
   f.controller.show();
   auto& tab = f.page<AutomationTab>(SettingsTab::automation);
   EXPECT_FALSE(tab.exampleLink()->isVisibleTo(&tab));
+  EXPECT_FALSE(tab.exampleCommand()->isVisibleTo(&tab));
   EXPECT_FALSE(tab.copyButton()->isVisibleTo(&tab));
   EXPECT_TRUE(tab.linksSection()->footer()->text().startsWith("Off: pondrel:// links"));
 
@@ -201,7 +202,8 @@ TEST(AutomationTabTest, TheExampleLinkShowsOnlyWhileLinksAreOnAndCopiesAlone) {
   tab.linksSwitch()->click();
   EXPECT_TRUE(f.store.settings().linksEnabled);
   EXPECT_TRUE(tab.exampleLink()->isVisibleTo(&tab));
-  EXPECT_TRUE(tab.linksSection()->footer()->text().startsWith("Shortcuts, scripts and other apps"));
+  EXPECT_TRUE(tab.exampleCommand()->isVisibleTo(&tab));
+  EXPECT_TRUE(tab.linksSection()->footer()->text().startsWith("Scripts and other apps can open a link"));
   tab.copyButton()->click();
   const QMimeData* data = QApplication::clipboard()->mimeData();
   ASSERT_NE(data, nullptr);

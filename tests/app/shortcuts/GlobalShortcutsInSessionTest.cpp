@@ -48,8 +48,8 @@ struct HotKeys {
     shortcuts.onAction = [this](ShortcutAction action) { fired.push_back(action); };
   }
   long count(ShortcutAction action) const { return std::count(fired.begin(), fired.end(), action); }
-  /// Presses ⌃⌥⌘D and waits for it: the server delivers a client's keys in order, so every
-  /// key typed before has arrived by then.
+  /// Presses Ctrl+Alt+Super+D and waits for it: the server delivers a client's keys in order,
+  /// so every key typed before has arrived by then.
   bool settle() {
     long before = count(ShortcutAction::dismissAlert);
     type("ctrl+alt+super+d");
@@ -117,7 +117,7 @@ TEST(GlobalShortcutsInSession, ClosingTheWindowWhileRecordingBringsTheHotKeysBac
 
 TEST(GlobalShortcutsInSession, ACombinationAnotherClientHoldsIsSkipped) {
   PONDREL_REQUIRE_SESSION();
-  // Another application holds ⌃⌥⌘P first.
+  // Another application holds Ctrl+Alt+Super+P first.
   KeyGrabs other;
   ASSERT_TRUE(other.isConnected());
   ASSERT_EQ(other.grab({{'p', KeyGrabs::control | KeyGrabs::mod1 | KeyGrabs::mod4}}), std::vector<bool>{true});

@@ -55,7 +55,7 @@ struct Page {
 TEST(ShortcutRow, ShowsTheCombinationTheTooltipAndTheScreenReaderTexts) {
   Page page;
   ShortcutRow& row = page.row(ShortcutAction::joinNext);
-  EXPECT_EQ(page.shown(ShortcutAction::joinNext), "⌃⌥⌘J");
+  EXPECT_EQ(page.shown(ShortcutAction::joinNext), "Ctrl+Alt+Super+J");
   EXPECT_EQ(row.recordButton()->toolTip(),
             "Click, then press the keys. Press Delete to remove the shortcut, or Esc to cancel.");
   EXPECT_EQ(row.recordButton()->accessibleName(), "Shortcut for Join the next meeting");
@@ -69,7 +69,7 @@ TEST(ShortcutRow, ShowsTheCombinationTheTooltipAndTheScreenReaderTexts) {
   // The button again stops without a change.
   QTest::mouseClick(row.recordButton(), Qt::LeftButton);
   EXPECT_FALSE(page.store.isRecording());
-  EXPECT_EQ(page.shown(ShortcutAction::joinNext), "⌃⌥⌘J");
+  EXPECT_EQ(page.shown(ShortcutAction::joinNext), "Ctrl+Alt+Super+J");
 
   QTest::mouseClick(row.removeButton(), Qt::LeftButton);
   EXPECT_EQ(page.shown(ShortcutAction::joinNext), "None");
@@ -110,7 +110,7 @@ TEST(ShortcutRow, EscapeCancelsAndDeleteRemoves) {
     page.startRecording(ShortcutAction::joinNext);
     page.press(Qt::Key_Escape);
     EXPECT_FALSE(page.store.isRecording());
-    EXPECT_EQ(page.shown(ShortcutAction::joinNext), "⌃⌥⌘J");
+    EXPECT_EQ(page.shown(ShortcutAction::joinNext), "Ctrl+Alt+Super+J");
     int writes = page.defaults.writeCount();
     EXPECT_EQ(writes, 0);
 
@@ -151,7 +151,7 @@ TEST(ShortcutRow, RecordingAnotherActionsCombinationTakesItAway) {
   Page page;
   page.startRecording(ShortcutAction::joinNext);
   page.press(Qt::Key_P, hyper);
-  EXPECT_EQ(page.shown(ShortcutAction::joinNext), "⌃⌥⌘P");
+  EXPECT_EQ(page.shown(ShortcutAction::joinNext), "Ctrl+Alt+Super+P");
   EXPECT_EQ(page.shown(ShortcutAction::togglePause), "None");
   EXPECT_FALSE(page.row(ShortcutAction::togglePause).removeButton()->isVisible());
   EXPECT_EQ(page.defaults.writeCount(), 1);

@@ -24,10 +24,10 @@ std::map<ShortcutAction, std::string> shown(const ShortcutStore& store) {
 TEST(ShortcutStore, WithoutStoredDataHoldsTheFourDefaults) {
   MemoryDefaults defaults;
   ShortcutStore store(defaults);
-  EXPECT_EQ(shown(store), (std::map<ShortcutAction, std::string>{{ShortcutAction::joinNext, "⌃⌥⌘J"},
-                                                                 {ShortcutAction::togglePause, "⌃⌥⌘P"},
-                                                                 {ShortcutAction::openPanel, "⌃⌥⌘A"},
-                                                                 {ShortcutAction::dismissAlert, "⌃⌥⌘D"}}));
+  EXPECT_EQ(shown(store), (std::map<ShortcutAction, std::string>{{ShortcutAction::joinNext, "Ctrl+Alt+Super+J"},
+                                                                 {ShortcutAction::togglePause, "Ctrl+Alt+Super+P"},
+                                                                 {ShortcutAction::openPanel, "Ctrl+Alt+Super+A"},
+                                                                 {ShortcutAction::dismissAlert, "Ctrl+Alt+Super+D"}}));
   EXPECT_EQ(store.shortcut(ShortcutAction::joinNext), (Shortcut{38, hyper, "J"}));
   EXPECT_EQ(store.shortcut(ShortcutAction::togglePause), (Shortcut{35, hyper, "P"}));
   EXPECT_EQ(store.shortcut(ShortcutAction::openPanel), (Shortcut{0, hyper, "A"}));
@@ -42,20 +42,20 @@ TEST(ShortcutStore, ReadsTheStoredCombinations) {
     const char* stored;
     std::map<ShortcutAction, std::string> expected;
   };
-  const std::map<ShortcutAction, std::string> defaults = {{ShortcutAction::joinNext, "⌃⌥⌘J"},
-                                                          {ShortcutAction::togglePause, "⌃⌥⌘P"},
-                                                          {ShortcutAction::openPanel, "⌃⌥⌘A"},
-                                                          {ShortcutAction::dismissAlert, "⌃⌥⌘D"}};
+  const std::map<ShortcutAction, std::string> defaults = {{ShortcutAction::joinNext, "Ctrl+Alt+Super+J"},
+                                                          {ShortcutAction::togglePause, "Ctrl+Alt+Super+P"},
+                                                          {ShortcutAction::openPanel, "Ctrl+Alt+Super+A"},
+                                                          {ShortcutAction::dismissAlert, "Ctrl+Alt+Super+D"}};
   const Case cases[] = {
       {"only joinNext", R"({"joinNext":{"keyCode":40,"modifiers":4352,"keyLabel":"K"}})",
-       {{ShortcutAction::joinNext, "⌃⌘K"}}},
+       {{ShortcutAction::joinNext, "Ctrl+Super+K"}}},
       {"empty object", "{}", {}},
       {"entry without keyLabel",
        R"({"joinNext":{"keyCode":40,"modifiers":4352,"keyLabel":"K"},"openPanel":{"keyCode":0,"modifiers":4352}})",
        defaults},
       {"unknown key dropped",
        R"({"reboot":{"keyCode":1,"modifiers":256,"keyLabel":"S"},"dismissAlert":{"keyCode":2,"modifiers":512,"keyLabel":"D"}})",
-       {{ShortcutAction::dismissAlert, "⇧D"}}},
+       {{ShortcutAction::dismissAlert, "Shift+D"}}},
       {"malformed entry under an unknown key", R"({"reboot":{"keyCode":1},"openPanel":{"keyCode":0,"modifiers":256,"keyLabel":"A"}})",
        defaults},
       {"text key code", R"({"joinNext":{"keyCode":"40","modifiers":4352,"keyLabel":"K"}})", defaults},
@@ -115,9 +115,9 @@ TEST(ShortcutStore, RecordingIsAnnouncedButNeverStored) {
 }
 
 TEST(Shortcut, DisplaysModifiersInFixedOrderAndMapsQtFlags) {
-  EXPECT_EQ((Shortcut{124, 0x300, "→"}.display()), "⇧⌘→");
-  EXPECT_EQ((Shortcut{53, 0x1000, "Esc"}.display()), "⌃Esc");
-  EXPECT_EQ((Shortcut{1, 0x1b00, "S"}.display()), "⌃⌥⇧⌘S");
+  EXPECT_EQ((Shortcut{124, 0x300, "→"}.display()), "Shift+Super+→");
+  EXPECT_EQ((Shortcut{53, 0x1000, "Esc"}.display()), "Ctrl+Esc");
+  EXPECT_EQ((Shortcut{1, 0x1b00, "S"}.display()), "Ctrl+Alt+Shift+Super+S");
   EXPECT_EQ(Shortcut::carbonModifiers(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier),
             0x1900u);
   EXPECT_EQ(Shortcut::carbonModifiers(Qt::ShiftModifier), 0x200u);
@@ -128,7 +128,7 @@ TEST(ShortcutAction, StoredTextsAndLabels) {
   EXPECT_EQ(shortcutActionFromText("dismissAlert"), ShortcutAction::dismissAlert);
   EXPECT_FALSE(shortcutActionFromText("JoinNext"));
   EXPECT_EQ(label(ShortcutAction::joinNext), "Join the next meeting");
-  EXPECT_EQ(label(ShortcutAction::openPanel), "Open the menu bar panel");
+  EXPECT_EQ(label(ShortcutAction::openPanel), "Open the panel");
 }
 
 }  // namespace

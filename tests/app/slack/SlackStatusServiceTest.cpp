@@ -207,7 +207,7 @@ TEST_F(SlackStatusServiceTest, KeyringThatCannotSaveKeepsThePreviousConnection) 
   slack.enqueue({200, kTokenAnswer});
   wait(service().connect());
   EXPECT_EQ(service().connection(), (SlackConnection{"xoxp-old", "Old", std::nullopt, std::nullopt}));
-  EXPECT_EQ(log, std::vector<std::string>{"Slack sign-in failed: Could not save the sign-in to the Keychain (code 4)."});
+  EXPECT_EQ(log, std::vector<std::string>{"Slack sign-in failed: Could not save the sign-in to the keyring (code 4)."});
   EXPECT_EQ(service().message(), "Could not connect to Slack. Try again.");
 }
 
