@@ -1,12 +1,14 @@
 #include "widgetviews/WidgetText.h"
 
 #include "app/theme/Fonts.h"
+#include "app/theme/TextBounds.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pondrel {
@@ -26,20 +28,22 @@ int lineHeight(const QFont& font) { return static_cast<int>(std::ceil(QFontMetri
 }  // namespace
 
 WidgetText::WidgetText(QString text, Style style, QWidget* parent)
-    : QWidget(parent), text_(std::move(text)), style_(std::move(style)) {
+    : QWidget(parent), text_(std::move(text)), shown_(TextBounds::shownPart(text_, std::max(1, style.maxLines))),
+      style_(std::move(style)) {
   // Not Fixed vertically: a fixed policy caps the height at one line, whatever the lines need.
   QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
   setAttribute(Qt::WA_TranslucentBackground);
-  setAccessibleName(text_);
+  setAccessibleName(shown_);
 }
 
 void WidgetText::setText(QString text) {
   if (text == text_)
     return;
   text_ = std::move(text);
-  setAccessibleName(text_);
+  shown_ = TextBounds::shownPart(text_, std::max(1, style_.maxLines));
+  setAccessibleName(shown_);
   updateGeometry();
   update();
 }
@@ -52,16 +56,20 @@ double WidgetText::widthOf(const QString& line, const QFont& font) const {
 
 QStringList WidgetText::wrap(const QFont& font, int width) const {
   if (style_.maxLines <= 1 || style_.tabularDigits)
-    return {text_};
-  QTextLayout layout(text_, font);
+    return {shown_};
+  QTextLayout layout(shown_, font);
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
   QStringList lines;
   layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+  // One line past the limit is enough to know the text does not fit and to cut the last one.
+  while (lines.size() <= style_.maxLines) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid())
+      break;
     line.setLineWidth(width);
-    lines << text_.mid(line.textStart(), line.textLength()).trimmed();
+    lines << shown_.mid(line.textStart(), line.textLength()).trimmed();
   }
   layout.endLayout();
   return lines;
@@ -82,7 +90,7 @@ WidgetText::Fit WidgetText::fit(int width) const {
     QFont font = scaled(style_.font, scale);
     QStringList lines = wrap(font, width);
     if (fits(font, lines))
-      return {font, lines, false};
+      return {font, lines, shown_.size() != text_.size()};
   }
   // Still too long at the smallest size: keep the lines that fit and cut the last one.
   QFont font = scaled(style_.font, style_.minimumScale);
@@ -99,7 +107,7 @@ int WidgetText::heightForWidth(int width) const {
 }
 
 QSize WidgetText::sizeHint() const {
-  return {static_cast<int>(std::ceil(widthOf(text_, style_.font))), lineHeight(style_.font)};
+  return {static_cast<int>(std::ceil(widthOf(shown_, style_.font))), lineHeight(style_.font)};
 }
 
 QSize WidgetText::minimumSizeHint() const { return {0, lineHeight(style_.font)}; }
