@@ -50,6 +50,7 @@ AutomationTab::AutomationTab(SettingsStore& store, std::function<std::vector<std
   exampleLayout->setContentsMargins(0, 0, 0, 0);
   exampleLayout->setSpacing(6);
   example_ = new QLabel(QString::fromUtf8(kExampleLink));
+  example_->setTextFormat(Qt::PlainText);
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   mono.setPointSizeF(example_->font().pointSizeF() * 0.95);
   example_->setFont(mono);
