@@ -8,6 +8,7 @@
 #include "app/widgets/WrappedText.h"
 #include "core/links/InPerson.h"
 
+#include "support/app/Artifacts.h"
 #include "support/app/Pixels.h"
 #include "support/app/TakeoverSamples.h"
 
@@ -324,6 +325,11 @@ TEST(MeetingTakeoverView, AMegabyteTitleShowsItsFirstLinesWithAnEllipsisLikeALon
       EXPECT_TRUE(calendar->isTruncated(calendar->width()));
       EXPECT_LE(calendar->lineCount(calendar->width()), 1);
       EXPECT_EQ(described(shown->view->buttons()), described(usual->view->buttons()));
+      QString name = QStringLiteral("takeover-megabyte-title-%1x%2%3.png")
+                         .arg(screen.width())
+                         .arg(screen.height())
+                         .arg(largeText ? "-large" : "");
+      EXPECT_TRUE(shown->view->grab().save(pondrel::testing::artifactPath(name)));
     }
   }
 }
