@@ -131,12 +131,12 @@ void WidgetText::paintEvent(QPaintEvent*) {
 }
 
 WidgetPill::WidgetPill(QString text, QFont font, QColor textColor, QColor fill, QWidget* parent)
-    : QWidget(parent), text_(std::move(text)), font_(std::move(font)), textColor_(std::move(textColor)),
-      fill_(std::move(fill)) {
+    : QWidget(parent), text_(std::move(text)), shown_(TextBounds::shownPart(text_, 1)), font_(std::move(font)),
+      textColor_(std::move(textColor)), fill_(std::move(fill)) {
   // Narrower than its text when the column is: a long service name is cut, not clipped.
   setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   setAttribute(Qt::WA_TranslucentBackground);
-  setAccessibleName(text_);
+  setAccessibleName(shown_);
 }
 
 QSize WidgetPill::minimumSizeHint() const {
@@ -146,7 +146,7 @@ QSize WidgetPill::minimumSizeHint() const {
 
 QSize WidgetPill::sizeHint() const {
   QFontMetricsF metrics(font_);
-  return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))) + 20,
+  return {static_cast<int>(std::ceil(metrics.horizontalAdvance(shown_))) + 20,
           static_cast<int>(std::ceil(metrics.height())) + 8};
 }
 
@@ -159,7 +159,7 @@ void WidgetPill::paintEvent(QPaintEvent*) {
   painter.fillPath(capsule, fill_);
   painter.setFont(font_);
   painter.setPen(textColor_);
-  QString shown = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, area.width() - 20);
+  QString shown = QFontMetricsF(font_).elidedText(shown_, Qt::ElideRight, area.width() - 20);
   painter.drawText(area.adjusted(10, 4, -10, -4), Qt::AlignCenter, shown);
 }
 

@@ -80,6 +80,8 @@ protected:
 
 private:
   QString text_;
+  /// The part of `text_` one line can show; it is what is measured and drawn.
+  QString shown_;
   QFont font_;
   QColor textColor_;
   QColor fill_;

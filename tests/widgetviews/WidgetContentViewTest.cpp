@@ -245,7 +245,7 @@ TEST(WidgetContentViewTest, AMegabyteTitleShowsItsFirstLinesWithAnEllipsisLikeAL
   for (int i = 0; i < 10; ++i)
     longOne += words;
   auto display = [](const std::string& title) {
-    WidgetDisplay shown = meetingsDisplay(item("a", title, kNow + 600, "Zoom"), false, true, 2);
+    WidgetDisplay shown = meetingsDisplay(item("a", title, kNow + 600, title), false, true, 2);
     shown.later[0].title = title;
     return shown;
   };
@@ -265,6 +265,11 @@ TEST(WidgetContentViewTest, AMegabyteTitleShowsItsFirstLinesWithAnEllipsisLikeAL
     EXPECT_EQ(title->geometry(), usual.text("title")->geometry());
     for (WidgetText* text : face.view->findChildren<WidgetText*>())
       EXPECT_LT(text->shown().lines.join(QString()).size(), 2000);
+    // The join button names the service on one line, cut to the button's width.
+    auto* join = qobject_cast<WidgetPill*>(face.join());
+    ASSERT_TRUE(join);
+    EXPECT_GT(join->text().size(), 1'000'000);
+    EXPECT_EQ(join->sizeHint(), qobject_cast<WidgetPill*>(usual.join())->sizeHint());
     expectNothingClippedOrCut(face, QStringLiteral("widget-megabyte-%1.png").arg(size == WidgetSize::small ? "small" : "medium"),
                               true);
   }
