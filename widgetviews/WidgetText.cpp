@@ -1,6 +1,7 @@
 #include "widgetviews/WidgetText.h"
 
 #include "app/theme/Fonts.h"
+#include "app/theme/TextBounds.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -27,20 +28,22 @@ int fontLineHeight(const QFont& font) { return static_cast<int>(std::ceil(QFontM
 }  // namespace
 
 WidgetText::WidgetText(QString text, Style style, QWidget* parent)
-    : QWidget(parent), text_(std::move(text)), style_(std::move(style)) {
+    : QWidget(parent), text_(std::move(text)), shown_(TextBounds::shownPart(text_, std::max(1, style.maxLines))),
+      style_(std::move(style)) {
   // Not Fixed vertically: a fixed policy caps the height at one line, whatever the lines need.
   QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
   setAttribute(Qt::WA_TranslucentBackground);
-  setAccessibleName(text_);
+  setAccessibleName(shown_);
 }
 
 void WidgetText::setText(QString text) {
   if (text == text_)
     return;
   text_ = std::move(text);
-  setAccessibleName(text_);
+  shown_ = TextBounds::shownPart(text_, std::max(1, style_.maxLines));
+  setAccessibleName(shown_);
   updateGeometry();
   update();
 }
@@ -61,16 +64,20 @@ double WidgetText::widthOf(const QString& line, const QFont& font) const {
 
 QStringList WidgetText::wrap(const QFont& font, int width) const {
   if (style_.maxLines <= 1 || style_.counter)
-    return {text_};
-  QTextLayout layout(text_, font);
+    return {shown_};
+  QTextLayout layout(shown_, font);
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
   QStringList lines;
   layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+  // One line past the limit is enough to know the text does not fit and to cut the last one.
+  while (lines.size() <= style_.maxLines) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid())
+      break;
     line.setLineWidth(width);
-    lines << text_.mid(line.textStart(), line.textLength()).trimmed();
+    lines << shown_.mid(line.textStart(), line.textLength()).trimmed();
   }
   layout.endLayout();
   return lines;
@@ -91,7 +98,7 @@ WidgetText::Fit WidgetText::fit(int width) const {
     QFont font = scaled(style_.font, scale);
     QStringList lines = wrap(font, width);
     if (fits(font, lines))
-      return {font, lines, false};
+      return {font, lines, shown_.size() != text_.size()};
   }
   // Still too long at the smallest size: keep the lines that fit and cut the last one.
   QFont font = scaled(style_.font, style_.minimumScale);
@@ -108,7 +115,7 @@ int WidgetText::heightForWidth(int width) const {
 }
 
 QSize WidgetText::sizeHint() const {
-  return {static_cast<int>(std::ceil(widthOf(text_, style_.font))), lineHeight(style_.font)};
+  return {static_cast<int>(std::ceil(widthOf(shown_, style_.font))), lineHeight(style_.font)};
 }
 
 QSize WidgetText::minimumSizeHint() const { return {0, lineHeight(style_.font)}; }
@@ -130,12 +137,12 @@ void WidgetText::paintEvent(QPaintEvent*) {
 }
 
 WidgetPill::WidgetPill(QString text, QFont font, QColor textColor, QColor fill, QWidget* parent)
-    : QWidget(parent), text_(std::move(text)), font_(std::move(font)), textColor_(std::move(textColor)),
-      fill_(std::move(fill)) {
+    : QWidget(parent), text_(std::move(text)), shown_(TextBounds::shownPart(text_, 1)), font_(std::move(font)),
+      textColor_(std::move(textColor)), fill_(std::move(fill)) {
   // Narrower than its text when the column is: a long service name is cut, not clipped.
   setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   setAttribute(Qt::WA_TranslucentBackground);
-  setAccessibleName(text_);
+  setAccessibleName(shown_);
 }
 
 QSize WidgetPill::minimumSizeHint() const {
@@ -145,7 +152,7 @@ QSize WidgetPill::minimumSizeHint() const {
 
 QSize WidgetPill::sizeHint() const {
   QFontMetricsF metrics(font_);
-  return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))) + 20,
+  return {static_cast<int>(std::ceil(metrics.horizontalAdvance(shown_))) + 20,
           static_cast<int>(std::ceil(metrics.height())) + 8};
 }
 
@@ -158,7 +165,7 @@ void WidgetPill::paintEvent(QPaintEvent*) {
   painter.fillPath(capsule, fill_);
   painter.setFont(font_);
   painter.setPen(textColor_);
-  QString shown = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, area.width() - 20);
+  QString shown = QFontMetricsF(font_).elidedText(shown_, Qt::ElideRight, area.width() - 20);
   painter.drawText(area.adjusted(10, 4, -10, -4), Qt::AlignCenter, shown);
 }
 

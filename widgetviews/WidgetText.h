@@ -11,7 +11,8 @@ namespace pondrel {
 /// One text of the widget: wrapped into at most `maxLines` lines of the width it is given,
 /// shrinking down to `minimumScale` of its size before the last line is cut with an ellipsis.
 /// It takes the width its column gives it and the height its lines need, so a long title
-/// never pushes the layout wider.
+/// never pushes the layout wider. Only the part of the text its lines can hold is ever laid
+/// out or measured, so the work stays the same however long the title in the file is.
 class WidgetText : public QWidget {
   Q_OBJECT
 
@@ -64,6 +65,8 @@ private:
   QStringList wrap(const QFont& font, int width) const;
 
   QString text_;
+  /// The part of `text_` that the lines can show; everything is laid out from it.
+  QString shown_;
   Style style_;
 };
 
@@ -85,6 +88,8 @@ protected:
 
 private:
   QString text_;
+  /// The part of `text_` one line can show; it is what is measured and drawn.
+  QString shown_;
   QFont font_;
   QColor textColor_;
   QColor fill_;

@@ -11,6 +11,7 @@
 #include "app/theme/Theme.h"
 #include "app/widgets/AgendaTagPill.h"
 #include "app/widgets/HoverButton.h"
+#include "app/widgets/PlainToolTip.h"
 #include "app/widgets/QtString.h"
 #include "app/widgets/SymbolLabel.h"
 #include "app/widgets/WrappedText.h"
@@ -32,7 +33,7 @@ class CalendarStripe : public QWidget {
 public:
   CalendarStripe(QColor color, const QString& calendarName, QWidget* parent) : QWidget(parent), color_(color) {
     setFixedSize(3, 26);
-    setToolTip(calendarName);
+    setToolTip(plainToolTip(calendarName));
   }
 
 protected:
@@ -54,7 +55,7 @@ public:
   JoinPill(const LaterRow& row, const QString& tooltip, std::function<void()> action, QWidget* parent)
       : HoverButton(std::move(action), parent), row_(row) {
     setText(q(L10n::text("Join")));
-    setToolTip(tooltip);
+    setToolTip(plainToolTip(tooltip));
     setAccessibleName(tooltip);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   }

@@ -6,6 +6,7 @@
 #include "app/settings/SettingsStore.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Symbols.h"
+#include "app/widgets/PlainToolTip.h"
 #include "app/widgets/QtString.h"
 #include "platform/system/SystemClock.h"
 
@@ -201,7 +202,7 @@ void MenuBarController::refreshButton() {
     item_->setAppearance(icon, spoken, toolTip, label);
   if (tray_) {
     tray_->setIcon(QIcon(QPixmap::fromImage(icon)));
-    tray_->setToolTip(spoken + QStringLiteral("\n") + toolTip);
+    tray_->setToolTip(plainToolTip(spoken + QStringLiteral("\n") + toolTip));
   }
   if (!face_.title.empty() && compact_.requestCheck())
     QTimer::singleShot(CompactTitle::kCheckDelayMilliseconds, this, &MenuBarController::runFitCheck);

@@ -72,9 +72,12 @@ void StatusNotifierItem::setAppearance(const QImage& icon, const QString& toolTi
     icons_ = icons;
     emit NewIcon();
   }
-  if (toolTip_.title != toolTipTitle || toolTip_.description != toolTipText) {
+  // Hosts read the description as markup that may name images by path; the meeting title in
+  // it stays text.
+  QString description = toolTipText.toHtmlEscaped();
+  if (toolTip_.title != toolTipTitle || toolTip_.description != description) {
     toolTip_.title = toolTipTitle;
-    toolTip_.description = toolTipText;
+    toolTip_.description = description;
     emit NewToolTip();
   }
   if (label_ != label) {

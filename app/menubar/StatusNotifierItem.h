@@ -76,7 +76,8 @@ public:
   /// Receives the point of a click (primary, secondary or context) in screen coordinates.
   std::function<void(QPoint)> onActivate;
 
-  /// Sets what the item shows; signals the hosts about what changed.
+  /// Sets what the item shows; signals the hosts about what changed. `toolTipText` is plain
+  /// text, carried escaped because hosts read the description as markup.
   void setAppearance(const QImage& icon, const QString& toolTipTitle, const QString& toolTipText,
                      const QString& label);
 

@@ -8,6 +8,7 @@
 #include "app/theme/Symbols.h"
 #include "app/theme/Theme.h"
 #include "app/widgets/HoverButton.h"
+#include "app/widgets/PlainToolTip.h"
 #include "app/widgets/QtString.h"
 #include "app/widgets/WrappedText.h"
 
@@ -139,7 +140,7 @@ WaitingRow::WaitingRow(AttentionAlert alert, FormatContext context, std::functio
   label->addSpacing(4);
   row->addWidget(open_, 1);
 
-  open_->setToolTip(alert_.body.empty() ? q(L10n::format("Open %@", {source})) : q(alert_.body));
+  open_->setToolTip(plainToolTip(alert_.body.empty() ? q(L10n::format("Open %@", {source})) : q(alert_.body)));
   std::string age = AttentionFormat::age(alert_.createdAt, built);
   std::string spoken = done ? L10n::format("%@, finished %@ ago", {title().toStdString(), age})
                             : L10n::format("%@, %@, waiting %@",

@@ -5,6 +5,7 @@
 #include "app/settings/ElidedLabel.h"
 #include "app/settings/SectionText.h"
 #include "app/settings/SettingsSection.h"
+#include "app/widgets/PlainToolTip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,6 +77,7 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
     auto* entry = new QHBoxLayout();
     entry->setSpacing(8);
     auto* label = new QLabel(localized("Code"), codeStep_);
+    label->setTextFormat(Qt::PlainText);
     codeField_ = new QLineEdit(codeStep_);
     codeField_->setPlaceholderText(QStringLiteral("123456"));
     codeField_->setAccessibleName(localized("Code"));
@@ -112,6 +114,7 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
   {
     QHBoxLayout* row = rowOf(emailStep_);
     auto* label = new QLabel(localized("Email"), emailStep_);
+    label->setTextFormat(Qt::PlainText);
     emailField_ = new QLineEdit(emailStep_);
     emailField_->setPlaceholderText(QStringLiteral("name@example.com"));
     emailField_->setAccessibleName(localized("Email"));
@@ -151,7 +154,7 @@ void AccountSignInSection::update() {
 
   const QString address = signedIn ? SectionText::plain(*model_.signedInEmail()) : QString();
   address_->setText(address);
-  address_->setToolTip(address);
+  address_->setToolTip(plainToolTip(address));
   signOutProgress_->setVisible(busy);
   signOutButton_->setEnabled(!busy);
 

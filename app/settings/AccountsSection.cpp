@@ -98,6 +98,7 @@ void AccountsSection::rebuildRows() {
     line->setSpacing(8);
 
     auto* service = new QLabel(serviceName(account.kind), row);
+    service->setTextFormat(Qt::PlainText);
     QFont medium = service->font();
     medium.setWeight(QFont::Medium);
     service->setFont(medium);
@@ -134,6 +135,7 @@ void AccountsSection::askToRemove(const ConnectedAccount& account) {
     return;
   dialog_ = new QMessageBox(QMessageBox::Warning, SectionText::localized("Remove this account?"),
                             SectionText::localized("Remove this account?"), QMessageBox::NoButton, this);
+  dialog_->setTextFormat(Qt::PlainText);
   QPushButton* remove = dialog_->addButton(SectionText::localized("Remove"), QMessageBox::DestructiveRole);
   dialog_->addButton(SectionText::localized("Cancel"), QMessageBox::RejectRole);
   dialog_->setAttribute(Qt::WA_DeleteOnClose);

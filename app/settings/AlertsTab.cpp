@@ -91,6 +91,7 @@ AlertsTab::AlertsTab(SettingsStore& store, AlertSoundPlaying& sounds, SoundFileP
   buttons->addStretch(1);
   addRow(sound, soundButtons_);
   soundError_ = new QLabel(sound.frame);
+  soundError_->setTextFormat(Qt::PlainText);
   soundError_->setWordWrap(true);
   QPalette red = soundError_->palette();
   red.setColor(QPalette::WindowText, QColor(0xD7, 0x26, 0x1E));

@@ -27,6 +27,7 @@ QWidget* calendarsTabNote(const QString& text, const QString& button, const std:
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
   auto* label = new QLabel(text, note);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   layout->addWidget(label);
   auto* open = new QPushButton(button, note);
@@ -126,6 +127,7 @@ void CalendarsTab::drawCalendars(const AlertSettings& settings) {
   column->setSpacing(8);
   for (const SettingsView::CalendarGroup& group : SettingsView::calendarGroups(calendars_.calendars())) {
     auto* title = new QLabel(QString::fromStdString(group.title), list_);
+    title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("calendarGroup"));
     QFont font = title->font();
     font.setBold(true);
@@ -154,10 +156,12 @@ QWidget* CalendarsTab::calendarRow(const CalendarInfo& info, const AlertSettings
   texts->setSpacing(2);
   // Calendar titles are the user's own names, never translated.
   auto* title = new QLabel(QString::fromStdString(info.title), row);
+  title->setTextFormat(Qt::PlainText);
   title->setWordWrap(true);
   texts->addWidget(title);
   if (std::optional<std::string> caption = SettingsView::ruleCaption(settings.rule(info.id))) {
     auto* label = new QLabel(QString::fromStdString(*caption), row);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("caption:") + calendarsTabKey(info.id));
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);

@@ -1,12 +1,14 @@
 #include "app/settings/ElidedLabel.h"
 
+#include "app/widgets/PlainToolTip.h"
+
 #include <QPainter>
 
 namespace pondrel {
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
   setTextFormat(Qt::PlainText);
-  setToolTip(text);
+  setToolTip(plainToolTip(text));
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 

@@ -83,7 +83,9 @@ FiltersTab::FiltersTab(SettingsStore& store, QWidget* parent) : FormTab(parent),
   auto* dayLayout = new QHBoxLayout(daysRow_);
   dayLayout->setContentsMargins(0, 0, 0, 0);
   dayLayout->setSpacing(6);
-  dayLayout->addWidget(new QLabel(tr("Days"), daysRow_));
+  auto* days = new QLabel(tr("Days"), daysRow_);
+  days->setTextFormat(Qt::PlainText);
+  dayLayout->addWidget(days);
   dayLayout->addStretch(1);
   for (const SettingsView::Day& day : SettingsView::days()) {
     auto* button = new QPushButton(day.label, daysRow_);

@@ -46,6 +46,7 @@ void FormTab::addRow(Section& section, QWidget* row) { section.section->addRow(r
 
 QLabel* FormTab::help(Section& section, const QString& text) {
   auto* label = new QLabel(text, section.frame);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   QFont font = label->font();
   font.setPointSizeF(font.pointSizeF() * 0.9);

@@ -46,6 +46,7 @@ GeneralTab::GeneralTab(SettingsStore& store, ShortcutStore& shortcuts, Workspace
   versionRow_ = new SettingsRow(QString::fromStdString(L10n::text("Version ") + updatesHooks_.version), checkButton_);
   updates_->addRow(versionRow_);
   checkOutcome_ = new QLabel;
+  checkOutcome_->setTextFormat(Qt::PlainText);
   checkOutcome_->setWordWrap(true);
   checkOutcome_->setForegroundRole(QPalette::PlaceholderText);
   checkOutcome_->hide();

@@ -62,6 +62,7 @@ PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, bo
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
   code_ = new QLabel(pairing_);
+  code_->setTextFormat(Qt::PlainText);
   code_->setFixedSize(kCodeFrame, kCodeFrame);
   code_->setAlignment(Qt::AlignCenter);
   code_->setAccessibleName(localized("Pairing code for your phone"));
@@ -132,6 +133,7 @@ void PhoneRelaySection::askForNewCode() {
     return;
   dialog_ = new QMessageBox(QMessageBox::Warning, SectionText::localized("Make a new pairing code?"),
                             SectionText::localized("Make a new pairing code?"), QMessageBox::NoButton, this);
+  dialog_->setTextFormat(Qt::PlainText);
   dialog_->setInformativeText(SectionText::localized(
       "Phones paired with the old code stop showing your questions until they scan the new one."));
   QPushButton* make = dialog_->addButton(SectionText::localized("Make a new code"), QMessageBox::DestructiveRole);

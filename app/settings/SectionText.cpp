@@ -22,6 +22,7 @@ QColor red() { return QColor(0xD0, 0x30, 0x30); }
 
 QLabel* header(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   QFont font = label->font();
   font.setBold(true);
   label->setFont(font);

@@ -10,6 +10,7 @@ SettingsRow::SettingsRow(const QString& label, QWidget* trailing, QWidget* paren
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
+  label_->setTextFormat(Qt::PlainText);
   label_->setWordWrap(true);
   // A policy set whole would drop the height-for-width that wrapping turned on; without it the
   // row is as tall as the label's guess at a narrow width, two or three lines for one.

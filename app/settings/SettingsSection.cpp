@@ -58,6 +58,7 @@ SettingsSection::SettingsSection(const QString& header, QWidget* parent)
 
   QFont headerFont = header_->font();
   headerFont.setBold(true);
+  header_->setTextFormat(Qt::PlainText);
   header_->setFont(headerFont);
   header_->setWordWrap(true);
   header_->setVisible(!header.isEmpty());
@@ -69,6 +70,7 @@ SettingsSection::SettingsSection(const QString& header, QWidget* parent)
 
   QFont footerFont = footer_->font();
   footerFont.setPointSizeF(footerFont.pointSizeF() * 0.9);
+  footer_->setTextFormat(Qt::PlainText);
   footer_->setFont(footerFont);
   footer_->setForegroundRole(QPalette::PlaceholderText);
   footer_->setWordWrap(true);

@@ -33,6 +33,7 @@ SubscriptionsSection::SubscriptionsSection(SubscriptionsModel& model, QWidget* p
   entry->setContentsMargins(0, 0, 0, 0);
   entry->setSpacing(8);
   auto* label = new QLabel(localized("Calendar link"), entryRow);
+  label->setTextFormat(Qt::PlainText);
   field_ = new QLineEdit(entryRow);
   field_->setPlaceholderText(localized("https:// or webcal://"));
   field_->setAccessibleName(localized("Calendar link"));

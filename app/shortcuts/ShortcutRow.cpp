@@ -49,6 +49,7 @@ ShortcutRow::ShortcutRow(ShortcutAction action, ShortcutStore& store, WorkspaceA
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   title_ = new QLabel(q(label(action)), this);
+  title_->setTextFormat(Qt::PlainText);
   layout->addWidget(title_, 0, Qt::AlignVCenter);
   layout->addStretch(1);
 

@@ -1,5 +1,6 @@
 #include "app/takeover/TakeoverWindow.h"
 
+#include "app/theme/TextBounds.h"
 #include "platform/x11/WindowStates.h"
 
 #include <QKeyEvent>
@@ -12,8 +13,10 @@ TakeoverWindow::TakeoverWindow(QWidget* view, const QString& title)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), view_(view) {
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_NoSystemBackground);
-  setWindowTitle(title);
-  setAccessibleName(title);
+  // The title names the meeting; the window manager and the task bar lay it out on one line.
+  QString shown = TextBounds::shownPart(title, 1);
+  setWindowTitle(shown);
+  setAccessibleName(shown);
   view_->setParent(this);
   view_->setGeometry(rect());
 }

@@ -1,6 +1,7 @@
 #include "app/widgets/WrappedText.h"
 
 #include "app/theme/Fonts.h"
+#include "app/theme/TextBounds.h"
 #include "app/theme/Theme.h"
 
 #include <QFontMetricsF>
@@ -23,9 +24,13 @@ constexpr int kShrinkSteps = 10;
 /// one. The length stays the same, so positions in the laid-out text are positions in the
 /// stored one: the "\r" of a "\r\n" becomes a zero-width space, not a second break.
 QString withLineSeparators(QString text) {
+  // Most texts hold no break at all and are handed on without a copy.
+  if (!text.contains(u'\n') && !text.contains(u'\r') && !text.contains(QChar::ParagraphSeparator))
+    return text;
+  QChar* chars = text.data();
   for (qsizetype i = 0; i < text.size(); ++i) {
-    QChar& c = text[i];
-    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+    QChar& c = chars[i];
+    if (c == u'\r' && i + 1 < text.size() && chars[i + 1] == u'\n')
       c = QChar(0x200B);
     else if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator)
       c = QChar::LineSeparator;
@@ -38,15 +43,18 @@ QString lineText(const QTextLayout& layout, const QTextLine& line) {
   return layout.text().mid(line.textStart(), line.textLength()).trimmed();
 }
 
+int shownLines(const WrappedText::Style& style) { return style.wrap == WrappedText::Wrap::none ? 1 : style.maxLines; }
+
 }  // namespace
 
 WrappedText::WrappedText(QString text, Style style, QWidget* parent)
-    : QWidget(parent), text_(std::move(text)), style_(std::move(style)) {
+    : QWidget(parent), text_(std::move(text)), shown_(TextBounds::shownPart(text_, shownLines(style))),
+      style_(std::move(style)) {
   if (style_.letterSpacing != 0)
     style_.font.setLetterSpacing(QFont::AbsoluteSpacing, style_.letterSpacing);
   setFont(style_.font);
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  setAccessibleName(text_);
+  setAccessibleName(shown_);
   // A wrapping text takes the height its width gives it; a fixed height would keep one line.
   bool oneLine = style_.wrap == Wrap::none;
   QSizePolicy policy(QSizePolicy::Preferred, oneLine ? QSizePolicy::Fixed : QSizePolicy::Preferred);
@@ -58,9 +66,11 @@ void WrappedText::setText(const QString& text) {
   if (text == text_)
     return;
   text_ = text;
+  shown_ = TextBounds::shownPart(text_, shownLines(style_));
   cache_ = {};
   limitedCache_ = {};
-  setAccessibleName(text_);
+  naturalWidth_ = -1;
+  setAccessibleName(shown_);
   updateGeometry();
   update();
 }
@@ -92,7 +102,7 @@ double WrappedText::lineHeight() const { return QFontMetricsF(style_.font).heigh
 double WrappedText::naturalWidth(const QFont& font) const {
   // A text with line breaks is as wide as its widest line.
   double widest = 0;
-  for (const QString& line : withLineSeparators(text_).split(QChar::LineSeparator))
+  for (const QString& line : withLineSeparators(shown_).split(QChar::LineSeparator))
     widest = std::max(widest, measuredWidth(line, font));
   return widest;
 }
@@ -115,6 +125,14 @@ double WrappedText::counterIndent(const QString& line, const QFont& font, double
     return room;
   return 0;
 }
+
+double WrappedText::naturalWidth() const {
+  if (naturalWidth_ < 0)
+    naturalWidth_ = naturalWidth(style_.font);
+  return naturalWidth_;
+}
+
+int WrappedText::linesToTry() const { return style_.maxLines > 0 ? style_.maxLines + 1 : 0; }
 
 int WrappedText::layOut(QTextLayout& layout, const QString& text, const QFont& font, double width, int maxLines) const {
   layout.setText(withLineSeparators(text));
@@ -161,11 +179,11 @@ WrappedText::Fitted WrappedText::fitOneLine(int width) const {
   Fitted result;
   result.lines = 1;
   result.height = lineHeight();
-  double natural = naturalWidth(style_.font);
+  double natural = naturalWidth();
   if (style_.minimumScale < 1 && width > 0 && natural > width && natural > 0)
     result.scale = std::max(style_.minimumScale, width / natural);
   QFont font = fontAt(result.scale);
-  result.visibleText = QFontMetricsF(font).elidedText(text_, Qt::ElideRight, std::max(0, width));
+  result.visibleText = QFontMetricsF(font).elidedText(shown_, Qt::ElideRight, std::max(0, width));
   result.truncated = result.visibleText != text_;
   return result;
 }
@@ -182,7 +200,7 @@ WrappedText::Fitted WrappedText::fitLines(int width, int heightLimit) const {
   };
   auto fits = [&](double scale) {
     QTextLayout probe;
-    int lines = layOut(probe, text_, fontAt(scale), w, 0);
+    int lines = layOut(probe, shown_, fontAt(scale), w, linesToTry());
     if (style_.maxLines > 0 && lines > style_.maxLines)
       return false;
     if (heightLimit > 0 && heightOf(probe, std::min(lines, style_.maxLines > 0 ? style_.maxLines : lines)) > heightLimit)
@@ -215,19 +233,21 @@ WrappedText::Fitted WrappedText::fitLines(int width, int heightLimit) const {
   result.scale = scale;
   QFont font = fontAt(scale);
 
-  // Lay out once without a limit to learn where the limit cuts; the last kept line then takes
-  // the rest of the text, cut with "…" to its width.
-  result.visibleText = text_;
+  // Lay out one line past the limit to learn where the limit cuts; the last kept line then
+  // takes the rest of the text, cut with "…" to its width. A text cut short before layout
+  // already ends in "…".
+  result.visibleText = shown_;
+  result.truncated = shown_.size() != text_.size();
   QTextLayout probe;
-  int lines = layOut(probe, text_, font, w, 0);
+  int lines = layOut(probe, shown_, font, w, linesToTry());
   int allowed = style_.maxLines > 0 ? std::min(style_.maxLines, lines) : lines;
   // Short of height even at the smallest size, the lines that do not fit go.
   while (heightLimit > 0 && allowed > 1 && heightOf(probe, allowed) > heightLimit)
     --allowed;
   if (allowed < lines) {
     QTextLine last = probe.lineAt(allowed - 1);
-    QString head = text_.left(last.textStart());
-    QString rest = text_.mid(last.textStart()).simplified();
+    QString head = shown_.left(last.textStart());
+    QString rest = shown_.mid(last.textStart()).simplified();
     result.visibleText = head + QFontMetricsF(font).elidedText(rest, Qt::ElideRight, w);
     result.truncated = true;
   }
@@ -241,6 +261,7 @@ double WrappedText::fittedScale(int width) const { return fitted(width).scale; }
 QFont WrappedText::fittedFont() const { return fontAt(fitted(width()).scale); }
 int WrappedText::lineCount(int width) const { return fitted(width).lines; }
 bool WrappedText::isTruncated(int width) const { return fitted(width).truncated; }
+QString WrappedText::shownText(int width) const { return fitted(width).visibleText; }
 
 int WrappedText::smallestHeight() const {
   if (text_.isEmpty() && style_.wrap != Wrap::none)
@@ -254,7 +275,7 @@ int WrappedText::heightAtSmallestScale(int width) const {
   if (text_.isEmpty() || style_.wrap == Wrap::none)
     return smallestHeight();
   QTextLayout layout;
-  int lines = layOut(layout, text_, fontAt(std::clamp(style_.minimumScale, 0.01, 1.0)), std::max(1, width),
+  int lines = layOut(layout, shown_, fontAt(std::clamp(style_.minimumScale, 0.01, 1.0)), std::max(1, width),
                      style_.maxLines);
   double height = spacing() * std::max(0, lines - 1);
   for (int i = 0; i < lines; ++i)
@@ -282,7 +303,7 @@ QSize WrappedText::sizeHint() const {
   // A text that may wrap asks a pixel more than its ink, so rounding never moves its last
   // word to a line of its own.
   int slack = style_.wrap == Wrap::anywhere ? 1 : 0;
-  int width = static_cast<int>(std::ceil(naturalWidth(style_.font))) + slack;
+  int width = static_cast<int>(std::ceil(naturalWidth())) + slack;
   return {width, heightForWidth(width)};
 }
 

@@ -20,6 +20,8 @@ namespace pondrel {
 /// font shrinks, then its last lines go, the last one kept cut with "…".
 /// Its colour is asked for at every paint, so it follows the look and the desktop's
 /// contrast preference without a rebuild. It takes no clicks: the row or card under it does.
+/// Only the part of a long text that its lines can hold is ever laid out or measured
+/// (`TextBounds::shownPart`), so a megabyte of title costs what a long sentence does.
 class WrappedText : public QWidget {
   Q_OBJECT
 public:
@@ -76,6 +78,8 @@ public:
   int lineCount(int width) const;
   /// Whether the text is cut with "…" at `width`.
   bool isTruncated(int width) const;
+  /// The text drawn at `width`: all of it, or its first lines with the last one cut with "…".
+  QString shownText(int width) const;
   /// The least height it can be given: one line at the smallest scale; 0 when empty.
   int smallestHeight() const;
   /// The height at `width` with every line it may take at the smallest scale.
@@ -120,13 +124,21 @@ private:
   /// Where a line starts in a box `width` wide: a counter's reserved width is placed by the
   /// alignment and the line set at its leading edge.
   double counterIndent(const QString& line, const QFont& font, double width) const;
+  /// `naturalWidth` at the font before shrinking, measured once per text: layouts ask for it
+  /// at every pass.
+  double naturalWidth() const;
+  /// The lines to lay out to learn whether the text fits its line limit: one past it.
+  int linesToTry() const;
   double lineHeight() const;
   void paintOneLine(QPainter& painter, const Fitted& fit);
 
   QString text_;
+  /// The part of `text_` that its lines can show; everything is laid out from it.
+  QString shown_;
   Style style_;
   mutable Fitted cache_;
   mutable Fitted limitedCache_;
+  mutable double naturalWidth_ = -1;
 };
 
 }  // namespace pondrel

@@ -1,7 +1,5 @@
 #include "support/app/CoordinatorFakes.h"
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -58,11 +56,3 @@ void BM_Refresh(benchmark::State& state) {
 BENCHMARK(BM_Refresh)->Args({2000, 100})->Args({200, 10})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

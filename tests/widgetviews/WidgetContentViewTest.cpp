@@ -278,6 +278,45 @@ TEST(WidgetContentViewTest, LongTextsShrinkThenCutInsideTheWidget) {
   expectNothingClippedOrCut(twoLines, QStringLiteral("widget-small-two-lines-join.png"));
 }
 
+TEST(WidgetContentViewTest, AMegabyteTitleShowsItsFirstLinesWithAnEllipsisLikeALongOne) {
+  const std::string words = "Quarterly planning review with the extended leadership team ";
+  std::string huge;
+  while (huge.size() < 1'000'000)
+    huge += words;
+  std::string longOne;
+  for (int i = 0; i < 10; ++i)
+    longOne += words;
+  auto display = [](const std::string& title) {
+    WidgetDisplay shown = meetingsDisplay(item("a", title, kNow + 600, title), false, true, 2);
+    shown.later[0].title = title;
+    return shown;
+  };
+  for (WidgetSize size : {WidgetSize::small, WidgetSize::medium}) {
+    SCOPED_TRACE(static_cast<int>(size));
+    Face face(display(huge), size);
+    Face usual(display(longOne), size);
+    WidgetText* title = face.text("title");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text().size(), static_cast<qsizetype>(huge.size()));
+    WidgetText::Fit fit = title->shown();
+    EXPECT_TRUE(fit.cut);
+    EXPECT_EQ(fit.lines.size(), 2);
+    EXPECT_EQ(fit.lines, usual.text("title")->shown().lines);
+    EXPECT_TRUE(fit.lines.front().startsWith("Quarterly"));
+    EXPECT_TRUE(fit.lines.back().endsWith(QChar(0x2026)));
+    EXPECT_EQ(title->geometry(), usual.text("title")->geometry());
+    for (WidgetText* text : face.view->findChildren<WidgetText*>())
+      EXPECT_LT(text->shown().lines.join(QString()).size(), 2000);
+    // The join button names the service on one line, cut to the button's width.
+    auto* join = qobject_cast<WidgetPill*>(face.join());
+    ASSERT_TRUE(join);
+    EXPECT_GT(join->text().size(), 1'000'000);
+    EXPECT_EQ(join->sizeHint(), qobject_cast<WidgetPill*>(usual.join())->sizeHint());
+    expectNothingClippedOrCut(face, QStringLiteral("widget-megabyte-%1.png").arg(size == WidgetSize::small ? "small" : "medium"),
+                              true);
+  }
+}
+
 TEST(WidgetContentViewTest, WhenSaysTodayTomorrowOrTheWeekday) {
   FormatContext context = utcContext();
   EXPECT_EQ(WidgetContentView::when(kNow + 3600, kNow, context), "10:00 AM");

@@ -12,12 +12,14 @@
 #include "app/widgets/WrappedText.h"
 
 #include "support/app/BannerSamples.h"
+#include "support/app/OutsideText.h"
 #include "support/app/Pixels.h"
 
 #include <gtest/gtest.h>
 
 using namespace pondrel;
 using namespace pondrel::test;
+using pondrel::testing::toolTipAsShown;
 
 namespace {
 
@@ -60,7 +62,7 @@ TEST(WaitingRow, TextsOfAWaitingAndAFinishedAlert) {
     EXPECT_EQ(row.detailText()->text(), c.detail);
     EXPECT_EQ(row.openButton()->accessibleName(), c.spoken);
     EXPECT_EQ(row.openButton()->accessibleDescription(), c.hint);
-    EXPECT_EQ(row.openButton()->toolTip(), c.tooltip);
+    EXPECT_EQ(toolTipAsShown(row.openButton()->toolTip()), c.tooltip);
     EXPECT_EQ(row.bodyText() != nullptr, c.bodyLine);
     EXPECT_EQ(row.stripeColor(),
               c.kind == AttentionAlert::Kind::done ? QColor::fromRgbF(1, 1, 1, 0.32f) : Theme::highlight());
@@ -97,7 +99,7 @@ TEST(LaterRow, SpokenSummaryActionsAndJoinPill) {
   EXPECT_EQ(row.spokenSummary(), "Weekly sync, " + when + ", Work calendar, overlaps another meeting, muted");
   EXPECT_EQ(row.accessibleActionNames(), QStringList({"Join meeting", "Unmute this meeting"}));
   ASSERT_NE(row.joinPill(), nullptr);
-  EXPECT_EQ(row.joinPill()->toolTip(), "Join Link");
+  EXPECT_EQ(toolTipAsShown(row.joinPill()->toolTip()), "Join Link");
   ASSERT_NE(row.tagPill(), nullptr);
   EXPECT_EQ(row.tagPill()->text(), "Overlaps");
   EXPECT_EQ(row.tagPill()->fillColor(), Theme::highlight());
@@ -121,6 +123,19 @@ TEST(LaterRow, SpokenSummaryActionsAndJoinPill) {
   LaterRow untagged(plain, std::nullopt, false, scope.context(), {}, {});
   EXPECT_EQ(untagged.tagPill(), nullptr);
   EXPECT_TRUE(untagged.spokenSummary().endsWith(" calendar"));
+}
+
+TEST(PanelRows, ACalendarNameAndAnAgentsBodyShowAsPlainTextInTheirTooltips) {
+  BannerScope scope;
+  pondrel::testing::MarkupBait bait;
+  MeetingEvent event = bannerMeeting(1800);
+  event.title = bait.utf8();
+  event.calendarName = bait.utf8();
+  LaterRow later(event, std::nullopt, false, scope.context(), {}, {});
+  EXPECT_EQ(pondrel::testing::showEverything(later, bait.text()), (pondrel::testing::Showings{0, 1}));
+  WaitingRow waiting(question(AttentionAlert::Kind::question, bait.utf8()), scope.context(), {}, {});
+  EXPECT_EQ(pondrel::testing::showEverything(waiting, bait.text()), (pondrel::testing::Showings{0, 1}));
+  EXPECT_FALSE(bait.pictureOpened());
 }
 
 TEST(NextUpCard, HeaderJoinButtonCountdownAndCalendarColour) {

@@ -2,6 +2,9 @@
 #include "app/menubar/CompactTitle.h"
 #include "app/menubar/MenuBarController.h"
 #include "app/menubar/StatusItemFace.h"
+#include "app/menubar/StatusNotifierItem.h"
+
+#include "support/app/OutsideText.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,19 @@ TEST(StatusItemFace, ToolTipSaysWhatAClickDoes) {
   state.upcoming.push_back(meetingIn(300));
   EXPECT_EQ(StatusItemFace::of(state, AlertSettings{}, false, kNow).toolTipText(),
             "in 5m\nOpens the panel with your next meetings.");
+}
+
+TEST(StatusNotifierItem, TheToolTipCarriesATitleAsTextToHostsThatReadMarkup) {
+  pondrel::testing::MarkupBait bait;
+  StatusNotifierItem item;
+  QImage icon(44, 44, QImage::Format_ARGB32);
+  icon.fill(Qt::white);
+  QString text = bait.text() + "\nOpens the panel with your next meetings.";
+  item.setAppearance(icon, "Pondrel", text, bait.text());
+  QString description = item.toolTip().description;
+  EXPECT_FALSE(description.contains('<'));
+  EXPECT_EQ(pondrel::testing::toolTipAsShown("<p style=\"white-space:pre-wrap\">" + description + "</p>"), text);
+  EXPECT_EQ(item.toolTip().title, "Pondrel");
 }
 
 TEST(StatusItemFace, LabelDropsTheLeadingSpaceAndMutedMeetingsDoNotCount) {

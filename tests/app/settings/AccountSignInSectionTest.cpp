@@ -6,6 +6,7 @@
 #include "platform/secrets/MemorySecretVault.h"
 #include "AccountFakes.h"
 #include "SectionTestSupport.h"
+#include "support/app/OutsideText.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -170,4 +171,18 @@ TEST_F(AccountSignInSectionTest, ASignedInComputerWithoutAnAddressShowsSignedIn)
   vault.save(DeviceAccountStore::service, DeviceAccountStore::tokenEntry, "token");
   model.reload();
   EXPECT_EQ(model.signedInEmail(), "Signed in");
+}
+
+TEST_F(AccountSignInSectionTest, TheSignedInAddressShowsAsPlainTextInItsRowAndTooltip) {
+  MarkupBait bait;
+  QString address = bait.text() + "@example.com";
+  typeEmail(address);
+  emit section.emailField()->returnPressed();
+  settle();
+  section.codeField()->insert("123456");
+  emit section.codeField()->returnPressed();
+  settle();
+  ASSERT_EQ(model.signedInEmail(), address.toStdString());
+  EXPECT_EQ(showEverything(section, address), (Showings{1, 1}));
+  EXPECT_FALSE(bait.pictureOpened());
 }

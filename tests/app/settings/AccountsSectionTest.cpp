@@ -3,6 +3,7 @@
 #include "app/settings/AccountsSection.h"
 #include "app/settings/SectionText.h"
 #include "SectionTestSupport.h"
+#include "support/app/OutsideText.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -139,6 +140,15 @@ TEST_F(AccountsSectionTest, ASuccessfulSignInReadsTheListAndReportsTheChange) {
   EXPECT_EQ(model.list(), std::vector<ConnectedAccount>{work});
   EXPECT_EQ(changes, 1);
   EXPECT_FALSE(model.errorText());
+}
+
+TEST_F(AccountsSectionTest, AnAddressShowsAsPlainTextInItsRowAndTooltip) {
+  MarkupBait bait;
+  accounts.list = {ConnectedAccount::make(AccountKind::google, bait.utf8())};
+  model.reload();
+  AccountsSection section(model);
+  EXPECT_EQ(showEverything(section, bait.text()), (Showings{1, 1}));
+  EXPECT_FALSE(bait.pictureOpened());
 }
 
 TEST_F(AccountsSectionTest, OnlyAnAccountNeedingSignInOffersSignIn) {

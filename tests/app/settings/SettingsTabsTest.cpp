@@ -9,6 +9,7 @@
 #include "app/widgets/PictureWriter.h"
 #include "platform/system/MemoryDefaults.h"
 #include "support/app/Artifacts.h"
+#include "support/app/OutsideText.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -97,6 +98,17 @@ TEST_F(SettingsTabsTest, CalendarListGroupsBySourceAndSwitchesCalendarsOffAndOn)
   EXPECT_FALSE(tab.calendarSwitch("w")->isChecked());
   tab.calendarSwitch("w")->click();
   EXPECT_TRUE(store.settings().disabledCalendarIDs.empty());
+}
+
+TEST_F(SettingsTabsTest, CalendarAndSourceNamesShowAsPlainText) {
+  testing::MarkupBait bait;
+  ListedCalendars calendars;
+  calendars.listed = {{"w", bait.utf8(), bait.utf8(), "#ff5A36"}};
+  CalendarsTab tab(store, calendars, {}, nullptr, nullptr);
+  EXPECT_EQ(testing::showEverything(tab, bait.text()), (testing::Showings{2, 0}));
+  EXPECT_FALSE(bait.pictureOpened());
+  for (QLabel* label : tab.findChildren<QLabel*>())
+    EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
 }
 
 TEST_F(SettingsTabsTest, WithoutAccessTheNoteAndItsButtonShow) {

@@ -181,6 +181,17 @@ TEST(SettingsWindowTest, APageTallerThanTheWindowScrollsAndCanBeTakenOutForAPict
   EXPECT_EQ(window.takePage(SettingsTab::alerts), nullptr);
 }
 
+TEST(SettingsWindowTest, EveryLabelOfEveryTabDrawsPlainText) {
+  Fixture f;
+  auto window = f.controller.makeWindow();
+  for (SettingsTab tab : allSettingsTabs)
+    window->select(tab);
+  QList<QLabel*> labels = window->findChildren<QLabel*>();
+  EXPECT_GT(labels.size(), 20);
+  for (QLabel* label : labels)
+    EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+}
+
 TEST(SettingsWindowTest, RefreshingCalendarsNeedsNoWindow) {
   Fixture f;
   f.controller.refreshCalendars();

@@ -8,6 +8,7 @@
 #include "app/widgets/WrappedText.h"
 #include "core/links/InPerson.h"
 
+#include "support/app/Artifacts.h"
 #include "support/app/Pixels.h"
 #include "support/app/TakeoverSamples.h"
 
@@ -297,6 +298,48 @@ TEST(MeetingTakeoverView, LongTitleShrinksBeforeItIsCut) {
   large.largeText = true;
   EXPECT_NEAR(Fonts::designSize(show(scope.context(), takeoverMeeting(60), large)->view->title()->textFont()), 88 * 1.3,
               1e-6);
+}
+
+TEST(MeetingTakeoverView, AMegabyteTitleShowsItsFirstLinesWithAnEllipsisLikeALongOne) {
+  TakeoverScope scope;
+  const std::string words = "Quarterly planning with the extended leadership group ";
+  std::string huge;
+  while (huge.size() < 1'000'000)
+    huge += words;
+  std::string longOne;
+  for (int i = 0; i < 15; ++i)
+    longOne += words;
+  for (QSize screen : {QSize(1024, 768), QSize(1366, 768)}) {
+    for (bool largeText : {false, true}) {
+      SCOPED_TRACE(std::to_string(screen.width()) + (largeText ? " large" : ""));
+      AlertSettings settings;
+      settings.largeText = largeText;
+      MeetingEvent event = takeoverMeeting(60, "Zoom", huge);
+      event.calendarName = huge;
+      auto shown = show(scope.context(), event, settings, {}, screen);
+      auto usual = show(scope.context(), takeoverMeeting(60, "Zoom", longOne), settings, {}, screen);
+      WrappedText* title = shown->view->title();
+      WrappedText* usualTitle = usual->view->title();
+      EXPECT_EQ(title->geometry(), usualTitle->geometry());
+      EXPECT_EQ(title->shownText(title->width()), usualTitle->shownText(usualTitle->width()));
+      EXPECT_TRUE(title->shownText(title->width()).startsWith("Quarterly"));
+      EXPECT_TRUE(title->shownText(title->width()).endsWith(QChar(0x2026)));
+      EXPECT_TRUE(title->isTruncated(title->width()));
+      // A short screen gives the title fewer lines; it keeps as many as a long title there.
+      EXPECT_EQ(title->lineCount(title->width()), usualTitle->lineCount(usualTitle->width()));
+      EXPECT_EQ(inkBands(rendered(*title)), title->lineCount(title->width()));
+      WrappedText* calendar = shown->view->calendarName();
+      ASSERT_NE(calendar, nullptr);
+      EXPECT_TRUE(calendar->isTruncated(calendar->width()));
+      EXPECT_LE(calendar->lineCount(calendar->width()), 1);
+      EXPECT_EQ(described(shown->view->buttons()), described(usual->view->buttons()));
+      QString name = QStringLiteral("takeover-megabyte-title-%1x%2%3.png")
+                         .arg(screen.width())
+                         .arg(screen.height())
+                         .arg(largeText ? "-large" : "");
+      EXPECT_TRUE(shown->view->grab().save(pondrel::testing::artifactPath(name)));
+    }
+  }
 }
 
 TEST(MeetingTakeoverView, PlaceKeepsItsLineBreak) {

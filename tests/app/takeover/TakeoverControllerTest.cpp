@@ -4,6 +4,7 @@
 #include "app/takeover/MeetingTakeoverView.h"
 #include "app/takeover/PondrelButton.h"
 #include "app/takeover/TakeoverWindow.h"
+#include "app/theme/TextBounds.h"
 #include "core/links/InPerson.h"
 
 #include "support/app/EventWaiting.h"
@@ -284,6 +285,19 @@ TEST(TakeoverController, WindowsCoverTheScreenFramelessAboveOthers) {
   h.showAttention(takeoverAlert(Kind::timer));
   EXPECT_NE(qobject_cast<AttentionTakeoverView*>(h.window()->view()), nullptr);
   EXPECT_EQ(h.window()->windowTitle(), "Pondrel, Your timer is up");
+}
+
+TEST(TakeoverController, AMegabyteTitleNamesTheWindowByItsStart) {
+  Harness h;
+  std::string huge;
+  while (huge.size() < 1'000'000)
+    huge += "Quarterly planning ";
+  h.showMeeting(takeoverMeeting(60, "Zoom", huge));
+  ASSERT_NE(h.window(), nullptr);
+  QString title = h.window()->windowTitle();
+  EXPECT_TRUE(title.startsWith("Pondrel, meeting starting: Quarterly planning Quarterly"));
+  EXPECT_TRUE(title.endsWith(QChar(0x2026)));
+  EXPECT_LE(title.size(), TextBounds::kCharactersPerLine + 1);
 }
 
 TEST(TakeoverController, IdleCallsChangeNothing) {

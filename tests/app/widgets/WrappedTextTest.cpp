@@ -96,3 +96,43 @@ TEST(WrappedText, ShrinksBeforeItCutsInEachWrap) {
     EXPECT_LE(text.lineCount(width), row.maxLines);
   }
 }
+
+TEST(WrappedText, AMegabyteOfTextShowsWhatTheStartOfItWouldWithAnEllipsis) {
+  Fonts::ensureLoaded();
+  const QString words = QStringLiteral("Quarterly planning review with the platform and billing teams ");
+  const QString huge = words.repeated(1'000'000 / words.size() + 1);
+  const QString start = words.repeated(12);
+  struct Row {
+    const char* name;
+    WrappedText::Style style;
+    int width;
+  };
+  const Row rows[] = {
+      {"a takeover's title", {.font = Fonts::rounded(88, QFont::ExtraBold), .maxLines = 3, .minimumScale = 0.35}, 1200},
+      {"a banner's title", {.font = Fonts::rounded(17, QFont::Bold), .wrap = WrappedText::Wrap::words, .maxLines = 2},
+       400},
+      {"a panel row", {.font = Fonts::rounded(13), .wrap = WrappedText::Wrap::none, .minimumScale = 0.85}, 300},
+      {"no line limit", {.font = Fonts::rounded(12.5), .wrap = WrappedText::Wrap::words}, 300},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WrappedText whole(huge, row.style);
+    WrappedText beginning(start, row.style);
+    for (WrappedText* text : {&whole, &beginning})
+      text->resize(row.width, text->heightForWidth(row.width));
+    EXPECT_EQ(whole.text(), huge);
+    EXPECT_TRUE(whole.isTruncated(row.width));
+    QString shown = whole.shownText(row.width);
+    EXPECT_TRUE(shown.startsWith(words.left(20)));
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_LT(shown.size(), 20'000);
+    // A text without a line limit shows as much as it can; the others show what its start does.
+    if (row.style.maxLines > 0 || row.style.wrap == WrappedText::Wrap::none) {
+      EXPECT_EQ(shown, beginning.shownText(row.width));
+      EXPECT_EQ(whole.lineCount(row.width), beginning.lineCount(row.width));
+      EXPECT_EQ(whole.fittedScale(row.width), beginning.fittedScale(row.width));
+      EXPECT_EQ(whole.heightForWidth(row.width), beginning.heightForWidth(row.width));
+    }
+    EXPECT_GT(inkBands(rendered(whole)), 0);
+  }
+}
