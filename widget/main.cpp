@@ -21,8 +21,12 @@ int main(int argc, char** argv) {
     arguments << QString::fromLocal8Bit(argv[index]);
   std::optional<WidgetCommandLine> options = WidgetCommandLine::parse(arguments);
   if (!options) {
-    std::fputs("usage: pondrel-widget [--size small|medium] [--preview]\n", stderr);
+    std::fputs(WidgetCommandLine::usage().c_str(), stderr);
     return 2;
+  }
+  if (options->help || options->version) {
+    std::fputs((options->help ? WidgetCommandLine::usage() : WidgetCommandLine::versionLine()).c_str(), stdout);
+    return 0;
   }
 
   // Only X11 (XWayland under a Wayland session) lets a window keep below the others and on
