@@ -1,3 +1,4 @@
+#include "app/theme/AppIcon.h"
 #include "platform/system/SystemClock.h"
 #include "platform/system/WallClockScheduler.h"
 #include "widget/NextMeetingWidget.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("pondrel-widget"));
   QApplication::setDesktopFileName(QStringLiteral("com.pondrel.Pondrel.Widget"));
+  QApplication::setWindowIcon(AppIcon::icon());
 
   WallClockScheduler scheduler;
   NextMeetingWidget widget({options->size, options->preview, WidgetFile::url(), [] { return SystemClock::now(); },

@@ -7,6 +7,7 @@
 #include "app/program/CommandLineUsage.h"
 #include "app/program/SingleInstance.h"
 #include "app/theme/Accessibility.h"
+#include "app/theme/AppIcon.h"
 #include "platform/accessibility/PortalDisplayPreferences.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ int runTrayApplication(int& argc, char** argv, const QStringList& links) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pondrel"));
   QApplication::setDesktopFileName(QStringLiteral("com.pondrel.Pondrel"));
+  QApplication::setWindowIcon(AppIcon::icon());
   // The tray item lives on without any window.
   QApplication::setQuitOnLastWindowClosed(false);
 
