@@ -48,6 +48,11 @@ done
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$share/man/man1/pondrel.1" 2>&1 >/dev/null)
 [ -z "$warnings" ] || { echo "$warnings" >&2; exit 1; }
 lexgrog "$share/man/man1/pondrel.1" | grep -q 'pondrel - ' || { echo "the manual page has no NAME line" >&2; exit 1; }
+# It explains every switch the program's own usage lists.
+page=$(LC_ALL=C MANWIDTH=200 man -E ascii -l "$share/man/man1/pondrel.1" 2>/dev/null)
+for switch in $("$prefix/bin/pondrel" --help | grep -o -- '--[a-z-]*' | sort -u); do
+  grep -qF -- "$switch" <<<"$page" || { echo "the manual page does not explain $switch" >&2; exit 1; }
+done
 # The service file names the program where this install put it.
 grep -qx "Exec=$prefix/bin/pondrel" "$share/dbus-1/services/$name.service" \
   || { echo "the service file does not start $prefix/bin/pondrel" >&2; exit 1; }
