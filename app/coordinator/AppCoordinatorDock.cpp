@@ -17,9 +17,9 @@ namespace pondrel {
 
 void AppCoordinator::MainWindowDeleter::operator()(QMainWindow* window) const { delete window; }
 
-// A tray application has no window of its own; with the Dock setting on, or while no tray on
-// the desktop shows its item, it shows one that carries the application menu, so that the
-// program can be found in the task bar.
+// A tray application has no window of its own; with "Show in the task bar" on (showInDock),
+// or while no tray on the desktop shows its item, it shows one that carries the application
+// menu, so that the program can be found in the task bar.
 void AppCoordinator::applyDockSetting() {
   const bool inTray = services_.menuBar->isInTray();
   const bool wanted = settings().showInDock || !inTray;

@@ -727,7 +727,8 @@ TEST_F(AppCoordinatorActionsTest, WithoutATrayTheWindowShowsAndSaysWhy) {
       {false, true, false, false},
   };
   for (const Step& step : steps) {
-    const std::string shown = "showInDock " + std::to_string(step.showInDock) + ", in tray " + std::to_string(step.inTray);
+    const std::string shown =
+        "showInDock " + std::to_string(step.showInDock) + ", in tray " + std::to_string(step.inTray);
     if (settings.showInDock != step.showInDock) {
       settings.showInDock = step.showInDock;
       h.setSettings(settings);
