@@ -1,3 +1,4 @@
+#include "app/theme/AppIcon.h"
 #include "platform/system/SystemClock.h"
 #include "platform/system/WallClockScheduler.h"
 #include "widget/NextMeetingWidget.h"
@@ -21,8 +22,12 @@ int main(int argc, char** argv) {
     arguments << QString::fromLocal8Bit(argv[index]);
   std::optional<WidgetCommandLine> options = WidgetCommandLine::parse(arguments);
   if (!options) {
-    std::fputs("usage: pondrel-widget [--size small|medium] [--preview]\n", stderr);
+    std::fputs(WidgetCommandLine::usage().c_str(), stderr);
     return 2;
+  }
+  if (options->help || options->version) {
+    std::fputs((options->help ? WidgetCommandLine::usage() : WidgetCommandLine::versionLine()).c_str(), stdout);
+    return 0;
   }
 
   // Only X11 (XWayland under a Wayland session) lets a window keep below the others and on
@@ -31,6 +36,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("pondrel-widget"));
   QApplication::setDesktopFileName(QStringLiteral("com.pondrel.Pondrel.Widget"));
+  QApplication::setWindowIcon(AppIcon::icon());
 
   WallClockScheduler scheduler;
   NextMeetingWidget widget({options->size, options->preview, WidgetFile::url(), [] { return SystemClock::now(); },

@@ -50,6 +50,10 @@ void AppCoordinator::start() {
     if (self)
       self->handle(action);
   };
+  services_.menuBar->onHostChanged = [self] {
+    if (self)
+      self->applyDockSetting();
+  };
   applyDockSetting();
   services_.hotKeys->onAction = [self](ShortcutAction action) {
     if (self)

@@ -5,27 +5,34 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace pondrel {
 
 void AppCoordinator::MainWindowDeleter::operator()(QMainWindow* window) const { delete window; }
 
-// A tray application has no window of its own; with the Dock setting on, it shows one that
-// carries the application menu, so that the program can be found in the task bar.
+// A tray application has no window of its own; with "Show in the task bar" on (showInDock),
+// or while no tray on the desktop shows its item, it shows one that carries the application
+// menu, so that the program can be found in the task bar.
 void AppCoordinator::applyDockSetting() {
-  const bool wanted = settings().showInDock;
-  if (wanted == (mainWindow_ != nullptr))
-    return;
-  if (!wanted) {
-    mainWindow_.reset();
-    return;
+  const bool inTray = services_.menuBar->isInTray();
+  const bool wanted = settings().showInDock || !inTray;
+  if (wanted != (mainWindow_ != nullptr)) {
+    if (!wanted) {
+      mainWindow_.reset();
+      return;
+    }
+    makeMainWindow();
+    mainWindow_->show();
   }
-  makeMainWindow();
-  mainWindow_->show();
+  if (auto* note = mainWindow_ ? mainWindow_->findChild<QWidget*>(QStringLiteral("trayNote")) : nullptr)
+    note->setVisible(!inTray);
 }
 
 void AppCoordinator::makeMainWindow() {
@@ -48,6 +55,24 @@ void AppCoordinator::makeMainWindow() {
   QAction* quitItem = menu->addAction(QString::fromStdString(L10n::text("Quit Pondrel")));
   quitItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   QObject::connect(quitItem, &QAction::triggered, this, [] { QCoreApplication::quit(); });
+
+  // Without a tray, this window is the only way to the panel; it says why it is there.
+  auto* note = new QWidget();
+  note->setObjectName(QStringLiteral("trayNote"));
+  auto* layout = new QVBoxLayout(note);
+  auto* why = new QLabel(QString::fromStdString(
+      L10n::text("No tray on this desktop shows Pondrel, so Pondrel keeps this window in the task bar.")));
+  why->setTextFormat(Qt::PlainText);
+  why->setWordWrap(true);
+  layout->addWidget(why);
+  auto* openPanel = new QPushButton(QString::fromStdString(L10n::text("Open the panel")));
+  QObject::connect(openPanel, &QPushButton::clicked, this, [self] {
+    if (self)
+      self->services_.menuBar->showPanel();
+  });
+  layout->addWidget(openPanel, 0, Qt::AlignLeft);
+  layout->addStretch();
+  window.setCentralWidget(note);
 }
 
 }  // namespace pondrel

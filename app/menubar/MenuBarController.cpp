@@ -9,11 +9,14 @@
 #include "app/widgets/PlainToolTip.h"
 #include "app/widgets/QtString.h"
 #include "platform/system/SystemClock.h"
+#include "platform/x11/SystemTrayWatch.h"
 
 #include <QCursor>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QIcon>
@@ -63,6 +66,15 @@ MenuBarController::MenuBarController(SettingsStore& store, Options options, QObj
   connect(panel_.get(), &MenuPanelWindow::closed, this, [this] {
     if (!hidingPanel_)
       closedFromOutside_.start();
+  });
+  // Followed only where Qt draws through X, which is also the only place the icon can dock.
+  if (options_.allowSystemTray && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    xembedTray_ = new SystemTrayWatch(this);
+    connect(xembedTray_, &SystemTrayWatch::changed, this, &MenuBarController::updateHost);
+  }
+  connect(this, &MenuBarController::hostChanged, this, [this] {
+    if (onHostChanged)
+      onHostChanged();
   });
   startStatusNotifier();
   refreshButton();
@@ -216,7 +228,8 @@ void MenuBarController::runFitCheck() {
 void MenuBarController::startStatusNotifier() {
   QDBusConnection& bus = options_.bus;
   if (!bus.isConnected()) {
-    useSystemTray();
+    hostKnown_ = true;
+    updateHost();
     return;
   }
   item_ = new StatusNotifierItem(this);
@@ -225,7 +238,8 @@ void MenuBarController::startStatusNotifier() {
   if (!bus.registerService(name)) {
     delete item_;
     item_ = nullptr;
-    useSystemTray();
+    hostKnown_ = true;
+    updateHost();
     return;
   }
   serviceName_ = name;
@@ -240,14 +254,26 @@ void MenuBarController::startStatusNotifier() {
                                      this);
   connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, &MenuBarController::registerWithWatcher);
   connect(watcher_, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
-    host_ = Host::none;
-    useSystemTray();
+    registered_ = false;
+    hostRegistered_ = false;
+    updateHost();
   });
+  // A watcher may run without any host drawing its items (a registry left behind by a
+  // desktop that draws no tray); the item counts as shown only while a host is there.
+  auto connectHostSignal = [&](const char* signal, const char* slot) {
+    bus.connect(QString::fromLatin1(StatusNotifierItem::kWatcherService),
+                QString::fromLatin1(StatusNotifierItem::kWatcherPath),
+                QString::fromLatin1(StatusNotifierItem::kWatcherInterface), QString::fromLatin1(signal), this, slot);
+  };
+  connectHostSignal("StatusNotifierHostRegistered", SLOT(statusNotifierHostRegistered()));
+  connectHostSignal("StatusNotifierHostUnregistered", SLOT(statusNotifierHostUnregistered()));
   QDBusConnectionInterface* daemon = bus.interface();
-  if (daemon && daemon->isServiceRegistered(QString::fromLatin1(StatusNotifierItem::kWatcherService)))
+  if (daemon && daemon->isServiceRegistered(QString::fromLatin1(StatusNotifierItem::kWatcherService))) {
     registerWithWatcher();
-  else
-    useSystemTray();
+    return;
+  }
+  hostKnown_ = true;
+  updateHost();
 }
 
 void MenuBarController::registerWithWatcher() {
@@ -258,35 +284,75 @@ void MenuBarController::registerWithWatcher() {
   auto* pending = new QDBusPendingCallWatcher(options_.bus.asyncCall(call), this);
   connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
     done->deleteLater();
-    if (done->isError()) {
-      useSystemTray();
+    registered_ = !done->isError();
+    if (!registered_) {
+      hostKnown_ = true;
+      updateHost();
       return;
     }
-    dropSystemTray();
-    host_ = Host::statusNotifier;
-    emit hostChanged();
+    askWhetherAHostIsRegistered();
   });
 }
 
-void MenuBarController::useSystemTray() {
-  if (!options_.allowSystemTray || QGuiApplication::platformName() == QLatin1String("offscreen")) {
-    emit hostChanged();
+void MenuBarController::askWhetherAHostIsRegistered() {
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QString::fromLatin1(StatusNotifierItem::kWatcherService), QString::fromLatin1(StatusNotifierItem::kWatcherPath),
+      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+  call << QString::fromLatin1(StatusNotifierItem::kWatcherInterface) << QStringLiteral("IsStatusNotifierHostRegistered");
+  auto* pending = new QDBusPendingCallWatcher(options_.bus.asyncCall(call), this);
+  connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
+    done->deleteLater();
+    QDBusPendingReply<QDBusVariant> reply = *done;
+    // A watcher that cannot say is taken at its word that it shows the items it takes.
+    hostRegistered_ = reply.isError() || reply.value().variant().toBool();
+    hostKnown_ = true;
+    updateHost();
+  });
+}
+
+void MenuBarController::statusNotifierHostRegistered() {
+  hostRegistered_ = true;
+  updateHost();
+}
+
+void MenuBarController::statusNotifierHostUnregistered() {
+  // Another host may still be there; the watcher knows.
+  if (registered_)
+    askWhetherAHostIsRegistered();
+}
+
+void MenuBarController::updateHost() {
+  Host next = Host::none;
+  if (registered_ && hostRegistered_)
+    next = Host::statusNotifier;
+  else if (xembedTray_ && xembedTray_->isPresent())
+    next = Host::systemTray;
+  if (next == Host::statusNotifier)
+    dropSystemTray();
+  else
+    useSystemTray();
+  if (!hostKnown_ || (next == host_ && hostAnnounced_))
     return;
-  }
-  if (!tray_) {
-    tray_ = new QSystemTrayIcon(this);
-    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-      if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context)
-        return;
-      QRect icon = tray_->geometry();
-      itemClicked(icon.isValid() ? QPoint(icon.center().x(), icon.bottom()) : QCursor::pos());
-    });
-    refreshButton();
-    tray_->show();
-  }
-  if (QSystemTrayIcon::isSystemTrayAvailable())
-    host_ = Host::systemTray;
+  host_ = next;
+  hostAnnounced_ = true;
   emit hostChanged();
+}
+
+bool MenuBarController::isInTray() const { return !hostKnown_ || host_ != Host::none; }
+
+void MenuBarController::useSystemTray() {
+  if (!options_.allowSystemTray || QGuiApplication::platformName() == QLatin1String("offscreen") || tray_)
+    return;
+  // Shown before a tray runs, the icon docks into one that starts later.
+  tray_ = new QSystemTrayIcon(this);
+  connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context)
+      return;
+    QRect icon = tray_->geometry();
+    itemClicked(icon.isValid() ? QPoint(icon.center().x(), icon.bottom()) : QCursor::pos());
+  });
+  refreshButton();
+  tray_->show();
 }
 
 void MenuBarController::dropSystemTray() {

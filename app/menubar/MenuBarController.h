@@ -27,12 +27,14 @@ class MenuPanelModel;
 class MenuPanelWindow;
 class SettingsStore;
 class StatusNotifierItem;
+class SystemTrayWatch;
 
 /// The application's tray item and its panel. The item is a StatusNotifierItem on the
 /// session bus: its symbol says whether alerts are paused or something waits, its label
 /// (beside the symbol, where the host shows labels) counts down to the next meeting, and its
 /// tooltip carries the spoken label. Where no StatusNotifierItem host runs it falls back to
-/// a classic tray icon with the text in its tooltip. A click opens the panel at the click;
+/// a classic tray icon with the text in its tooltip. Which of them a host shows, if any, is
+/// followed as hosts and trays come and go. A click opens the panel at the click;
 /// panel actions reach the coordinator on the next turn of the event loop, after the panel
 /// closed for those that leave it. Main thread only.
 class MenuBarController : public QObject, public MenuBarControlling {
@@ -67,6 +69,7 @@ public:
   void update(const MenuBarState& state) override;
   void togglePanel() override;
   void showPanel() override;
+  bool isInTray() const override;
 
   /// Opens the panel at `point` (the click), or closes it when it is open.
   void togglePanelAt(QPoint point);
@@ -98,8 +101,12 @@ public:
   void refreshTick();
 
 signals:
-  /// After the item was registered with a StatusNotifierItem host, or fell back.
+  /// Once the host is known, and after each change of it.
   void hostChanged();
+
+private slots:
+  void statusNotifierHostRegistered();
+  void statusNotifierHostUnregistered();
 
 private:
   void hidePanel();
@@ -109,6 +116,10 @@ private:
   Date now() const;
   void startStatusNotifier();
   void registerWithWatcher();
+  void askWhetherAHostIsRegistered();
+  /// Works out the host from what is known, keeps the classic icon unless a StatusNotifierItem
+  /// host shows the item, and tells of a change.
+  void updateHost();
   void useSystemTray();
   void dropSystemTray();
 
@@ -121,6 +132,14 @@ private:
   CompactTitle compact_;
   QTimer* timer_ = nullptr;
   Host host_ = Host::none;
+  /// Until the watcher answered, the item is taken to be shown, so nothing flickers at start.
+  bool hostKnown_ = false;
+  bool hostAnnounced_ = false;
+  /// The item is registered with a StatusNotifierWatcher...
+  bool registered_ = false;
+  /// ...which says a host draws its items.
+  bool hostRegistered_ = false;
+  SystemTrayWatch* xembedTray_ = nullptr;
   StatusNotifierItem* item_ = nullptr;
   QString serviceName_;
   QDBusServiceWatcher* watcher_ = nullptr;

@@ -23,6 +23,12 @@ public:
   virtual void togglePanel() = 0;
   /// Opens the panel only when it is not open.
   virtual void showPanel() = 0;
+
+  /// Whether a tray on the desktop shows the item, so the user can find Pondrel there; true
+  /// while that is still being found out.
+  virtual bool isInTray() const = 0;
+  /// Installed by the coordinator; called after isInTray() may have changed.
+  std::function<void()> onHostChanged;
 };
 
 }  // namespace pondrel

@@ -150,6 +150,21 @@ std::optional<Job> job(const Arguments& arguments) {
   return std::nullopt;
 }
 
+Request request(const Arguments& arguments) {
+  if (indexOf(arguments, "--help") || indexOf(arguments, "-h"))
+    return {Mode::printHelp};
+  if (indexOf(arguments, "--version"))
+    return {Mode::printVersion};
+  for (const JobSwitch& candidate : kSwitches) {
+    auto index = indexOf(arguments, candidate.name);
+    if (needsPath(candidate.kind) && index && *index + 1 >= arguments.size())
+      return {Mode::misuse, Job{.kind = candidate.kind}};
+  }
+  if (auto found = job(arguments))
+    return {Mode::runJob, std::move(found)};
+  return {Mode::runApplication};
+}
+
 bool isPictureJob(JobKind kind) {
   switch (kind) {
   case JobKind::snapshotPanel:
@@ -165,6 +180,16 @@ bool isPictureJob(JobKind kind) {
     return false;
   }
   return false;
+}
+
+// Each picture is written to the file or folder the switch names.
+bool needsPath(JobKind kind) { return isPictureJob(kind); }
+
+std::vector<JobKind> allJobs() {
+  std::vector<JobKind> kinds;
+  for (const JobSwitch& candidate : kSwitches)
+    kinds.push_back(candidate.kind);
+  return kinds;
 }
 
 std::string_view switchName(JobKind kind) {

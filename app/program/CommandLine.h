@@ -9,10 +9,10 @@
 
 namespace pondrel {
 
-/// What the command line asks of the program: the picture options, the one job to run and
-/// exit, and the "pondrel:" links to open. Every switch is matched by exact, case-sensitive
-/// equality of a whole argument; unknown switches and stray arguments are ignored. The first
-/// argument is the program path.
+/// What the command line asks of the program: help or the version, the picture options, the
+/// one job to run and exit, and the "pondrel:" links to open. Every switch is matched by exact,
+/// case-sensitive equality of a whole argument; unknown switches and stray arguments are
+/// ignored. The first argument is the program path.
 namespace CommandLine {
 
 /// A picture job's output path and optional variant.
@@ -62,7 +62,29 @@ struct Job {
   bool operator==(const Job&) const = default;
 };
 
+/// What one start of the program does.
+enum class Mode {
+  /// Start the tray application (or hand the links to the running one).
+  runApplication,
+  runJob,
+  /// Print the usage on standard output and end.
+  printHelp,
+  printVersion,
+  /// A job was asked for without the file or folder it writes: print the usage on standard
+  /// error and end with kMisuseStatus.
+  misuse,
+};
+
+struct Request {
+  Mode mode = Mode::runApplication;
+  /// The job of runJob; for misuse, the job whose path is missing (without a path).
+  std::optional<Job> job{};
+  bool operator==(const Request&) const = default;
+};
+
 inline constexpr int kDefaultSharingSeconds = 10;
+/// The exit status of a command line that cannot be carried out, as command-line tools use it.
+inline constexpr int kMisuseStatus = 2;
 /// The largest side "--screen" accepts; anything bigger is a typing slip, not a display.
 inline constexpr double kMaxScreenSide = 16384;
 
@@ -80,8 +102,19 @@ PictureOptions pictureOptions(const std::vector<std::string>& arguments);
 /// The first job that applies, in the order of JobKind; none starts the application.
 std::optional<Job> job(const std::vector<std::string>& arguments);
 
+/// "--help" or "-h", then "--version", anywhere; then a job switch whose file or folder is
+/// missing (the switch is the last argument); then the first job that applies; else the
+/// application.
+Request request(const std::vector<std::string>& arguments);
+
 /// Jobs that draw widgets and so need a (headless) GUI application.
 bool isPictureJob(JobKind kind);
+
+/// Jobs that write a file or folder named after their switch.
+bool needsPath(JobKind kind);
+
+/// Every job, in the order they are tested.
+std::vector<JobKind> allJobs();
 
 /// "--snapshot-panel", ...: the job's switch.
 std::string_view switchName(JobKind kind);

@@ -4,8 +4,10 @@
 #include "app/program/ApplicationParts.h"
 #include "app/program/CommandLine.h"
 #include "app/program/CommandLineJobs.h"
+#include "app/program/CommandLineUsage.h"
 #include "app/program/SingleInstance.h"
 #include "app/theme/Accessibility.h"
+#include "app/theme/AppIcon.h"
 #include "platform/accessibility/PortalDisplayPreferences.h"
 
 #include <QApplication>
@@ -57,6 +59,7 @@ int runTrayApplication(int& argc, char** argv, const QStringList& links) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pondrel"));
   QApplication::setDesktopFileName(QStringLiteral("com.pondrel.Pondrel"));
+  QApplication::setWindowIcon(AppIcon::icon());
   // The tray item lives on without any window.
   QApplication::setQuitOnLastWindowClosed(false);
 
@@ -99,8 +102,25 @@ int runTrayApplication(int& argc, char** argv, const QStringList& links) {
 
 int run(int& argc, char** argv) {
   std::vector<std::string> arguments(argv, argv + argc);
-  if (auto job = CommandLine::job(arguments))
-    return runJob(argc, argv, *job, CommandLine::pictureOptions(arguments));
+  CommandLine::Request request = CommandLine::request(arguments);
+  switch (request.mode) {
+  case CommandLine::Mode::printHelp:
+    std::cout << CommandLineUsage::text();
+    return 0;
+  case CommandLine::Mode::printVersion:
+    std::cout << CommandLineUsage::versionLine();
+    return 0;
+  case CommandLine::Mode::misuse:
+    std::cerr << "pondrel: " << CommandLine::switchName(request.job->kind)
+              << (request.job->kind == CommandLine::JobKind::snapshotSettings ? " needs a folder.\n\n"
+                                                                               : " needs a file.\n\n")
+              << CommandLineUsage::text();
+    return CommandLine::kMisuseStatus;
+  case CommandLine::Mode::runJob:
+    return runJob(argc, argv, *request.job, CommandLine::pictureOptions(arguments));
+  case CommandLine::Mode::runApplication:
+    break;
+  }
   return runTrayApplication(argc, argv, toStrings(CommandLine::links(arguments)));
 }
 

@@ -79,6 +79,15 @@ TEST(WidgetCommandLineTest, SizeAndPreview) {
   EXPECT_EQ(parse({"--preview", "--size=medium"}), (WidgetCommandLine{WidgetSize::medium, true}));
   for (const QStringList& wrong : {QStringList{"--size"}, QStringList{"--size", "large"}, QStringList{"--big"}})
     EXPECT_FALSE(parse(wrong)) << wrong.join(' ').toStdString();
+  // Help and the version answer whatever else is given.
+  WidgetCommandLine help;
+  help.help = true;
+  WidgetCommandLine version;
+  version.version = true;
+  EXPECT_EQ(parse({"--help"}), help);
+  EXPECT_EQ(parse({"--big", "-h"}), help);
+  EXPECT_EQ(parse({"--version", "--help"}), help);
+  EXPECT_EQ(parse({"--size", "large", "--version"}), version);
 }
 
 TEST_F(WidgetTest, PreviewShowsTheSampleAndOnlyTheMediumSizeListsLaterMeetings) {

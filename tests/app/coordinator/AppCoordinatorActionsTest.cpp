@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 namespace pondrel {
@@ -703,6 +705,51 @@ TEST_F(AppCoordinatorActionsTest, TheDockSettingShowsAWindowWithTheApplicationMe
   h.setSettings(settings);
   settle();
   EXPECT_EQ(coordinator.mainWindow(), nullptr);
+}
+
+TEST_F(AppCoordinatorActionsTest, WithoutATrayTheWindowShowsAndSaysWhy) {
+  AppCoordinator& coordinator = h.startWith({});
+  auto note = [&]() -> QWidget* { return coordinator.mainWindow()->findChild<QWidget*>("trayNote"); };
+  AlertSettings settings = h.settings();
+
+  struct Step {
+    bool showInDock;
+    bool inTray;
+    bool window;
+    bool note;
+  };
+  const Step steps[] = {
+      {false, false, true, true},  // the tray goes
+      {true, false, true, true},   // the setting goes on meanwhile
+      {true, true, true, false},   // the tray is back: the setting keeps the window
+      {true, false, true, true},
+      {false, false, true, true},  // the setting goes off: the missing tray keeps it
+      {false, true, false, false},
+  };
+  for (const Step& step : steps) {
+    const std::string shown =
+        "showInDock " + std::to_string(step.showInDock) + ", in tray " + std::to_string(step.inTray);
+    if (settings.showInDock != step.showInDock) {
+      settings.showInDock = step.showInDock;
+      h.setSettings(settings);
+      settle();
+    }
+    h.menuBar->setInTray(step.inTray);
+    ASSERT_EQ(coordinator.mainWindow() != nullptr, step.window) << shown;
+    if (!step.window)
+      continue;
+    EXPECT_TRUE(coordinator.mainWindow()->isVisible()) << shown;
+    ASSERT_NE(note(), nullptr);
+    EXPECT_EQ(note()->isVisibleTo(coordinator.mainWindow()), step.note) << shown;
+  }
+
+  // Its button opens the panel.
+  h.menuBar->setInTray(false);
+  QPushButton* openPanel = note()->findChild<QPushButton*>();
+  ASSERT_NE(openPanel, nullptr);
+  EXPECT_EQ(openPanel->text(), "Open the panel");
+  openPanel->click();
+  EXPECT_EQ(h.menuBar->panelShows, 1);
 }
 
 }  // namespace

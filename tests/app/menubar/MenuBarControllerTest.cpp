@@ -16,6 +16,7 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QMainWindow>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QAbstractButton>
@@ -23,6 +24,8 @@
 #include <QScreen>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace pondrel;
 using pondrel::testing::processEventsUntil;
@@ -52,6 +55,29 @@ private:
   mutable QMutex mutex_;
   QStringList items_;
 };
+
+/// A watcher whose one host comes and goes.
+class HostWatcher : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+  Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
+
+public:
+  bool hostRegistered() const { return host; }
+  std::atomic<bool> host{false};
+
+public Q_SLOTS:
+  void RegisterStatusNotifierItem(const QString&) {}
+};
+
+/// The host starts or ends, and the watcher says so on the bus.
+void setHost(pondrel::testing::PrivateBus& bus, HostWatcher* watcher, bool present) {
+  watcher->host = present;
+  QDBusMessage signal = QDBusMessage::createSignal(
+      "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
+      present ? "StatusNotifierHostRegistered" : "StatusNotifierHostUnregistered");
+  bus.owner("org.kde.StatusNotifierWatcher").send(signal);
+}
 
 /// Reads one property of the item through a connection of the test's own.
 QVariant itemProperty(QDBusConnection probe, const QString& service, const QString& name) {
@@ -121,6 +147,46 @@ TEST(MenuBarController, RegistersOnTheBusAndItsLabelFollowsTheCoordinatorsCountd
   EXPECT_GE(item.panel().geometry().top(), 30);
   probe.asyncCall(click);
   ASSERT_TRUE(processEventsUntil([&] { return !item.isPanelShown(); }));
+}
+
+// A watcher left running by a desktop that draws no tray takes the item and shows it nowhere:
+// then Pondrel's window stands in for it, until a host comes and after it goes.
+TEST(MenuBarController, AWatcherWithoutAHostLeavesTheItemUnseenAndTheWindowShows) {
+  pondrel::testing::PrivateBus bus;
+  if (!bus.isRunning())
+    GTEST_SKIP() << "dbus-daemon is not available";
+  auto watcherObject = std::make_unique<HostWatcher>();
+  HostWatcher* watcher = watcherObject.get();
+  ASSERT_TRUE(bus.serve(std::move(watcherObject), "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher"));
+
+  pondrel::testing::CoordinatorHarness h;
+  h.store = std::make_unique<SettingsStore>(h.defaults, h.loginItem);
+  MenuBarController::Options options;
+  options.bus = bus.connect();
+  options.now = [&h] { return h.clock.now; };
+  options.panelOpened = [] {};
+  auto owned = std::make_unique<MenuBarController>(*h.store, options);
+  MenuBarController& item = *owned;
+  h.built.menuBar = std::move(owned);
+  h.menuBar = nullptr;
+  h.coordinator = std::make_unique<AppCoordinator>(*h.store, h.accounts, std::move(h.built));
+  h.coordinator->start();
+  // Until the watcher answered the item counts as shown, so no window flashes up at start.
+  EXPECT_TRUE(item.isInTray());
+  EXPECT_EQ(h.coordinator->mainWindow(), nullptr);
+
+  auto windowShown = [&] { return h.coordinator->mainWindow() && h.coordinator->mainWindow()->isVisible(); };
+  ASSERT_TRUE(processEventsUntil(windowShown));
+  EXPECT_FALSE(item.isInTray());
+  EXPECT_EQ(item.host(), MenuBarController::Host::none);
+
+  setHost(bus, watcher, true);
+  ASSERT_TRUE(processEventsUntil([&] { return item.host() == MenuBarController::Host::statusNotifier; }));
+  EXPECT_EQ(h.coordinator->mainWindow(), nullptr);
+
+  setHost(bus, watcher, false);
+  ASSERT_TRUE(processEventsUntil(windowShown));
+  EXPECT_EQ(item.host(), MenuBarController::Host::none);
 }
 
 TEST(MenuBarController, PanelActionsReachTheCoordinatorAfterThePanelClosed) {

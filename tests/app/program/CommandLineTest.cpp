@@ -112,7 +112,7 @@ TEST(CommandLineTest, FirstJobThatAppliesWithItsArguments) {
       {{"--check-sharing", "99999999999"}, make(checkSharing, "", std::nullopt, 10)},
       {{"--check-update-feed"}, make(checkUpdateFeed)},
       {{"--check-sharing", "2", "--widget-sample"}, make(widgetSample)},
-      // A picture switch without its path is passed over.
+      // A picture switch without its path is passed over here; request() calls it a mistake.
       {{"--snapshot-settings-account", "--check-update-feed"}, make(snapshotSettingsAccount, "--check-update-feed")},
       {{"--check-update-feed", "--snapshot-settings-account"}, make(checkUpdateFeed)},
       {{"--check-update-feed", "--snapshot-panel"}, make(checkUpdateFeed)},
@@ -128,6 +128,52 @@ TEST(CommandLineTest, FirstJobThatAppliesWithItsArguments) {
       shown += argument + " ";
     EXPECT_EQ(job(withProgram(c.arguments)), c.job) << shown;
   }
+}
+
+struct RequestCase {
+  Arguments arguments;
+  Request request;
+};
+
+TEST(CommandLineTest, HelpAndVersionComeFirstAndAJobWithoutItsPathIsAMistake) {
+  using enum JobKind;
+  auto mistake = [](JobKind kind) { return Request{Mode::misuse, make(kind)}; };
+  const RequestCase cases[] = {
+      {{"--help"}, {Mode::printHelp}},
+      {{"-h"}, {Mode::printHelp}},
+      {{"--snapshot-panel", "p.png", "--help"}, {Mode::printHelp}},
+      {{"--version", "-h"}, {Mode::printHelp}},
+      {{"--version"}, {Mode::printVersion}},
+      {{"pondrel://open", "--version"}, {Mode::printVersion}},
+      {{"--Help"}, {Mode::runApplication}},
+      {{"-help"}, {Mode::runApplication}},
+      {{"--snapshot-panel"}, mistake(snapshotPanel)},
+      {{"--look", "moss", "--snapshot-takeover"}, mistake(snapshotTakeover)},
+      {{"--snapshot-banner"}, mistake(snapshotBanner)},
+      {{"--snapshot-widget"}, mistake(snapshotWidget)},
+      {{"--snapshot-settings-account"}, mistake(snapshotSettingsAccount)},
+      {{"--snapshot-settings"}, mistake(snapshotSettings)},
+      // A job that could run does not hide the mistake.
+      {{"--check-update-feed", "--snapshot-panel"}, mistake(snapshotPanel)},
+      {{"--snapshot-panel", "p.png", "--snapshot-banner"}, mistake(snapshotBanner)},
+      // Jobs without a file, and the switches after a path, are no mistake.
+      {{"--widget-sample"}, {Mode::runJob, make(widgetSample)}},
+      {{"--check-sharing"}, {Mode::runJob, make(checkSharing)}},
+      {{"--check-update-feed"}, {Mode::runJob, make(checkUpdateFeed)}},
+      {{"--snapshot-panel", "p.png", "dark"}, {Mode::runJob, make(snapshotPanel, "p.png", "dark")}},
+      // Other unknown switches stay ignored.
+      {{"--snapshot-pannel", "p.png"}, {Mode::runApplication}},
+      {{"--verbose", "pondrel://open"}, {Mode::runApplication}},
+      {{}, {Mode::runApplication}},
+  };
+  for (const RequestCase& c : cases) {
+    std::string shown;
+    for (const std::string& argument : c.arguments)
+      shown += argument + " ";
+    EXPECT_EQ(request(withProgram(c.arguments)), c.request) << shown;
+  }
+  // The program path is no switch.
+  EXPECT_EQ(request({"--help"}).mode, Mode::runApplication);
 }
 
 TEST(CommandLineTest, ProgramPathIsNoSwitch) {

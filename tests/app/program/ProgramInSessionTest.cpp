@@ -277,6 +277,76 @@ TEST_F(ProgramInSessionTest, ThePauseHotKeyWorksWhileThePanelIsOpen) {
   EXPECT_TRUE(testing::processEventsUntil(paused));
 }
 
+/// What `xprop` says of a property, without its name.
+QString xprop(const QStringList& arguments) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), arguments);
+  xprop.waitForFinished(20'000);
+  QString text = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+  return text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
+}
+
+/// The windows of process `pid` that the window manager lists as its clients, the ones a task
+/// bar shows; an icon embedded in a tray is none of them.
+QStringList taskBarWindowsOf(qint64 pid) {
+  QStringList windows;
+  const QString clients = xprop({QStringLiteral("-root"), QStringLiteral("-notype"), QStringLiteral("_NET_CLIENT_LIST")});
+  for (const QString& part : clients.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    QString window = part.trimmed().section(QLatin1Char(' '), -1);
+    if (!window.startsWith(QLatin1String("0x")))
+      continue;
+    if (xprop({QStringLiteral("-id"), window, QStringLiteral("-notype"), QStringLiteral("_NET_WM_PID")}) ==
+        QString::number(pid))
+      windows << window;
+  }
+  return windows;
+}
+
+TEST_F(ProgramInSessionTest, ShowsItsWindowWhileNoTrayRunsInSessionNoTray) {
+  startRunning();
+  QStringList windows;
+  ASSERT_TRUE(testing::processEventsUntil([&] {
+    windows = taskBarWindowsOf(running.processId());
+    return !windows.isEmpty();
+  })) << "no Pondrel window in the task bar";
+  ASSERT_EQ(windows.size(), 1);
+  // The window class the desktop entry names, and the icon every window carries.
+  EXPECT_EQ(xprop({QStringLiteral("-id"), windows[0], QStringLiteral("-notype"), QStringLiteral("WM_CLASS")}),
+            QStringLiteral("\"pondrel\", \"Pondrel\""));
+  EXPECT_TRUE(xprop({QStringLiteral("-id"), windows[0], QStringLiteral("_NET_WM_ICON")}).contains("48 x 48"));
+
+  // A tray that starts takes the item, and the window goes; when the tray ends it is back.
+  QProcess tray;
+  tray.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--height"),
+                                        QStringLiteral("24")});
+  ASSERT_TRUE(tray.waitForStarted());
+  EXPECT_TRUE(testing::processEventsUntil([&] { return taskBarWindowsOf(running.processId()).isEmpty(); }))
+      << "the window stayed beside the tray";
+  tray.kill();
+  tray.waitForFinished();
+  EXPECT_TRUE(testing::processEventsUntil([&] { return taskBarWindowsOf(running.processId()).size() == 1; }))
+      << "the window did not come back when the tray ended";
+}
+
+TEST_F(ProgramInSessionTest, ShowsNoWindowBesideATrayInSessionTray) {
+  startRunning();
+  // The Shortcuts actions answer once the coordinator runs, which has then settled its window.
+  QDBusMessage call = QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath,
+                                                     QStringLiteral("com.pondrel.Pondrel.Shortcuts1"),
+                                                     QStringLiteral("ResumeAlerts"));
+  QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::Block, 30'000);
+  ASSERT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();
+  // The icon sits in the tray.
+  ASSERT_TRUE(testing::processEventsUntil([&] {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--pid"), QString::number(running.processId())});
+    search.waitForFinished(20'000);
+    return !search.readAllStandardOutput().trimmed().isEmpty();
+  }));
+  EXPECT_EQ(taskBarWindowsOf(running.processId()), QStringList());
+}
+
 TEST_F(ProgramInSessionTest, AJobRunsWithoutTheRunningInstance) {
   QProcess job;
   job.setProcessEnvironment(environment);

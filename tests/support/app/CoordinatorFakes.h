@@ -278,7 +278,16 @@ public:
   void update(const MenuBarState& state) override { states.push_back(state); }
   void togglePanel() override { ++toggles; }
   void showPanel() override { ++panelShows; }
+  bool isInTray() const override { return inTray; }
 
+  /// Sets whether a tray shows the item and tells the coordinator.
+  void setInTray(bool shown) {
+    inTray = shown;
+    if (onHostChanged)
+      onHostChanged();
+  }
+
+  bool inTray = true;
   std::vector<MenuBarState> states;
   int toggles = 0;
   int panelShows = 0;

@@ -84,6 +84,13 @@ bool PrivateBus::serveAlso(std::unique_ptr<QObject> object, const QString& servi
   return false;
 }
 
+QDBusConnection PrivateBus::owner(const QString& serviceName) const {
+  for (const auto& [service, connectionName] : owners_)
+    if (service == serviceName)
+      return QDBusConnection(connectionName);
+  return QDBusConnection(QStringLiteral("pondrel-no-owner"));
+}
+
 bool PrivateBus::exportObject(std::unique_ptr<QObject> object, QDBusConnection connection, const QString& path) {
   object->moveToThread(&serviceThread_);
   bool ok = connection.registerObject(path, object.get(),

@@ -37,6 +37,10 @@ public:
   /// Exports one more object on the connection that owns `serviceName`.
   bool serveAlso(std::unique_ptr<QObject> object, const QString& serviceName, const QString& path);
 
+  /// The connection that owns `serviceName`, to send that service's signals from; not
+  /// connected when no fake serves it.
+  QDBusConnection owner(const QString& serviceName) const;
+
 private:
   bool exportObject(std::unique_ptr<QObject> object, QDBusConnection connection, const QString& path);
 

@@ -1,0 +1,72 @@
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace pondrel {
+namespace {
+
+#if defined(PONDREL_EXECUTABLE) && defined(PONDREL_WIDGET_EXECUTABLE)
+
+struct Outcome {
+  int status = -1;
+  QString out;
+  QString err;
+};
+
+// Without a display: help, the version and a mistaken command line must answer before any
+// window system is needed.
+Outcome run(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  process.setProcessEnvironment(environment);
+  process.start(program, arguments);
+  if (!process.waitForFinished(20'000)) {
+    process.kill();
+    process.waitForFinished();
+    return {};
+  }
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+struct Case {
+  const char* program;
+  QStringList arguments;
+  int status;
+  /// The start of standard output, or of standard error when `onError`.
+  QString starts;
+  bool onError;
+};
+
+TEST(ProgramCommandLineTest, HelpAndVersionPrintAndAMissingFileIsAMistake) {
+  const Case cases[] = {
+      {PONDREL_EXECUTABLE, {"--help"}, 0, "Usage: pondrel ", false},
+      {PONDREL_EXECUTABLE, {"-h"}, 0, "Usage: pondrel ", false},
+      {PONDREL_EXECUTABLE, {"--version"}, 0, "pondrel " PONDREL_TEST_VERSION "\n", false},
+      {PONDREL_EXECUTABLE, {"--snapshot-panel"}, 2, "pondrel: --snapshot-panel needs a file.\n\nUsage: pondrel ", true},
+      {PONDREL_EXECUTABLE, {"--snapshot-settings"}, 2, "pondrel: --snapshot-settings needs a folder.\n", true},
+      {PONDREL_WIDGET_EXECUTABLE, {"--help"}, 0, "Usage: pondrel-widget ", false},
+      {PONDREL_WIDGET_EXECUTABLE, {"--size", "small", "-h"}, 0, "Usage: pondrel-widget ", false},
+      {PONDREL_WIDGET_EXECUTABLE, {"--version"}, 0, "pondrel-widget " PONDREL_TEST_VERSION "\n", false},
+      {PONDREL_WIDGET_EXECUTABLE, {"--size", "large"}, 2, "Usage: pondrel-widget ", true},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = std::string(c.program) + " " + c.arguments.join(' ').toStdString();
+    Outcome result = run(QString::fromUtf8(c.program), c.arguments);
+    EXPECT_EQ(result.status, c.status) << shown << "\n" << result.err.toStdString();
+    const QString& printed = c.onError ? result.err : result.out;
+    const QString& silent = c.onError ? result.out : result.err;
+    EXPECT_TRUE(printed.startsWith(c.starts)) << shown << "\n" << printed.toStdString();
+    EXPECT_TRUE(silent.isEmpty()) << shown << "\n" << silent.toStdString();
+  }
+}
+
+#endif
+
+}  // namespace
+}  // namespace pondrel
