@@ -146,8 +146,7 @@ void AppCoordinator::apply(const AttentionMessage& message) {
     AttentionQueue queue = waiting_.queue;
     queue.add(alert);
     setAttention(std::move(queue));
-    if (services_.relay->shouldForward(alert))
-      services_.relay->forwardAlert(alert);
+    services_.relay->offerAlert(alert);
   }
   // The takeover on screen shows an alert that was just resolved or replaced; the next
   // refresh decides afresh what to show.

@@ -332,10 +332,10 @@ class FakeDeviceAccount final : public DeviceAccount {};
 
 class FakeRelay final : public PhoneRelaying {
 public:
-  bool shouldForward(const AttentionAlert& alert) override {
-    return RelayPolicy::shouldForward(alert, idleSeconds, screenLocked);
+  void offerAlert(const AttentionAlert& alert) override {
+    if (RelayPolicy::shouldForward(alert, idleSeconds, screenLocked))
+      alerts.push_back(alert.id);
   }
-  void forwardAlert(const AttentionAlert& alert) override { alerts.push_back(alert.id); }
   void forwardResolve(const std::string& id) override { resolves.push_back(id); }
   double idleSeconds = 0;
   bool screenLocked = false;
