@@ -179,6 +179,8 @@ private:
   void open(const AttentionAlert& alert, const std::optional<Url>& url);
   void runningLate(const MeetingEvent& event, const std::vector<std::string>& ids);
   void joinMeeting(const Url& url);
+  /// Copies a meeting link that nothing could open and says so in the corner banner.
+  void tellLinkNotOpened(const Url& url);
   void joinNextMeeting();
   void startTimer(int minutes);
   void cancelTimer();

@@ -141,9 +141,14 @@ public:
 
 class FakeLinkLauncher final : public MeetingLinkLaunching {
 public:
-  void open(const Url& url, const AlertSettings&) override { opened.push_back(url.text()); }
+  bool open(const Url& url, const AlertSettings&) override {
+    opened.push_back(url.text());
+    return opens;
+  }
   std::vector<Browser> browsers() override { return {}; }
   std::vector<std::string> opened;
+  /// False for a desktop where nothing opens meeting links.
+  bool opens = true;
 };
 
 class FakeMediaPauser final : public MediaPausing {
