@@ -11,6 +11,10 @@
 namespace pondrel {
 
 void AppCoordinator::refresh() {
+  if (holdingRefresh_) {
+    refreshHeld_ = true;
+    return;
+  }
   const Date now = this->now();
   const AlertSettings settings = this->settings();
 
