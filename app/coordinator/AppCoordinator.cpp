@@ -65,6 +65,10 @@ void AppCoordinator::start() {
     if (self)
       self->refresh();
   };
+  services_.screenShare->onReading = [self] {
+    if (self)
+      self->refresh();
+  };
   services_.focus->loadCurrent();
   services_.deviceAccount->onChange = [self] {
     if (self)

@@ -123,10 +123,14 @@ public:
 
 class FakeScreenShare final : public ScreenShareDetecting {
 public:
-  bool isSharing() override {
+  std::optional<bool> isSharing() override {
     ++asked;
+    if (readingPending)
+      return std::nullopt;
     return sharing;
   }
+  /// Answers "none" as a detector without a recent reading does; `onReading` tells the end.
+  bool readingPending = false;
   bool sharing = false;
   int asked = 0;
 };
