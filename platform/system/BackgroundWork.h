@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 /// Work that may wait on something outside the program (a folder on a slow disk, another
@@ -16,10 +17,23 @@
 namespace pondrel::BackgroundWork {
 
 /// Threads the pool runs at most; further tasks wait their turn.
-inline constexpr int kThreads = 2;
+inline constexpr int kThreads = 4;
 
 /// Runs `task` on one of the pool's threads.
 void start(std::function<void()> task);
+
+/// Tasks run on the pool one after another, in the order they were added, for a resource
+/// that must not be used from two threads at once. Copies share one queue; tasks already
+/// added still run when the last copy is gone.
+class SerialQueue {
+public:
+  SerialQueue();
+  void add(std::function<void()> task) const;
+
+private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
 
 /// Runs `work` on a pool thread, then `done` with its result on the main thread, unless
 /// `receiver` is gone by then. `work` must not touch anything the main thread owns.
