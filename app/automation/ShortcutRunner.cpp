@@ -150,13 +150,16 @@ void ShortcutRunner::run(const std::optional<std::string>& name, const std::stri
   process->start(QIODevice::NotOpen);
 }
 
-std::vector<std::string> ShortcutRunner::list() const {
+std::vector<std::string> ShortcutRunner::list(const std::filesystem::path& folder) {
   std::error_code error;
-  std::filesystem::directory_iterator entries(folder_, error);
+  std::filesystem::directory_iterator entries(folder, error);
   if (error)
     return {};
   std::string listing;
+  std::size_t read = 0;
   for (const auto& entry : entries) {
+    if (++read > kMaxListed)
+      break;
     std::string name = entry.path().filename().string();
     if (!isNameInsideFolder(name) || !isExecutableFile(entry.path()))
       continue;

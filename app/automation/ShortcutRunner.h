@@ -2,6 +2,7 @@
 
 #include "app/automation/ShortcutRunning.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,7 +45,12 @@ public:
   void run(const std::optional<std::string>& name, const std::string& input);
 
   /// The names of the user's shortcuts, sorted by `names`; empty when the folder is missing.
-  std::vector<std::string> list() const;
+  std::vector<std::string> list() const { return list(folder_); }
+  /// The same for any folder. It reads the disk, which may be slow (a network home folder),
+  /// so callers on the main thread run it in the background; it touches nothing but the
+  /// folder and may run on any thread. At most `kMaxListed` entries of the folder are read.
+  static std::vector<std::string> list(const std::filesystem::path& folder);
+  static constexpr std::size_t kMaxListed = 1000;
 
   /// The input for a meeting at a moment.
   static std::string input(Moment moment, const MeetingEvent& event);

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslError>
 #include <QTimer>
 #include <QUrl>
 
@@ -87,8 +88,12 @@ bool isSuccess(int status) { return status >= 200 && status <= 299; }
 // for a dead server and a computer without a network; only the computer's state tells them
 // apart. A connection that drops after the answer began is a lost network, not a server that
 // cannot be reached.
-ICSSubscriptionError transferError(QNetworkReply::NetworkError error, bool answerBegan,
+ICSSubscriptionError transferError(QNetworkReply::NetworkError error, bool answerBegan, bool certificateRefused,
                                    NetworkReachability& reachability) {
+  // A refused certificate is the server's own fault or an attacker's, and trying again does
+  // not help, so it is never passed off as an unreachable server.
+  if (error == QNetworkReply::SslHandshakeFailedError && certificateRefused)
+    return ICSSubscriptionError::certificateNotVerified();
   switch (error) {
   case QNetworkReply::TimeoutError:
     return ICSSubscriptionError::timedOut();
@@ -161,6 +166,7 @@ QCoro::Task<ICSResult<std::string>> download(Url address, Settings settings, QPo
 
   Stop stop = Stop::none;
   bool answerBegan = false;
+  bool certificateRefused = false;
   int refusedStatus = 0;
   std::string body;
   // The first reason to stop is the one reported. The abort is queued so that the reply never
@@ -222,6 +228,9 @@ QCoro::Task<ICSResult<std::string>> download(Url address, Settings settings, QPo
       halt(Stop::tooLarge);
   }));
   connections.add(QObject::connect(watched, &QNetworkReply::downloadProgress, heard));
+  // Only noted: the errors are never ignored, so Qt ends the handshake by itself.
+  connections.add(QObject::connect(watched, &QNetworkReply::sslErrors,
+                                   [&certificateRefused](const QList<QSslError>&) { certificateRefused = true; }));
   if (context)
     connections.add(QObject::connect(context, &QObject::destroyed, [&halt] { halt(Stop::cancelled); }));
 
@@ -251,7 +260,7 @@ QCoro::Task<ICSResult<std::string>> download(Url address, Settings settings, QPo
   // Errors below 200 are the transfer's own; from 200 on they describe an HTTP answer.
   QNetworkReply::NetworkError error = watched->error();
   if (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
-    co_return transferError(error, answerBegan,
+    co_return transferError(error, answerBegan, certificateRefused,
                             settings.reachability ? *settings.reachability : SystemNetworkReachability::shared());
   if (refused)
     co_return *refused;

@@ -16,6 +16,10 @@ ICSSubscriptionError ICSSubscriptionError::serverAnswered(int status) {
 
 ICSSubscriptionError ICSSubscriptionError::tooLarge() { return network(L10n::text("The calendar file is larger than 10 MB.")); }
 
+ICSSubscriptionError ICSSubscriptionError::certificateNotVerified() {
+  return network(L10n::text("The server's certificate could not be verified."));
+}
+
 std::string ICSSubscriptionError::message() const {
   switch (kind_) {
   case Kind::network:

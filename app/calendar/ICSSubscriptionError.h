@@ -28,6 +28,8 @@ public:
   static ICSSubscriptionError unreachable();
   static ICSSubscriptionError serverAnswered(int status);
   static ICSSubscriptionError tooLarge();
+  /// The server's certificate failed the check (self-signed, expired, made out to another host).
+  static ICSSubscriptionError certificateNotVerified();
 
   Kind kind() const { return kind_; }
   /// The sentence of `network`; empty for the other cases.

@@ -69,6 +69,10 @@ void AppCoordinator::start() {
     if (self)
       self->refresh();
   };
+  services_.screenShare->onReading = [self] {
+    if (self)
+      self->refresh();
+  };
   services_.focus->loadCurrent();
   services_.deviceAccount->onChange = [self] {
     if (self)

@@ -88,6 +88,9 @@ public:
 
   /// Carries out a "pondrel" link or a widget link.
   LinkOutcome runLink(const Url& link);
+  /// Carries out the links in order, with at most one save of the waiting list and one plan
+  /// for all of them.
+  void runLinks(const std::vector<Url>& links);
   /// A link alert may use no more than this many ids at a time.
   static constexpr std::size_t maxLinkAlertIDs = 10;
 
@@ -179,6 +182,8 @@ private:
   void open(const AttentionAlert& alert, const std::optional<Url>& url);
   void runningLate(const MeetingEvent& event, const std::vector<std::string>& ids);
   void joinMeeting(const Url& url);
+  /// Copies a meeting link that nothing could open and says so in the corner banner.
+  void tellLinkNotOpened(const Url& url);
   void joinNextMeeting();
   void startTimer(int minutes);
   void cancelTimer();
@@ -206,6 +211,9 @@ private:
 
   WaitingListStore::Saved waiting_;
   bool receivingBatch_ = false;
+  /// While links run as one batch, a plan asked for is made once at the end.
+  bool holdingRefresh_ = false;
+  bool refreshHeld_ = false;
 
   std::unique_ptr<Scheduler::Wake> alertTimer_;
   std::unique_ptr<Scheduler::Wake> autoJoinTimer_;

@@ -1,5 +1,11 @@
 #include "app/coordinator/AppCoordinator.h"
 
+#include "app/localization/L10n.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QString>
+
 #include <algorithm>
 
 namespace pondrel {
@@ -103,7 +109,12 @@ void AppCoordinator::open(const AttentionAlert& alert, const std::optional<Url>&
 void AppCoordinator::joinMeeting(const Url& url) {
   const AlertSettings settings = this->settings();
   const Date now = this->now();
-  services_.linkLauncher->open(url, settings);
+  if (!services_.linkLauncher->open(url, settings)) {
+    // Nothing was joined, so nothing that follows a join (paused music, a Slack status, the
+    // join shortcut) happens either; the meeting stays in the panel to join from there.
+    tellLinkNotOpened(url);
+    return;
+  }
   if (settings.pauseMediaOnJoin)
     services_.mediaPauser->pauseIfPlaying();
 
@@ -120,6 +131,15 @@ void AppCoordinator::joinMeeting(const Url& url) {
     services_.shortcuts->run(settings.shortcutOnJoin, ShortcutRunning::Moment::join, **meeting);
   else
     services_.shortcuts->runForLink(settings.shortcutOnJoin, url);
+}
+
+void AppCoordinator::tellLinkNotOpened(const Url& url) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    clipboard->setText(QString::fromStdString(url.text()));
+  services_.banner->show(BannerContent::note(L10n::text("The meeting link could not be opened"),
+                                             L10n::text("No app on this computer opened it. The link is copied: "
+                                                        "paste it into your browser to join.")),
+                         std::nullopt, [](const BannerAction&) {});
 }
 
 // ---- Agent messages -----------------------------------------------------------------------
@@ -146,8 +166,7 @@ void AppCoordinator::apply(const AttentionMessage& message) {
     AttentionQueue queue = waiting_.queue;
     queue.add(alert);
     setAttention(std::move(queue));
-    if (services_.relay->shouldForward(alert))
-      services_.relay->forwardAlert(alert);
+    services_.relay->offerAlert(alert);
   }
   // The takeover on screen shows an alert that was just resolved or replaced; the next
   // refresh decides afresh what to show.

@@ -4,6 +4,7 @@
 #include "core/model/PondrelLink.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pondrel {
 
@@ -18,6 +19,23 @@ AppCoordinator::LinkOutcome AppCoordinator::runLink(const Url& link) {
   if (!settings().linksEnabled)
     return LinkOutcome::linksOff;
   return runCommand(link);
+}
+
+void AppCoordinator::runLinks(const std::vector<Url>& links) {
+  if (links.empty())
+    return;
+  const WaitingListStore::Saved before = waiting_;
+  receivingBatch_ = true;
+  holdingRefresh_ = true;
+  refreshHeld_ = false;
+  for (const Url& link : links)
+    runLink(link);
+  receivingBatch_ = false;
+  holdingRefresh_ = false;
+  if (waiting_ != before)
+    saveWaitingList();
+  if (std::exchange(refreshHeld_, false))
+    refresh();
 }
 
 AppCoordinator::LinkOutcome AppCoordinator::runCommand(const Url& link) {
@@ -37,12 +55,14 @@ AppCoordinator::LinkOutcome AppCoordinator::runCommand(const Url& link) {
       if (takenByAgent || waiting_.linkAlertIDs.size() >= maxLinkAlertIDs)
         return LinkOutcome::ignored;
     }
-    // The id and the alert are written together, in one save of the waiting list.
-    receivingBatch_ = true;
+    // The id and the alert are written together, in one save of the waiting list (or in the
+    // one save of the batch this link is part of).
+    const bool inBatch = std::exchange(receivingBatch_, true);
     waiting_.linkAlertIDs.insert(id);
     apply(AttentionMessage::makeAlert(command->alert));
-    receivingBatch_ = false;
-    saveWaitingList();
+    receivingBatch_ = inBatch;
+    if (!inBatch)
+      saveWaitingList();
     refresh();
     return LinkOutcome::done;
   }

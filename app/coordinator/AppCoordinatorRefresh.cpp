@@ -11,6 +11,10 @@
 namespace pondrel {
 
 void AppCoordinator::refresh() {
+  if (holdingRefresh_) {
+    refreshHeld_ = true;
+    return;
+  }
   const Date now = this->now();
   const AlertSettings settings = this->settings();
 
@@ -42,9 +46,17 @@ void AppCoordinator::refresh() {
   session.showDespiteSharing = showDespiteSharing_;
   session.lastPreviewDay = lastPreviewDay();
 
-  RefreshPlan plan = RefreshPlan::make(
-      *events, settings, memory_, waiting_, services_.focus->rule(),
-      [this] { return services_.screenShare->isSharing(); }, now, calendar(), session);
+  bool sharingUnknown = false;
+  auto isSharing = [this, &sharingUnknown] {
+    std::optional<bool> sharing = services_.screenShare->isSharing();
+    sharingUnknown = sharingUnknown || !sharing;
+    return sharing.value_or(true);
+  };
+  RefreshPlan plan = RefreshPlan::make(*events, settings, memory_, waiting_, services_.focus->rule(), isSharing, now,
+                                       calendar(), session);
+  // Nothing is shown on a guess about sharing: the reading on its way plans again.
+  if (sharingUnknown)
+    return;
   apply(plan, events, settings, hasAccess, now);
 }
 

@@ -54,6 +54,10 @@ BannerContent sampleContent(const std::optional<std::string>& variant, Date now,
     return BannerContent::meetingNow(sampleMeeting(now));
   if (name == "note")
     return BannerContent::note(L10n::text("Running late"), L10n::text("Draft opened. The message is also copied."));
+  if (name == "link-not-opened")
+    return BannerContent::note(L10n::text("The meeting link could not be opened"),
+                               L10n::text("No app on this computer opened it. The link is copied: paste it into "
+                                          "your browser to join."));
   if (name == "preview")
     return BannerContent::dailyPreview(samplePreview(now, calendar));
   if (name == "preview-shared")

@@ -20,8 +20,8 @@ namespace pondrel::BannerSnapshot {
 /// Space around the card in the picture, so its rounded corners show as transparent.
 inline constexpr int kMargin = 12;
 
-/// The sample content of a variant ("held", "waiting", "now", "note", "preview",
-/// "preview-shared"); the heads-up for none or any other name.
+/// The sample content of a variant ("held", "waiting", "now", "note", "link-not-opened",
+/// "preview", "preview-shared"); the heads-up for none or any other name.
 BannerContent sampleContent(const std::optional<std::string>& variant, Date now, const Calendar& calendar);
 
 /// The picture's root: the banner view of the variant's content, with nothing to answer to,

@@ -31,20 +31,18 @@ MeetingLinkLauncher::MeetingLinkLauncher() : MeetingLinkLauncher(std::make_uniqu
 
 MeetingLinkLauncher::MeetingLinkLauncher(std::unique_ptr<UrlHandlers> handlers) : handlers_(std::move(handlers)) {}
 
-void MeetingLinkLauncher::open(const Url& link, const AlertSettings& settings) {
+bool MeetingLinkLauncher::open(const Url& link, const AlertSettings& settings) {
   // A meeting application that is registered but fails to start must not leave the user
   // without the meeting, so its failure goes on to the browser steps.
   if (std::optional<Url> appLink = MeetingLinkOpener::appURL(link, settings)) {
     std::string scheme(appLink->scheme());
     if (handlers_->hasHandlerForScheme(scheme) && handlers_->openWithDefault(appLink->text()))
-      return;
+      return true;
   }
-  if (settings.meetingBrowserBundleID && handlers_->isInstalled(*settings.meetingBrowserBundleID)) {
-    if (!handlers_->openWith(*settings.meetingBrowserBundleID, link.text()))
-      handlers_->openWithDefault(link.text());
-    return;
-  }
-  handlers_->openWithDefault(link.text());
+  if (settings.meetingBrowserBundleID && handlers_->isInstalled(*settings.meetingBrowserBundleID) &&
+      handlers_->openWith(*settings.meetingBrowserBundleID, link.text()))
+    return true;
+  return handlers_->openWithDefault(link.text());
 }
 
 std::vector<MeetingLinkLaunching::Browser> MeetingLinkLauncher::browsers() {

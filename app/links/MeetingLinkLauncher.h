@@ -17,7 +17,7 @@ public:
   MeetingLinkLauncher();
   explicit MeetingLinkLauncher(std::unique_ptr<UrlHandlers> handlers);
 
-  void open(const Url& link, const AlertSettings& settings) override;
+  bool open(const Url& link, const AlertSettings& settings) override;
   std::vector<Browser> browsers() override;
 
 private:

@@ -27,8 +27,9 @@ public:
   virtual ~MeetingLinkLaunching() = default;
 
   /// Opens the link in the meeting's own application, the chosen browser or the default
-  /// browser; never fails.
-  virtual void open(const Url& link, const AlertSettings& settings) = 0;
+  /// browser; false when none of them could be started, so the user is not left believing
+  /// they joined.
+  virtual bool open(const Url& link, const AlertSettings& settings) = 0;
   /// The installed browsers, one per desktop-file id, sorted by name.
   virtual std::vector<Browser> browsers() = 0;
 };

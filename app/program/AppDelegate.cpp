@@ -28,14 +28,16 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::open(const std::vector<Url>& links) {
-  if (coordinator_) {
-    for (const Url& link : links)
-      if (!parts_->takeLink(link))
-        coordinator_->runLink(link);
+  const auto kept = static_cast<std::ptrdiff_t>(std::min(links.size(), kLinksPerRequest));
+  if (!coordinator_) {
+    earlyLinks_.insert(earlyLinks_.end(), links.begin(), links.begin() + kept);
     return;
   }
-  std::size_t kept = std::min(links.size(), kEarlyLinksPerRequest);
-  earlyLinks_.insert(earlyLinks_.end(), links.begin(), links.begin() + static_cast<std::ptrdiff_t>(kept));
+  std::vector<Url> batch;
+  for (auto link = links.begin(); link != links.begin() + kept; ++link)
+    if (!parts_->takeLink(*link))
+      batch.push_back(*link);
+  coordinator_->runLinks(batch);
 }
 
 bool AppDelegate::applicationShouldHandleReopen() {

@@ -44,9 +44,10 @@ class AppDelegate final : public QObject {
   Q_OBJECT
 
 public:
-  /// Links kept from one open request that arrives before the coordinator exists; the
-  /// rest of that request is dropped.
-  static constexpr std::size_t kEarlyLinksPerRequest = 10;
+  /// Links taken from one open request, before the coordinator exists and after; the rest
+  /// of that request is dropped. A request of thousands of links would otherwise hold the
+  /// main thread (and the bus call) for as long as they take.
+  static constexpr std::size_t kLinksPerRequest = 10;
 
   explicit AppDelegate(std::unique_ptr<LaunchParts> parts, QObject* parent = nullptr);
   ~AppDelegate() override;
@@ -59,8 +60,9 @@ public:
   /// links that came early. Once only.
   void applicationDidFinishLaunching();
 
-  /// The desktop asks to open these links, in this order. A link the parts take (a
-  /// sign-in's callback) never reaches the coordinator.
+  /// The desktop asks to open these links, in this order; only the first `kLinksPerRequest`
+  /// count. A link the parts take (a sign-in's callback) never reaches the coordinator; the
+  /// others run as one batch, with one save and one plan.
   void open(const std::vector<Url>& links);
 
   /// The user started the running application again: the tray panel opens unless a

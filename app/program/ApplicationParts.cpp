@@ -183,11 +183,9 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
   shared_->now = services.now;
   services.focus = std::make_unique<FocusFilterHandle>(shared_->focus);
   services.hotKeys = std::make_unique<GlobalShortcuts>(shared_->shortcuts);
-  auto runner = std::make_unique<ShortcutRunner>(ShortcutRunner::standardFolder(),
-                                                 ShortcutRunner::standardInputFolder(),
-                                                 [](const std::string& line) { SystemLog::write(line); });
-  const ShortcutRunner* shortcutList = runner.get();
-  services.shortcuts = std::move(runner);
+  services.shortcuts = std::make_unique<ShortcutRunner>(ShortcutRunner::standardFolder(),
+                                                        ShortcutRunner::standardInputFolder(),
+                                                        [](const std::string& line) { SystemLog::write(line); });
   auto slack = std::make_unique<SlackStatusService>(
       shared_->defaults, shared_->slackStore, shared_->slackHTTP, SlackConfig::fromBuild(),
       [signIn = &shared_->slackSignIn](Url address) { return signIn->run(std::move(address)); },
@@ -207,7 +205,8 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
   services.relay = std::make_unique<SharedPhoneRelay>(*shared_->relay);
   // Made last over the parts above: the coordinator destroys it first.
   SettingsWindowParts parts;
-  parts.listShortcuts = [shortcutList] { return shortcutList->list(); };
+  // By folder, not through the runner: the listing runs on another thread.
+  parts.listShortcuts = [folder = ShortcutRunner::standardFolder()] { return ShortcutRunner::list(folder); };
   parts.updates = settingsUpdates();
   parts.makeTab = tabFactory(store, *services.calendars.composite, *services.linkLauncher);
   shared_->accountsModel = std::make_unique<AccountsModel>(accounts);

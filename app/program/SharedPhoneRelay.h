@@ -11,8 +11,7 @@ class SharedPhoneRelay final : public PhoneRelaying {
 public:
   explicit SharedPhoneRelay(PhoneRelay& relay) : relay_(relay) {}
 
-  bool shouldForward(const AttentionAlert& alert) override { return relay_.shouldForward(alert); }
-  void forwardAlert(const AttentionAlert& alert) override { relay_.forwardAlert(alert); }
+  void offerAlert(const AttentionAlert& alert) override { relay_.offerAlert(alert); }
   void forwardResolve(const std::string& id) override { relay_.forwardResolve(id); }
 
 private:

@@ -4,6 +4,7 @@
 #include "core/companion/RelayPolicy.h"
 #include "core/companion/RelaySeal.h"
 #include "platform/secrets/SecretVault.h"
+#include "platform/system/BackgroundWork.h"
 
 #include <QDebug>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <qrencode.h>
 
 #include <memory>
+#include <utility>
 
 namespace pondrel {
 
@@ -33,10 +35,38 @@ PhoneRelay::PhoneRelay(DeviceAccountStore& account, SecretVault& vault, std::fun
                        Presence presence)
     : account_(account), vault_(vault), isEnabled_(std::move(isEnabled)), presence_(std::move(presence)) {}
 
-bool PhoneRelay::shouldForward(const AttentionAlert& alert) {
-  double idle = presence_.idleSeconds ? presence_.idleSeconds() : 0;
-  bool locked = presence_.screenLocked && presence_.screenLocked();
-  return RelayPolicy::shouldForward(alert, idle, locked);
+void PhoneRelay::offerAlert(const AttentionAlert& alert) {
+  // Nothing is read while relaying is off: most users never turn it on.
+  if (!isEnabled_ || !isEnabled_())
+    return;
+  const bool whateverThePresence = RelayPolicy::shouldForward(alert, 0, false);
+  const bool withSomePresence = RelayPolicy::shouldForward(alert, RelayPolicy::awaySeconds, true);
+  if (whateverThePresence || !withSomePresence) {
+    if (whateverThePresence)
+      forwardAlert(alert);
+    return;
+  }
+  if (awaitingPresence_.size() >= kMaxAwaitingPresence)
+    awaitingPresence_.erase(awaitingPresence_.begin());
+  awaitingPresence_.push_back(alert);
+  // A reading on its way answers for every alert offered meanwhile.
+  if (awaitingPresence_.size() > 1)
+    return;
+  struct Reading {
+    double idleSeconds = 0;
+    bool screenLocked = false;
+  };
+  BackgroundWork::run(
+      &context_,
+      [presence = presence_] {
+        return Reading{presence.idleSeconds ? presence.idleSeconds() : 0,
+                       presence.screenLocked && presence.screenLocked()};
+      },
+      [this](Reading reading) {
+        for (const AttentionAlert& waiting : std::exchange(awaitingPresence_, {}))
+          if (RelayPolicy::shouldForward(waiting, reading.idleSeconds, reading.screenLocked))
+            forwardAlert(waiting);
+      });
 }
 
 void PhoneRelay::forwardAlert(const AttentionAlert& alert) { forward(RelayMessage::makeAlert(alert)); }

@@ -7,9 +7,11 @@
 #include <QImage>
 #include <QObject>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace pondrel {
 
@@ -31,17 +33,27 @@ public:
   /// Pixels per module of the pairing code, as the settings section shows it.
   static constexpr int defaultScale = 8;
 
+  /// How the user's presence is read. Both may wait on another process (the X server, the
+  /// session's lock service), so they run on a worker thread and must touch nothing the
+  /// main thread owns.
   struct Presence {
     /// Seconds since the user's last input.
     std::function<double()> idleSeconds;
     std::function<bool()> screenLocked;
   };
+  /// Alerts kept while a reading of the presence is on its way; more are dropped, oldest
+  /// first, so a reading that never comes cannot gather them without end.
+  static constexpr std::size_t kMaxAwaitingPresence = 32;
 
   PhoneRelay(DeviceAccountStore& account, SecretVault& vault, std::function<bool()> isEnabled, Presence presence);
 
-  bool shouldForward(const AttentionAlert& alert) override;
-  void forwardAlert(const AttentionAlert& alert) override;
+  void offerAlert(const AttentionAlert& alert) override;
   void forwardResolve(const std::string& id) override;
+  /// Seals and sends the alert when relaying is on, whatever the forwarding rule says.
+  void forwardAlert(const AttentionAlert& alert);
+
+  /// Alerts offered whose fate waits for the reading of the user's presence.
+  std::size_t alertsAwaitingPresence() const { return awaitingPresence_.size(); }
 
   /// Seals and starts sending when relaying is on and the device is signed in; returns at
   /// once. Send failures are dropped: no retry, no queue while offline.
@@ -69,6 +81,7 @@ private:
   Presence presence_;
   std::optional<RelayKey> cached_;
   int sendsInFlight_ = 0;
+  std::vector<AttentionAlert> awaitingPresence_;
   /// Holds the send completions: they do nothing once the relay is gone.
   QObject context_;
 };

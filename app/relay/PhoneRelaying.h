@@ -10,11 +10,11 @@ namespace pondrel {
 class PhoneRelaying {
 public:
   virtual ~PhoneRelaying() = default;
-  /// Whether an alert should go to the phones now (`RelayPolicy`, with the user's idle time
-  /// and the screen lock read at the call).
-  virtual bool shouldForward(const AttentionAlert& alert) = 0;
+  /// Sends the alert to the phones when relaying is on and the forwarding rule allows it
+  /// (`RelayPolicy`, with the user's idle time and the screen lock). Returns at once: the
+  /// two are read away from the main thread, and the send follows once they are known.
+  virtual void offerAlert(const AttentionAlert& alert) = 0;
   /// Seal and send when relaying is on; returns at once, failures are dropped.
-  virtual void forwardAlert(const AttentionAlert& alert) = 0;
   virtual void forwardResolve(const std::string& id) = 0;
 };
 

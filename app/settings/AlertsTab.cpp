@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -145,16 +146,21 @@ AlertsTab::AlertsTab(SettingsStore& store, AlertSoundPlaying& sounds, SoundFileP
   display(store_.settings());
 }
 
-std::optional<std::string> AlertsTab::askForSoundFile(QWidget* parent) {
-  QFileDialog dialog(parent, tr("Pick a short sound for alerts. A copy is kept in the app's own folder."));
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setMimeTypeFilters({QStringLiteral("audio/x-wav"), QStringLiteral("audio/mpeg"), QStringLiteral("audio/ogg"),
-                             QStringLiteral("audio/flac"), QStringLiteral("audio/aac"), QStringLiteral("audio/mp4")});
-  dialog.setNameFilters(dialog.nameFilters() << QStringLiteral("Audio (*.wav *.mp3 *.ogg *.oga *.flac *.aac *.m4a *.aif *.aiff)"));
-  dialog.selectNameFilter(dialog.nameFilters().constLast());
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return std::nullopt;
-  return dialog.selectedFiles().constFirst().toStdString();
+void AlertsTab::askForSoundFile(QWidget* parent, std::function<void(const std::string& path)> picked) {
+  auto* dialog = new QFileDialog(parent, tr("Pick a short sound for alerts. A copy is kept in the app's own folder."));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setMimeTypeFilters({QStringLiteral("audio/x-wav"), QStringLiteral("audio/mpeg"), QStringLiteral("audio/ogg"),
+                              QStringLiteral("audio/flac"), QStringLiteral("audio/aac"), QStringLiteral("audio/mp4")});
+  dialog->setNameFilters(dialog->nameFilters()
+                         << QStringLiteral("Audio (*.wav *.mp3 *.ogg *.oga *.flac *.aac *.m4a *.aif *.aiff)"));
+  dialog->selectNameFilter(dialog->nameFilters().constLast());
+  QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
+                   [picked = std::move(picked)](const QString& file) {
+                     if (!file.isEmpty() && picked)
+                       picked(file.toStdString());
+                   });
+  dialog->open();
 }
 
 QString AlertsTab::soundValue() const {
@@ -182,10 +188,16 @@ void AlertsTab::setSoundValue(const QString& value) {
 void AlertsTab::preview() { sounds_.play(AlertSoundPlaying::Request::alert(store_.settings())); }
 
 void AlertsTab::chooseSoundFile() {
-  std::optional<std::string> path = pickSoundFile_ ? pickSoundFile_(this) : std::nullopt;
-  if (!path)
+  if (!pickSoundFile_)
     return;
-  std::optional<std::string> name = sounds_.importFile(*path);
+  pickSoundFile_(this, [self = QPointer<AlertsTab>(this)](const std::string& path) {
+    if (self)
+      self->useSoundFile(path);
+  });
+}
+
+void AlertsTab::useSoundFile(const std::string& path) {
+  std::optional<std::string> name = sounds_.importFile(path);
   if (!name) {
     soundError_->setText(tr("Couldn't copy that file. Try another one."));
     soundError_->show();

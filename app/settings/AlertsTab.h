@@ -26,19 +26,24 @@ class SettingsStore;
 /// it, the snooze lengths, the morning preview and holding off while the screen is shared.
 class AlertsTab : public FormTab {
 public:
-  /// Asks the user for one sound file; none when they cancel.
-  using SoundFilePicker = std::function<std::optional<std::string>(QWidget* parent)>;
+  /// Asks the user for one sound file and returns at once; `picked` is called with the file
+  /// once one is chosen, and never when they cancel.
+  using SoundFilePicker = std::function<void(QWidget* parent, std::function<void(const std::string& path)> picked)>;
 
   AlertsTab(SettingsStore& store, AlertSoundPlaying& sounds, SoundFilePicker pickSoundFile = askForSoundFile,
             QWidget* parent = nullptr);
 
-  /// A modal file dialog for audio files.
-  static std::optional<std::string> askForSoundFile(QWidget* parent);
+  /// A file dialog for audio files, modal to the settings window only: a nested event loop
+  /// would hold up everything behind it, and an application-modal one would keep a
+  /// takeover from taking its answer.
+  static void askForSoundFile(QWidget* parent, std::function<void(const std::string& path)> picked);
 
   /// The Sound picker's value: "::custom" for the imported file, else the system sound's name.
   QString soundValue() const;
   void setSoundValue(const QString& value);
+  /// Opens the picker; the file chosen is imported as the custom sound.
   void chooseSoundFile();
+  void useSoundFile(const std::string& path);
   void removeSoundFile();
 
   QComboBox* leadPicker() const { return lead_; }

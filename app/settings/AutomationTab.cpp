@@ -5,6 +5,7 @@
 #include "app/settings/SettingsSection.h"
 #include "app/settings/SettingsStore.h"
 #include "app/settings/SettingsSwitch.h"
+#include "platform/system/BackgroundWork.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace pondrel {
 
@@ -138,11 +140,20 @@ void AutomationTab::refresh() {
 }
 
 void AutomationTab::loadShortcutNames() {
-  if (sampleNames_)
+  if (sampleNames_) {
     names_ = *sampleNames_;
-  else if (listShortcuts_)
-    names_ = listShortcuts_();
-  refresh();
+    refresh();
+    return;
+  }
+  if (!listShortcuts_)
+    return;
+  const int asked = ++namesAsked_;
+  BackgroundWork::run(this, listShortcuts_, [this, asked](std::vector<std::string> names) {
+    if (asked != namesAsked_)
+      return;
+    names_ = std::move(names);
+    refresh();
+  });
 }
 
 void AutomationTab::showEvent(QShowEvent* event) {

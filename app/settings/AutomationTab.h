@@ -31,8 +31,9 @@ public:
       "gdbus call --session --dest com.pondrel.Pondrel --object-path /com/pondrel/Pondrel --method "
       "com.pondrel.Pondrel.Script1.ShowAlert 'Laundry is done' \"{'body': <'Move it to the dryer'>}\"";
 
-  /// `listShortcuts` gives the user's shortcut names; `sampleNames`, when present, is shown
-  /// instead and the list is never asked for.
+  /// `listShortcuts` gives the user's shortcut names; it reads the disk, so it runs away
+  /// from the main thread and must touch nothing the main thread owns. `sampleNames`, when
+  /// present, is shown instead and the list is never asked for.
   AutomationTab(SettingsStore& store, std::function<std::vector<std::string>()> listShortcuts,
                 std::optional<std::vector<std::string>> sampleNames = std::nullopt, QWidget* parent = nullptr);
 
@@ -44,7 +45,8 @@ public:
   QComboBox* takeoverPicker() const { return takeover_; }
   QComboBox* joinPicker() const { return join_; }
 
-  /// Reads the shortcut names again; done each time the tab is shown.
+  /// Reads the shortcut names again in the background and shows them once read (the sample
+  /// names at once); done each time the tab is shown.
   void loadShortcutNames();
   /// Sets every control from the store.
   void refresh();
@@ -71,6 +73,8 @@ private:
   std::function<std::vector<std::string>()> listShortcuts_;
   std::optional<std::vector<std::string>> sampleNames_;
   std::vector<std::string> names_;
+  /// Counts the readings asked for, so that an older one finishing late is dropped.
+  int namesAsked_ = 0;
   SettingsSection* linksSection_ = nullptr;
   SettingsSwitch* links_ = nullptr;
   QWidget* exampleRow_ = nullptr;

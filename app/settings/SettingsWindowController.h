@@ -32,7 +32,7 @@ struct SettingsWindowParts {
   /// Copies the calendar-link source's subscriptions and problems into its model; the
   /// controller bumps the reload counter itself.
   std::function<void()> refreshCalendars;
-  /// The user's shortcut names (the shortcut runner's list).
+  /// The user's shortcut names (the shortcut runner's list); run on another thread.
   std::function<std::vector<std::string>()> listShortcuts;
   /// Shown instead of asking for the list, by the picture jobs.
   std::optional<std::vector<std::string>> sampleShortcutNames;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 namespace pondrel {
 
 /// Answers whether the user's screen is being shared or recorded; the refresh holds alerts
@@ -7,8 +10,13 @@ namespace pondrel {
 class ScreenShareDetecting {
 public:
   virtual ~ScreenShareDetecting() = default;
-  /// Computed afresh at each call; may block for the short D-Bus time-outs.
-  virtual bool isSharing() = 0;
+  /// Whether the screen is shared, by a reading recent enough to decide by. Reading waits on
+  /// other processes, so it is never done here: without a recent reading this starts one
+  /// away from the main thread, answers none, and calls `onReading` once the reading is
+  /// there (or its time limit has passed).
+  virtual std::optional<bool> isSharing() = 0;
+  /// Called on the main thread when a reading started by `isSharing` is ready.
+  std::function<void()> onReading;
 };
 
 }  // namespace pondrel

@@ -2,6 +2,7 @@
 
 #include "core/base/Text.h"
 #include "platform/session/SessionInhibitors.h"
+#include "platform/system/BackgroundWork.h"
 #include "platform/x11/DisplayMirroring.h"
 
 #include <algorithm>
@@ -57,16 +58,60 @@ ScreenShareDetector::Sources ScreenShareDetector::desktopSources(QDBusConnection
 ScreenShareDetector::ScreenShareDetector()
     : ScreenShareDetector(desktopSources(QDBusConnection::systemBus(), QDBusConnection::sessionBus())) {}
 
-ScreenShareDetector::ScreenShareDetector(Sources sources) : sources_(std::move(sources)) {}
+namespace {
 
-ScreenShareDetector::Readings ScreenShareDetector::readings() const {
-  Readings readings;
-  readings.mirroring = sources_.mirroring && sources_.mirroring();
-  if (sources_.screenWatcher)
-    readings.screenWatcher = sources_.screenWatcher();
-  if (sources_.inhibitorNames)
-    readings.captureRequest = captureName(sources_.inhibitorNames());
+ScreenShareDetector::Readings readingsOf(const ScreenShareDetector::Sources& sources) {
+  ScreenShareDetector::Readings readings;
+  readings.mirroring = sources.mirroring && sources.mirroring();
+  if (sources.screenWatcher)
+    readings.screenWatcher = sources.screenWatcher();
+  if (sources.inhibitorNames)
+    readings.captureRequest = ScreenShareDetector::captureName(sources.inhibitorNames());
   return readings;
+}
+
+}  // namespace
+
+ScreenShareDetector::ScreenShareDetector(Sources sources, int timeLimitMilliseconds) : sources_(std::move(sources)) {
+  timeLimit_.setSingleShot(true);
+  timeLimit_.setInterval(timeLimitMilliseconds);
+  QObject::connect(&timeLimit_, &QTimer::timeout, &context_, [this] {
+    stuck_ = true;
+    take(false);
+  });
+}
+
+ScreenShareDetector::Readings ScreenShareDetector::readings() const { return readingsOf(sources_); }
+
+std::optional<bool> ScreenShareDetector::isSharing() {
+  if (latest_ && sinceLatest_.isValid() && sinceLatest_.elapsed() <= kFreshMilliseconds)
+    return latest_;
+  if (stuck_)
+    return false;
+  startReading();
+  return std::nullopt;
+}
+
+void ScreenShareDetector::startReading() {
+  if (reading_)
+    return;
+  reading_ = true;
+  timeLimit_.start();
+  BackgroundWork::run(
+      &context_, [sources = sources_] { return readingsOf(sources).sharing(); },
+      [this](bool sharing) {
+        reading_ = false;
+        stuck_ = false;
+        timeLimit_.stop();
+        take(sharing);
+      });
+}
+
+void ScreenShareDetector::take(bool sharing) {
+  latest_ = sharing;
+  sinceLatest_.start();
+  if (onReading)
+    onReading();
 }
 
 void ScreenShareDetector::printReadings(int seconds, std::ostream& out,

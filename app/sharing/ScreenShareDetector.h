@@ -3,6 +3,9 @@
 #include "app/sharing/ScreenShareDetecting.h"
 
 #include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -52,13 +55,22 @@ public:
   /// The display of $DISPLAY and the inhibitors of the given buses.
   static Sources desktopSources(QDBusConnection systemBus, QDBusConnection sessionBus);
 
+  /// A reading decides for this long after it was taken.
+  static constexpr int kFreshMilliseconds = 1000;
+  /// A reading that takes longer than this counts as "not shared", as a source that does
+  /// not answer always has.
+  static constexpr int kDefaultTimeLimitMilliseconds = 3000;
+
   /// Reads the desktop: $DISPLAY, the system bus and the session bus.
   ScreenShareDetector();
-  explicit ScreenShareDetector(Sources sources);
+  /// `sources` are read on a worker thread and must touch nothing the main thread owns.
+  explicit ScreenShareDetector(Sources sources, int timeLimitMilliseconds = kDefaultTimeLimitMilliseconds);
 
-  /// Takes all three readings, always.
+  /// Takes all three readings, always, on the calling thread: for the command-line job.
   Readings readings() const;
-  bool isSharing() override { return readings().sharing(); }
+  /// See `ScreenShareDetecting`. At most one reading runs at a time; while one is stuck past
+  /// its time limit the answer is "not shared" at once.
+  std::optional<bool> isSharing() override;
 
   /// Writes one reading line a second, `seconds` times (at least once), flushing each line
   /// and sleeping a second after each, also the last. The work of "--check-sharing".
@@ -66,7 +78,17 @@ public:
   void printReadings(int seconds) const;
 
 private:
+  void startReading();
+  void take(bool sharing);
+
   Sources sources_;
+  std::optional<bool> latest_;
+  QElapsedTimer sinceLatest_;
+  bool reading_ = false;
+  bool stuck_ = false;
+  QTimer timeLimit_;
+  /// Holds the readings' completions: they do nothing once the detector is gone.
+  QObject context_;
 };
 
 }  // namespace pondrel

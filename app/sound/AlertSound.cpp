@@ -2,6 +2,7 @@
 
 #include "platform/sound/CanberraSoundOutput.h"
 #include "platform/sound/SoundFile.h"
+#include "platform/system/BackgroundWork.h"
 
 #include <QStandardPaths>
 
@@ -115,48 +116,60 @@ std::optional<std::string> AlertSound::storedName(std::string_view name) {
   return std::string(name);
 }
 
-AlertSound::AlertSound() : AlertSound(defaultFolder(), std::make_unique<CanberraSoundOutput>()) {}
+AlertSound::AlertSound()
+    : AlertSound(defaultFolder(), std::make_unique<CanberraSoundOutput>(),
+                 [queue = BackgroundWork::SerialQueue()](std::function<void()> work) { queue.add(std::move(work)); }) {}
 
-AlertSound::AlertSound(std::string folder, std::unique_ptr<SoundOutput> output)
-    : folder_(std::move(folder)), output_(std::move(output)) {}
+AlertSound::AlertSound(std::string folder, std::unique_ptr<SoundOutput> output, Runner run)
+    : folder_(std::move(folder)), output_(std::move(output)), run_(std::move(run)) {}
 
 void AlertSound::play(const Request& request) {
-  output_->stop();
-  if (const AlertSettings* settings = request.settings())
-    playAlert(*settings);
-  else if (const std::string* name = request.systemName())
-    playNamed(*name);
-}
-
-void AlertSound::playAlert(const AlertSettings& settings) {
-  AlertSoundChoice choice = settings.alertSound([this](const std::string& name) { return fileExists(name); });
-  if (choice.kind == AlertSoundChoice::Kind::custom) {
-    std::optional<std::string> path = pathFor(choice.name);
-    if (path && SoundFile::isPlayable(*path) && output_->playFile(*path))
-      return;
-    playNamed(settings.soundName);
+  auto work = [output = output_, folder = folder_, request] {
+    output->stop();
+    if (const AlertSettings* settings = request.settings())
+      playAlert(*output, folder, *settings);
+    else if (const std::string* name = request.systemName())
+      playNamed(*output, *name);
+  };
+  if (!run_) {
+    work();
     return;
   }
-  playNamed(choice.name);
+  run_(std::move(work));
 }
 
-void AlertSound::playNamed(std::string_view name) {
+void AlertSound::playAlert(SoundOutput& output, const std::string& folder, const AlertSettings& settings) {
+  AlertSoundChoice choice =
+      settings.alertSound([&folder](const std::string& name) { return isFileIn(folder, name); });
+  if (choice.kind == AlertSoundChoice::Kind::custom) {
+    std::optional<std::string> path = pathIn(folder, choice.name);
+    if (path && SoundFile::isPlayable(*path) && output.playFile(*path))
+      return;
+    playNamed(output, settings.soundName);
+    return;
+  }
+  playNamed(output, choice.name);
+}
+
+void AlertSound::playNamed(SoundOutput& output, std::string_view name) {
   if (std::optional<std::string_view> event = themeEvent(name))
-    output_->playEvent(std::string(*event));
+    output.playEvent(std::string(*event));
 }
 
-std::optional<std::string> AlertSound::pathFor(std::string_view name) const {
+std::optional<std::string> AlertSound::pathIn(const std::string& folder, std::string_view name) {
   std::optional<std::string> stored = storedName(name);
   if (!stored)
     return std::nullopt;
-  return folder_ + "/" + *stored;
+  return folder + "/" + *stored;
 }
 
-bool AlertSound::fileExists(const std::string& name) const {
-  std::optional<std::string> path = pathFor(name);
+bool AlertSound::isFileIn(const std::string& folder, const std::string& name) {
+  std::optional<std::string> path = pathIn(folder, name);
   std::error_code error;
   return path && fs::is_regular_file(*path, error);
 }
+
+bool AlertSound::fileExists(const std::string& name) const { return isFileIn(folder_, name); }
 
 bool AlertSound::makeFolder() const {
   // Every folder made on the way is private to the user, as XDG asks for data folders.

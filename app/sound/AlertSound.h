@@ -4,6 +4,7 @@
 #include "platform/sound/SoundOutput.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +14,8 @@ namespace pondrel {
 
 /// The alert sounds: the eight named sounds are events of the freedesktop sound theme, and
 /// imported sound files live in the sounds folder ("$XDG_DATA_HOME/Pondrel/sounds"). Only one
-/// sound plays at a time: a new one stops the one before. Main thread only.
+/// sound plays at a time: a new one stops the one before. Called on the main thread; the
+/// sound itself may be started elsewhere (see `Runner`).
 class AlertSound final : public AlertSoundPlaying {
 public:
   /// The names the settings offer and store, in the order the picker shows them.
@@ -31,9 +33,15 @@ public:
   /// empty, "." or "..", which would name the folder or its parent rather than a file in it.
   static std::optional<std::string> storedName(std::string_view name);
 
-  /// Plays through libcanberra and keeps files in the default folder.
+  /// Where a sound is started: `play` hands the work to it and returns. None starts it on the
+  /// caller's thread at once.
+  using Runner = std::function<void(std::function<void()> work)>;
+
+  /// Plays through libcanberra and keeps files in the default folder. Starting a sound waits
+  /// for the sound server's answers, which may be slow or never come, so the sounds start one
+  /// after another on a worker thread.
   AlertSound();
-  AlertSound(std::string folder, std::unique_ptr<SoundOutput> output);
+  AlertSound(std::string folder, std::unique_ptr<SoundOutput> output, Runner run = {});
 
   const std::string& folder() const { return folder_; }
 
@@ -43,13 +51,18 @@ public:
   void removeFile(const std::string& name) override;
 
 private:
-  void playAlert(const AlertSettings& settings);
-  void playNamed(std::string_view name);
-  std::optional<std::string> pathFor(std::string_view name) const;
+  // These run wherever the runner puts them, so they use nothing of the object.
+  static void playAlert(SoundOutput& output, const std::string& folder, const AlertSettings& settings);
+  static void playNamed(SoundOutput& output, std::string_view name);
+  static std::optional<std::string> pathIn(const std::string& folder, std::string_view name);
+  static bool isFileIn(const std::string& folder, const std::string& name);
+  std::optional<std::string> pathFor(std::string_view name) const { return pathIn(folder_, name); }
   bool makeFolder() const;
 
   std::string folder_;
-  std::unique_ptr<SoundOutput> output_;
+  /// Shared with the work handed to the runner, which may outlive this object.
+  std::shared_ptr<SoundOutput> output_;
+  Runner run_;
 };
 
 }  // namespace pondrel

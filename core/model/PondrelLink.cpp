@@ -14,12 +14,16 @@ namespace pondrel {
 namespace {
 
 // Query values by lower-cased name; the first occurrence of a name wins, and reading a value
-// trims it (an item without a value reads as empty).
+// trims it (an item without a value reads as empty). A "%00" in a value is dropped: the texts
+// are stored and shown, and a NUL would cut them short in the places that read C strings.
 class QueryMap {
 public:
   explicit QueryMap(const Url& link) {
-    for (auto& item : link.queryItems())
-      values_.try_emplace(text::lowercased(item.name), item.value.value_or(""));
+    for (auto& item : link.queryItems()) {
+      std::string value = item.value.value_or("");
+      std::erase(value, '\0');
+      values_.try_emplace(text::lowercased(item.name), std::move(value));
+    }
   }
 
   std::string read(const std::string& name) const {

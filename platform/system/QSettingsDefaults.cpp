@@ -1,6 +1,14 @@
 #include "platform/system/QSettingsDefaults.h"
 
+#include "platform/files/DataFolder.h"
+
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pondrel {
 
@@ -8,15 +16,44 @@ namespace {
 
 QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+constexpr mode_t kPrivateFile = 0600;
+
+/// Takes group and other access away from a regular file of this user; a missing file or
+/// someone else's is left alone.
+void tighten(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid())
+    return;
+  if ((info.st_mode & 07777) != kPrivateFile)
+    ::chmod(file.c_str(), kPrivateFile);
+}
+
 }  // namespace
 
 // Named outright: QSettings' own user-scope name for the INI format ends in ".ini".
 QSettingsDefaults::QSettingsDefaults()
     : QSettingsDefaults(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                        QStringLiteral("/Pondrel/Pondrel.conf")) {}
+                        QStringLiteral("/Pondrel/Pondrel.conf"),
+                        Folder::own) {}
 
-QSettingsDefaults::QSettingsDefaults(const QString& filePath)
-    : settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
+QSettingsDefaults::QSettingsDefaults(const QString& filePath) : QSettingsDefaults(filePath, Folder::callers) {}
+
+QSettingsDefaults::QSettingsDefaults(const QString& filePath, Folder folder)
+    : settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)), folder_(folder) {}
+
+void QSettingsDefaults::save() {
+  const std::filesystem::path file = QFileInfo(settings_->fileName()).absoluteFilePath().toStdString();
+  const std::filesystem::path folder = file.parent_path();
+  std::error_code error;
+  // Made before QSettings makes it with the ordinary permissions; while it is 0700 nobody
+  // else can open the new file in the moment before it is tightened below.
+  if (folder_ == Folder::own || !std::filesystem::exists(folder, error))
+    DataFolder::makePrivate(folder);
+  // Tightened first as well, so the replacement written next takes over a private file.
+  tighten(file);
+  settings_->sync();
+  tighten(file);
+}
 
 std::optional<std::string> QSettingsDefaults::text(std::string_view key) const {
   if (key.empty())
@@ -37,7 +74,7 @@ void QSettingsDefaults::setText(std::string_view key, std::string_view value) {
   if (key.empty())
     return;
   settings_->setValue(toQString(key), toQString(value));
-  settings_->sync();
+  save();
 }
 
 void QSettingsDefaults::remove(std::string_view key) {
@@ -45,7 +82,7 @@ void QSettingsDefaults::remove(std::string_view key) {
   if (key.empty())
     return;
   settings_->remove(toQString(key));
-  settings_->sync();
+  save();
 }
 
 }  // namespace pondrel

@@ -7,7 +7,8 @@
 namespace pondrel::IdleTime {
 
 /// Seconds since the last input event on the X display named by DISPLAY; none without a
-/// display or without the extension.
+/// display or without the extension. It opens a connection of its own and waits for the
+/// server, so it is asked on a worker thread, never on the main thread.
 std::optional<double> seconds();
 
 }  // namespace pondrel::IdleTime

@@ -5,6 +5,12 @@
 #include "support/app/LoopbackHttpServer.h"
 
 #include <QCoroTask>
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +163,34 @@ TEST_F(ICSFeedDownloadTest, ReportsAServerThatCannotBeReached) {
 
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.error().message(), kUnreachable);
+}
+
+TEST_F(ICSFeedDownloadTest, ACertificateThatCannotBeVerifiedHasItsOwnSentence) {
+  if (!QSslSocket::supportsSsl())
+    GTEST_SKIP() << "no TLS backend";
+  auto read = [](const char* name) {
+    QFile file(QStringLiteral(PONDREL_TEST_DATA "/tls/") + QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  // A self-signed certificate made out to 127.0.0.1: right host, but signed by nobody trusted.
+  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+  tls.setLocalCertificate(QSslCertificate(read("self-signed-cert.pem")));
+  tls.setPrivateKey(QSslKey(read("self-signed-key.pem"), QSsl::Rsa));
+  ASSERT_FALSE(tls.localCertificate().isNull());
+  ASSERT_FALSE(tls.privateKey().isNull());
+  QSslServer server;
+  server.setSslConfiguration(tls);
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  FixedReachability online(false);
+  settings.reachability = &online;
+  settings.loopbackBase = "https://127.0.0.1:" + std::to_string(server.serverPort());
+
+  auto result = fetch();
+
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), ICSSubscriptionError::certificateNotVerified());
+  EXPECT_EQ(result.error().message(),
+            "Could not download the calendar. The server's certificate could not be verified.");
 }
 
 TEST_F(ICSFeedDownloadTest, AFailedConnectionReadsAsOfflineOnlyWhenTheComputerIsOffline) {

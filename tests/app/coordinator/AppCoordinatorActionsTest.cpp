@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace pondrel {
 namespace {
 
@@ -374,6 +376,56 @@ TEST_F(AppCoordinatorActionsTest, JoiningALinkSetsSlackAndRunsTheShortcutByWhatI
   h.menuBar->onAction(MenuBarAction::join(url("https://zoom.us/j/known")));
   EXPECT_EQ(h.linkLauncher->opened.size(), 3u);
   EXPECT_EQ(h.slack->statusEnds.size(), 2u);
+}
+
+TEST_F(AppCoordinatorActionsTest, AJoinThatNothingOpensSaysSoCopiesTheLinkAndLeavesTheMeetingInThePanel) {
+  const std::string link = "https://zoom.us/j/known";
+  struct Case {
+    const char* from;
+    std::function<void(CoordinatorHarness&)> join;
+  };
+  const Case cases[] = {
+      {"takeover", [&](CoordinatorHarness& h) { h.takeover->answer(TakeoverAction::join(url(link))); }},
+      {"panel", [&](CoordinatorHarness& h) { h.menuBar->onAction(MenuBarAction::join(url(link))); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    CoordinatorHarness h;
+    h.calendar->stored = {withLink(meeting("known", h.clock.now - 30), link)};
+    AlertSettings settings;
+    settings.shortcutOnJoin = "Focus";
+    settings.pauseMediaOnJoin = true;
+    h.slack->on = true;
+    h.startWith(settings);
+    ASSERT_TRUE(h.takeover->isShowing());
+    h.linkLauncher->opens = false;
+    h.shortcuts->runs.clear();
+    QGuiApplication::clipboard()->clear();
+
+    c.join(h);
+    EXPECT_EQ(h.linkLauncher->opened, std::vector<std::string>{link});
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), link);
+    ASSERT_FALSE(h.banner->shows.empty());
+    EXPECT_EQ(h.banner->shows.back().content,
+              BannerContent::note("The meeting link could not be opened",
+                                  "No app on this computer opened it. The link is copied: paste it into your "
+                                  "browser to join."));
+    // Nothing that follows a join happened.
+    EXPECT_EQ(h.mediaPauser->pauses, 0);
+    EXPECT_TRUE(h.slack->statusEnds.empty());
+    EXPECT_TRUE(h.shortcuts->runs.empty());
+
+    // The panel still offers the meeting, and joining from there works once a browser does.
+    ASSERT_FALSE(h.menuBar->states.empty());
+    const std::vector<MeetingEvent>& listed = h.menuBar->states.back().upcoming;
+    ASSERT_EQ(listed.size(), 1u);
+    ASSERT_TRUE(listed[0].joinLink);
+    h.linkLauncher->opens = true;
+    h.menuBar->onAction(MenuBarAction::join(listed[0].joinLink->url));
+    EXPECT_EQ(h.linkLauncher->opened.size(), 2u);
+    EXPECT_EQ(h.mediaPauser->pauses, 1);
+    EXPECT_EQ(h.shortcuts->runs, std::vector<std::string>{"Focus join known"});
+  }
 }
 
 // ---- Links --------------------------------------------------------------------------------

@@ -130,6 +130,29 @@ TEST_F(AppCoordinatorTest, ShowAnywayOnTheHeldBannerPresentsTheMeetingAtOnce) {
   EXPECT_EQ(shownMeetingIDs(), std::vector<std::string>{"a"});
 }
 
+TEST_F(AppCoordinatorTest, WithoutARecentSharingReadingNothingIsShownUntilTheReadingIsThere) {
+  struct Case {
+    bool sharing;
+    bool takeover;
+  };
+  for (const Case c : {Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(c.sharing);
+    CoordinatorHarness h;
+    h.calendar->stored = {meeting("a", h.clock.now + 30)};
+    h.screenShare->readingPending = true;
+    h.startWith({});
+    EXPECT_TRUE(h.takeover->shows.empty());
+    EXPECT_TRUE(h.banner->shows.empty());
+
+    h.screenShare->readingPending = false;
+    h.screenShare->sharing = c.sharing;
+    ASSERT_TRUE(h.screenShare->onReading);
+    h.screenShare->onReading();
+    EXPECT_EQ(h.takeover->shows.size(), c.takeover ? 1u : 0u);
+    EXPECT_EQ(h.banner->shows.size(), c.takeover ? 0u : 1u);
+  }
+}
+
 // ---- The alert timer ----------------------------------------------------------------------
 
 TEST_F(AppCoordinatorTest, TheAlertTimerIsArmedAtTheEarliestFutureCandidate) {

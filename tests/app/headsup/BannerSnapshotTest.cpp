@@ -48,6 +48,10 @@ TEST(BannerSnapshot, VariantsAndTheirTexts) {
        "Something is waiting on you, Held back while your screen is shared.", {"Show it"}},
       {"now", BannerContent::Kind::meetingNow, "Weekly sync, Starting now", {"Join Zoom"}},
       {"note", BannerContent::Kind::note, "Running late, Draft opened. The message is also copied.", {}},
+      {"link-not-opened", BannerContent::Kind::note,
+       "The meeting link could not be opened, No app on this computer opened it. The link is copied: paste it into "
+       "your browser to join.",
+       {}},
       {"preview", BannerContent::Kind::dailyPreview, "7 meetings today", {}},
       {"preview-shared", BannerContent::Kind::dailyPreview,
        "7 meetings today. Titles are hidden while your screen is shared.", {}},

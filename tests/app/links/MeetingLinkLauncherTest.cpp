@@ -62,6 +62,7 @@ TEST(MeetingLinkLauncherTest, opensWithTheFirstApplicationThatCan) {
     std::set<std::string> failing;
     bool openZoomInApp;
     std::vector<std::string> log;
+    bool opened = true;
   };
   const std::string teams = "https://teams.microsoft.com/l/meetup-join/19%3ameeting_abc%40thread.v2/0";
   const std::string meet = "https://meet.google.com/abc-defg-hij";
@@ -78,6 +79,11 @@ TEST(MeetingLinkLauncherTest, opensWithTheFirstApplicationThatCan) {
       {"chosen browser uninstalled", meet, {}, "gone.desktop", {"b.desktop"}, {}, true, {"default " + meet}},
       {"chosen browser failing to start", meet, {}, "b.desktop", {"b.desktop"}, {"b.desktop"}, true,
        {"b.desktop " + meet, "default " + meet}},
+      {"nothing opens web links", meet, {}, std::nullopt, {}, {"default"}, true, {"default " + meet}, false},
+      {"chosen browser and the default failing", meet, {}, "b.desktop", {"b.desktop"}, {"b.desktop", "default"}, true,
+       {"b.desktop " + meet, "default " + meet}, false},
+      {"zoom app and the default failing", kZoomLink, {"zoommtg"}, std::nullopt, {}, {"default"}, true,
+       {"default " + kZoomAppLink, "default " + kZoomLink}, false},
   };
   for (const Case& c : cases) {
     std::vector<std::string> log;
@@ -90,7 +96,7 @@ TEST(MeetingLinkLauncherTest, opensWithTheFirstApplicationThatCan) {
     AlertSettings settings;
     settings.meetingBrowserBundleID = c.browser;
     settings.openZoomInApp = c.openZoomInApp;
-    MeetingLinkLauncher(std::move(handlers)).open(url(c.link), settings);
+    EXPECT_EQ(MeetingLinkLauncher(std::move(handlers)).open(url(c.link), settings), c.opened) << c.what;
     EXPECT_EQ(log, c.log) << c.what;
   }
 }

@@ -1,8 +1,10 @@
 #include "app/program/AppDelegate.h"
 #include "support/app/CoordinatorFakes.h"
+#include "support/app/WriteCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,9 +118,31 @@ TEST_F(AppDelegateTest, EarlyLinksRunInOrderAfterTheFirstPlan) {
   EXPECT_EQ(coordinator.quickTimer()->minutes, 10);
   EXPECT_EQ(coordinator.quickTimer()->endsAt, h.clock.now + 600);
 
-  // Once running, every link of a request goes straight through.
+  // Once running, a request's first ten links go straight through too.
   delegate.open(timerLinks(11, 25));
-  EXPECT_EQ(coordinator.quickTimer()->minutes, 25);
+  EXPECT_EQ(coordinator.quickTimer()->minutes, 20);
+}
+
+TEST_F(AppDelegateTest, AFloodOfLinksRunsItsFirstTenAsOneBatchWithOneSaveAndOnePlan) {
+  delegate.applicationDidFinishLaunching();
+  AppCoordinator& coordinator = *delegate.coordinator();
+  std::vector<Url> flood = {*Url::parse("pondrel://alert?title=Deploy&id=a"),
+                            *Url::parse("pondrel://alert?title=Tests&id=b")};
+  for (const Url& link : timerLinks(1, 20'000))
+    flood.push_back(link);
+  const int plansBefore = h.widgetFeed->updates;
+  testing::WriteCounter waitingSaves(h.dataFolder, "waiting.json");
+
+  delegate.open(flood);
+
+  EXPECT_EQ(h.widgetFeed->updates, plansBefore + 1);
+  EXPECT_EQ(waitingSaves.count(), 1);
+  EXPECT_EQ(coordinator.linkAlertIDs(), (std::set<std::string>{"a", "b"}));
+  ASSERT_EQ(coordinator.attention().waiting().size(), 2u);
+  // The tenth link (the eighth timer) ran last; the rest of the request never runs.
+  ASSERT_TRUE(coordinator.quickTimer().has_value());
+  EXPECT_EQ(coordinator.quickTimer()->minutes, 8);
+  EXPECT_EQ(h.menuBar->states.back().timerEndsAt, h.clock.now + 480);
 }
 
 TEST_F(AppDelegateTest, ReopenOpensThePanelUnlessATakeoverShows) {

@@ -347,6 +347,29 @@ TEST_F(ProgramInSessionTest, ShowsNoWindowBesideATrayInSessionTray) {
   EXPECT_EQ(taskBarWindowsOf(running.processId()), QStringList());
 }
 
+TEST_F(ProgramInSessionTest, AnOpenCallOfTwentyThousandLinksRunsTenAndTheBusKeepsAnswering) {
+  startRunning();
+  ASSERT_TRUE(roundTrip());
+
+  QStringList links;
+  for (int i = 0; i < 20'000; ++i)
+    links << QStringLiteral("pondrel://timer?minutes=%1").arg(i % 1440 + 1);
+  QDBusMessage open = QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath,
+                                                     SingleInstance::kInterface, QStringLiteral("Open"));
+  open << links << QVariantMap();
+  // Limits that only catch a hang.
+  QDBusMessage opened = QDBusConnection::sessionBus().call(open, QDBus::Block, 20'000);
+  EXPECT_EQ(opened.type(), QDBusMessage::ReplyMessage) << opened.errorMessage().toStdString();
+
+  QDBusMessage introspect = QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath,
+                                                           QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                                           QStringLiteral("Introspect"));
+  QDBusMessage described = QDBusConnection::sessionBus().call(introspect, QDBus::Block, 20'000);
+  EXPECT_EQ(described.type(), QDBusMessage::ReplyMessage) << described.errorMessage().toStdString();
+  ASSERT_TRUE(storedTimer().has_value());
+  EXPECT_EQ(storedTimer()->minutes, 10);
+}
+
 TEST_F(ProgramInSessionTest, AJobRunsWithoutTheRunningInstance) {
   QProcess job;
   job.setProcessEnvironment(environment);

@@ -10,9 +10,12 @@
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace pondrel;
 using pondrel::testing::LoopbackHttpServer;
@@ -25,7 +28,14 @@ protected:
       : client(network, server.baseURL()),
         account(vault, defaults, client),
         relay(account, vault, [this] { return enabled; },
-              PhoneRelay::Presence{[this] { return idle; }, [this] { return locked; }}) {
+              PhoneRelay::Presence{[this] {
+                                     notePresenceRead();
+                                     return idle;
+                                   },
+                                   [this] {
+                                     notePresenceRead();
+                                     return locked;
+                                   }}) {
     server.setHandler([](const LoopbackHttpServer::Request&) -> LoopbackHttpServer::Response {
       return {200, R"({"ok":true,"delivered":1})"};
     });
@@ -72,9 +82,17 @@ protected:
   MemoryDefaults defaults;
   AccountServerClient client;
   DeviceAccountStore account;
+  void notePresenceRead() {
+    ++presenceReads;
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+      ++presenceReadsOnTheMainThread;
+  }
+
   bool enabled = true;
   double idle = 0;
   bool locked = false;
+  std::atomic<int> presenceReads = 0;
+  std::atomic<int> presenceReadsOnTheMainThread = 0;
   PhoneRelay relay;
 };
 
@@ -173,17 +191,54 @@ TEST_F(PhoneRelayTest, ANewKeyIsUsedOnlyOnceStored) {
   EXPECT_EQ(RelaySeal::keyID(sent(0)["sealed"].get<std::string>()), second->id());
 }
 
-TEST_F(PhoneRelayTest, ShouldForwardReadsIdleTimeAndLockAtTheCall) {
+TEST_F(PhoneRelayTest, AnOfferedAlertGoesOutByIdleTimeAndLockReadAwayFromTheMainThread) {
+  struct Case {
+    const char* what;
+    AttentionAlert::Kind kind;
+    bool wantsTakeover;
+    double idle;
+    bool locked;
+    bool sent;
+    /// Whether the presence has to be read at all.
+    bool reads;
+  };
+  const Case cases[] = {
+      {"at the computer", AttentionAlert::Kind::question, false, 0, false, false, true},
+      {"away", AttentionAlert::Kind::question, false, 120, false, true, true},
+      {"locked", AttentionAlert::Kind::question, false, 0, true, true, true},
+      {"a takeover always", AttentionAlert::Kind::question, true, 0, false, true, false},
+      {"a finished notice never", AttentionAlert::Kind::done, false, 600, true, false, false},
+  };
+  signIn();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AttentionAlert alert = question();
+    alert.kind = c.kind;
+    alert.wantsTakeover = c.wantsTakeover;
+    idle = c.idle;
+    locked = c.locked;
+    const int readsBefore = presenceReads;
+    const std::size_t requestsBefore = server.requests().size();
+
+    relay.offerAlert(alert);
+    ASSERT_TRUE(pondrel::testing::processEventsUntil([&] { return relay.alertsAwaitingPresence() == 0; }));
+    // A send, once decided, is under way before the reading's answer is done.
+    EXPECT_EQ(relay.sendsInFlight() > 0 || server.requests().size() > requestsBefore, c.sent);
+    EXPECT_EQ(presenceReads > readsBefore, c.reads);
+    ASSERT_TRUE(pondrel::testing::processEventsUntil([&] { return relay.sendsInFlight() == 0; }));
+  }
+  EXPECT_EQ(presenceReadsOnTheMainThread, 0);
+
+  // While relaying is off nothing is read or sent.
+  enabled = false;
+  idle = 600;
+  const int readsBefore = presenceReads;
   AttentionAlert alert = question();
   alert.wantsTakeover = false;
-  EXPECT_FALSE(relay.shouldForward(alert));
-  idle = 120;
-  EXPECT_TRUE(relay.shouldForward(alert));
-  idle = 0;
-  locked = true;
-  EXPECT_TRUE(relay.shouldForward(alert));
-  alert.kind = AttentionAlert::Kind::done;
-  EXPECT_FALSE(relay.shouldForward(alert));
+  relay.offerAlert(alert);
+  EXPECT_EQ(relay.alertsAwaitingPresence(), 0u);
+  EXPECT_EQ(presenceReads, readsBefore);
+  EXPECT_EQ(relay.sendsInFlight(), 0);
 }
 
 TEST_F(PhoneRelayTest, TheQRCodeReadsAsThePairingLink) {

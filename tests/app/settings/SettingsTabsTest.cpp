@@ -9,13 +9,16 @@
 #include "app/widgets/PictureWriter.h"
 #include "platform/system/MemoryDefaults.h"
 #include "support/app/Artifacts.h"
+#include "support/app/Files.h"
 #include "support/app/OutsideText.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -221,7 +224,7 @@ TEST_F(SettingsTabsTest, ChoosingASoundFileReplacesOnlyAnOldFileOfAnotherName) {
     });
     RecordingSounds sounds;
     sounds.present = {"mine.wav"};
-    AlertsTab tab(store, sounds, [&](QWidget*) { return std::optional<std::string>(c.chosen); });
+    AlertsTab tab(store, sounds, [&](QWidget*, const auto& picked) { picked(c.chosen); });
     tab.chooseSoundFile();
     EXPECT_EQ(sounds.removed, c.removed) << c.chosen;
     EXPECT_EQ(store.settings().customSoundFile, c.chosen.substr(c.chosen.rfind('/') + 1));
@@ -229,6 +232,26 @@ TEST_F(SettingsTabsTest, ChoosingASoundFileReplacesOnlyAnOldFileOfAnotherName) {
     EXPECT_EQ(tab.soundValue(), "::custom");
     ASSERT_EQ(sounds.played.size(), 1u);
   }
+}
+
+TEST_F(SettingsTabsTest, TheSoundFileDialogReturnsAtOnceAndHoldsUpOnlyTheSettingsWindow) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath("chime.wav");
+  ASSERT_TRUE(testing::writeFile(file, "RIFF"));
+  QWidget window;
+  window.show();
+  std::vector<std::string> picked;
+  AlertsTab::askForSoundFile(&window, [&](const std::string& path) { picked.push_back(path); });
+
+  auto* dialog = window.findChild<QFileDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+  EXPECT_TRUE(picked.empty());
+  dialog->setDirectory(folder.path());
+  dialog->selectFile(file);
+  static_cast<QDialog*>(dialog)->accept();
+  EXPECT_EQ(picked, std::vector<std::string>{file.toStdString()});
 }
 
 TEST_F(SettingsTabsTest, FailedImportKeepsTheSettingsAndShowsTheErrorUntilAnImportWorks) {
@@ -240,7 +263,10 @@ TEST_F(SettingsTabsTest, FailedImportKeepsTheSettingsAndShowsTheErrorUntilAnImpo
   RecordingSounds sounds;
   sounds.importWorks = false;
   std::optional<std::string> picked = "/tmp/in/broken.wav";
-  AlertsTab tab(store, sounds, [&](QWidget*) { return picked; });
+  AlertsTab tab(store, sounds, [&](QWidget*, const auto& choose) {
+    if (picked)
+      choose(*picked);
+  });
   tab.chooseSoundFile();
   EXPECT_EQ(store.settings(), before);
   EXPECT_TRUE(sounds.removed.empty());

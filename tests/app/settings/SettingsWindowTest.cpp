@@ -16,6 +16,7 @@
 #include "app/widgets/PictureWriter.h"
 #include "platform/system/MemoryDefaults.h"
 #include "support/app/Artifacts.h"
+#include "support/app/EventWaiting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,8 +28,11 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace pondrel {
 namespace {
@@ -242,15 +246,21 @@ TEST(AutomationTabTest, PickersShowTheStoredNameBeforeAndAfterLoadingAndNoneClea
   stored.shortcutOnJoin = "Lights";
   store.setSettings(stored);
   std::vector<std::string> listed = {"Focus"};
-  AutomationTab tab(store, [&listed] { return listed; });
+  std::atomic<int> listedOnTheMainThread = 0;
+  AutomationTab tab(store, [&] {
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+      ++listedOnTheMainThread;
+    return listed;
+  });
 
   QComboBox& join = *tab.joinPicker();
   EXPECT_EQ(join.currentText(), "Lights");
   tab.loadShortcutNames();
-  EXPECT_EQ(join.currentText(), "Not found (Lights)");
+  EXPECT_TRUE(pondrel::testing::processEventsUntil([&] { return join.currentText() == "Not found (Lights)"; })) << join.currentText().toStdString();
   listed.clear();
   tab.loadShortcutNames();
-  EXPECT_EQ(join.currentText(), "Lights");
+  EXPECT_TRUE(pondrel::testing::processEventsUntil([&] { return join.currentText() == "Lights"; })) << join.currentText().toStdString();
+  EXPECT_EQ(listedOnTheMainThread, 0);
 
   emit join.activated(0);
   EXPECT_EQ(store.settings().shortcutOnJoin, std::nullopt);

@@ -1,15 +1,19 @@
 #include "app/sharing/ScreenShareDetector.h"
 
 #include "platform/session/SessionInhibitors.h"
+#include "support/app/EventWaiting.h"
 #include "support/app/PrivateBus.h"
 #include "support/app/Session.h"
 
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <sstream>
 
 namespace {
@@ -130,13 +134,58 @@ TEST(ScreenShareDetectorTest, anySignalMeansSharingAndAllAreRead) {
                                 [&calls, watcher] { ++calls; return watcher; },
                                 [&calls, names] { ++calls; return names; }});
   };
-  EXPECT_FALSE(detector(false, false, {"Firefox", "Playing video"}).isSharing());
-  EXPECT_TRUE(detector(true, false, {}).isSharing());
-  EXPECT_TRUE(detector(false, true, {}).isSharing());
-  EXPECT_TRUE(detector(false, false, {"x", "Screen Sharing"}).isSharing());
+  EXPECT_FALSE(detector(false, false, {"Firefox", "Playing video"}).readings().sharing());
+  EXPECT_TRUE(detector(true, false, {}).readings().sharing());
+  EXPECT_TRUE(detector(false, true, {}).readings().sharing());
+  EXPECT_TRUE(detector(false, false, {"x", "Screen Sharing"}).readings().sharing());
   calls = 0;
-  detector(true, true, {"Screen Sharing"}).isSharing();
+  detector(true, true, {"Screen Sharing"}).readings();
   EXPECT_EQ(calls, 3);
+}
+
+TEST(ScreenShareDetectorTest, theAnswerIsReadOnAWorkerAndTold) {
+  std::atomic<bool> mirrored = true;
+  std::atomic<int> readsOnTheMainThread = 0;
+  ScreenShareDetector detector({[&] {
+                                  if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                                    ++readsOnTheMainThread;
+                                  return mirrored.load();
+                                },
+                                {},
+                                [] { return std::vector<std::string>{}; }});
+  int told = 0;
+  detector.onReading = [&] { ++told; };
+
+  EXPECT_EQ(detector.isSharing(), std::nullopt);
+  // Asked again before the answer: still one reading.
+  EXPECT_EQ(detector.isSharing(), std::nullopt);
+  ASSERT_TRUE(testing::processEventsUntil([&] { return told > 0; }));
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(detector.isSharing(), true);
+  EXPECT_EQ(readsOnTheMainThread, 0);
+}
+
+TEST(ScreenShareDetectorTest, aReadingStuckPastItsTimeLimitCountsAsNotShared) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  ScreenShareDetector detector({[released] {
+                                  released.wait();
+                                  return true;
+                                },
+                                {},
+                                {}},
+                               50);
+  int told = 0;
+  detector.onReading = [&] { ++told; };
+
+  EXPECT_EQ(detector.isSharing(), std::nullopt);
+  ASSERT_TRUE(testing::processEventsUntil([&] { return told == 1; }));
+  EXPECT_EQ(detector.isSharing(), false);
+
+  // The late answer still counts once it comes.
+  release.set_value();
+  ASSERT_TRUE(testing::processEventsUntil([&] { return told == 2; }));
+  EXPECT_EQ(detector.isSharing(), true);
 }
 
 TEST(ScreenShareDetectorTest, printsOneLineASecond) {

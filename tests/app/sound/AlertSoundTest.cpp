@@ -1,15 +1,21 @@
 #include "app/sound/AlertSound.h"
 
+#include "platform/system/BackgroundWork.h"
 #include "support/app/Files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -100,6 +106,25 @@ TEST_F(AlertSoundTest, aSecondSoundStopsTheFirst) {
   sound.play(AlertSound::Request::system("Glass"));
   sound.play(AlertSound::Request::system("Ping"));
   EXPECT_EQ(log, (std::vector<std::string>{"stop", "event bell", "stop", "event message"}));
+}
+
+TEST_F(AlertSoundTest, withAWorkerTheSoundsStartThereInTheOrderAsked) {
+  BackgroundWork::SerialQueue queue;
+  std::atomic<int> startedOnTheMainThread = 0;
+  AlertSound sound(folder(), std::make_unique<RecordingOutput>(log), [&](std::function<void()> work) {
+    queue.add([&startedOnTheMainThread, work = std::move(work)] {
+      if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        ++startedOnTheMainThread;
+      work();
+    });
+  });
+  sound.play(AlertSound::Request::system("Glass"));
+  sound.play(AlertSound::Request::system("Ping"));
+  std::promise<void> done;
+  queue.add([&done] { done.set_value(); });
+  ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_EQ(log, (std::vector<std::string>{"stop", "event bell", "stop", "event message"}));
+  EXPECT_EQ(startedOnTheMainThread, 0);
 }
 
 TEST_F(AlertSoundTest, alertRequestPlaysTheChosenSound) {

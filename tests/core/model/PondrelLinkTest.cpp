@@ -116,6 +116,22 @@ TEST(PondrelLink, AlertRulesAndLimits) {
   EXPECT_EQ(link->alert.id, ("link|" + std::string(50, 's') + "|" + longTitle).substr(0, 200));
 }
 
+TEST(PondrelLink, NulCharactersInTextsAreDropped) {
+  auto link = parse("pondrel://alert?title=Dep%00loy&source=%00CI&id=deploy%00-1&body=a%00b%00"
+                    "&open=https%3A%2F%2Fci.example%2F%0042");
+  ASSERT_TRUE(link);
+  const AttentionAlert& alert = link->alert;
+  EXPECT_EQ(alert.title, "Deploy");
+  EXPECT_EQ(alert.source, "CI");
+  EXPECT_EQ(alert.id, "deploy-1");
+  EXPECT_EQ(alert.body, "ab");
+  ASSERT_TRUE(alert.openURL);
+  EXPECT_EQ(alert.openURL->text(), "https://ci.example/42");
+  // A title of nothing but NULs is no title.
+  EXPECT_FALSE(parse("pondrel://alert?title=%00%00"));
+  EXPECT_EQ(parse("pondrel://done?id=x%00y")->id, "xy");
+}
+
 TEST(PondrelLink, Builders) {
   EXPECT_EQ(PondrelLink::clampedMinutes(0), 1);
   EXPECT_EQ(PondrelLink::clampedMinutes(-7), 1);

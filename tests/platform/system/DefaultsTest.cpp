@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace pondrel {
 namespace {
@@ -89,6 +92,66 @@ TEST(QSettingsDefaultsTest, ValueOfAnotherKindReadsAsNothing) {
     raw.setValue("alertSettings", QStringList{"a", "b"});
   }
   EXPECT_EQ(QSettingsDefaults(file).text("alertSettings"), std::nullopt);
+}
+
+mode_t modeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+TEST(QSettingsDefaultsTest, TheFileIsPrivateAndALooserOneIsTightenedAtTheNextSave) {
+  struct Case {
+    const char* name;
+    bool usersOwn;
+    /// The folder's and the file's modes before the first save; 0 when they do not exist.
+    mode_t folderBefore;
+    mode_t fileBefore;
+    mode_t folderAfter;
+  };
+  const Case cases[] = {
+      {"own, made", true, 0, 0, 0700},
+      {"own, left open by an older run", true, 0755, 0644, 0700},
+      {"caller's, made", false, 0, 0, 0700},
+      // A folder of the caller's choice may be shared on purpose; only the file is ours.
+      {"caller's, existing", false, 0755, 0664, 0755},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir root;
+    const std::filesystem::path config = root.filePath("config").toStdString();
+    const std::filesystem::path folder = config / "Pondrel";
+    const std::filesystem::path file = folder / "Pondrel.conf";
+    std::filesystem::create_directories(config);
+    if (c.folderBefore) {
+      std::filesystem::create_directories(folder);
+      ::chmod(folder.c_str(), c.folderBefore);
+    }
+    if (c.fileBefore) {
+      QSettings(QString::fromStdString(file.string()), QSettings::IniFormat).setValue("older", "value");
+      ::chmod(file.c_str(), c.fileBefore);
+    }
+    const QByteArray savedHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.string()));
+    {
+      std::unique_ptr<QSettingsDefaults> defaults = c.usersOwn ? std::make_unique<QSettingsDefaults>()
+                                                               : std::make_unique<QSettingsDefaults>(
+                                                                     QString::fromStdString(file.string()));
+      EXPECT_EQ(defaults->filePath().toStdString(), file.string()) << c.name;
+      defaults->setText("slackStatusText", "In a meeting");
+      EXPECT_EQ(modeOf(folder), c.folderAfter) << c.name;
+      EXPECT_EQ(modeOf(file), 0600u) << c.name;
+      // Each save keeps it so, also one that removes a key.
+      ::chmod(file.c_str(), 0644);
+      defaults->remove("slackStatusText");
+      EXPECT_EQ(modeOf(file), 0600u) << c.name;
+    }
+    if (savedHome.isNull())
+      qunsetenv("XDG_CONFIG_HOME");
+    else
+      qputenv("XDG_CONFIG_HOME", savedHome);
+    if (c.fileBefore) {
+      EXPECT_EQ(QSettingsDefaults(QString::fromStdString(file.string())).text("older"), "value") << c.name;
+    }
+  }
 }
 
 }  // namespace

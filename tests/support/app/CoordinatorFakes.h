@@ -123,10 +123,14 @@ public:
 
 class FakeScreenShare final : public ScreenShareDetecting {
 public:
-  bool isSharing() override {
+  std::optional<bool> isSharing() override {
     ++asked;
+    if (readingPending)
+      return std::nullopt;
     return sharing;
   }
+  /// Answers "none" as a detector without a recent reading does; `onReading` tells the end.
+  bool readingPending = false;
   bool sharing = false;
   int asked = 0;
 };
@@ -141,9 +145,14 @@ public:
 
 class FakeLinkLauncher final : public MeetingLinkLaunching {
 public:
-  void open(const Url& url, const AlertSettings&) override { opened.push_back(url.text()); }
+  bool open(const Url& url, const AlertSettings&) override {
+    opened.push_back(url.text());
+    return opens;
+  }
   std::vector<Browser> browsers() override { return {}; }
   std::vector<std::string> opened;
+  /// False for a desktop where nothing opens meeting links.
+  bool opens = true;
 };
 
 class FakeMediaPauser final : public MediaPausing {
@@ -341,10 +350,10 @@ class FakeDeviceAccount final : public DeviceAccount {};
 
 class FakeRelay final : public PhoneRelaying {
 public:
-  bool shouldForward(const AttentionAlert& alert) override {
-    return RelayPolicy::shouldForward(alert, idleSeconds, screenLocked);
+  void offerAlert(const AttentionAlert& alert) override {
+    if (RelayPolicy::shouldForward(alert, idleSeconds, screenLocked))
+      alerts.push_back(alert.id);
   }
-  void forwardAlert(const AttentionAlert& alert) override { alerts.push_back(alert.id); }
   void forwardResolve(const std::string& id) override { resolves.push_back(id); }
   double idleSeconds = 0;
   bool screenLocked = false;
