@@ -97,7 +97,10 @@ QCoro::Task<AccountResult<ConnectedAccount>> AccountStore::connect(AccountKind k
     co_return address.error();
 
   ConnectedAccount account = ConnectedAccount::make(kind, address.value());
-  if (auto failure = KeychainTokenStore::save(vault_, tokens.value(), account.id))
+  std::optional<AccountError> failure = co_await KeychainTokenStore::save(vault_, tokens.value(), account.id);
+  if (alive.expired())
+    co_return AccountError::cancelled();
+  if (failure)
     co_return *failure;
 
   std::vector<ConnectedAccount> copy;
@@ -122,6 +125,7 @@ QCoro::Task<AccountResult<ConnectedAccount>> AccountStore::connect(AccountKind k
 }
 
 void AccountStore::remove(const ConnectedAccount& account) {
+  // Runs on by itself; the account is gone from the list at once whatever the keyring does.
   KeychainTokenStore::remove(vault_, account.id);
   if (auto found = inFlight_.find(account.id); found != inFlight_.end()) {
     std::shared_ptr<TokenOutcome> outcome = found->second;
@@ -170,7 +174,9 @@ QCoro::Task<> AccountStore::runTokenTask(ConnectedAccount account, std::shared_p
 QCoro::Task<AccountResult<std::string>> AccountStore::currentToken(ConnectedAccount account,
                                                                    std::uint64_t startedAt) {
   std::weak_ptr<bool> alive = alive_;
-  AccountResult<std::optional<TokenSet>> stored = KeychainTokenStore::load(vault_, account.id);
+  AccountResult<std::optional<TokenSet>> stored = co_await KeychainTokenStore::load(vault_, account.id);
+  if (alive.expired())
+    co_return cancelledTask();
   // A keyring that cannot answer is a passing failure, not a lost sign-in.
   if (!stored)
     co_return stored.error();
@@ -198,7 +204,10 @@ QCoro::Task<AccountResult<std::string>> AccountStore::currentToken(ConnectedAcco
   // After a remove or a new connect the keyring holds nothing of this sign-in any more, and
   // must not get it back.
   if (unchanged) {
-    if (auto failure = KeychainTokenStore::save(vault_, renewed.value(), account.id))
+    std::optional<AccountError> failure = co_await KeychainTokenStore::save(vault_, renewed.value(), account.id);
+    if (alive.expired())
+      co_return cancelledTask();
+    if (failure)
       co_return *failure;
   }
   co_return renewed.value().accessToken;

@@ -57,6 +57,9 @@ std::string AccountsModel::message(const AccountError& error) {
   case AccountError::Kind::notConfigured:
     return L10n::text("This sign-in isn't set up yet.");
   case AccountError::Kind::server:
+    if (error.isKeyring())
+      return L10n::text("Couldn't save the sign-in. Unlock your keyring and try again.");
+    break;
   case AccountError::Kind::cancelled:
   case AccountError::Kind::signInExpired:
     break;

@@ -9,8 +9,15 @@ namespace pondrel {
 
 SubscriptionsModel::SubscriptionsModel(ICSCalendarProvider& provider, QObject* parent)
     : QObject(parent), provider_(provider) {
+  // The keyring's answers arrive later than the changes that asked for them.
+  provider_.onSubscriptionsChange = [this] {
+    read();
+    emit changed();
+  };
   read();
 }
+
+SubscriptionsModel::~SubscriptionsModel() { provider_.onSubscriptionsChange = nullptr; }
 
 void SubscriptionsModel::setLink(std::string link) {
   if (link == link_)
@@ -22,11 +29,26 @@ void SubscriptionsModel::setLink(std::string link) {
 void SubscriptionsModel::read() {
   list_ = provider_.subscriptions();
   problems_ = provider_.lastErrors();
+  unsaved_ = provider_.unsaved();
+  keyringProblem_ = provider_.keyringProblem();
 }
 
 void SubscriptionsModel::reload() {
   read();
   emit changed();
+  provider_.saveNow();
+}
+
+std::optional<std::string> SubscriptionsModel::keyringText() const {
+  switch (keyringProblem_) {
+  case ICSCalendarProvider::KeyringProblem::notRead:
+    return L10n::text("Couldn't read your calendar links. Unlock your keyring and try again.");
+  case ICSCalendarProvider::KeyringProblem::notSaved:
+    return L10n::text("Couldn't save your calendar links. Unlock your keyring and try again.");
+  case ICSCalendarProvider::KeyringProblem::none:
+    break;
+  }
+  return std::nullopt;
 }
 
 // Line breaks alone still enable "Add"; the addition itself then trims them too and does nothing.

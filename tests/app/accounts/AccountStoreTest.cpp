@@ -1,3 +1,5 @@
+#include "support/app/TokenCalls.h"
+#include "support/app/VaultCalls.h"
 #include "app/accounts/AccountSignIn.h"
 #include "app/accounts/AccountStore.h"
 #include "app/accounts/KeychainTokenStore.h"
@@ -12,6 +14,7 @@
 #include <deque>
 
 using namespace pondrel;
+using namespace pondrel::testing;
 
 namespace {
 
@@ -72,12 +75,12 @@ protected:
   }
 
   std::optional<TokenSet> storedTokens(const ConnectedAccount& account) {
-    auto loaded = KeychainTokenStore::load(vault, account.id);
+    auto loaded = loadTokens(vault, account.id);
     return loaded ? loaded.value() : std::nullopt;
   }
 
   void setStoredTokens(const ConnectedAccount& account, TokenSet tokens) {
-    ASSERT_FALSE(KeychainTokenStore::save(vault, tokens, account.id));
+    ASSERT_FALSE(saveTokens(vault, tokens, account.id));
   }
 
   MemoryDefaults defaults;
@@ -163,7 +166,7 @@ TEST_F(AccountStoreTest, PassingFailuresChangeNothing) {
 TEST_F(AccountStoreTest, AMissingSignInMarksTheAccount) {
   auto google = connect(AccountKind::google, "ann@example.com", {"old", std::nullopt, now + 10});
   auto microsoft = connect(AccountKind::microsoft, "ann@example.com", {"old", "refresh", now + 3600});
-  KeychainTokenStore::remove(vault, microsoft.id);
+  removeTokens(vault, microsoft.id);
   const int connected = changes;
 
   EXPECT_EQ(wait(store.accessToken(google)), TokenResult(AccountError::signInExpired()));

@@ -1,3 +1,4 @@
+#include "support/app/VaultCalls.h"
 #include "app/account/DeviceAccountStore.h"
 #include "app/settings/AccountSignInModel.h"
 #include "app/settings/AccountSignInSection.h"
@@ -153,7 +154,7 @@ TEST_F(AccountSignInSectionTest, StartingOverKeepsTheAddress) {
 }
 
 TEST_F(AccountSignInSectionTest, SignOutWhileOfflineEndsSignedOutWithoutErrorText) {
-  vault.save(DeviceAccountStore::service, DeviceAccountStore::tokenEntry, "token");
+  pondrel::testing::saved(vault, DeviceAccountStore::service, DeviceAccountStore::tokenEntry, "token");
   defaults.setText(DeviceAccountStore::emailKey, "ann@example.com");
   model.reload();
   ASSERT_EQ(model.signedInEmail(), "ann@example.com");
@@ -167,7 +168,7 @@ TEST_F(AccountSignInSectionTest, SignOutWhileOfflineEndsSignedOutWithoutErrorTex
 }
 
 TEST_F(AccountSignInSectionTest, ASignedInComputerWithoutAnAddressShowsSignedIn) {
-  vault.save(DeviceAccountStore::service, DeviceAccountStore::tokenEntry, "token");
+  pondrel::testing::saved(vault, DeviceAccountStore::service, DeviceAccountStore::tokenEntry, "token");
   model.reload();
   EXPECT_EQ(model.signedInEmail(), "Signed in");
 }
