@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <map>
 
 using namespace pondrel;
 
@@ -121,4 +123,30 @@ TEST(LibsecretVaultInSessionLocked, ALockedKeyringIsAFailureNotAnEmptyOne) {
   auto answer = pondrel::testing::loaded(vault, kService, account);
   EXPECT_EQ(answer.status, SecretVault::Status::failed);
   EXPECT_TRUE(answer.secret.empty());
+}
+
+// Runs in every keyring the test command offers (PONDREL_SESSION_KEYRING): each call ends
+// within its limit, and only a keyring that answered says "no such secret".
+TEST(KeyringVaultInSession, EveryCallEndsAndOnlyAnAnswerIsNotFound) {
+  PONDREL_REQUIRE_SESSION();
+  const QString keyring = qEnvironmentVariable("PONDREL_SESSION_KEYRING", QStringLiteral("unlocked"));
+  struct Expected {
+    SecretVault::Status load;
+    SecretVault::Status save;
+  };
+  const std::map<QString, Expected> table = {
+      {"unlocked", {SecretVault::Status::notFound, SecretVault::Status::ok}},
+      // Lookups never prompt; the save raises a prompt nobody answers and runs out of time.
+      {"prompting", {SecretVault::Status::notFound, SecretVault::Status::failed}},
+      {"none", {SecretVault::Status::failed, SecretVault::Status::failed}},
+  };
+  ASSERT_TRUE(table.contains(keyring));
+  LibsecretVault vault(LibsecretVault::Limits{std::chrono::seconds(5), std::chrono::seconds(3)});
+  ASSERT_TRUE(LibsecretVault::runsOnGlibLoop());
+  std::string account = uniqueAccount();
+  EXPECT_EQ(pondrel::testing::loaded(vault, kService, account).status, table.at(keyring).load);
+  auto saved = pondrel::testing::saved(vault, kService, account, "secret");
+  EXPECT_EQ(saved.status, table.at(keyring).save) << saved.reason;
+  if (saved.ok())
+    pondrel::testing::removed(vault, kService, account);
 }
