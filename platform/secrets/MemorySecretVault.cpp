@@ -13,6 +13,7 @@ struct MemorySecretVault::Gate {
 MemorySecretVault::~MemorySecretVault() {
   // Whoever still waits is answered with a failure while the vault is still whole.
   failure_ = std::pair{-1, std::string("The keyring went away.")};
+  savesOnly_ = false;
   setHeld(false);
 }
 
@@ -33,8 +34,8 @@ std::optional<std::string> MemorySecretVault::stored(const std::string& service,
   return found->second;
 }
 
-std::optional<SecretVault::Answer> MemorySecretVault::failureAnswer() const {
-  if (!failure_)
+std::optional<SecretVault::Answer> MemorySecretVault::failureAnswer(bool save) const {
+  if (!failure_ || (savesOnly_ && !save))
     return std::nullopt;
   return Answer::failure(failure_->first, failure_->second);
 }
@@ -53,7 +54,7 @@ QCoro::Task<SecretVault::Answer> MemorySecretVault::load(std::string service, st
 QCoro::Task<SecretVault::Answer> MemorySecretVault::save(std::string service, std::string account, std::string secret) {
   co_await pass();
   ++calls_;
-  if (auto failure = failureAnswer())
+  if (auto failure = failureAnswer(true))
     co_return *failure;
   items_[{std::move(service), std::move(account)}] = std::move(secret);
   co_return Answer::success();

@@ -25,8 +25,12 @@ public:
   QCoro::Task<Answer> save(std::string service, std::string account, std::string secret) override;
   QCoro::Task<Answer> remove(std::string service, std::string account) override;
 
-  /// While set, every operation fails with this code and reason.
-  void setFailure(std::optional<std::pair<int, std::string>> failure) { failure_ = std::move(failure); }
+  /// While set, every operation (or with `savesOnly`, every save) fails with this code and
+  /// reason.
+  void setFailure(std::optional<std::pair<int, std::string>> failure, bool savesOnly = false) {
+    failure_ = std::move(failure);
+    savesOnly_ = savesOnly;
+  }
   /// While held, calls wait; releasing answers them in turn, as the keyring is then.
   void setHeld(bool held);
   /// Calls waiting while held.
@@ -45,10 +49,11 @@ public:
 private:
   struct Gate;
   Gate pass();
-  std::optional<Answer> failureAnswer() const;
+  std::optional<Answer> failureAnswer(bool save = false) const;
 
   std::map<std::pair<std::string, std::string>, std::string> items_;
   std::optional<std::pair<int, std::string>> failure_;
+  bool savesOnly_ = false;
   bool held_ = false;
   std::vector<std::coroutine_handle<>> waiting_;
   std::size_t calls_ = 0;

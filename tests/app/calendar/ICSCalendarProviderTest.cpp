@@ -416,6 +416,41 @@ TEST_F(ICSCalendarProviderTest, NeverWritesOverAListItCouldNotRead) {
   EXPECT_EQ(storedLinks(vault), expected);
 }
 
+TEST_F(ICSCalendarProviderTest, ReadsTheKeyringOnlyInItsFirstSyncAndServesTheStoredFeeds) {
+  saveLinks(vault, {stored("A", "https://example.com/team.ics", "Team")});
+  serve("/team.ics", kTeamFeed);
+  const std::size_t before = vault.calls();
+  vault.setHeld(true);
+  make(options());
+  // Made and synced without an answer from the keyring: nothing waits for it.
+  EXPECT_TRUE(provider->subscriptions().empty());
+  EXPECT_TRUE(provider->events(at(0), at(23)).empty());
+  vault.setHeld(false);
+  settle();
+  EXPECT_EQ(vault.calls(), before + 1);
+  EXPECT_EQ(titles(provider->events(at(9), at(12))), std::vector<std::string>{"Standup"});
+}
+
+TEST_F(ICSCalendarProviderTest, ALinkTheKeyringDoesNotKeepStaysMarkedAndIsSavedAtTheNextTry) {
+  start();
+  serve("/new.ics", calendar("New", ""));
+  vault.setFailure(std::pair{-1, std::string("locked")});
+  auto added = add("https://example.com/new.ics");
+  ASSERT_TRUE(added.ok());
+  EXPECT_EQ(provider->subscriptions(), std::vector<ICSSubscription>{added.value()});
+  EXPECT_EQ(provider->unsaved(), std::set<std::string>{added.value().id});
+  EXPECT_EQ(provider->keyringProblem(), ICSCalendarProvider::KeyringProblem::notSaved);
+
+  vault.setFailure(std::nullopt);
+  EXPECT_TRUE(storedLinks(vault).empty());
+  notices.clear();
+  provider->saveNow();
+  EXPECT_EQ(storedLinks(vault), std::vector<ICSSubscription>{added.value()});
+  EXPECT_TRUE(provider->unsaved().empty());
+  EXPECT_EQ(provider->keyringProblem(), ICSCalendarProvider::KeyringProblem::none);
+  EXPECT_FALSE(notices.empty());
+}
+
 TEST_F(ICSCalendarProviderTest, APreviewListsItsSubscriptionsAndNothingElse) {
   ICSCalendarProvider preview({stored("A", "https://example.com/team.ics", "Team")});
   preview.syncNow();

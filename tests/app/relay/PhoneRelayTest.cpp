@@ -174,6 +174,26 @@ TEST_F(PhoneRelayTest, ANewKeyIsUsedOnlyOnceStored) {
   EXPECT_EQ(RelaySeal::keyID(sent(0)["sealed"].get<std::string>()), second->id());
 }
 
+TEST_F(PhoneRelayTest, ANewKeyTheKeyringRefusedIsNotUsedAndOfferedAgainAtTheNextNeed) {
+  EXPECT_EQ(vault.calls(), 0u);
+  signIn();
+  // The keyring answers that there is no key, then refuses the new one: it is not used.
+  vault.setFailure(std::make_pair(2, std::string("locked")), true);
+  EXPECT_FALSE(QCoro::waitFor(relay.key()));
+  EXPECT_TRUE(QCoro::waitFor(relay.pairingQRCode()).isNull());
+  EXPECT_TRUE(relay.keyringFailed());
+  relay.forwardAlert(question());
+  settle();
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_FALSE(storedKey());
+
+  vault.setFailure(std::nullopt);
+  auto kept = QCoro::waitFor(relay.key());
+  ASSERT_TRUE(kept);
+  EXPECT_FALSE(relay.keyringFailed());
+  EXPECT_EQ(storedKey(), kept->stored());
+}
+
 TEST_F(PhoneRelayTest, ShouldForwardReadsIdleTimeAndLockAtTheCall) {
   AttentionAlert alert = question();
   alert.wantsTakeover = false;

@@ -172,3 +172,17 @@ TEST_F(AccountSignInSectionTest, ASignedInComputerWithoutAnAddressShowsSignedIn)
   model.reload();
   EXPECT_EQ(model.signedInEmail(), "Signed in");
 }
+
+TEST_F(AccountSignInSectionTest, AKeyringThatCannotAnswerIsSaidAndAskedAgainAtTheNextOpen) {
+  const QString sentence = "Couldn't read the sign-in. Unlock your keyring and try again.";
+  pondrel::testing::saved(vault, DeviceAccountStore::service, DeviceAccountStore::tokenEntry, "token");
+  vault.setFailure(std::pair{2, std::string("locked")});
+  model.reload();
+  EXPECT_FALSE(model.signedInEmail());
+  EXPECT_NE(shownLabel(section, sentence), nullptr);
+
+  vault.setFailure(std::nullopt);
+  model.reload();
+  EXPECT_EQ(model.signedInEmail(), "Signed in");
+  EXPECT_EQ(shownLabel(section, sentence), nullptr);
+}

@@ -104,6 +104,7 @@ TEST_F(AccountsSectionTest, AFailedSignInShowsItsSentenceInRed) {
   const std::vector<Case> cases = {
       {AccountError::network("offline"), "Couldn't reach the service. Check your connection and try again."},
       {AccountError::server("bad answer"), "Sign-in didn't finish. Please try again."},
+      {AccountError::keyringSaveFailed(4), "Couldn't save the sign-in. Unlock your keyring and try again."},
       {AccountError::notConfigured(), "This sign-in isn't set up yet."},
       {AccountError::signInExpired(), "Sign-in didn't finish. Please try again."},
   };
