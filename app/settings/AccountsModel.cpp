@@ -13,6 +13,7 @@ AccountsModel::AccountsModel(AccountManaging& accounts, AccountServiceSettings s
 void AccountsModel::reload() {
   list_ = accounts_.accounts();
   needingSignIn_ = accounts_.accountsNeedingSignIn();
+  notSaved_ = accounts_.accountsNotSaved();
   emit changed();
 }
 
