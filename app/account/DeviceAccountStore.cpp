@@ -83,7 +83,24 @@ QCoro::Task<SecretVault::Answer> DeviceAccountStore::deviceToken() {
 QCoro::Task<DeviceAccountStore::State> DeviceAccountStore::refresh() {
   QPointer<DeviceAccountStore> self(this);
   co_await deviceToken();
+  if (self && tokenUnsaved_)
+    co_await keepToken();
   co_return self ? state_ : State::unknown;
+}
+
+QCoro::Task<void> DeviceAccountStore::keepToken() {
+  QPointer<DeviceAccountStore> self(this);
+  const std::string token = token_;
+  SecretVault::Answer saved = co_await vault_.save(std::string(service), std::string(tokenEntry), token);
+  // A sign-out or another sign-in meanwhile has its own token, or none.
+  if (!self || state_ != State::signedIn || token_ != token)
+    co_return;
+  if (!saved.ok())
+    logKeyringFailure("The device token could not be stored", saved);
+  if (tokenUnsaved_ == !saved.ok())
+    co_return;
+  tokenUnsaved_ = !saved.ok();
+  emit changed();
 }
 
 std::optional<std::string> DeviceAccountStore::email() const { return defaults_.text(emailKey); }
@@ -102,18 +119,13 @@ QCoro::Task<AccountServerResult<AccountServerDone>> DeviceAccountStore::signIn(s
   if (token.empty())
     co_return AccountServerError::network;
 
-  SecretVault::Answer saved = co_await vault_.save(std::string(service), std::string(tokenEntry), token);
-  if (!self)
-    co_return AccountServerError::keyring;
-  if (!saved.ok()) {
-    logKeyringFailure("The device token could not be stored", saved);
-    // A token nobody keeps would stay signed in on the server for good.
-    co_await api_.signOut(token);
-    co_return AccountServerError::keyring;
-  }
   defaults_.setText(emailKey, email);
   token_ = token;
+  tokenUnsaved_ = true;
   setState(State::signedIn);
+  co_await keepToken();
+  if (!self)
+    co_return AccountServerDone{};
   announce();
   co_return AccountServerDone{};
 }
@@ -135,15 +147,19 @@ QCoro::Task<void> DeviceAccountStore::signOut() {
 
 QCoro::Task<AccountServerResult<int>> DeviceAccountStore::sendToPhones(std::string sealed, std::string kind,
                                                                       std::optional<std::string> collapseID) {
+  QPointer<DeviceAccountStore> self(this);
   SecretVault::Answer token = co_await deviceToken();
-  if (!token.ok())
+  if (!self || !token.ok())
     co_return 0;
+  if (tokenUnsaved_)
+    co_await keepToken();
   co_return co_await api_.sendToPhones(token.secret, std::move(sealed), std::move(kind), std::move(collapseID));
 }
 
 QCoro::Task<void> DeviceAccountStore::clear() {
   // Signed out here at once, whatever the keyring does with the removal.
   token_.clear();
+  tokenUnsaved_ = false;
   defaults_.remove(emailKey);
   setState(State::signedOut);
   QPointer<DeviceAccountStore> self(this);

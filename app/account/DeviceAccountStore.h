@@ -60,14 +60,18 @@ public:
   State state() const { return state_; }
   /// Signed in as far as is known now, without asking the keyring.
   bool isSignedIn() const { return state_ == State::signedIn; }
-  /// Reads the token when it is not known, then tells `changed` when the state moved.
+  /// Reads the token when it is not known, or offers an unsaved one to the keyring again,
+  /// then tells `changed` when anything moved.
   QCoro::Task<State> refresh();
+  /// Signed in with a token the keyring has not kept yet.
+  bool isTokenUnsaved() const { return tokenUnsaved_; }
   /// The signed-in address, when there is one.
   std::optional<std::string> email() const;
 
-  /// Signs in with an e-mailed code. A server answer without a token fails with network; a
-  /// token the keyring cannot keep fails with keyring after signing it out on the server.
-  /// Nothing is stored unless all went well; `onChange` runs after a success.
+  /// Signs in with an e-mailed code. A server answer without a token fails with network, and
+  /// nothing is stored. A token the keyring does not keep signs in for this run all the same:
+  /// it is marked unsaved and offered to the keyring again at the next send and the next
+  /// `refresh`. `onChange` runs after a sign-in.
   QCoro::Task<AccountServerResult<AccountServerDone>> signIn(std::string email, std::string code);
   /// Ends the sign-in on the server when it can be reached, forgets it here regardless, then
   /// calls `onChange`.
@@ -82,6 +86,7 @@ signals:
 
 private:
   QCoro::Task<void> clear();
+  QCoro::Task<void> keepToken();
   void setState(State state);
   void announce();
 
@@ -93,6 +98,7 @@ private:
   State state_ = State::unknown;
   /// The token while signed in, once read.
   std::string token_;
+  bool tokenUnsaved_ = false;
 };
 
 }  // namespace pondrel

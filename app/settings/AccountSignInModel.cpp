@@ -38,6 +38,7 @@ void AccountSignInModel::readState() {
   else
     signedInEmail_.reset();
   keyringFailed_ = store_.state() == DeviceAccountStore::State::keyringFailed;
+  tokenUnsaved_ = store_.isTokenUnsaved();
 }
 
 void AccountSignInModel::reload() {
@@ -48,6 +49,8 @@ void AccountSignInModel::reload() {
 }
 
 std::optional<std::string> AccountSignInModel::keyringText() const {
+  if (tokenUnsaved_)
+    return message(AccountServerError::keyring);
   if (!keyringFailed_)
     return std::nullopt;
   return L10n::text("Couldn't read the sign-in. Unlock your keyring and try again.");

@@ -29,7 +29,8 @@ public:
   const std::optional<std::string>& signedInEmail() const { return signedInEmail_; }
   bool isBusy() const { return isBusy_; }
   const std::optional<std::string>& errorText() const { return errorText_; }
-  /// The sentence while the keyring could not say whether this computer is signed in.
+  /// The sentence while the keyring could not say whether this computer is signed in, or has
+  /// not kept its sign-in yet.
   std::optional<std::string> keyringText() const;
   /// The address a code was last sent to; present exactly in the code step.
   const std::optional<std::string>& codeSentTo() const { return codeSentTo_; }
@@ -71,6 +72,7 @@ private:
   std::optional<std::string> signedInEmail_;
   bool isBusy_ = false;
   bool keyringFailed_ = false;
+  bool tokenUnsaved_ = false;
   std::optional<std::string> errorText_;
   std::optional<std::string> codeSentTo_;
   std::string email_;

@@ -135,25 +135,29 @@ TEST_F(DeviceAccountStoreTest, AnAnswerWithoutATokenStoresNothing) {
   EXPECT_EQ(changes, 0);
 }
 
-TEST_F(DeviceAccountStoreTest, ATokenTheKeyringCannotKeepIsSignedOutAgain) {
+TEST_F(DeviceAccountStoreTest, ATokenTheKeyringCannotKeepIsUsedAndOfferedAgainAtTheNextSend) {
   auto store = makeStore();
-  server.setHandler([this](const LoopbackHttpServer::Request& request) -> LoopbackHttpServer::Response {
-    if (request.target == "/api/account/sign-in") {
-      vault.setFailure(std::make_pair(5, std::string("locked")));
-      return {200, R"({"ok":true,"deviceToken":"tok-9"})"};
-    }
-    return {200, R"({"ok":true})"};
-  });
-  auto result = QCoro::waitFor(store->signIn("ann@example.com", "123456"));
-  ASSERT_FALSE(result);
-  EXPECT_EQ(result.error(), AccountServerError::keyring);
-  ASSERT_EQ(server.requests().size(), 2u);
-  EXPECT_EQ(server.requests()[1].target, "/api/account/sign-out");
-  EXPECT_EQ((*json::parse(server.requests()[1].body))["deviceToken"], "tok-9");
-  vault.setFailure(std::nullopt);
+  ASSERT_TRUE(idOf(*store));
+  vault.setFailure(std::make_pair(5, std::string("locked")), true);
+  server.enqueue({200, R"({"ok":true,"deviceToken":"tok-9"})"});
+  EXPECT_TRUE(QCoro::waitFor(store->signIn("ann@example.com", "123456")));
+  EXPECT_TRUE(store->isSignedIn());
+  EXPECT_TRUE(store->isTokenUnsaved());
   EXPECT_FALSE(entry("deviceToken"));
-  EXPECT_FALSE(defaults.text(DeviceAccountStore::emailKey));
-  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(changes, 1);
+
+  // Still refused: the send goes out with the token kept in memory.
+  server.enqueue({200, R"({"ok":true,"delivered":1})"});
+  EXPECT_EQ(QCoro::waitFor(store->sendToPhones("1.a.b", "alert", std::nullopt)).value(), 1);
+  EXPECT_EQ((*json::parse(server.requests().back().body))["deviceToken"], "tok-9");
+  EXPECT_TRUE(store->isTokenUnsaved());
+
+  vault.setFailure(std::nullopt);
+  server.enqueue({200, R"({"ok":true,"delivered":1})"});
+  QCoro::waitFor(store->sendToPhones("1.a.b", "alert", std::nullopt));
+  EXPECT_FALSE(store->isTokenUnsaved());
+  EXPECT_EQ(entry("deviceToken"), "tok-9");
+  EXPECT_EQ(defaults.text(DeviceAccountStore::emailKey), "ann@example.com");
 }
 
 TEST_F(DeviceAccountStoreTest, SignOutWhileOfflineStillForgetsTheSignIn) {

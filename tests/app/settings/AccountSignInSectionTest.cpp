@@ -186,3 +186,22 @@ TEST_F(AccountSignInSectionTest, AKeyringThatCannotAnswerIsSaidAndAskedAgainAtTh
   EXPECT_EQ(model.signedInEmail(), "Signed in");
   EXPECT_EQ(shownLabel(section, sentence), nullptr);
 }
+
+TEST_F(AccountSignInSectionTest, ASignInTheKeyringRefusesShowsSignedInWithTheSentenceUntilItIsKept) {
+  const QString sentence = "Couldn't save the sign-in. Unlock your keyring and try again.";
+  vault.put(std::string(DeviceAccountStore::service), std::string(DeviceAccountStore::deviceIDEntry), "DEVICE-1");
+  reachCodeStep();
+  vault.setFailure(std::pair{2, std::string("locked")}, true);
+  model.cleanCode("654321");
+  emit section.codeField()->returnPressed();
+  settle();
+  EXPECT_EQ(model.signedInEmail(), "ann@example.com");
+  EXPECT_NE(shownLabel(section, sentence), nullptr);
+
+  // The next open of the section offers the sign-in to the keyring again.
+  vault.setFailure(std::nullopt);
+  model.reload();
+  EXPECT_EQ(shownLabel(section, sentence), nullptr);
+  EXPECT_EQ(pondrel::testing::loaded(vault, DeviceAccountStore::service, DeviceAccountStore::tokenEntry).secret,
+            "token-for-ann@example.com");
+}
