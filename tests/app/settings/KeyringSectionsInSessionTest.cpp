@@ -14,6 +14,7 @@
 #include "app/slack/SlackStatusService.h"
 #include "platform/secrets/LibsecretVault.h"
 #include "platform/system/MemoryDefaults.h"
+#include "support/app/Artifacts.h"
 #include "support/app/LoopbackHttpServer.h"
 #include "support/app/Session.h"
 #include "support/app/SubscriptionCalls.h"
@@ -117,6 +118,10 @@ TEST_F(KeyringSectionsInSession, SectionsShowAtOnceAndSayWhenTheKeyringCannotAns
   EXPECT_TRUE(processEventsUntil([&] { return account.state() != DeviceAccountStore::State::unknown; }));
   EXPECT_TRUE(processEventsUntil([&] { return slack.isLoaded() || slack.message(); }));
   EXPECT_EQ(shownLabel(signIn, signInSentence) != nullptr, none);
+  for (auto [name, widget] : {std::pair<const char*, QWidget*>{"account", &signIn}, {"slack", &slackSection}}) {
+    widget->resize(540, widget->sizeHint().height());
+    widget->grab().save(artifactPath(QStringLiteral("%1-keyring-%2.png").arg(name, keyring)));
+  }
   EXPECT_EQ(shownLabel(slackSection, slackSentence) != nullptr, none);
   EXPECT_EQ(shownButton(slackSection, "Connect Slack") != nullptr, true);
 }
@@ -143,6 +148,8 @@ TEST_F(KeyringSectionsInSession, ALinkTheKeyringCannotKeepStaysMarkedAndIsSavedO
     EXPECT_TRUE(processEventsUntil([&] { return model.keyringText().has_value(); }));
     EXPECT_NE(shownLabel(section, QString::fromStdString(*model.keyringText())), nullptr);
     EXPECT_EQ(model.list().size(), 1u);
+    section.resize(540, section.sizeHint().height());
+    section.grab().save(artifactPath(QStringLiteral("calendar-links-keyring-%1.png").arg(keyring)));
     makeTheKeyringWork();
   }
 
