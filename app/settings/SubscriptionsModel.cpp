@@ -4,20 +4,23 @@
 #include "app/settings/GuardedTask.h"
 #include "core/base/Text.h"
 
+#include <QPointer>
+
 
 namespace pondrel {
 
 SubscriptionsModel::SubscriptionsModel(ICSCalendarProvider& provider, QObject* parent)
     : QObject(parent), provider_(provider) {
-  // The keyring's answers arrive later than the changes that asked for them.
-  provider_.onSubscriptionsChange = [this] {
-    read();
-    emit changed();
+  // The keyring's answers arrive later than the changes that asked for them. Either of the two
+  // may go first when the program ends.
+  provider_.onSubscriptionsChange = [self = QPointer<SubscriptionsModel>(this)] {
+    if (!self)
+      return;
+    self->read();
+    emit self->changed();
   };
   read();
 }
-
-SubscriptionsModel::~SubscriptionsModel() { provider_.onSubscriptionsChange = nullptr; }
 
 void SubscriptionsModel::setLink(std::string link) {
   if (link == link_)

@@ -23,7 +23,6 @@ class SubscriptionsModel : public QObject {
 
 public:
   explicit SubscriptionsModel(ICSCalendarProvider& provider, QObject* parent = nullptr);
-  ~SubscriptionsModel() override;
 
   /// Called after a successful addition and after a removal.
   std::function<void()> onChanged;
