@@ -93,6 +93,13 @@ PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, De
   QCoro::connect(account_.refresh(), this, [](DeviceAccountStore::State) {});
 }
 
+void PhoneRelaySection::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  QCoro::connect(account_.refresh(), this, [](DeviceAccountStore::State) {});
+  // A code the keyring could not give last time is asked for again.
+  update();
+}
+
 void PhoneRelaySection::setShowCode(bool show) {
   showCode_ = show;
   update();

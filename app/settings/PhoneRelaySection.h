@@ -35,6 +35,11 @@ public:
   void askForNewCode();
   QMessageBox* newCodeDialog() const { return dialog_; }
 
+protected:
+  /// Each time the section shows, a sign-in not known yet is read, and a code the keyring
+  /// could not give is asked for again.
+  void showEvent(QShowEvent* event) override;
+
 private:
   void update();
   void drawCode();

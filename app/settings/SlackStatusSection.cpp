@@ -86,6 +86,11 @@ SlackStatusSection::SlackStatusSection(SlackStatusService& slack, QWidget* paren
   slack_.load();
 }
 
+void SlackStatusSection::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  slack_.load();
+}
+
 void SlackStatusSection::update() {
   const bool connected = slack_.connection().has_value();
   workspace_->setVisible(connected);

@@ -134,5 +134,12 @@ TEST_F(PhoneRelaySectionTest, AKeyringThatCannotKeepTheKeySaysSoInsteadOfACode) 
   vault.setFailure(std::pair{2, std::string("locked")});
   shownButton(section, "Pair a phone")->click();
   EXPECT_TRUE(section.shownCode().isNull());
-  EXPECT_NE(shownLabel(section, "Couldn't make the pairing code. Unlock your keyring and try again."), nullptr);
+  const QString sentence = "Couldn't make the pairing code. Unlock your keyring and try again.";
+  EXPECT_NE(shownLabel(section, sentence), nullptr);
+
+  // The next time the section shows, the keyring is asked again.
+  vault.setFailure(std::nullopt);
+  section.show();
+  EXPECT_FALSE(section.shownCode().isNull());
+  EXPECT_EQ(shownLabel(section, sentence), nullptr);
 }
