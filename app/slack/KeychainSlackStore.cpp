@@ -7,7 +7,7 @@ namespace pondrel {
 QCoro::Task<SlackTokenStoring::Loaded> KeychainSlackStore::load() {
   SecretVault::Answer answer = co_await vault_.load(service_, account_);
   if (answer.failed())
-    co_return SlackError::server("Could not read the sign-in from the keyring (code " + std::to_string(answer.code) +
+    co_return SlackError::server("Could not read the sign-in from the Keychain (code " + std::to_string(answer.code) +
                                  ").");
   if (!answer.ok())
     co_return std::optional<SlackConnection>();
@@ -18,7 +18,7 @@ QCoro::Task<std::optional<SlackError>> KeychainSlackStore::save(SlackConnection 
   SecretVault::Answer answer = co_await vault_.save(service_, account_, connection.toJson());
   if (answer.ok())
     co_return std::nullopt;
-  co_return SlackError::server("Could not save the sign-in to the keyring (code " + std::to_string(answer.code) + ").");
+  co_return SlackError::server("Could not save the sign-in to the Keychain (code " + std::to_string(answer.code) + ").");
 }
 
 QCoro::Task<> KeychainSlackStore::remove() { co_await vault_.remove(service_, account_); }

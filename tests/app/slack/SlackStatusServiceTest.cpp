@@ -219,7 +219,7 @@ TEST_F(SlackStatusServiceTest, AConnectionTheKeyringCannotSaveIsKeptSaidAndSaved
   EXPECT_EQ(service().connection(), signedIn);
   EXPECT_TRUE(service().isUnsaved());
   EXPECT_EQ(log, std::vector<std::string>{
-                     "Slack connection could not be saved: Could not save the sign-in to the keyring (code 4)."});
+                     "Slack connection could not be saved: Could not save the sign-in to the Keychain (code 4)."});
   EXPECT_EQ(service().message(), SlackStatusService::keyringSaveMessage());
 
   // The next open of the section offers it to the keyring again.
