@@ -35,12 +35,16 @@ void SlackStatusService::load() { QCoro::connect(loadNow(), this, [] {}); }
 QCoro::Task<> SlackStatusService::loadNow() {
   QPointer<SlackStatusService> self(this);
   if (loaded_) {
+    // Offered again without holding up whoever asked: a join sends its status meanwhile.
     if (unsaved_ && connection_)
-      co_await keep(*connection_);
+      QCoro::connect(keep(*connection_), this, [] {});
     co_return;
   }
-  if (loading_)
+  // A second caller waits for the read under way.
+  if (loading_) {
+    co_await qCoro(this, &SlackStatusService::loadSettled);
     co_return;
+  }
   loading_ = true;
   const int started = generation_;
   SlackTokenStoring::Loaded stored = co_await store_.load();
@@ -48,16 +52,20 @@ QCoro::Task<> SlackStatusService::loadNow() {
     co_return;
   loading_ = false;
   // A connect or disconnect meanwhile knows better than what was stored before it.
-  if (generation_ != started || loaded_)
-    co_return;
+  if (generation_ == started && !loaded_)
+    takeLoaded(std::move(stored));
+  emit loadSettled();
+}
+
+void SlackStatusService::takeLoaded(SlackTokenStoring::Loaded stored) {
   if (!stored) {
     log_("Slack connection could not be read: " + stored.error().describe());
     message_ = keyringReadMessage();
     emit changed();
-    co_return;
+    return;
   }
   loaded_ = true;
-  connection_ = stored.value();
+  connection_ = std::move(stored).value();
   if (message_ == keyringReadMessage())
     message_.reset();
   emit changed();

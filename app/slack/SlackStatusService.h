@@ -107,6 +107,8 @@ signals:
   void changed();
   /// A token renewal finished, whatever its outcome.
   void renewalSettled();
+  /// A read of the keyring finished, whatever its outcome.
+  void loadSettled();
 
 private:
   QCoro::Task<Result<SlackConnection, SlackError>> signIn();
@@ -115,6 +117,7 @@ private:
   bool expiresSoon(const SlackConnection& connection) const;
   void joinFailed(const SlackError& error, const std::string& token);
   void setNeedsSignIn(bool needsSignIn);
+  void takeLoaded(Result<std::optional<SlackConnection>, SlackError> stored);
   /// Saves the connection in use; keeps it marked unsaved and says so when the keyring fails.
   QCoro::Task<> keep(SlackConnection connection);
 

@@ -230,6 +230,20 @@ TEST_F(SlackStatusServiceTest, AConnectionTheKeyringCannotSaveIsKeptSaidAndSaved
   EXPECT_EQ(storedConnection(), signedIn);
 }
 
+TEST_F(SlackStatusServiceTest, AJoinDuringTheFirstReadWaitsForItAndSendsItsStatus) {
+  storeConnection({"xoxp-1", "Acme", std::nullopt, std::nullopt});
+  defaults.setFlag("slackStatusEnabled", true);
+  auto fresh = makeService();
+  vault.setHeld(true);
+  fresh->load();
+  slack.enqueue({200, R"({"ok":true})"});
+  fresh->setStatusOnJoin(now + 600);
+  EXPECT_EQ(vault.waiting(), 1u);
+  vault.setHeld(false);
+  ASSERT_TRUE(processEventsUntil([&] { return fresh->updatesInFlight() == 0; }));
+  EXPECT_EQ(paths(), std::vector<std::string>{"/api/users.profile.set"});
+}
+
 TEST_F(SlackStatusServiceTest, NothingIsReadUntilNeededAndAFailedReadIsNoEmptyKeyring) {
   storeConnection({"xoxp-1", "Acme", std::nullopt, std::nullopt});
   const std::size_t before = vault.calls();
