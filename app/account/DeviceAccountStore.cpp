@@ -151,8 +151,9 @@ QCoro::Task<AccountServerResult<int>> DeviceAccountStore::sendToPhones(std::stri
   SecretVault::Answer token = co_await deviceToken();
   if (!self || !token.ok())
     co_return 0;
+  // Offered to the keyring again without holding up the message.
   if (tokenUnsaved_)
-    co_await keepToken();
+    QCoro::connect(keepToken(), this, [] {});
   co_return co_await api_.sendToPhones(token.secret, std::move(sealed), std::move(kind), std::move(collapseID));
 }
 
