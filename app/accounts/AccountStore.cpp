@@ -202,11 +202,9 @@ QCoro::Task<AccountResult<std::string>> AccountStore::currentToken(ConnectedAcco
   std::weak_ptr<bool> alive = alive_;
   AccountResult<std::optional<TokenSet>> stored = std::optional<TokenSet>();
   if (auto unsaved = unsavedTokens_.find(account.id); unsaved != unsavedTokens_.end()) {
-    // Offered to the keyring again, and used whatever it answers.
+    // Used at once, and offered to the keyring again meanwhile; that save runs on by itself.
     TokenSet inMemory = unsaved->second;
-    co_await keep(inMemory, account.id);
-    if (alive.expired())
-      co_return cancelledTask();
+    keep(inMemory, account.id);
     stored = std::optional<TokenSet>(std::move(inMemory));
   } else {
     stored = co_await KeychainTokenStore::load(vault_, account.id);
@@ -239,12 +237,10 @@ QCoro::Task<AccountResult<std::string>> AccountStore::currentToken(ConnectedAcco
   }
   // After a remove or a new connect the keyring holds nothing of this sign-in any more, and
   // must not get it back.
-  // A renewal the keyring does not keep is still good for this run.
-  if (unchanged) {
-    co_await keep(renewed.value(), account.id);
-    if (alive.expired())
-      co_return cancelledTask();
-  }
+  // A renewal the keyring does not keep is still good for this run; the save runs on by
+  // itself.
+  if (unchanged)
+    keep(renewed.value(), account.id);
   co_return renewed.value().accessToken;
 }
 

@@ -237,8 +237,12 @@ TEST_F(AccountStoreTest, ASignInTheKeyringDoesNotKeepIsUsedMarkedAndSavedAtTheNe
   EXPECT_EQ(wait(store.accessToken(bob)), TokenResult("b1"));
   EXPECT_FALSE(storedTokens(bob));
 
+  // A keyring that does not answer holds up no token.
   vault.setFailure(std::nullopt);
+  vault.setHeld(true);
   EXPECT_EQ(wait(store.accessToken(bob)), TokenResult("b1"));
+  EXPECT_EQ(store.accountsNotSaved(), std::set<std::string>{bob.id});
+  vault.setHeld(false);
   EXPECT_TRUE(store.accountsNotSaved().empty());
   EXPECT_EQ(storedTokens(bob), (TokenSet{"b1", "r1", now + 3600}));
   EXPECT_EQ(storedTokens(ann)->accessToken, "a1");
