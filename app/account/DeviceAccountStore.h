@@ -5,6 +5,7 @@
 #include "platform/secrets/SecretVault.h"
 
 #include <QCoro/QCoroTask>
+#include <QObject>
 
 #include <optional>
 #include <string>
@@ -14,13 +15,17 @@ namespace pondrel {
 
 class Defaults;
 
-/// This computer's membership in the product's account: a device id made once, the device
-/// token the server hands out at sign-in (both in the keyring) and the signed-in address (in
-/// the defaults). The device counts as signed in exactly while the keyring holds the token.
-/// A keyring that cannot answer is never taken for an empty one: no device id is made and
-/// nothing is sent while it fails. One store serves the relay, the coordinator and the
-/// sign-in section; it lives for the whole run, on the main thread.
-class DeviceAccountStore final : public DeviceAccount {
+/// This computer's membership in the product's account: a device id made when it is first
+/// needed, the device token the server hands out at sign-in (both in the keyring) and the
+/// signed-in address (in the defaults). The device counts as signed in exactly while the
+/// keyring holds the token. Making the store touches no keyring: the token is read when
+/// something first asks, and kept. A keyring that cannot answer is never taken for an empty
+/// one: no device id is made and nothing is sent while it fails, and it is asked again at
+/// the next use. One store serves the relay, the coordinator and the sign-in section; it
+/// lives for the whole run, on the main thread.
+class DeviceAccountStore final : public QObject, public DeviceAccount {
+  Q_OBJECT
+
 public:
   static constexpr std::string_view service = "com.pondrel.mac.account";
   static constexpr std::string_view deviceIDEntry = "deviceID";
@@ -28,6 +33,16 @@ public:
   static constexpr std::string_view emailKey = "accountEmail";
   /// What the server knows a computer as.
   static constexpr std::string_view computerPlatform = "mac";
+
+  /// What is known of the sign-in without asking the keyring again.
+  enum class State {
+    /// Not read yet, or being read.
+    unknown,
+    signedOut,
+    signedIn,
+    /// The keyring could not answer at the last read.
+    keyringFailed,
+  };
 
   DeviceAccountStore(SecretVault& vault, Defaults& defaults, AccountServing& api,
                      std::string platform = std::string(computerPlatform));
@@ -37,17 +52,26 @@ public:
   /// This computer's device id: the stored one, or a new upper-case UUID once the keyring
   /// says there is none and has stored it. None while the keyring fails; asked again at the
   /// next use.
-  std::optional<std::string> deviceID();
+  QCoro::Task<std::optional<std::string>> deviceID();
 
-  /// The keyring's answer for the device token (ok: signed in; notFound: signed out).
-  SecretVault::Answer deviceToken();
-  bool isSignedIn() { return deviceToken().ok(); }
+  /// The keyring's answer for the device token (ok: signed in; notFound: signed out), read
+  /// once and then kept; a failure is read again at the next call.
+  QCoro::Task<SecretVault::Answer> deviceToken();
+  State state() const { return state_; }
+  /// Signed in as far as is known now, without asking the keyring.
+  bool isSignedIn() const { return state_ == State::signedIn; }
+  /// Reads the token when it is not known, or offers an unsaved one to the keyring again,
+  /// then tells `changed` when anything moved.
+  QCoro::Task<State> refresh();
+  /// Signed in with a token the keyring has not kept yet.
+  bool isTokenUnsaved() const { return tokenUnsaved_; }
   /// The signed-in address, when there is one.
   std::optional<std::string> email() const;
 
-  /// Signs in with an e-mailed code. A server answer without a token fails with network; a
-  /// token the keyring cannot keep fails with keyring after signing it out on the server.
-  /// Nothing is stored unless all went well; `onChange` runs after a success.
+  /// Signs in with an e-mailed code. A server answer without a token fails with network, and
+  /// nothing is stored. A token the keyring does not keep signs in for this run all the same:
+  /// it is marked unsaved and offered to the keyring again at the next send and the next
+  /// `refresh`. `onChange` runs after a sign-in.
   QCoro::Task<AccountServerResult<AccountServerDone>> signIn(std::string email, std::string code);
   /// Ends the sign-in on the server when it can be reached, forgets it here regardless, then
   /// calls `onChange`.
@@ -56,15 +80,25 @@ public:
   QCoro::Task<AccountServerResult<int>> sendToPhones(std::string sealed, std::string kind,
                                                     std::optional<std::string> collapseID);
 
-private:
-  void clear();
+signals:
+  /// The state moved (after a sign-in, a sign-out or a read of the keyring).
   void changed();
+
+private:
+  QCoro::Task<void> clear();
+  QCoro::Task<void> keepToken();
+  void setState(State state);
+  void announce();
 
   SecretVault& vault_;
   Defaults& defaults_;
   AccountServing& api_;
   std::string platform_;
   std::optional<std::string> deviceID_;
+  State state_ = State::unknown;
+  /// The token while signed in, once read.
+  std::string token_;
+  bool tokenUnsaved_ = false;
 };
 
 }  // namespace pondrel

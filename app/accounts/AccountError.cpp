@@ -3,11 +3,11 @@
 namespace pondrel {
 
 AccountError AccountError::keyringSaveFailed(int status) {
-  return server("Could not save the sign-in to the keyring (code " + std::to_string(status) + ").");
+  return {Kind::server, "Could not save the sign-in to the keyring (code " + std::to_string(status) + ").", true};
 }
 
 AccountError AccountError::keyringReadFailed(int status) {
-  return server("Could not read the sign-in from the keyring (code " + std::to_string(status) + ").");
+  return {Kind::server, "Could not read the sign-in from the keyring (code " + std::to_string(status) + ").", true};
 }
 
 AccountError AccountError::signInAddressFailed() { return server("Could not build the sign-in address."); }

@@ -42,16 +42,20 @@ public:
   static AccountError profileHasNoEmail();
 
   Kind kind() const { return kind_; }
+  /// A `server` failure of the keyring rather than of the service.
+  bool isKeyring() const { return keyring_; }
   /// The sentence of `network` and `server`; empty for the other cases.
   const std::string& text() const { return text_; }
 
   bool operator==(const AccountError&) const = default;
 
 private:
-  AccountError(Kind kind, std::string text) : kind_(kind), text_(std::move(text)) {}
+  AccountError(Kind kind, std::string text, bool keyring = false)
+      : kind_(kind), text_(std::move(text)), keyring_(keyring) {}
 
   Kind kind_;
   std::string text_;
+  bool keyring_ = false;
 };
 
 }  // namespace pondrel

@@ -15,6 +15,9 @@ public:
   virtual QCoro::Task<AccountResult<ConnectedAccount>> connect(AccountKind kind) = 0;
   /// Forgets the account's tokens and its entry.
   virtual void remove(const ConnectedAccount& account) = 0;
+  /// Ids of the accounts whose tokens the keyring has not kept yet (they are used from memory
+  /// meanwhile). Main thread.
+  virtual std::set<std::string> accountsNotSaved() const { return {}; }
 };
 
 }  // namespace pondrel

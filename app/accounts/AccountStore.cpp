@@ -97,9 +97,22 @@ QCoro::Task<AccountResult<ConnectedAccount>> AccountStore::connect(AccountKind k
     co_return address.error();
 
   ConnectedAccount account = ConnectedAccount::make(kind, address.value());
-  if (auto failure = KeychainTokenStore::save(vault_, tokens.value(), account.id))
+  // A token task still running for the earlier sign-in finishes for its own callers only;
+  // later callers start from the new tokens.
+  advanceGeneration(account.id);
+  inFlight_.erase(account.id);
+  std::optional<AccountError> failure = co_await keep(tokens.value(), account.id);
+  if (alive.expired())
+    co_return AccountError::cancelled();
+  addOrReplace(account);
+  notify();
+  // The account works for this run; the section says that its sign-in is not kept yet.
+  if (failure)
     co_return *failure;
+  co_return account;
+}
 
+void AccountStore::addOrReplace(const ConnectedAccount& account) {
   std::vector<ConnectedAccount> copy;
   {
     std::lock_guard guard(lock_);
@@ -112,17 +125,34 @@ QCoro::Task<AccountResult<ConnectedAccount>> AccountStore::connect(AccountKind k
     needingSignIn_.erase(account.id);
     copy = storedAccounts_;
   }
-  // A token task still running for the earlier sign-in finishes for its own callers only;
-  // later callers start from the new tokens.
-  advanceGeneration(account.id);
-  inFlight_.erase(account.id);
   persist(copy);
-  notify();
-  co_return account;
+}
+
+QCoro::Task<std::optional<AccountError>> AccountStore::keep(TokenSet tokens, std::string accountID) {
+  std::weak_ptr<bool> alive = alive_;
+  const std::uint64_t startedAt = generation(accountID);
+  unsavedTokens_[accountID] = tokens;
+  std::optional<AccountError> failure = co_await KeychainTokenStore::save(vault_, tokens, accountID);
+  if (alive.expired())
+    co_return failure;
+  auto unsaved = unsavedTokens_.find(accountID);
+  // Only the tokens this call saved are done with; newer ones wait for their own save.
+  if (!failure && generation(accountID) == startedAt && unsaved != unsavedTokens_.end() && unsaved->second == tokens)
+    unsavedTokens_.erase(unsaved);
+  co_return failure;
+}
+
+std::set<std::string> AccountStore::accountsNotSaved() const {
+  std::set<std::string> ids;
+  for (const auto& [id, tokens] : unsavedTokens_)
+    ids.insert(id);
+  return ids;
 }
 
 void AccountStore::remove(const ConnectedAccount& account) {
+  // Runs on by itself; the account is gone from the list at once whatever the keyring does.
   KeychainTokenStore::remove(vault_, account.id);
+  unsavedTokens_.erase(account.id);
   if (auto found = inFlight_.find(account.id); found != inFlight_.end()) {
     std::shared_ptr<TokenOutcome> outcome = found->second;
     inFlight_.erase(found);
@@ -170,7 +200,17 @@ QCoro::Task<> AccountStore::runTokenTask(ConnectedAccount account, std::shared_p
 QCoro::Task<AccountResult<std::string>> AccountStore::currentToken(ConnectedAccount account,
                                                                    std::uint64_t startedAt) {
   std::weak_ptr<bool> alive = alive_;
-  AccountResult<std::optional<TokenSet>> stored = KeychainTokenStore::load(vault_, account.id);
+  AccountResult<std::optional<TokenSet>> stored = std::optional<TokenSet>();
+  if (auto unsaved = unsavedTokens_.find(account.id); unsaved != unsavedTokens_.end()) {
+    // Used at once, and offered to the keyring again meanwhile; that save runs on by itself.
+    TokenSet inMemory = unsaved->second;
+    keep(inMemory, account.id);
+    stored = std::optional<TokenSet>(std::move(inMemory));
+  } else {
+    stored = co_await KeychainTokenStore::load(vault_, account.id);
+    if (alive.expired())
+      co_return cancelledTask();
+  }
   // A keyring that cannot answer is a passing failure, not a lost sign-in.
   if (!stored)
     co_return stored.error();
@@ -197,10 +237,10 @@ QCoro::Task<AccountResult<std::string>> AccountStore::currentToken(ConnectedAcco
   }
   // After a remove or a new connect the keyring holds nothing of this sign-in any more, and
   // must not get it back.
-  if (unchanged) {
-    if (auto failure = KeychainTokenStore::save(vault_, renewed.value(), account.id))
-      co_return *failure;
-  }
+  // A renewal the keyring does not keep is still good for this run; the save runs on by
+  // itself.
+  if (unchanged)
+    keep(renewed.value(), account.id);
   co_return renewed.value().accessToken;
 }
 

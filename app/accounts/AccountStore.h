@@ -2,6 +2,7 @@
 
 #include "app/accounts/AccountManaging.h"
 #include "app/accounts/SharedOutcome.h"
+#include "app/accounts/TokenSet.h"
 #include "core/base/Date.h"
 #include "platform/system/SystemClock.h"
 
@@ -54,12 +55,16 @@ public:
   QCoro::Task<AccountResult<std::string>> accessToken(ConnectedAccount account) override;
 
   /// Signs in, looks up the address and saves the tokens, then adds the account, or replaces
-  /// the entry of the same service and address in place and clears its mark. Any failure
-  /// leaves the list, the marks and the keyring as they were.
+  /// the entry of the same service and address in place and clears its mark. A failure of the
+  /// sign-in leaves the list, the marks and the keyring as they were. Tokens the keyring does
+  /// not keep are kept in memory for the run: the account is added, the keyring failure is
+  /// the answer, and the tokens are offered to the keyring again at the account's next token
+  /// request.
   QCoro::Task<AccountResult<ConnectedAccount>> connect(AccountKind kind) override;
   /// Deletes the account's tokens and entry and its mark; a token task of it still running
   /// ends at once for its callers as `network("Cancelled")`.
   void remove(const ConnectedAccount& account) override;
+  std::set<std::string> accountsNotSaved() const override;
 
 private:
   using TokenOutcome = SharedOutcome<AccountResult<std::string>>;
@@ -72,6 +77,9 @@ private:
   QCoro::Task<> runTokenTask(ConnectedAccount account, std::shared_ptr<TokenOutcome> outcome);
   QCoro::Task<AccountResult<std::string>> currentToken(ConnectedAccount account, std::uint64_t generation);
   void markNeedsSignIn(const std::string& accountID, std::uint64_t generation);
+  void addOrReplace(const ConnectedAccount& account);
+  /// Saves tokens of the account; keeps them in memory when the keyring does not.
+  QCoro::Task<std::optional<AccountError>> keep(TokenSet tokens, std::string accountID);
 
   /// Counts the connects and removes of each account id, so that work started before one
   /// can tell that its account has changed under it.
@@ -92,6 +100,8 @@ private:
   // Main thread only.
   std::map<std::string, std::shared_ptr<TokenOutcome>> inFlight_;
   std::map<std::string, std::uint64_t> generations_;
+  /// Tokens the keyring has not kept yet, by account id.
+  std::map<std::string, TokenSet> unsavedTokens_;
   /// Expires with the store, so that suspended work does nothing once it is gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

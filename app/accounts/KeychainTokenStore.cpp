@@ -2,33 +2,36 @@
 
 namespace pondrel::KeychainTokenStore {
 
-AccountResult<std::optional<TokenSet>> load(SecretVault& vault, std::string_view accountID) {
-  auto answer = vault.load(kService, accountID);
-  if (answer.status == SecretVault::Status::failed)
-    return AccountError::keyringReadFailed(answer.code);
+QCoro::Task<AccountResult<std::optional<TokenSet>>> load(SecretVault& vault, std::string accountID) {
+  auto answer = co_await vault.load(std::string(kService), std::move(accountID));
+  if (answer.failed())
+    co_return AccountError::keyringReadFailed(answer.code);
   if (answer.status == SecretVault::Status::notFound)
-    return std::optional<TokenSet>();
+    co_return std::optional<TokenSet>();
   auto json = json::parse(answer.secret);
   TokenSet tokens;
   if (!json || !fromJson(*json, tokens))
-    return std::optional<TokenSet>();
-  return std::optional<TokenSet>(std::move(tokens));
+    co_return std::optional<TokenSet>();
+  co_return std::optional<TokenSet>(std::move(tokens));
 }
 
-std::optional<AccountError> save(SecretVault& vault, const TokenSet& tokens, std::string_view accountID) {
+QCoro::Task<std::optional<AccountError>> save(SecretVault& vault, TokenSet tokens, std::string accountID) {
   std::string text;
   try {
     text = toJson(tokens).dump();
   } catch (const Json::exception&) {
     // Only text that is not UTF-8 fails to encode; tokens read from JSON never are.
-    return AccountError::keyringSaveFailed(-1);
+    co_return AccountError::keyringSaveFailed(-1);
   }
-  auto answer = vault.save(kService, accountID, text);
+  auto answer = co_await vault.save(std::string(kService), std::move(accountID), std::move(text));
   if (answer.ok())
-    return std::nullopt;
-  return AccountError::keyringSaveFailed(answer.code);
+    co_return std::nullopt;
+  co_return AccountError::keyringSaveFailed(answer.code);
 }
 
-void remove(SecretVault& vault, std::string_view accountID) { vault.remove(kService, accountID); }
+QCoro::Task<bool> remove(SecretVault& vault, std::string accountID) {
+  auto answer = co_await vault.remove(std::string(kService), std::move(accountID));
+  co_return !answer.failed();
+}
 
 }  // namespace pondrel::KeychainTokenStore

@@ -4,6 +4,8 @@
 #include "app/accounts/TokenSet.h"
 #include "platform/secrets/SecretVault.h"
 
+#include <QCoroTask>
+
 #include <optional>
 #include <string_view>
 
@@ -17,13 +19,14 @@ inline constexpr std::string_view kService = "com.pondrel.mac.tokens";
 /// The account's tokens. None when there is no item or its value does not read (both mean
 /// the account has to be connected again); an error when the keyring itself could not answer
 /// (locked, missing), which is a passing failure and no reason to drop the sign-in.
-AccountResult<std::optional<TokenSet>> load(SecretVault& vault, std::string_view accountID);
+QCoro::Task<AccountResult<std::optional<TokenSet>>> load(SecretVault& vault, std::string accountID);
 
 /// Adds or replaces the account's item. A keyring failure gives "Could not save the sign-in
 /// to the keyring (code N)." with the keyring's code.
-std::optional<AccountError> save(SecretVault& vault, const TokenSet& tokens, std::string_view accountID);
+QCoro::Task<std::optional<AccountError>> save(SecretVault& vault, TokenSet tokens, std::string accountID);
 
-/// Deletes the account's item; whether there was one, or the keyring answered, is ignored.
-void remove(SecretVault& vault, std::string_view accountID);
+/// Deletes the account's item; whether there was one is ignored. False when the keyring did
+/// not answer.
+QCoro::Task<bool> remove(SecretVault& vault, std::string accountID);
 
 }  // namespace pondrel::KeychainTokenStore

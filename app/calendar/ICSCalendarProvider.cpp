@@ -33,11 +33,7 @@ ICSCalendarProvider::ICSCalendarProvider(SecretVault& vault, QObject* parent)
     : ICSCalendarProvider(vault, Options(), parent) {}
 
 ICSCalendarProvider::ICSCalendarProvider(SecretVault& vault, Options options, QObject* parent)
-    : QObject(parent), vault_(&vault), options_(std::move(options)) {
-  if (auto stored = ICSSubscriptionStore::read(vault))
-    subscriptions_ = std::move(*stored);
-  else
-    storeUnread_ = true;
+    : QObject(parent), vault_(&vault), options_(std::move(options)), storeUnread_(true) {
   auto* timer = new QTimer(this);
   timer->setInterval(options_.syncInterval);
   connect(timer, &QTimer::timeout, this, &ICSCalendarProvider::syncNow);
@@ -81,11 +77,7 @@ void ICSCalendarProvider::syncNow() {
     syncAgain_ = true;
     return;
   }
-  reconcileStore();
-  if (subscriptions_.empty())
-    return;
   isSyncing_ = true;
-  ++statistics_.syncs;
   syncLoop();
 }
 
@@ -103,6 +95,14 @@ QCoro::Task<> ICSCalendarProvider::syncLoop() {
 
 QCoro::Task<> ICSCalendarProvider::runSync() {
   QPointer<ICSCalendarProvider> self(this);
+  inSyncPersist_ = true;
+  co_await persist();
+  if (!self)
+    co_return;
+  inSyncPersist_ = false;
+  if (subscriptions_.empty())
+    co_return;
+  ++statistics_.syncs;
   std::map<std::string, std::string> problems;
   bool changed = false;
   const std::vector<ICSSubscription> list = subscriptions_;
@@ -168,7 +168,13 @@ QCoro::Task<ICSResult<ICSSubscription>> ICSCalendarProvider::add(std::string lin
   std::optional<std::string> name = ics::calendarName(text.value());
   ICSSubscription subscription = makeSubscription(address.value(), name, subscriptions_.size());
   subscriptions_.push_back(subscription);
-  saveList();
+  unsaved_.insert(subscription.id);
+  dirty_ = true;
+  // The link shows at once, marked as not saved until the keyring has kept it; a keyring that
+  // answers at once is told below with the rest.
+  changing_ = true;
+  saveNow();
+  changing_ = false;
   feeds_[subscription.id] = Feed{std::make_shared<const std::string>(std::move(text).value()), nullptr, {}, std::nullopt};
   if (name)
     feedNames_[subscription.id] = std::move(*name);
@@ -184,7 +190,11 @@ void ICSCalendarProvider::remove(const std::string& id) {
   std::erase_if(subscriptions_, [&](const ICSSubscription& subscription) { return subscription.id == id; });
   if (storeUnread_)
     removedUnread_.insert(id);
-  saveList();
+  unsaved_.erase(id);
+  dirty_ = true;
+  changing_ = true;
+  saveNow();
+  changing_ = false;
   feeds_.erase(id);
   feedNames_.erase(id);
   lastErrors_.erase(id);
@@ -259,18 +269,63 @@ bool ICSCalendarProvider::hasSubscription(const std::string& id) const {
                      [&](const ICSSubscription& subscription) { return subscription.id == id; });
 }
 
-void ICSCalendarProvider::saveList() {
-  if (!vault_ || (storeUnread_ && !reconcileStore()))
+void ICSCalendarProvider::saveNow() {
+  if (!vault_)
     return;
-  ICSSubscriptionStore::save(*vault_, subscriptions_);
+  QCoro::connect(persist(), this, [] {});
 }
 
-bool ICSCalendarProvider::reconcileStore() {
+QCoro::Task<> ICSCalendarProvider::persist() {
+  if (!vault_)
+    co_return;
+  if (persisting_) {
+    persistAgain_ = true;
+    co_return;
+  }
+  QPointer<ICSCalendarProvider> self(this);
+  persisting_ = true;
+  do {
+    persistAgain_ = false;
+    if (!co_await reconcileStore()) {
+      if (!self)
+        co_return;
+      setKeyringProblem(KeyringProblem::notRead);
+      break;
+    }
+    if (!self)
+      co_return;
+    if (!dirty_) {
+      setKeyringProblem(KeyringProblem::none);
+      continue;
+    }
+    const std::vector<ICSSubscription> written = subscriptions_;
+    bool saved = co_await ICSSubscriptionStore::save(*vault_, written);
+    if (!self)
+      co_return;
+    if (!saved) {
+      setKeyringProblem(KeyringProblem::notSaved);
+      break;
+    }
+    // Changes made while it was written are written by the next round.
+    dirty_ = written != subscriptions_;
+    for (const ICSSubscription& subscription : written)
+      unsaved_.erase(subscription.id);
+    setKeyringProblem(KeyringProblem::none);
+    if (!changing_)
+      notify(onSubscriptionsChange);
+  } while (persistAgain_ || dirty_);
+  persisting_ = false;
+}
+
+QCoro::Task<bool> ICSCalendarProvider::reconcileStore() {
   if (!vault_ || !storeUnread_)
-    return true;
-  std::optional<std::vector<ICSSubscription>> stored = ICSSubscriptionStore::read(*vault_);
-  if (!stored)
-    return false;
+    co_return true;
+  QPointer<ICSCalendarProvider> self(this);
+  std::optional<std::vector<ICSSubscription>> stored = co_await ICSSubscriptionStore::read(*vault_);
+  if (!self || !stored)
+    co_return false;
+  if (!storeUnread_)
+    co_return true;
   storeUnread_ = false;
   // The stored list first, then what was added while it could not be read.
   std::vector<ICSSubscription> merged;
@@ -278,24 +333,40 @@ bool ICSCalendarProvider::reconcileStore() {
     if (!removedUnread_.contains(subscription.id))
       merged.push_back(std::move(subscription));
   }
+  const std::size_t kept = merged.size();
   for (const ICSSubscription& added : subscriptions_) {
     bool known = std::any_of(merged.begin(), merged.end(),
                              [&](const ICSSubscription& subscription) { return sameAddress(subscription, added.url); });
     if (!known)
       merged.push_back(added);
   }
+  dirty_ = !removedUnread_.empty() || merged.size() != kept;
   removedUnread_.clear();
-  ICSSubscriptionStore::save(*vault_, merged);
   if (merged != subscriptions_) {
     subscriptions_ = std::move(merged);
     auto gone = [this](const auto& entry) { return !hasSubscription(entry.first); };
     std::erase_if(feeds_, gone);
     std::erase_if(feedNames_, gone);
     std::erase_if(lastErrors_, gone);
+    std::erase_if(unsaved_, [this](const std::string& id) { return !hasSubscription(id); });
     notify(onSubscriptionsChange);
     notify(onChange);
+    // The feeds of the list just read are downloaded: by the sync that read it, else by one
+    // more.
+    if (!isSyncing_)
+      syncNow();
+    else if (!inSyncPersist_)
+      syncAgain_ = true;
   }
-  return true;
+  co_return true;
+}
+
+void ICSCalendarProvider::setKeyringProblem(KeyringProblem problem) {
+  if (keyringProblem_ == problem)
+    return;
+  keyringProblem_ = problem;
+  if (!changing_)
+    notify(onSubscriptionsChange);
 }
 
 void ICSCalendarProvider::notify(const std::function<void()>& callback) const {

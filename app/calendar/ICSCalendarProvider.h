@@ -27,10 +27,16 @@ namespace pondrel {
 class SecretVault;
 
 /// The calendar source of subscribed iCalendar links. It keeps the list of subscriptions in
-/// the keyring, downloads every feed at start, every 15 minutes and after the machine wakes,
+/// the keyring, reads it at its first sync (never while it is made, and without holding up
+/// any other source), downloads every feed then, every 15 minutes and after the machine wakes,
 /// keeps the last good text of each feed when a download fails (and records why it failed),
 /// and answers windows of events from those texts. A feed is read once per text and time
-/// zone, and each read feed is expanded once per window of whole hours. Main thread only.
+/// zone, and each read feed is expanded once per window of whole hours.
+///
+/// A list the keyring could not read is never written over: additions and removals made
+/// meanwhile are merged into it once it can be read. A change the keyring did not keep stays
+/// in the list, its new links marked as not saved, and is offered to the keyring again at the
+/// next sync and at `saveNow`. Main thread only.
 class ICSCalendarProvider : public QObject, public CalendarProviding {
 public:
   /// The colours new subscriptions take in turn.
@@ -55,7 +61,7 @@ public:
     std::size_t syncs = 0;
   };
 
-  /// Loads the list from the keyring and starts the first sync; syncs again every
+  /// Starts the first sync, which reads the list from the keyring; syncs again every
   /// `syncInterval` and after the machine wakes.
   explicit ICSCalendarProvider(SecretVault& vault, QObject* parent = nullptr);
   ICSCalendarProvider(SecretVault& vault, Options options, QObject* parent = nullptr);
@@ -83,6 +89,14 @@ public:
   const std::vector<ICSSubscription>& subscriptions() const { return subscriptions_; }
   /// The problem text of each subscription whose last download failed, by id.
   const std::map<std::string, std::string>& lastErrors() const { return lastErrors_; }
+  /// The subscriptions added since the keyring last kept the list, by id.
+  const std::set<std::string>& unsaved() const { return unsaved_; }
+  /// How the keyring last failed the list, if its last read or save failed.
+  enum class KeyringProblem { none, notRead, notSaved };
+  KeyringProblem keyringProblem() const { return keyringProblem_; }
+  /// Reads the stored list when that has not worked yet, and saves a list the keyring has not
+  /// kept; returns at once.
+  void saveNow();
 
   /// Downloads every feed now, or once more after the sync that is running.
   void syncNow();
@@ -123,8 +137,11 @@ private:
   const std::vector<MeetingEvent>& windowEvents(Feed& feed, const ICSSubscription& subscription,
                                                 std::int64_t fromHour, std::int64_t toHour, const Calendar& zone);
   bool hasSubscription(const std::string& id) const;
-  void saveList();
-  bool reconcileStore();
+  /// Brings the keyring and the list in memory together: reads the stored list when it has
+  /// not been read, then writes the list when it changed since it was last kept.
+  QCoro::Task<> persist();
+  QCoro::Task<bool> reconcileStore();
+  void setKeyringProblem(KeyringProblem problem);
   void notify(const std::function<void()>& callback) const;
 
   SecretVault* vault_ = nullptr;
@@ -135,10 +152,20 @@ private:
   std::map<std::string, std::string> feedNames_;
   bool isSyncing_ = false;
   bool syncAgain_ = false;
-  /// The keyring could not be read at start: the stored list is neither known nor written
-  /// over until it can be read. Ids removed meanwhile stay removed then.
+  /// The keyring has not been read yet: the stored list is neither known nor written over
+  /// until it can be read. Ids removed meanwhile stay removed then.
   bool storeUnread_ = false;
   std::set<std::string> removedUnread_;
+  /// The list changed since the keyring last kept it.
+  bool dirty_ = false;
+  bool persisting_ = false;
+  /// An addition or removal is under way and tells of its own changes when it ends.
+  bool changing_ = false;
+  /// The running sync is bringing the keyring up to date before its downloads.
+  bool inSyncPersist_ = false;
+  bool persistAgain_ = false;
+  std::set<std::string> unsaved_;
+  KeyringProblem keyringProblem_ = KeyringProblem::none;
   Statistics statistics_;
 };
 

@@ -4,25 +4,23 @@
 
 namespace pondrel::ICSSubscriptionStore {
 
-std::optional<std::vector<ICSSubscription>> read(SecretVault& vault) {
-  SecretVault::Answer answer = vault.load(kService, kAccount);
-  if (answer.status == SecretVault::Status::failed)
-    return std::nullopt;
+QCoro::Task<std::optional<std::vector<ICSSubscription>>> read(SecretVault& vault) {
+  SecretVault::Answer answer = co_await vault.load(std::string(kService), std::string(kAccount));
+  if (answer.failed())
+    co_return std::nullopt;
   std::vector<ICSSubscription> subscriptions;
   if (!answer.ok())
-    return subscriptions;
+    co_return subscriptions;
   auto stored = json::parse(answer.secret);
   if (!stored || !fromJson(*stored, subscriptions))
-    return std::vector<ICSSubscription>();
-  return subscriptions;
+    co_return std::vector<ICSSubscription>();
+  co_return subscriptions;
 }
 
-std::vector<ICSSubscription> load(SecretVault& vault) { return read(vault).value_or(std::vector<ICSSubscription>()); }
-
-void save(SecretVault& vault, const std::vector<ICSSubscription>& subscriptions) {
+QCoro::Task<bool> save(SecretVault& vault, std::vector<ICSSubscription> subscriptions) {
   if (subscriptions.empty()) {
-    vault.remove(kService, kAccount);
-    return;
+    SecretVault::Answer removed = co_await vault.remove(std::string(kService), std::string(kAccount));
+    co_return !removed.failed();
   }
   Json list = Json::array();
   for (const ICSSubscription& subscription : subscriptions)
@@ -32,9 +30,10 @@ void save(SecretVault& vault, const std::vector<ICSSubscription>& subscriptions)
     text = list.dump();
   } catch (const Json::exception&) {
     // A text that is not UTF-8 cannot be written as JSON; the stored list stays as it was.
-    return;
+    co_return false;
   }
-  vault.save(kService, kAccount, text);
+  SecretVault::Answer saved = co_await vault.save(std::string(kService), std::string(kAccount), std::move(text));
+  co_return saved.ok();
 }
 
 }  // namespace pondrel::ICSSubscriptionStore

@@ -3,6 +3,8 @@
 #include "app/calendar/ICSSubscription.h"
 #include "platform/secrets/SecretVault.h"
 
+#include <QCoroTask>
+
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -18,14 +20,12 @@ inline constexpr std::string_view kAccount = "subscriptions";
 
 /// The stored list; empty when there is no item, or it does not read as a whole (one bad
 /// element empties the list). None when the keyring itself could not answer (locked, not
-/// running), which is no reason to take the list for empty and later write over it.
-std::optional<std::vector<ICSSubscription>> read(SecretVault& vault);
+/// running, too slow), which is no reason to take the list for empty and later write over it.
+QCoro::Task<std::optional<std::vector<ICSSubscription>>> read(SecretVault& vault);
 
-/// `read`, with a keyring failure taken as an empty list.
-std::vector<ICSSubscription> load(SecretVault& vault);
-
-/// Replaces the stored list; an empty list deletes the item. Failures are ignored: the
-/// caller keeps its own copy for the run.
-void save(SecretVault& vault, const std::vector<ICSSubscription>& subscriptions);
+/// Replaces the stored list; an empty list deletes the item. False when the keyring did not
+/// keep it (or a title is not UTF-8, which cannot be written as JSON): the stored list then
+/// stays as it was, and the caller keeps its own copy to save again.
+QCoro::Task<bool> save(SecretVault& vault, std::vector<ICSSubscription> subscriptions);
 
 }  // namespace pondrel::ICSSubscriptionStore

@@ -217,7 +217,7 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
   parts.reloadSignIn = [shared] { shared->signInModel->reload(); };
   parts.refreshCalendars = [shared] { shared->subscriptionsModel->reload(); };
   parts.makePhoneRelaySection = [shared, &store]() -> QWidget* {
-    return new PhoneRelaySection(store, *shared->relay, shared->deviceAccount.isSignedIn());
+    return new PhoneRelaySection(store, *shared->relay, shared->deviceAccount);
   };
   parts.makeSignInSection = [shared]() -> QWidget* { return new AccountSignInSection(*shared->signInModel); };
   auto window = std::make_unique<SettingsWindowController>(store, shared_->shortcuts, *services.workspace,

@@ -20,6 +20,8 @@ namespace pondrel {
 struct SettingsAccountSnapshot::Scene {
   explicit Scene(Variant variant)
       : variant(variant), seeded(seed(variant, vault, defaults)), account(vault, defaults, server), model(account) {
+    // The memory vault answers at once, so the model shows the stored state straight away.
+    model.reload();
     if (variant == Variant::code)
       model.showCodeStep(SnapshotSamples::kSampleEmail);
   }
@@ -27,9 +29,10 @@ struct SettingsAccountSnapshot::Scene {
   /// The keyring and defaults as a computer in that state has them, before the store and
   /// the model first read them.
   static bool seed(Variant variant, MemorySecretVault& vault, MemoryDefaults& defaults) {
-    vault.save(DeviceAccountStore::service, DeviceAccountStore::deviceIDEntry, kDeviceID);
-    if (variant == Variant::signedIn) {
-      vault.save(DeviceAccountStore::service, DeviceAccountStore::tokenEntry, "preview-marker");
+    const std::string service(DeviceAccountStore::service);
+    vault.put(service, std::string(DeviceAccountStore::deviceIDEntry), std::string(kDeviceID));
+    if (variant == Variant::signedIn || variant == Variant::phone) {
+      vault.put(service, std::string(DeviceAccountStore::tokenEntry), "preview-marker");
       defaults.setText(DeviceAccountStore::emailKey, SnapshotSamples::kSampleEmail);
     }
     return true;
@@ -88,7 +91,7 @@ QImage SettingsAccountSnapshot::render() {
     scene.store->setSettings(settings);
     scene.relay = std::make_unique<PhoneRelay>(scene.account, scene.relayVault, [] { return true; },
                                                PhoneRelay::Presence{[] { return 0.0; }, [] { return false; }});
-    auto* section = new PhoneRelaySection(*scene.store, *scene.relay, true);
+    auto* section = new PhoneRelaySection(*scene.store, *scene.relay, scene.account);
     section->setShowCode(true);
     content = section;
   } else {

@@ -83,9 +83,9 @@ public:
 /// A Slack keyring that holds nothing and keeps nothing.
 class SampleSlackStore final : public SlackTokenStoring {
 public:
-  std::optional<SlackConnection> load() override { return std::nullopt; }
-  std::optional<SlackError> save(const SlackConnection&) override { return std::nullopt; }
-  void remove() override {}
+  QCoro::Task<Loaded> load() override { co_return std::optional<SlackConnection>(); }
+  QCoro::Task<std::optional<SlackError>> save(SlackConnection) override { co_return std::nullopt; }
+  QCoro::Task<> remove() override { co_return; }
 };
 
 /// Sounds that play nothing and import nothing.

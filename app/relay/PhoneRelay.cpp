@@ -7,6 +7,7 @@
 #include "platform/system/BackgroundWork.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QPainter>
 
 #include <qrencode.h>
@@ -76,60 +77,103 @@ void PhoneRelay::forwardResolve(const std::string& id) { forward(RelayMessage::m
 void PhoneRelay::forward(const RelayMessage& message) {
   if (!isEnabled_ || !isEnabled_())
     return;
-  if (!account_.isSignedIn())
-    return;
-  auto sealingKey = key();
-  if (!sealingKey)
-    return;
+  ++sendsInFlight_;
+  QCoro::connect(send(message), &context_, [this] { --sendsInFlight_; });
+}
+
+QCoro::Task<> PhoneRelay::send(RelayMessage message) {
+  QPointer<QObject> alive(&context_);
+  SecretVault::Answer token = co_await account_.deviceToken();
+  if (!alive || !token.ok())
+    co_return;
+  auto sealingKey = co_await key();
+  if (!alive || !sealingKey)
+    co_return;
   std::string sealed = RelaySeal::seal(message, *sealingKey);
   std::string kind = message.kind == RelayMessage::Kind::alert ? "alert" : "resolve";
   std::string collapseID = sealingKey->collapseID(message.id());
-  ++sendsInFlight_;
-  QCoro::connect(account_.sendToPhones(std::move(sealed), std::move(kind), std::move(collapseID)), &context_,
-                 [this](const AccountServerResult<int>&) { --sendsInFlight_; });
+  co_await account_.sendToPhones(std::move(sealed), std::move(kind), std::move(collapseID));
 }
 
-std::optional<RelayKey> PhoneRelay::key() {
+QCoro::Task<std::optional<RelayKey>> PhoneRelay::key() {
+  // The task moves from what it is given, so it is always given a copy of the cache.
   if (cached_)
-    return cached_;
-  SecretVault::Answer stored = vault_.load(service, keyEntry);
-  if (stored.status == SecretVault::Status::failed) {
+    co_return std::optional<RelayKey>(cached_);
+  QPointer<QObject> alive(&context_);
+  if (unsaved_) {
+    bool kept = co_await store(*unsaved_);
+    if (!alive || !kept)
+      co_return std::nullopt;
+    co_return std::optional<RelayKey>(cached_);
+  }
+  SecretVault::Answer stored = co_await vault_.load(std::string(service), std::string(keyEntry));
+  if (!alive)
+    co_return std::nullopt;
+  if (cached_)
+    co_return std::optional<RelayKey>(cached_);
+  if (stored.failed()) {
     logKeyringFailure("The relay key could not be read", stored);
-    return std::nullopt;
+    keyringFailed_ = true;
+    co_return std::nullopt;
   }
   if (stored.ok()) {
     if (auto readKey = RelayKey::fromStored(stored.secret)) {
+      keyringFailed_ = false;
       cached_ = readKey;
-      return cached_;
+      co_return std::optional<RelayKey>(cached_);
     }
     // Not a key: phones paired with whatever it was cannot open messages anyway.
   }
-  RelayKey made = RelayKey::generate();
-  SecretVault::Answer saved = vault_.save(service, keyEntry, made.stored());
+  bool kept = co_await store(RelayKey::generate());
+  if (!alive || !kept)
+    co_return std::nullopt;
+  co_return std::optional<RelayKey>(cached_);
+}
+
+QCoro::Task<bool> PhoneRelay::store(RelayKey made) {
+  QPointer<QObject> alive(&context_);
+  SecretVault::Answer saved = co_await vault_.save(std::string(service), std::string(keyEntry), made.stored());
+  if (!alive)
+    co_return false;
+  keyringFailed_ = !saved.ok();
   if (!saved.ok()) {
     logKeyringFailure("A new relay key could not be stored", saved);
-    return std::nullopt;
+    unsaved_ = made;
+    co_return false;
   }
+  unsaved_.reset();
   cached_ = made;
-  return cached_;
+  co_return true;
 }
 
-bool PhoneRelay::resetKey() {
+QCoro::Task<bool> PhoneRelay::resetKey() {
+  QPointer<QObject> alive(&context_);
   RelayKey made = RelayKey::generate();
-  SecretVault::Answer saved = vault_.save(service, keyEntry, made.stored());
+  SecretVault::Answer saved = co_await vault_.save(std::string(service), std::string(keyEntry), made.stored());
+  if (!alive)
+    co_return false;
+  keyringFailed_ = !saved.ok();
   if (!saved.ok()) {
     logKeyringFailure("The new relay key could not be stored; the old key stays", saved);
-    return false;
+    co_return false;
   }
+  unsaved_.reset();
   cached_ = made;
-  return true;
+  co_return true;
 }
 
-QImage PhoneRelay::pairingQRCode(int scale) {
-  auto pairingKey = key();
-  if (!pairingKey || scale < 1)
+QCoro::Task<QImage> PhoneRelay::pairingQRCode(int scale) {
+  QPointer<QObject> alive(&context_);
+  auto pairingKey = co_await key();
+  if (!alive || !pairingKey || scale < 1)
+    co_return QImage();
+  co_return drawCode(*pairingKey, scale);
+}
+
+QImage PhoneRelay::drawCode(const RelayKey& pairingKey, int scale) {
+  if (scale < 1)
     return {};
-  std::string link = pairingKey->pairingLink();
+  std::string link = pairingKey.pairingLink();
   std::unique_ptr<QRcode, QRcodeFreer> code(QRcode_encodeString8bit(link.c_str(), 0, QR_ECLEVEL_M));
   if (!code)
     return {};

@@ -4,6 +4,7 @@
 #include "core/companion/RelayKey.h"
 #include "core/companion/RelayMessage.h"
 
+#include <QCoroTask>
 #include <QImage>
 #include <QObject>
 
@@ -25,7 +26,9 @@ class SecretVault;
 /// A keyring that cannot answer is never taken for one without a key: only "no such entry"
 /// (or an entry that is no key) makes a new key, and a new key is used only once it is
 /// stored. Otherwise a locked keyring would silently unpair every phone. While the keyring
-/// fails, nothing is sent and no code is drawn. Main thread only.
+/// fails, nothing is sent and no code is drawn; a new key that could not be stored is kept
+/// and offered to the keyring again at the next use. The key is read when it is first
+/// needed, never at start. Main thread only.
 class PhoneRelay final : public PhoneRelaying {
 public:
   static constexpr std::string_view service = "com.pondrel.mac.relay";
@@ -61,15 +64,18 @@ public:
 
   /// The relay key: the cached one, the stored one, or a new one once stored. None while the
   /// keyring fails.
-  std::optional<RelayKey> key();
+  QCoro::Task<std::optional<RelayKey>> key();
+  /// The last attempt to get the key failed in the keyring.
+  bool keyringFailed() const { return keyringFailed_; }
 
   /// The pairing link's QR code (error correction M) with `scale` pixels per module and a
   /// white quiet zone of four modules; a null image when there is no key or no code.
-  QImage pairingQRCode(int scale = defaultScale);
+  QCoro::Task<QImage> pairingQRCode(int scale = defaultScale);
+  static QImage drawCode(const RelayKey& key, int scale);
 
   /// Makes a new key and uses it from the next message on, once stored; if the keyring
   /// refuses it, the old key stays and this answers false.
-  bool resetKey();
+  QCoro::Task<bool> resetKey();
 
   /// Messages handed to the account server whose answer has not come back yet.
   int sendsInFlight() const { return sendsInFlight_; }
@@ -79,7 +85,13 @@ private:
   SecretVault& vault_;
   std::function<bool()> isEnabled_;
   Presence presence_;
+  QCoro::Task<> send(RelayMessage message);
+  QCoro::Task<bool> store(RelayKey made);
+
   std::optional<RelayKey> cached_;
+  /// A new key the keyring has not kept yet.
+  std::optional<RelayKey> unsaved_;
+  bool keyringFailed_ = false;
   int sendsInFlight_ = 0;
   std::vector<AttentionAlert> awaitingPresence_;
   /// Holds the send completions: they do nothing once the relay is gone.

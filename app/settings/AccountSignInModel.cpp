@@ -10,7 +10,12 @@
 namespace pondrel {
 
 AccountSignInModel::AccountSignInModel(DeviceAccountStore& store, QObject* parent) : QObject(parent), store_(store) {
-  reload();
+  // A sign-in or sign-out anywhere, or a read of the keyring, shows at once.
+  QObject::connect(&store_, &DeviceAccountStore::changed, this, [this] {
+    readState();
+    emit changed();
+  });
+  readState();
 }
 
 void AccountSignInModel::setEmail(std::string email) {
@@ -27,12 +32,28 @@ void AccountSignInModel::showCodeStep(std::string email) {
   emit changed();
 }
 
-void AccountSignInModel::reload() {
+void AccountSignInModel::readState() {
   if (store_.isSignedIn())
     signedInEmail_ = store_.email().value_or(L10n::text("Signed in"));
   else
     signedInEmail_.reset();
+  keyringFailed_ = store_.state() == DeviceAccountStore::State::keyringFailed;
+  tokenUnsaved_ = store_.isTokenUnsaved();
+}
+
+void AccountSignInModel::reload() {
+  readState();
   emit changed();
+  // Asks the keyring only when the state is not known; the answer comes through `changed`.
+  QCoro::connect(store_.refresh(), this, [](DeviceAccountStore::State) {});
+}
+
+std::optional<std::string> AccountSignInModel::keyringText() const {
+  if (tokenUnsaved_)
+    return message(AccountServerError::keyring);
+  if (!keyringFailed_)
+    return std::nullopt;
+  return L10n::text("Couldn't read the sign-in. Unlock your keyring and try again.");
 }
 
 void AccountSignInModel::run(QCoro::Task<AccountServerResult<AccountServerDone>> operation,

@@ -29,6 +29,9 @@ public:
   const std::optional<std::string>& signedInEmail() const { return signedInEmail_; }
   bool isBusy() const { return isBusy_; }
   const std::optional<std::string>& errorText() const { return errorText_; }
+  /// The sentence while the keyring could not say whether this computer is signed in, or has
+  /// not kept its sign-in yet.
+  std::optional<std::string> keyringText() const;
   /// The address a code was last sent to; present exactly in the code step.
   const std::optional<std::string>& codeSentTo() const { return codeSentTo_; }
   const std::string& email() const { return email_; }
@@ -37,7 +40,8 @@ public:
   void showCodeStep(std::string email);
   const std::string& code() const { return code_; }
 
-  /// Reads whether the computer is signed in, and as whom.
+  /// Shows whether the computer is signed in, and as whom, asking the keyring when that is
+  /// not known yet; returns at once.
   void reload();
   /// Asks the server to e-mail a code to the trimmed address.
   void sendCode();
@@ -60,12 +64,15 @@ signals:
   void changed();
 
 private:
+  void readState();
   /// Runs one server call with the busy flag; `then` runs after a success.
   void run(QCoro::Task<AccountServerResult<AccountServerDone>> operation, std::function<void()> then);
 
   DeviceAccountStore& store_;
   std::optional<std::string> signedInEmail_;
   bool isBusy_ = false;
+  bool keyringFailed_ = false;
+  bool tokenUnsaved_ = false;
   std::optional<std::string> errorText_;
   std::optional<std::string> codeSentTo_;
   std::string email_;

@@ -178,8 +178,9 @@ void AccountSignInSection::update() {
   sendButton_->setVisible(!busy);
   sendButton_->setEnabled(model_.canSendCode());
 
-  error_->setText(model_.errorText() ? SectionText::plain(*model_.errorText()) : QString());
-  error_->setVisible(model_.errorText().has_value());
+  const std::optional<std::string> problem = model_.errorText() ? model_.errorText() : model_.keyringText();
+  error_->setText(problem ? SectionText::plain(*problem) : QString());
+  error_->setVisible(problem.has_value());
 }
 
 }  // namespace pondrel

@@ -13,6 +13,7 @@ AccountsModel::AccountsModel(AccountManaging& accounts, AccountServiceSettings s
 void AccountsModel::reload() {
   list_ = accounts_.accounts();
   needingSignIn_ = accounts_.accountsNeedingSignIn();
+  notSaved_ = accounts_.accountsNotSaved();
   emit changed();
 }
 
@@ -57,6 +58,9 @@ std::string AccountsModel::message(const AccountError& error) {
   case AccountError::Kind::notConfigured:
     return L10n::text("This sign-in isn't set up yet.");
   case AccountError::Kind::server:
+    if (error.isKeyring())
+      return L10n::text("Couldn't save the sign-in. Unlock your keyring and try again.");
+    break;
   case AccountError::Kind::cancelled:
   case AccountError::Kind::signInExpired:
     break;

@@ -33,6 +33,8 @@ public:
 
   const std::vector<ConnectedAccount>& list() const { return list_; }
   const std::set<std::string>& needingSignIn() const { return needingSignIn_; }
+  /// The accounts whose sign-in the keyring has not kept yet.
+  const std::set<std::string>& notSaved() const { return notSaved_; }
   bool isBusy() const { return isBusy_; }
   const std::optional<std::string>& errorText() const { return errorText_; }
   bool isSetUp(AccountKind kind) const { return !services_.clientID(kind).empty(); }
@@ -59,6 +61,7 @@ private:
   AccountServiceSettings services_;
   std::vector<ConnectedAccount> list_;
   std::set<std::string> needingSignIn_;
+  std::set<std::string> notSaved_;
   bool isBusy_ = false;
   std::optional<std::string> errorText_;
 };

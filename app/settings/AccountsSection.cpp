@@ -107,6 +107,12 @@ void AccountsSection::rebuildRows() {
     setColor(*email, secondary(*row));
     line->addWidget(email, 1);
 
+    if (model_.notSaved().contains(account.id)) {
+      QLabel* unsaved = note(localized("Not saved in the keyring yet"), row, true);
+      unsaved->setWordWrap(false);
+      setColor(*unsaved, orange());
+      line->addWidget(unsaved);
+    }
     if (model_.needingSignIn().contains(account.id)) {
       QLabel* again = note(localized("Sign in again"), row, true);
       again->setWordWrap(false);

@@ -1,5 +1,6 @@
 #include "app/settings/PhoneRelaySection.h"
 
+#include "app/account/DeviceAccountStore.h"
 #include "app/relay/PhoneRelay.h"
 #include "app/settings/SectionText.h"
 #include "app/settings/SettingsRow.h"
@@ -26,8 +27,9 @@ constexpr qreal kImageScale = 2;
 
 }  // namespace
 
-PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, bool signedIn, QWidget* parent)
-    : QWidget(parent), store_(store), relay_(relay), signedIn_(signedIn) {
+PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, DeviceAccountStore& account,
+                                     QWidget* parent)
+    : QWidget(parent), store_(store), relay_(relay), account_(account) {
   using namespace SectionText;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -67,6 +69,9 @@ PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, bo
   code_->setAlignment(Qt::AlignCenter);
   code_->setAccessibleName(localized("Pairing code for your phone"));
   column->addWidget(code_);
+  keyringNote_ = note(localized("Couldn't make the pairing code. Unlock your keyring and try again."), pairing_);
+  setColor(*keyringNote_, orange());
+  column->addWidget(keyringNote_);
   QLabel* instructions = note(localized("On an iPhone, open the Camera, point it at this code, and tap the link. On an "
                                         "Android phone, open Pondrel, go to Settings, and tap Scan the code. Do this "
                                         "once per phone. Anyone who scans it can read your alerts, so don't share it."),
@@ -83,6 +88,16 @@ PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, bo
                                "signed in to the same account."));
 
   QObject::connect(&store_, &SettingsStore::settingsChanged, this, [this] { update(); });
+  QObject::connect(&account_, &DeviceAccountStore::changed, this, [this] { update(); });
+  update();
+  // Reads the sign-in when nothing has yet; the answer arrives through `changed`.
+  QCoro::connect(account_.refresh(), this, [](DeviceAccountStore::State) {});
+}
+
+void PhoneRelaySection::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  QCoro::connect(account_.refresh(), this, [](DeviceAccountStore::State) {});
+  // A code the keyring could not give last time is asked for again.
   update();
 }
 
@@ -93,10 +108,11 @@ void PhoneRelaySection::setShowCode(bool show) {
 
 void PhoneRelaySection::update() {
   const bool enabled = store_.settings().phoneRelayEnabled;
+  const bool signedIn = account_.isSignedIn();
   switch_->setChecked(enabled);
   // A relay switched on while signed out can still be switched off.
-  switch_->setEnabled(signedIn_ || enabled);
-  signInHint_->setVisible(enabled && !signedIn_);
+  switch_->setEnabled(signedIn || enabled);
+  signInHint_->setVisible(enabled && !signedIn);
   pairToggle_->setVisible(enabled);
   pairToggle_->setChecked(showCode_);
   pairToggle_->setArrowType(showCode_ ? Qt::DownArrow : Qt::RightArrow);
@@ -106,10 +122,19 @@ void PhoneRelaySection::update() {
 }
 
 void PhoneRelaySection::drawCode() {
-  if (drawnVersion_ == codeVersion_ && !code_->pixmap().isNull())
+  if (drawing_ || (drawnVersion_ == codeVersion_ && !code_->pixmap().isNull()))
     return;
   drawnVersion_ = codeVersion_;
-  QImage image = relay_.pairingQRCode(kCodeScale);
+  drawing_ = true;
+  keyringNote_->hide();
+  QCoro::connect(relay_.pairingQRCode(kCodeScale), this, [this](const QImage& image) {
+    drawing_ = false;
+    showCode(image);
+  });
+}
+
+void PhoneRelaySection::showCode(const QImage& image) {
+  keyringNote_->setVisible(image.isNull() && relay_.keyringFailed());
   if (image.isNull()) {
     code_->clear();
     code_->hide();
@@ -144,9 +169,14 @@ void PhoneRelaySection::askForNewCode() {
     dialog_ = nullptr;
     if (!confirmed)
       return;
-    relay_.resetKey();
-    ++codeVersion_;
-    update();
+    QCoro::connect(relay_.resetKey(), this, [this](bool made) {
+      if (!made) {
+        keyringNote_->show();
+        return;
+      }
+      ++codeVersion_;
+      update();
+    });
   });
   dialog_->open();
 }

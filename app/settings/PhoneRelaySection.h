@@ -10,20 +10,20 @@ namespace pondrel {
 
 class SettingsSwitch;
 
+class DeviceAccountStore;
 class PhoneRelay;
 class SettingsStore;
 
 /// The "Phone" section of the Claude and Codex tab: the switch that sends questions to the
 /// phone, the hint to sign in, and "Pair a phone" with the pairing code, its instructions and
 /// "Make a new code" behind a confirmation. Drawing the code reads the relay key, so showing
-/// it on a computer without a key makes one.
+/// it on a computer without a key makes one; while the keyring cannot give or keep the key,
+/// the group says so instead. It follows the account's sign-in and sign-out while it shows.
 class PhoneRelaySection : public QWidget {
   Q_OBJECT
 
 public:
-  /// `signedIn`: whether the account sign-in has a signed-in address, as the tab saw it when
-  /// it made the section.
-  PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, bool signedIn, QWidget* parent = nullptr);
+  PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, DeviceAccountStore& account, QWidget* parent = nullptr);
 
   SettingsSwitch* relaySwitch() const { return switch_; }
   /// Opens or closes "Pair a phone".
@@ -35,13 +35,19 @@ public:
   void askForNewCode();
   QMessageBox* newCodeDialog() const { return dialog_; }
 
+protected:
+  /// Each time the section shows, a sign-in not known yet is read, and a code the keyring
+  /// could not give is asked for again.
+  void showEvent(QShowEvent* event) override;
+
 private:
   void update();
   void drawCode();
+  void showCode(const QImage& image);
 
   SettingsStore& store_;
   PhoneRelay& relay_;
-  bool signedIn_ = false;
+  DeviceAccountStore& account_;
   bool showCode_ = false;
   /// Raised after every new key, so the code is drawn again from it.
   int codeVersion_ = 0;
@@ -51,6 +57,8 @@ private:
   QToolButton* pairToggle_ = nullptr;
   QWidget* pairing_ = nullptr;
   QLabel* code_ = nullptr;
+  QLabel* keyringNote_ = nullptr;
+  bool drawing_ = false;
   QMessageBox* dialog_ = nullptr;
 };
 

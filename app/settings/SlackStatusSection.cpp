@@ -81,6 +81,14 @@ SlackStatusSection::SlackStatusSection(SlackStatusService& slack, QWidget* paren
 
   QObject::connect(&slack_, &SlackStatusService::changed, this, [this] { update(); });
   update();
+  // Reads the connection from the keyring the first time the section shows, and offers it a
+  // connection it did not keep; the answer shows through `changed`.
+  slack_.load();
+}
+
+void SlackStatusSection::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  slack_.load();
 }
 
 void SlackStatusSection::update() {

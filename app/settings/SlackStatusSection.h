@@ -25,6 +25,10 @@ public:
 
   QLineEdit* statusField() const { return textField_; }
 
+protected:
+  /// Each time the section shows, the keyring is asked again when it has not answered yet.
+  void showEvent(QShowEvent* event) override;
+
 private:
   void update();
 

@@ -4,11 +4,21 @@
 #include "app/settings/GuardedTask.h"
 #include "core/base/Text.h"
 
+#include <QPointer>
+
 
 namespace pondrel {
 
 SubscriptionsModel::SubscriptionsModel(ICSCalendarProvider& provider, QObject* parent)
     : QObject(parent), provider_(provider) {
+  // The keyring's answers arrive later than the changes that asked for them. Either of the two
+  // may go first when the program ends.
+  provider_.onSubscriptionsChange = [self = QPointer<SubscriptionsModel>(this)] {
+    if (!self)
+      return;
+    self->read();
+    emit self->changed();
+  };
   read();
 }
 
@@ -22,11 +32,26 @@ void SubscriptionsModel::setLink(std::string link) {
 void SubscriptionsModel::read() {
   list_ = provider_.subscriptions();
   problems_ = provider_.lastErrors();
+  unsaved_ = provider_.unsaved();
+  keyringProblem_ = provider_.keyringProblem();
 }
 
 void SubscriptionsModel::reload() {
   read();
   emit changed();
+  provider_.saveNow();
+}
+
+std::optional<std::string> SubscriptionsModel::keyringText() const {
+  switch (keyringProblem_) {
+  case ICSCalendarProvider::KeyringProblem::notRead:
+    return L10n::text("Couldn't read your calendar links. Unlock your keyring and try again.");
+  case ICSCalendarProvider::KeyringProblem::notSaved:
+    return L10n::text("Couldn't save your calendar links. Unlock your keyring and try again.");
+  case ICSCalendarProvider::KeyringProblem::none:
+    break;
+  }
+  return std::nullopt;
 }
 
 // Line breaks alone still enable "Add"; the addition itself then trims them too and does nothing.

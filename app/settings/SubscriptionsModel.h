@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,18 @@ public:
   const std::vector<ICSSubscription>& list() const { return list_; }
   /// The problem of each link's last failed download, by subscription id.
   const std::map<std::string, std::string>& problems() const { return problems_; }
+  /// The links the keyring has not kept yet, by subscription id.
+  const std::set<std::string>& unsaved() const { return unsaved_; }
+  /// The sentence while the keyring could not read or keep the list.
+  std::optional<std::string> keyringText() const;
   bool isBusy() const { return isBusy_; }
   const std::optional<std::string>& errorText() const { return errorText_; }
   /// The contents of the link field.
   const std::string& link() const { return link_; }
   void setLink(std::string link);
 
-  /// Copies the source's list and problems (when the window is shown or the source changed).
+  /// Copies the source's list and problems (when the window is shown or the source changed),
+  /// and offers the keyring a list it has not kept yet.
   void reload();
   /// Subscribes to the trimmed link; returns at once. Nothing happens for an empty text or
   /// while an addition runs.
@@ -58,6 +64,8 @@ private:
   ICSCalendarProvider& provider_;
   std::vector<ICSSubscription> list_;
   std::map<std::string, std::string> problems_;
+  std::set<std::string> unsaved_;
+  ICSCalendarProvider::KeyringProblem keyringProblem_ = ICSCalendarProvider::KeyringProblem::none;
   bool isBusy_ = false;
   std::optional<std::string> errorText_;
   std::string link_;

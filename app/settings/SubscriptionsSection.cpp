@@ -71,8 +71,9 @@ void SubscriptionsSection::update() {
   addButton_->setVisible(!model_.isBusy());
   addButton_->setEnabled(model_.canAdd());
   progress_->setVisible(model_.isBusy());
-  error_->setText(model_.errorText() ? SectionText::plain(*model_.errorText()) : QString());
-  error_->setVisible(model_.errorText().has_value());
+  const std::optional<std::string> problem = model_.errorText() ? model_.errorText() : model_.keyringText();
+  error_->setText(problem ? SectionText::plain(*problem) : QString());
+  error_->setVisible(problem.has_value());
   rebuildRows();
 }
 
@@ -92,7 +93,10 @@ void SubscriptionsSection::rebuildRows() {
     column->addWidget(title);
     auto problem = model_.problems().find(subscription.id);
     QLabel* detail;
-    if (problem != model_.problems().end()) {
+    if (model_.unsaved().contains(subscription.id)) {
+      detail = note(localized("Not saved in the keyring yet"), row, true);
+      setColor(*detail, orange());
+    } else if (problem != model_.problems().end()) {
       detail = note(plain(problem->second), row, true);
       setColor(*detail, orange());
     } else {

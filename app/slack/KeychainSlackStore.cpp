@@ -4,20 +4,23 @@
 
 namespace pondrel {
 
-std::optional<SlackConnection> KeychainSlackStore::load() {
-  SecretVault::Answer answer = vault_.load(service_, account_);
+QCoro::Task<SlackTokenStoring::Loaded> KeychainSlackStore::load() {
+  SecretVault::Answer answer = co_await vault_.load(service_, account_);
+  if (answer.failed())
+    co_return SlackError::server("Could not read the sign-in from the keyring (code " + std::to_string(answer.code) +
+                                 ").");
   if (!answer.ok())
-    return std::nullopt;
-  return SlackConnection::fromJson(answer.secret);
+    co_return std::optional<SlackConnection>();
+  co_return SlackConnection::fromJson(answer.secret);
 }
 
-std::optional<SlackError> KeychainSlackStore::save(const SlackConnection& connection) {
-  SecretVault::Answer answer = vault_.save(service_, account_, connection.toJson());
+QCoro::Task<std::optional<SlackError>> KeychainSlackStore::save(SlackConnection connection) {
+  SecretVault::Answer answer = co_await vault_.save(service_, account_, connection.toJson());
   if (answer.ok())
-    return std::nullopt;
-  return SlackError::server("Could not save the sign-in to the keyring (code " + std::to_string(answer.code) + ").");
+    co_return std::nullopt;
+  co_return SlackError::server("Could not save the sign-in to the keyring (code " + std::to_string(answer.code) + ").");
 }
 
-void KeychainSlackStore::remove() { vault_.remove(service_, account_); }
+QCoro::Task<> KeychainSlackStore::remove() { co_await vault_.remove(service_, account_); }
 
 }  // namespace pondrel

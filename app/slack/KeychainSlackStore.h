@@ -19,10 +19,10 @@ public:
                               std::string account = std::string(kAccount))
       : vault_(vault), service_(std::move(service)), account_(std::move(account)) {}
 
-  /// A locked or failing keyring reads as nothing stored, as does an unreadable secret.
-  std::optional<SlackConnection> load() override;
-  std::optional<SlackError> save(const SlackConnection& connection) override;
-  void remove() override;
+  /// An unreadable secret reads as nothing stored; a locked or failing keyring is an error.
+  QCoro::Task<Loaded> load() override;
+  QCoro::Task<std::optional<SlackError>> save(SlackConnection connection) override;
+  QCoro::Task<> remove() override;
 
 private:
   SecretVault& vault_;

@@ -20,7 +20,75 @@ SlackStatusService::SlackStatusService(Defaults& defaults, SlackTokenStoring& st
   isOn_ = defaults_.flag(kEnabledKey);
   text_ = defaults_.text(kTextKey).value_or("");
   needsSignIn_ = defaults_.flag(kNeedsSignInKey);
-  connection_ = store_.load();
+}
+
+std::string SlackStatusService::keyringReadMessage() {
+  return L10n::text("Couldn't read the Slack sign-in. Unlock your keyring and try again.");
+}
+
+std::string SlackStatusService::keyringSaveMessage() {
+  return L10n::text("Couldn't save the Slack sign-in. Unlock your keyring and try again.");
+}
+
+void SlackStatusService::load() { QCoro::connect(loadNow(), this, [] {}); }
+
+QCoro::Task<> SlackStatusService::loadNow() {
+  QPointer<SlackStatusService> self(this);
+  if (loaded_) {
+    // Offered again without holding up whoever asked: a join sends its status meanwhile.
+    if (unsaved_ && connection_)
+      QCoro::connect(keep(*connection_), this, [] {});
+    co_return;
+  }
+  // A second caller waits for the read under way.
+  if (loading_) {
+    co_await qCoro(this, &SlackStatusService::loadSettled);
+    co_return;
+  }
+  loading_ = true;
+  const int started = generation_;
+  SlackTokenStoring::Loaded stored = co_await store_.load();
+  if (!self)
+    co_return;
+  loading_ = false;
+  // A connect or disconnect meanwhile knows better than what was stored before it.
+  if (generation_ == started && !loaded_)
+    takeLoaded(std::move(stored));
+  emit loadSettled();
+}
+
+void SlackStatusService::takeLoaded(SlackTokenStoring::Loaded stored) {
+  if (!stored) {
+    log_("Slack connection could not be read: " + stored.error().describe());
+    message_ = keyringReadMessage();
+    emit changed();
+    return;
+  }
+  loaded_ = true;
+  connection_ = std::move(stored).value();
+  if (message_ == keyringReadMessage())
+    message_.reset();
+  emit changed();
+}
+
+QCoro::Task<> SlackStatusService::keep(SlackConnection connection) {
+  QPointer<SlackStatusService> self(this);
+  std::optional<SlackError> error = co_await store_.save(connection);
+  if (!self)
+    co_return;
+  // Only the connection still in use is marked.
+  if (!connection_ || connection_->token != connection.token)
+    co_return;
+  if (error) {
+    log_("Slack connection could not be saved: " + error->describe());
+    unsaved_ = true;
+    message_ = keyringSaveMessage();
+  } else {
+    unsaved_ = false;
+    if (message_ == keyringSaveMessage())
+      message_.reset();
+  }
+  emit changed();
 }
 
 SlackStatusService::~SlackStatusService() = default;
@@ -64,7 +132,10 @@ QCoro::Task<> SlackStatusService::setStatus(Date endingAt) {
   // Joins close together share one renewal: a rotated refresh token works only once.
   while (self && renewing_)
     co_await qCoro(this, &SlackStatusService::renewalSettled);
-  if (!self || !isOn_ || !connection_ || needsSignIn_)
+  if (!self || !isOn_ || needsSignIn_)
+    co_return;
+  co_await loadNow();
+  if (!self || !connection_)
     co_return;
 
   SlackConnection current = *connection_;
@@ -106,10 +177,10 @@ QCoro::Task<std::optional<SlackConnection>> SlackStatusService::renew(SlackConne
       renewed = std::move(parsed).value();
       // A disconnect or a new sign-in meanwhile wins over the renewed old connection.
       if (connection_ && connection_->token == current.token) {
-        if (auto error = store_.save(*renewed))
-          log_("Slack status failed: " + error->describe());
         connection_ = renewed;
         emit changed();
+        // The status goes out without waiting for the keyring.
+        QCoro::connect(keep(*renewed), this, [] {});
       }
     }
   }
@@ -142,8 +213,14 @@ QCoro::Task<> SlackStatusService::connect() {
   if (!self)
     co_return;
   if (outcome) {
+    ++generation_;
+    loaded_ = true;
     connection_ = std::move(outcome).value();
     setNeedsSignIn(false);
+    isWorking_ = false;
+    emit changed();
+    co_await keep(*connection_);
+    co_return;
   } else if (outcome.error().kind != SlackError::Kind::cancelled) {
     log_("Slack sign-in failed: " + outcome.error().describe());
     message_ = L10n::text("Could not connect to Slack. Try again.");
@@ -176,22 +253,22 @@ QCoro::Task<Result<SlackConnection, SlackError>> SlackStatusService::signIn() {
     co_return SlackError::cancelled();
   if (!answer)
     co_return answer.error();
-  auto connection = SlackRequests::parseToken(answer.value().body, now_());
-  if (!connection)
-    co_return connection.error();
-  if (auto error = store_.save(connection.value()))
-    co_return *error;
-  co_return connection;
+  co_return SlackRequests::parseToken(answer.value().body, now_());
 }
 
 QCoro::Task<> SlackStatusService::disconnect() {
   QPointer<SlackStatusService> self(this);
   std::optional<SlackConnection> previous = std::move(connection_);
-  store_.remove();
+  ++generation_;
+  loaded_ = true;
+  unsaved_ = false;
   connection_.reset();
   setNeedsSignIn(false);
   message_.reset();
   emit changed();
+  co_await store_.remove();
+  if (!self)
+    co_return;
 
   if (!previous || previous->token == kSampleToken)
     co_return;
@@ -207,6 +284,7 @@ QCoro::Task<> SlackStatusService::disconnect() {
 }
 
 void SlackStatusService::useSample(const std::string& workspace, bool on, const std::string& text) {
+  loaded_ = true;
   connection_ = SlackConnection{std::string(kSampleToken), workspace, std::nullopt, std::nullopt};
   needsSignIn_ = false;
   setOn(on);

@@ -27,8 +27,11 @@ class SlackTokenStoring;
 /// keyring; the switch, the status text and a refused sign-in are kept in the defaults. A
 /// join's status update never shows its failures: they go to the log, and a sign-in that
 /// Slack no longer takes is remembered for the settings to show. Rotating tokens are renewed
-/// shortly before they expire. Main thread; `changed` follows every change of what the
-/// settings show.
+/// shortly before they expire. The connection is read from the keyring when it is first
+/// needed (the settings section, a join with the switch on), never at start; a connection the
+/// keyring could not keep stays in use for the run and is offered to it again at the next
+/// join or the next open of the section. Main thread; `changed` follows every change of what
+/// the settings show.
 class SlackStatusService : public QObject, public SlackStatusSetting {
   Q_OBJECT
 
@@ -59,8 +62,22 @@ public:
   bool isWorking() const { return isWorking_; }
   /// Status updates started at joins that have not finished yet.
   int updatesInFlight() const { return updatesInFlight_; }
-  /// The last sign-in failure, for the settings.
+  /// The last sign-in failure, or why the keyring could not read or keep the connection, for
+  /// the settings.
   const std::optional<std::string>& message() const { return message_; }
+  /// The keyring has been read (or a connection was made or removed since).
+  bool isLoaded() const { return loaded_; }
+  /// The connection in use has not been kept by the keyring yet.
+  bool isUnsaved() const { return unsaved_; }
+  /// Reads the connection from the keyring when that has not been done, and offers an unsaved
+  /// one to it again. Returns at once; the outcome shows through `changed`.
+  void load();
+  /// `load`, to wait for.
+  QCoro::Task<> loadNow();
+
+  /// The sentences the settings show for the keyring.
+  static std::string keyringReadMessage();
+  static std::string keyringSaveMessage();
 
   bool isOn() const override { return isOn_; }
   void setOn(bool on);
@@ -90,6 +107,8 @@ signals:
   void changed();
   /// A token renewal finished, whatever its outcome.
   void renewalSettled();
+  /// A read of the keyring finished, whatever its outcome.
+  void loadSettled();
 
 private:
   QCoro::Task<Result<SlackConnection, SlackError>> signIn();
@@ -98,6 +117,9 @@ private:
   bool expiresSoon(const SlackConnection& connection) const;
   void joinFailed(const SlackError& error, const std::string& token);
   void setNeedsSignIn(bool needsSignIn);
+  void takeLoaded(Result<std::optional<SlackConnection>, SlackError> stored);
+  /// Saves the connection in use; keeps it marked unsaved and says so when the keyring fails.
+  QCoro::Task<> keep(SlackConnection connection);
 
   Defaults& defaults_;
   SlackTokenStoring& store_;
@@ -115,6 +137,12 @@ private:
   bool isOn_ = false;
   std::string text_;
   bool renewing_ = false;
+  bool loaded_ = false;
+  bool loading_ = false;
+  bool unsaved_ = false;
+  /// Raised by every connect and disconnect, so a read of the keyring started before one
+  /// does not undo it.
+  int generation_ = 0;
 };
 
 }  // namespace pondrel

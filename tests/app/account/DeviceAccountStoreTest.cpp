@@ -1,3 +1,4 @@
+#include "support/app/VaultCalls.h"
 #include "app/account/AccountServerClient.h"
 #include "app/account/DeviceAccountStore.h"
 #include "platform/system/MemoryDefaults.h"
@@ -28,8 +29,10 @@ protected:
     return store;
   }
 
+  static std::optional<std::string> idOf(DeviceAccountStore& store) { return QCoro::waitFor(store.deviceID()); }
+
   std::optional<std::string> entry(std::string_view name) {
-    auto answer = vault.load(kService, name);
+    auto answer = pondrel::testing::loaded(vault, kService, name);
     return answer.ok() ? std::optional<std::string>(answer.secret) : std::nullopt;
   }
 
@@ -54,33 +57,37 @@ bool isUpperUUID(const std::string& text) {
 
 }  // namespace
 
-TEST_F(DeviceAccountStoreTest, MakesTheDeviceIDOnceOnlyWhenTheKeyringHasNone) {
+TEST_F(DeviceAccountStoreTest, MakesTheDeviceIDAtFirstNeedOnlyWhenTheKeyringHasNone) {
   auto store = makeStore();
-  auto id = entry("deviceID");
+  // Making the store asks the keyring nothing: start-up never waits on it.
+  EXPECT_EQ(vault.calls(), 0u);
+  EXPECT_EQ(store->state(), DeviceAccountStore::State::unknown);
+  auto id = idOf(*store);
   ASSERT_TRUE(id);
   EXPECT_TRUE(isUpperUUID(*id)) << *id;
-  EXPECT_EQ(store->deviceID(), id);
-  EXPECT_EQ(makeStore()->deviceID(), id);
+  EXPECT_EQ(entry("deviceID"), id);
+  EXPECT_EQ(idOf(*store), id);
+  EXPECT_EQ(idOf(*makeStore()), id);
 
-  vault.save(kService, "deviceID", "");
-  auto replaced = makeStore()->deviceID();
+  pondrel::testing::saved(vault, kService, "deviceID", "");
+  auto replaced = idOf(*makeStore());
   ASSERT_TRUE(replaced);
   EXPECT_NE(replaced, id);
   EXPECT_TRUE(isUpperUUID(*replaced));
 }
 
 TEST_F(DeviceAccountStoreTest, ALockedKeyringGetsNoNewDeviceID) {
-  vault.save(kService, "deviceID", "KEPT-ID");
+  pondrel::testing::saved(vault, kService, "deviceID", "KEPT-ID");
   vault.setFailure(std::make_pair(2, std::string("locked")));
   auto store = makeStore();
-  EXPECT_FALSE(store->deviceID());
+  EXPECT_FALSE(idOf(*store));
   auto result = QCoro::waitFor(store->signIn("ann@example.com", "123456"));
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), AccountServerError::keyring);
   EXPECT_TRUE(server.requests().empty());
 
   vault.setFailure(std::nullopt);
-  EXPECT_EQ(store->deviceID(), "KEPT-ID");
+  EXPECT_EQ(idOf(*store), "KEPT-ID");
 }
 
 TEST_F(DeviceAccountStoreTest, SignsInAndOut) {
@@ -92,7 +99,7 @@ TEST_F(DeviceAccountStoreTest, SignsInAndOut) {
   EXPECT_TRUE(store->isSignedIn());
   EXPECT_EQ(changes, 1);
   auto body = json::parse(server.requests().at(0).body);
-  EXPECT_EQ((*body)["deviceId"], *store->deviceID());
+  EXPECT_EQ((*body)["deviceId"], *idOf(*store));
   EXPECT_EQ((*body)["platform"], "mac");
 
   server.enqueue({200, R"({"ok":true,"delivered":1})"});
@@ -128,30 +135,34 @@ TEST_F(DeviceAccountStoreTest, AnAnswerWithoutATokenStoresNothing) {
   EXPECT_EQ(changes, 0);
 }
 
-TEST_F(DeviceAccountStoreTest, ATokenTheKeyringCannotKeepIsSignedOutAgain) {
+TEST_F(DeviceAccountStoreTest, ATokenTheKeyringCannotKeepIsUsedAndOfferedAgainAtTheNextSend) {
   auto store = makeStore();
-  server.setHandler([this](const LoopbackHttpServer::Request& request) -> LoopbackHttpServer::Response {
-    if (request.target == "/api/account/sign-in") {
-      vault.setFailure(std::make_pair(5, std::string("locked")));
-      return {200, R"({"ok":true,"deviceToken":"tok-9"})"};
-    }
-    return {200, R"({"ok":true})"};
-  });
-  auto result = QCoro::waitFor(store->signIn("ann@example.com", "123456"));
-  ASSERT_FALSE(result);
-  EXPECT_EQ(result.error(), AccountServerError::keyring);
-  ASSERT_EQ(server.requests().size(), 2u);
-  EXPECT_EQ(server.requests()[1].target, "/api/account/sign-out");
-  EXPECT_EQ((*json::parse(server.requests()[1].body))["deviceToken"], "tok-9");
-  vault.setFailure(std::nullopt);
+  ASSERT_TRUE(idOf(*store));
+  vault.setFailure(std::make_pair(5, std::string("locked")), true);
+  server.enqueue({200, R"({"ok":true,"deviceToken":"tok-9"})"});
+  EXPECT_TRUE(QCoro::waitFor(store->signIn("ann@example.com", "123456")));
+  EXPECT_TRUE(store->isSignedIn());
+  EXPECT_TRUE(store->isTokenUnsaved());
   EXPECT_FALSE(entry("deviceToken"));
-  EXPECT_FALSE(defaults.text(DeviceAccountStore::emailKey));
-  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(changes, 1);
+
+  // Still refused: the send goes out with the token kept in memory.
+  server.enqueue({200, R"({"ok":true,"delivered":1})"});
+  EXPECT_EQ(QCoro::waitFor(store->sendToPhones("1.a.b", "alert", std::nullopt)).value(), 1);
+  EXPECT_EQ((*json::parse(server.requests().back().body))["deviceToken"], "tok-9");
+  EXPECT_TRUE(store->isTokenUnsaved());
+
+  vault.setFailure(std::nullopt);
+  server.enqueue({200, R"({"ok":true,"delivered":1})"});
+  QCoro::waitFor(store->sendToPhones("1.a.b", "alert", std::nullopt));
+  EXPECT_FALSE(store->isTokenUnsaved());
+  EXPECT_EQ(entry("deviceToken"), "tok-9");
+  EXPECT_EQ(defaults.text(DeviceAccountStore::emailKey), "ann@example.com");
 }
 
 TEST_F(DeviceAccountStoreTest, SignOutWhileOfflineStillForgetsTheSignIn) {
   AccountServerClient nowhere(network, "http://127.0.0.1:1");
-  vault.save(kService, "deviceToken", "tok-1");
+  pondrel::testing::saved(vault, kService, "deviceToken", "tok-1");
   defaults.setText(DeviceAccountStore::emailKey, "ann@example.com");
   DeviceAccountStore store(vault, defaults, nowhere);
   store.onChange = [this] { ++changes; };

@@ -1,3 +1,5 @@
+#include "support/app/TokenCalls.h"
+#include "support/app/VaultCalls.h"
 #include "app/accounts/AccountSignIn.h"
 #include "app/accounts/AccountStore.h"
 #include "app/accounts/KeychainTokenStore.h"
@@ -12,6 +14,7 @@
 #include <deque>
 
 using namespace pondrel;
+using namespace pondrel::testing;
 
 namespace {
 
@@ -72,12 +75,12 @@ protected:
   }
 
   std::optional<TokenSet> storedTokens(const ConnectedAccount& account) {
-    auto loaded = KeychainTokenStore::load(vault, account.id);
+    auto loaded = loadTokens(vault, account.id);
     return loaded ? loaded.value() : std::nullopt;
   }
 
   void setStoredTokens(const ConnectedAccount& account, TokenSet tokens) {
-    ASSERT_FALSE(KeychainTokenStore::save(vault, tokens, account.id));
+    ASSERT_FALSE(saveTokens(vault, tokens, account.id));
   }
 
   MemoryDefaults defaults;
@@ -163,7 +166,7 @@ TEST_F(AccountStoreTest, PassingFailuresChangeNothing) {
 TEST_F(AccountStoreTest, AMissingSignInMarksTheAccount) {
   auto google = connect(AccountKind::google, "ann@example.com", {"old", std::nullopt, now + 10});
   auto microsoft = connect(AccountKind::microsoft, "ann@example.com", {"old", "refresh", now + 3600});
-  KeychainTokenStore::remove(vault, microsoft.id);
+  removeTokens(vault, microsoft.id);
   const int connected = changes;
 
   EXPECT_EQ(wait(store.accessToken(google)), TokenResult(AccountError::signInExpired()));
@@ -205,16 +208,43 @@ TEST_F(AccountStoreTest, FailedConnectsLeaveEverythingAsItWas) {
   signIn.addresses.push_back(AccountError::profileHasNoEmail());
   EXPECT_EQ(wait(store.connect(AccountKind::microsoft)).error(), AccountError::profileHasNoEmail());
 
-  vault.setFailure(std::pair{-4, std::string("locked")});
-  signIn.authorizations.push_back(TokenSet{"a2", "r2", now + 3600});
-  signIn.addresses.push_back(std::string("ann@example.com"));
-  EXPECT_EQ(wait(store.connect(AccountKind::google)).error(), AccountError::keyringSaveFailed(-4));
-  vault.setFailure(std::nullopt);
-
   EXPECT_EQ(store.accounts(), std::vector<ConnectedAccount>{ann});
   EXPECT_EQ(changes, before);
   EXPECT_EQ(defaults.text(AccountStore::kDefaultsKey), stored);
   EXPECT_EQ(vault.count(), 1u);
+  EXPECT_EQ(storedTokens(ann)->accessToken, "a1");
+}
+
+// The sign-in happened: losing it to a keyring that refused it would make the user sign in
+// again for nothing.
+TEST_F(AccountStoreTest, ASignInTheKeyringDoesNotKeepIsUsedMarkedAndSavedAtTheNextRequest) {
+  auto ann = connect(AccountKind::google, "ann@example.com", {"a1", "r1", now + 3600});
+  const int before = changes;
+  vault.setFailure(std::pair{-4, std::string("locked")});
+  signIn.authorizations.push_back(TokenSet{"b1", "r1", now + 3600});
+  signIn.addresses.push_back(std::string("bob@contoso.com"));
+  auto refused = wait(store.connect(AccountKind::microsoft));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), AccountError::keyringSaveFailed(-4));
+  EXPECT_TRUE(refused.error().isKeyring());
+
+  ASSERT_EQ(store.accounts().size(), 2u);
+  const ConnectedAccount bob = store.accounts().back();
+  EXPECT_EQ(bob.email, "bob@contoso.com");
+  EXPECT_EQ(store.accountsNotSaved(), std::set<std::string>{bob.id});
+  EXPECT_EQ(changes, before + 1);
+  // Used from memory while the keyring refuses it.
+  EXPECT_EQ(wait(store.accessToken(bob)), TokenResult("b1"));
+  EXPECT_FALSE(storedTokens(bob));
+
+  // A keyring that does not answer holds up no token.
+  vault.setFailure(std::nullopt);
+  vault.setHeld(true);
+  EXPECT_EQ(wait(store.accessToken(bob)), TokenResult("b1"));
+  EXPECT_EQ(store.accountsNotSaved(), std::set<std::string>{bob.id});
+  vault.setHeld(false);
+  EXPECT_TRUE(store.accountsNotSaved().empty());
+  EXPECT_EQ(storedTokens(bob), (TokenSet{"b1", "r1", now + 3600}));
   EXPECT_EQ(storedTokens(ann)->accessToken, "a1");
 }
 

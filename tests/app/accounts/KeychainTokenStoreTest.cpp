@@ -1,9 +1,12 @@
+#include "support/app/TokenCalls.h"
+#include "support/app/VaultCalls.h"
 #include "app/accounts/KeychainTokenStore.h"
 #include "platform/secrets/MemorySecretVault.h"
 
 #include <gtest/gtest.h>
 
 using namespace pondrel;
+using namespace pondrel::testing;
 
 namespace {
 
@@ -14,24 +17,24 @@ constexpr std::string_view kAccount = "google:ann@example.com";
 TEST(KeychainTokenStore, SavesAndLoadsTheTokensOfOneAccount) {
   MemorySecretVault vault;
   TokenSet tokens{"access", "refresh", Date{60}};
-  EXPECT_FALSE(KeychainTokenStore::save(vault, tokens, kAccount));
+  EXPECT_FALSE(saveTokens(vault, tokens, kAccount));
 
-  auto stored = vault.load("com.pondrel.mac.tokens", kAccount);
+  auto stored = pondrel::testing::loaded(vault, "com.pondrel.mac.tokens", kAccount);
   ASSERT_TRUE(stored.ok());
   EXPECT_EQ(*json::parse(stored.secret), Json::parse(R"({"accessToken":"access","refreshToken":"refresh","expiresAt":60})"));
 
-  auto loaded = KeychainTokenStore::load(vault, kAccount);
+  auto loaded = loadTokens(vault, kAccount);
   ASSERT_TRUE(loaded.ok());
   EXPECT_EQ(loaded.value(), tokens);
 
   TokenSet renewed{"access2", std::nullopt, Date{120.5}};
-  EXPECT_FALSE(KeychainTokenStore::save(vault, renewed, kAccount));
+  EXPECT_FALSE(saveTokens(vault, renewed, kAccount));
   EXPECT_EQ(vault.count(), 1u);
-  EXPECT_FALSE(json::parse(vault.load("com.pondrel.mac.tokens", kAccount).secret)->contains("refreshToken"));
-  EXPECT_EQ(KeychainTokenStore::load(vault, kAccount).value(), renewed);
+  EXPECT_FALSE(json::parse(pondrel::testing::loaded(vault, "com.pondrel.mac.tokens", kAccount).secret)->contains("refreshToken"));
+  EXPECT_EQ(loadTokens(vault, kAccount).value(), renewed);
 
-  KeychainTokenStore::remove(vault, kAccount);
-  EXPECT_EQ(KeychainTokenStore::load(vault, kAccount).value(), std::nullopt);
+  removeTokens(vault, kAccount);
+  EXPECT_EQ(loadTokens(vault, kAccount).value(), std::nullopt);
 }
 
 TEST(KeychainTokenStore, DamagedItemsLoadAsNoTokens) {
@@ -45,26 +48,30 @@ TEST(KeychainTokenStore, DamagedItemsLoadAsNoTokens) {
   };
   for (const char* value : damaged) {
     MemorySecretVault vault;
-    vault.save("com.pondrel.mac.tokens", kAccount, value);
-    auto loaded = KeychainTokenStore::load(vault, kAccount);
+    pondrel::testing::saved(vault, "com.pondrel.mac.tokens", kAccount, value);
+    auto loaded = loadTokens(vault, kAccount);
     ASSERT_TRUE(loaded.ok()) << value;
     EXPECT_EQ(loaded.value(), std::nullopt) << value;
   }
 
   MemorySecretVault vault;
-  vault.save("com.pondrel.mac.tokens", kAccount, R"({"expiresAt":1.5,"refreshToken":null,"accessToken":"a","more":[]})");
-  EXPECT_EQ(KeychainTokenStore::load(vault, kAccount).value(), (TokenSet{"a", std::nullopt, Date{1.5}}));
+  pondrel::testing::saved(vault, "com.pondrel.mac.tokens", kAccount, R"({"expiresAt":1.5,"refreshToken":null,"accessToken":"a","more":[]})");
+  EXPECT_EQ(loadTokens(vault, kAccount).value(), (TokenSet{"a", std::nullopt, Date{1.5}}));
 }
 
 TEST(KeychainTokenStore, AFailingKeyringIsAnErrorNotAnEmptyKeyring) {
   MemorySecretVault vault;
-  KeychainTokenStore::save(vault, TokenSet{"a", "r", Date{0}}, kAccount);
+  saveTokens(vault, TokenSet{"a", "r", Date{0}}, kAccount);
   vault.setFailure(std::pair{2, std::string("Cannot autolaunch D-Bus")});
 
-  auto loaded = KeychainTokenStore::load(vault, kAccount);
+  auto loaded = loadTokens(vault, kAccount);
   ASSERT_FALSE(loaded.ok());
-  EXPECT_EQ(loaded.error(), AccountError::server("Could not read the sign-in from the keyring (code 2)."));
+  EXPECT_EQ(loaded.error(), AccountError::keyringReadFailed(2));
+  EXPECT_EQ(loaded.error().text(), "Could not read the sign-in from the keyring (code 2).");
+  EXPECT_TRUE(loaded.error().isKeyring());
 
-  auto saved = KeychainTokenStore::save(vault, TokenSet{"b", std::nullopt, Date{0}}, kAccount);
-  EXPECT_EQ(saved, AccountError::server("Could not save the sign-in to the keyring (code 2)."));
+  auto saved = saveTokens(vault, TokenSet{"b", std::nullopt, Date{0}}, kAccount);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->text(), "Could not save the sign-in to the keyring (code 2).");
+  EXPECT_TRUE(saved->isKeyring());
 }

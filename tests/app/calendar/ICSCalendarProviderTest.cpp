@@ -1,3 +1,5 @@
+#include "support/app/SubscriptionCalls.h"
+#include "support/app/VaultCalls.h"
 #include "app/calendar/ICSCalendarProvider.h"
 #include "app/calendar/ICSSubscriptionStore.h"
 #include "support/app/EventWaiting.h"
@@ -15,6 +17,7 @@
 #include <memory>
 
 using namespace pondrel;
+using namespace pondrel::testing;
 using namespace std::chrono_literals;
 using pondrel::testing::LoopbackHttpServer;
 using pondrel::testing::processEventsUntil;
@@ -156,7 +159,7 @@ TEST_F(ICSCalendarProviderTest, AddsALinkAndServesItsFeedAtOnce) {
   EXPECT_EQ(subscription.title, "Team");
   EXPECT_EQ(subscription.colorHex, "#E8590C");
   EXPECT_EQ(provider->subscriptions(), std::vector<ICSSubscription>{subscription});
-  EXPECT_EQ(ICSSubscriptionStore::load(vault), std::vector<ICSSubscription>{subscription});
+  EXPECT_EQ(storedLinks(vault), std::vector<ICSSubscription>{subscription});
   EXPECT_EQ(notices, (std::vector<std::string>{"subscriptions", "change"}));
   EXPECT_TRUE(provider->hasAccess());
   EXPECT_TRUE(QCoro::waitFor(provider->requestAccess()));
@@ -220,7 +223,7 @@ TEST_F(ICSCalendarProviderTest, TheNinthSubscriptionTakesTheFirstColourAgain) {
 }
 
 TEST_F(ICSCalendarProviderTest, AFailingFeedKeepsItsEventsAndReportsItsProblem) {
-  ICSSubscriptionStore::save(vault, {stored("A", "https://example.com/team.ics", "Team (old)")});
+  saveLinks(vault, {stored("A", "https://example.com/team.ics", "Team (old)")});
   serve("/team.ics", kTeamFeed);
   start();
   EXPECT_EQ(notices, std::vector<std::string>{"change"});
@@ -246,7 +249,7 @@ TEST_F(ICSCalendarProviderTest, AFailingFeedKeepsItsEventsAndReportsItsProblem) 
 }
 
 TEST_F(ICSCalendarProviderTest, AnUnchangedFeedCausesNoNotice) {
-  ICSSubscriptionStore::save(vault, {stored("A", "https://example.com/team.ics", "Team")});
+  saveLinks(vault, {stored("A", "https://example.com/team.ics", "Team")});
   serve("/team.ics", kTeamFeed);
   start();
   provider->events(at(9), at(12));
@@ -266,7 +269,7 @@ TEST_F(ICSCalendarProviderTest, AnUnchangedFeedCausesNoNotice) {
 }
 
 TEST_F(ICSCalendarProviderTest, ShowsTheFeedsNewNameButKeepsTheStoredTitle) {
-  ICSSubscriptionStore::save(vault, {stored("A", "https://example.com/team.ics", "Team")});
+  saveLinks(vault, {stored("A", "https://example.com/team.ics", "Team")});
   start();
   EXPECT_EQ(provider->calendars().front().title, "Team");
 
@@ -276,11 +279,11 @@ TEST_F(ICSCalendarProviderTest, ShowsTheFeedsNewNameButKeepsTheStoredTitle) {
   serve("/team.ics", calendar("", ""));
   sync();
   EXPECT_EQ(provider->calendars().front().title, "Team Berlin");
-  EXPECT_EQ(ICSSubscriptionStore::load(vault).front().title, "Team");
+  EXPECT_EQ(storedLinks(vault).front().title, "Team");
 }
 
 TEST_F(ICSCalendarProviderTest, ParsesOncePerTextZoneAndHourWindow) {
-  ICSSubscriptionStore::save(vault, {stored("A", "https://example.com/team.ics", "Team")});
+  saveLinks(vault, {stored("A", "https://example.com/team.ics", "Team")});
   serve("/team.ics", calendar("Team", event("local", "20250310T110000", "20250310T113000", "Floating")));
   start();
 
@@ -303,7 +306,7 @@ TEST_F(ICSCalendarProviderTest, ParsesOncePerTextZoneAndHourWindow) {
 }
 
 TEST_F(ICSCalendarProviderTest, KeepsWhatTouchesTheWindowInOrder) {
-  ICSSubscriptionStore::save(vault, {stored("B", "https://example.com/b.ics", "B"),
+  saveLinks(vault, {stored("B", "https://example.com/b.ics", "B"),
                                      stored("A", "https://example.com/a.ics", "A")});
   serve("/b.ics", calendar("", event("before", "20250310T090000Z", "20250310T100000Z", "Before") +
                                    event("instant", "20250310T100000Z", "20250310T100000Z", "Instant") +
@@ -320,7 +323,7 @@ TEST_F(ICSCalendarProviderTest, KeepsWhatTouchesTheWindowInOrder) {
 }
 
 TEST_F(ICSCalendarProviderTest, SyncRequestsDuringASyncBringExactlyOneMore) {
-  ICSSubscriptionStore::save(vault, {stored("A", "https://example.com/team.ics", "Team")});
+  saveLinks(vault, {stored("A", "https://example.com/team.ics", "Team")});
   serve("/team.ics", kTeamFeed);
   make(options());
   ASSERT_TRUE(provider->isSyncing());
@@ -334,7 +337,7 @@ TEST_F(ICSCalendarProviderTest, SyncRequestsDuringASyncBringExactlyOneMore) {
 }
 
 TEST_F(ICSCalendarProviderTest, SyncsAgainOnItsTimer) {
-  ICSSubscriptionStore::save(vault, {stored("A", "https://example.com/team.ics", "Team")});
+  saveLinks(vault, {stored("A", "https://example.com/team.ics", "Team")});
   serve("/team.ics", kTeamFeed);
   auto repeating = options();
   repeating.syncInterval = 10ms;
@@ -346,7 +349,7 @@ TEST_F(ICSCalendarProviderTest, SyncsAgainOnItsTimer) {
 }
 
 TEST_F(ICSCalendarProviderTest, GoingAwayDuringASyncEndsItQuietly) {
-  ICSSubscriptionStore::save(vault, {stored("A", "https://example.com/team.ics", "Team")});
+  saveLinks(vault, {stored("A", "https://example.com/team.ics", "Team")});
   server.setSilent(true);
   make(options());
   ASSERT_TRUE(processEventsUntil([this] { return !server.requests().empty(); }));
@@ -375,7 +378,7 @@ TEST_F(ICSCalendarProviderTest, WithoutSubscriptionsNothingSyncs) {
 }
 
 TEST_F(ICSCalendarProviderTest, ASubscriptionRemovedDuringItsDownloadLeavesNothing) {
-  ICSSubscriptionStore::save(vault, {stored("A", "https://example.com/team.ics", "Team")});
+  saveLinks(vault, {stored("A", "https://example.com/team.ics", "Team")});
   serve("/team.ics", "oops", 500);
   make(options());
   ASSERT_TRUE(provider->isSyncing());
@@ -395,7 +398,7 @@ TEST_F(ICSCalendarProviderTest, ASubscriptionRemovedDuringItsDownloadLeavesNothi
 }
 
 TEST_F(ICSCalendarProviderTest, NeverWritesOverAListItCouldNotRead) {
-  ICSSubscriptionStore::save(vault, {stored("A", "https://example.com/team.ics", "Team")});
+  saveLinks(vault, {stored("A", "https://example.com/team.ics", "Team")});
   vault.setFailure(std::pair{-1, std::string("locked")});
   start();
   EXPECT_TRUE(provider->subscriptions().empty());
@@ -404,13 +407,48 @@ TEST_F(ICSCalendarProviderTest, NeverWritesOverAListItCouldNotRead) {
   ASSERT_TRUE(added.ok());
 
   vault.setFailure(std::nullopt);
-  EXPECT_EQ(ICSSubscriptionStore::load(vault).size(), 1u);
+  EXPECT_EQ(storedLinks(vault).size(), 1u);
   serve("/team.ics", kTeamFeed);
   sync();
 
   std::vector<ICSSubscription> expected = {stored("A", "https://example.com/team.ics", "Team"), added.value()};
   EXPECT_EQ(provider->subscriptions(), expected);
-  EXPECT_EQ(ICSSubscriptionStore::load(vault), expected);
+  EXPECT_EQ(storedLinks(vault), expected);
+}
+
+TEST_F(ICSCalendarProviderTest, ReadsTheKeyringOnlyInItsFirstSyncAndServesTheStoredFeeds) {
+  saveLinks(vault, {stored("A", "https://example.com/team.ics", "Team")});
+  serve("/team.ics", kTeamFeed);
+  const std::size_t before = vault.calls();
+  vault.setHeld(true);
+  make(options());
+  // Made and synced without an answer from the keyring: nothing waits for it.
+  EXPECT_TRUE(provider->subscriptions().empty());
+  EXPECT_TRUE(provider->events(at(0), at(23)).empty());
+  vault.setHeld(false);
+  settle();
+  EXPECT_EQ(vault.calls(), before + 1);
+  EXPECT_EQ(titles(provider->events(at(9), at(12))), std::vector<std::string>{"Standup"});
+}
+
+TEST_F(ICSCalendarProviderTest, ALinkTheKeyringDoesNotKeepStaysMarkedAndIsSavedAtTheNextTry) {
+  start();
+  serve("/new.ics", calendar("New", ""));
+  vault.setFailure(std::pair{-1, std::string("locked")});
+  auto added = add("https://example.com/new.ics");
+  ASSERT_TRUE(added.ok());
+  EXPECT_EQ(provider->subscriptions(), std::vector<ICSSubscription>{added.value()});
+  EXPECT_EQ(provider->unsaved(), std::set<std::string>{added.value().id});
+  EXPECT_EQ(provider->keyringProblem(), ICSCalendarProvider::KeyringProblem::notSaved);
+
+  vault.setFailure(std::nullopt);
+  EXPECT_TRUE(storedLinks(vault).empty());
+  notices.clear();
+  provider->saveNow();
+  EXPECT_EQ(storedLinks(vault), std::vector<ICSSubscription>{added.value()});
+  EXPECT_TRUE(provider->unsaved().empty());
+  EXPECT_EQ(provider->keyringProblem(), ICSCalendarProvider::KeyringProblem::none);
+  EXPECT_FALSE(notices.empty());
 }
 
 TEST_F(ICSCalendarProviderTest, APreviewListsItsSubscriptionsAndNothingElse) {

@@ -1,9 +1,12 @@
+#include "support/app/SubscriptionCalls.h"
+#include "support/app/VaultCalls.h"
 #include "app/calendar/ICSSubscriptionStore.h"
 #include "platform/secrets/MemorySecretVault.h"
 
 #include <gtest/gtest.h>
 
 using namespace pondrel;
+using namespace pondrel::testing;
 
 namespace {
 
@@ -24,29 +27,29 @@ const std::vector<ICSSubscription> kTwo = {
 
 TEST(ICSSubscriptionStore, KeepsTheListInOneKeyringItemInOrder) {
   MemorySecretVault vault;
-  ICSSubscriptionStore::save(vault, kTwo);
+  saveLinks(vault, kTwo);
 
   EXPECT_EQ(vault.count(), 1u);
-  auto stored = vault.load(kService, kAccount);
+  auto stored = pondrel::testing::loaded(vault, kService, kAccount);
   ASSERT_TRUE(stored.ok());
   EXPECT_EQ(*json::parse(stored.secret), Json::parse(R"([
     {"id":"0B7E9C3A-1D2F-4E5A-8B9C-0D1E2F3A4B5C","url":"https://Example.com/Holidays.ics?Key=AbC",
      "title":"Holidays","colorHex":"#E8590C"},
     {"id":"5C4B3A2F-1E0D-4C9B-8A5E-4F2D1A3C9E7B","url":"https://cal.example.org/team",
      "title":"Équipe","colorHex":"#1C7ED6"}])"));
-  EXPECT_EQ(ICSSubscriptionStore::load(vault), kTwo);
+  EXPECT_EQ(storedLinks(vault), kTwo);
 
-  ICSSubscriptionStore::save(vault, {});
+  saveLinks(vault, {});
   EXPECT_EQ(vault.count(), 0u);
-  EXPECT_TRUE(ICSSubscriptionStore::load(vault).empty());
+  EXPECT_TRUE(storedLinks(vault).empty());
 }
 
 TEST(ICSSubscriptionStore, ReadsEscapesAndAnyKeyOrder) {
   MemorySecretVault vault;
-  vault.save(kService, kAccount,
+  pondrel::testing::saved(vault, kService, kAccount,
              R"([ { "colorHex" : "#2F9E44", "title":"A", "url":"https:\/\/example.com\/a.ics", "id":"X", "extra":1 } ])");
 
-  EXPECT_EQ(ICSSubscriptionStore::load(vault),
+  EXPECT_EQ(storedLinks(vault),
             std::vector<ICSSubscription>{subscription("X", "https://example.com/a.ics", "A", "#2F9E44")});
 }
 
@@ -64,8 +67,8 @@ TEST(ICSSubscriptionStore, ADamagedListLoadsAsEmpty) {
   for (const char* value : damaged) {
     SCOPED_TRACE(value);
     MemorySecretVault vault;
-    vault.save(kService, kAccount, value);
-    auto read = ICSSubscriptionStore::read(vault);
+    pondrel::testing::saved(vault, kService, kAccount, value);
+    auto read = readLinks(vault);
     ASSERT_TRUE(read.has_value());
     EXPECT_TRUE(read->empty());
   }
@@ -73,23 +76,23 @@ TEST(ICSSubscriptionStore, ADamagedListLoadsAsEmpty) {
 
 TEST(ICSSubscriptionStore, TellsALockedKeyringFromAnEmptyOne) {
   MemorySecretVault vault;
-  EXPECT_EQ(ICSSubscriptionStore::read(vault), std::vector<ICSSubscription>());
+  EXPECT_EQ(readLinks(vault), std::vector<ICSSubscription>());
 
-  ICSSubscriptionStore::save(vault, kTwo);
+  saveLinks(vault, kTwo);
   vault.setFailure(std::pair{-1, std::string("locked")});
-  EXPECT_EQ(ICSSubscriptionStore::read(vault), std::nullopt);
-  EXPECT_TRUE(ICSSubscriptionStore::load(vault).empty());
-  ICSSubscriptionStore::save(vault, {});
+  EXPECT_EQ(readLinks(vault), std::nullopt);
+  EXPECT_TRUE(storedLinks(vault).empty());
+  saveLinks(vault, {});
 
   vault.setFailure(std::nullopt);
-  EXPECT_EQ(ICSSubscriptionStore::load(vault), kTwo);
+  EXPECT_EQ(storedLinks(vault), kTwo);
 }
 
 TEST(ICSSubscriptionStore, ATitleThatIsNotUtf8LeavesTheStoredListAsItWas) {
   MemorySecretVault vault;
-  ICSSubscriptionStore::save(vault, kTwo);
+  saveLinks(vault, kTwo);
 
-  ICSSubscriptionStore::save(vault, {subscription("Y", "https://example.com/b.ics", "bad \xFF", "#AE3EC9")});
+  saveLinks(vault, {subscription("Y", "https://example.com/b.ics", "bad \xFF", "#AE3EC9")});
 
-  EXPECT_EQ(ICSSubscriptionStore::load(vault), kTwo);
+  EXPECT_EQ(storedLinks(vault), kTwo);
 }

@@ -47,11 +47,12 @@ TEST(SettingsAccountSnapshot, VariantsAreExactTextAndSetTheHeight) {
   }
 }
 
-TEST(SettingsAccountSnapshot, EveryPictureHasTheFixedDeviceIDAndOnlySignedInIsSignedIn) {
+TEST(SettingsAccountSnapshot, EveryPictureHasTheFixedDeviceIDAndTheSignedInAndPhonePicturesAreSignedIn) {
   for (Variant variant : {Variant::signedOut, Variant::signedIn, Variant::code, Variant::phone}) {
     SettingsAccountSnapshot snapshot(variant);
-    EXPECT_EQ(snapshot.deviceAccount().deviceID(), std::string(SettingsAccountSnapshot::kDeviceID));
-    EXPECT_EQ(snapshot.deviceAccount().isSignedIn(), variant == Variant::signedIn);
+    EXPECT_EQ(QCoro::waitFor(snapshot.deviceAccount().deviceID()), std::string(SettingsAccountSnapshot::kDeviceID));
+    // The phone section follows the account, so its picture is of a signed-in computer.
+    EXPECT_EQ(snapshot.deviceAccount().isSignedIn(), variant == Variant::signedIn || variant == Variant::phone);
     QImage picture = snapshot.render();
     EXPECT_EQ(picture.size(), QSize(540, SettingsAccountSnapshot::heightOf(variant)));
     // The section draws something: not every pixel is the background.

@@ -1,3 +1,4 @@
+#include "support/app/VaultCalls.h"
 #include "app/account/AccountServerClient.h"
 #include "app/account/DeviceAccountStore.h"
 #include "app/relay/PhoneRelay.h"
@@ -45,10 +46,10 @@ protected:
   // when the network goes away with the fixture.
   void TearDown() override { EXPECT_TRUE(pondrel::testing::processEventsUntil([&] { return relay.sendsInFlight() == 0; })); }
 
-  void signIn() { vault.save(DeviceAccountStore::service, DeviceAccountStore::tokenEntry, "tok-1"); }
+  void signIn() { pondrel::testing::saved(vault, DeviceAccountStore::service, DeviceAccountStore::tokenEntry, "tok-1"); }
 
   std::optional<std::string> storedKey() {
-    auto answer = vault.load(PhoneRelay::service, PhoneRelay::keyEntry);
+    auto answer = pondrel::testing::loaded(vault, PhoneRelay::service, PhoneRelay::keyEntry);
     return answer.ok() ? std::optional<std::string>(answer.secret) : std::nullopt;
   }
 
@@ -131,7 +132,7 @@ TEST_F(PhoneRelayTest, OffOrSignedOutSendsNothingAndMakesNoKey) {
   signIn();
   relay.forwardAlert(question());
   enabled = true;
-  vault.remove(DeviceAccountStore::service, DeviceAccountStore::tokenEntry);
+  pondrel::testing::removed(vault, DeviceAccountStore::service, DeviceAccountStore::tokenEntry);
   relay.forwardAlert(question());
   relay.forwardResolve("build-42");
   settle();
@@ -143,9 +144,9 @@ TEST_F(PhoneRelayTest, ALockedKeyringWritesNoKeyAndSendsNothing) {
   signIn();
   vault.setFailure(std::make_pair(2, std::string("locked")));
   relay.forwardAlert(question());
-  EXPECT_FALSE(relay.key());
-  EXPECT_TRUE(relay.pairingQRCode().isNull());
-  EXPECT_FALSE(relay.resetKey());
+  EXPECT_FALSE(QCoro::waitFor(relay.key()));
+  EXPECT_TRUE(QCoro::waitFor(relay.pairingQRCode()).isNull());
+  EXPECT_FALSE(QCoro::waitFor(relay.resetKey()));
   settle();
   EXPECT_TRUE(server.requests().empty());
   vault.setFailure(std::nullopt);
@@ -159,36 +160,56 @@ TEST_F(PhoneRelayTest, ALockedKeyringWritesNoKeyAndSendsNothing) {
 
 TEST_F(PhoneRelayTest, AStoredKeyIsKeptAndAnUnreadableOneReplaced) {
   RelayKey existing = RelayKey::generate();
-  vault.save(PhoneRelay::service, PhoneRelay::keyEntry, existing.stored());
-  EXPECT_EQ(relay.key(), existing);
+  pondrel::testing::saved(vault, PhoneRelay::service, PhoneRelay::keyEntry, existing.stored());
+  EXPECT_EQ(QCoro::waitFor(relay.key()), existing);
 
   MemorySecretVault damagedVault;
-  damagedVault.save(PhoneRelay::service, PhoneRelay::keyEntry, "not a key");
+  pondrel::testing::saved(damagedVault, PhoneRelay::service, PhoneRelay::keyEntry, "not a key");
   PhoneRelay other(account, damagedVault, [] { return true; }, {});
-  auto replaced = other.key();
+  auto replaced = QCoro::waitFor(other.key());
   ASSERT_TRUE(replaced);
-  EXPECT_EQ(damagedVault.load(PhoneRelay::service, PhoneRelay::keyEntry).secret, replaced->stored());
+  EXPECT_EQ(pondrel::testing::loaded(damagedVault, PhoneRelay::service, PhoneRelay::keyEntry).secret, replaced->stored());
 }
 
 TEST_F(PhoneRelayTest, ANewKeyIsUsedOnlyOnceStored) {
   signIn();
-  auto first = relay.key();
+  auto first = QCoro::waitFor(relay.key());
   ASSERT_TRUE(first);
 
   vault.setFailure(std::make_pair(2, std::string("locked")));
-  EXPECT_FALSE(relay.resetKey());
+  EXPECT_FALSE(QCoro::waitFor(relay.resetKey()));
   vault.setFailure(std::nullopt);
-  EXPECT_EQ(relay.key(), first);
+  EXPECT_EQ(QCoro::waitFor(relay.key()), first);
   EXPECT_EQ(storedKey(), first->stored());
 
-  ASSERT_TRUE(relay.resetKey());
-  auto second = relay.key();
+  ASSERT_TRUE(QCoro::waitFor(relay.resetKey()));
+  auto second = QCoro::waitFor(relay.key());
   ASSERT_TRUE(second);
   EXPECT_NE(second, first);
   EXPECT_EQ(storedKey(), second->stored());
   relay.forwardResolve("build-42");
   ASSERT_TRUE(waitForRequests(1));
   EXPECT_EQ(RelaySeal::keyID(sent(0)["sealed"].get<std::string>()), second->id());
+}
+
+TEST_F(PhoneRelayTest, ANewKeyTheKeyringRefusedIsNotUsedAndOfferedAgainAtTheNextNeed) {
+  EXPECT_EQ(vault.calls(), 0u);
+  signIn();
+  // The keyring answers that there is no key, then refuses the new one: it is not used.
+  vault.setFailure(std::make_pair(2, std::string("locked")), true);
+  EXPECT_FALSE(QCoro::waitFor(relay.key()));
+  EXPECT_TRUE(QCoro::waitFor(relay.pairingQRCode()).isNull());
+  EXPECT_TRUE(relay.keyringFailed());
+  relay.forwardAlert(question());
+  settle();
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_FALSE(storedKey());
+
+  vault.setFailure(std::nullopt);
+  auto kept = QCoro::waitFor(relay.key());
+  ASSERT_TRUE(kept);
+  EXPECT_FALSE(relay.keyringFailed());
+  EXPECT_EQ(storedKey(), kept->stored());
 }
 
 TEST_F(PhoneRelayTest, AnOfferedAlertGoesOutByIdleTimeAndLockReadAwayFromTheMainThread) {
@@ -242,7 +263,7 @@ TEST_F(PhoneRelayTest, AnOfferedAlertGoesOutByIdleTimeAndLockReadAwayFromTheMain
 }
 
 TEST_F(PhoneRelayTest, TheQRCodeReadsAsThePairingLink) {
-  QImage code = relay.pairingQRCode();
+  QImage code = QCoro::waitFor(relay.pairingQRCode());
   ASSERT_FALSE(code.isNull());
   EXPECT_EQ(code.width(), code.height());
   EXPECT_EQ(code.width() % PhoneRelay::defaultScale, 0);
@@ -260,5 +281,5 @@ TEST_F(PhoneRelayTest, TheQRCodeReadsAsThePairingLink) {
   std::string read = zbar.readAllStandardOutput().toStdString();
   while (!read.empty() && (read.back() == '\n' || read.back() == '\r'))
     read.pop_back();
-  EXPECT_EQ(read, relay.key()->pairingLink());
+  EXPECT_EQ(read, QCoro::waitFor(relay.key())->pairingLink());
 }

@@ -1,3 +1,4 @@
+#include "support/app/VaultCalls.h"
 #include "app/account/DeviceAccountStore.h"
 #include "app/settings/AccountSignInModel.h"
 #include "app/settings/AccountSignInSection.h"
@@ -154,7 +155,7 @@ TEST_F(AccountSignInSectionTest, StartingOverKeepsTheAddress) {
 }
 
 TEST_F(AccountSignInSectionTest, SignOutWhileOfflineEndsSignedOutWithoutErrorText) {
-  vault.save(DeviceAccountStore::service, DeviceAccountStore::tokenEntry, "token");
+  pondrel::testing::saved(vault, DeviceAccountStore::service, DeviceAccountStore::tokenEntry, "token");
   defaults.setText(DeviceAccountStore::emailKey, "ann@example.com");
   model.reload();
   ASSERT_EQ(model.signedInEmail(), "ann@example.com");
@@ -168,7 +169,7 @@ TEST_F(AccountSignInSectionTest, SignOutWhileOfflineEndsSignedOutWithoutErrorTex
 }
 
 TEST_F(AccountSignInSectionTest, ASignedInComputerWithoutAnAddressShowsSignedIn) {
-  vault.save(DeviceAccountStore::service, DeviceAccountStore::tokenEntry, "token");
+  pondrel::testing::saved(vault, DeviceAccountStore::service, DeviceAccountStore::tokenEntry, "token");
   model.reload();
   EXPECT_EQ(model.signedInEmail(), "Signed in");
 }
@@ -185,4 +186,37 @@ TEST_F(AccountSignInSectionTest, TheSignedInAddressShowsAsPlainTextInItsRowAndTo
   ASSERT_EQ(model.signedInEmail(), address.toStdString());
   EXPECT_EQ(showEverything(section, address), (Showings{1, 1}));
   EXPECT_FALSE(bait.pictureOpened());
+}
+
+TEST_F(AccountSignInSectionTest, AKeyringThatCannotAnswerIsSaidAndAskedAgainAtTheNextOpen) {
+  const QString sentence = "Couldn't read the sign-in. Unlock your keyring and try again.";
+  pondrel::testing::saved(vault, DeviceAccountStore::service, DeviceAccountStore::tokenEntry, "token");
+  vault.setFailure(std::pair{2, std::string("locked")});
+  model.reload();
+  EXPECT_FALSE(model.signedInEmail());
+  EXPECT_NE(shownLabel(section, sentence), nullptr);
+
+  vault.setFailure(std::nullopt);
+  model.reload();
+  EXPECT_EQ(model.signedInEmail(), "Signed in");
+  EXPECT_EQ(shownLabel(section, sentence), nullptr);
+}
+
+TEST_F(AccountSignInSectionTest, ASignInTheKeyringRefusesShowsSignedInWithTheSentenceUntilItIsKept) {
+  const QString sentence = "Couldn't save the sign-in. Unlock your keyring and try again.";
+  vault.put(std::string(DeviceAccountStore::service), std::string(DeviceAccountStore::deviceIDEntry), "DEVICE-1");
+  reachCodeStep();
+  vault.setFailure(std::pair{2, std::string("locked")}, true);
+  model.cleanCode("654321");
+  emit section.codeField()->returnPressed();
+  settle();
+  EXPECT_EQ(model.signedInEmail(), "ann@example.com");
+  EXPECT_NE(shownLabel(section, sentence), nullptr);
+
+  // The next open of the section offers the sign-in to the keyring again.
+  vault.setFailure(std::nullopt);
+  model.reload();
+  EXPECT_EQ(shownLabel(section, sentence), nullptr);
+  EXPECT_EQ(pondrel::testing::loaded(vault, DeviceAccountStore::service, DeviceAccountStore::tokenEntry).secret,
+            "token-for-ann@example.com");
 }

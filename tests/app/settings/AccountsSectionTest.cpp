@@ -25,6 +25,7 @@ class FakeAccounts final : public AccountManaging {
 public:
   std::vector<ConnectedAccount> list;
   std::set<std::string> needing;
+  std::set<std::string> notSaved;
   int connects = 0;
   std::vector<ConnectedAccount> removed;
   std::shared_ptr<SharedOutcome<ConnectOutcome>> pending;
@@ -32,6 +33,7 @@ public:
 
   std::vector<ConnectedAccount> accounts() const override { return list; }
   std::set<std::string> accountsNeedingSignIn() const override { return needing; }
+  std::set<std::string> accountsNotSaved() const override { return notSaved; }
   QCoro::Task<AccountResult<std::string>> accessToken(ConnectedAccount) override {
     co_return AccountError::signInExpired();
   }
@@ -105,6 +107,7 @@ TEST_F(AccountsSectionTest, AFailedSignInShowsItsSentenceInRed) {
   const std::vector<Case> cases = {
       {AccountError::network("offline"), "Couldn't reach the service. Check your connection and try again."},
       {AccountError::server("bad answer"), "Sign-in didn't finish. Please try again."},
+      {AccountError::keyringSaveFailed(4), "Couldn't save the sign-in. Unlock your keyring and try again."},
       {AccountError::notConfigured(), "This sign-in isn't set up yet."},
       {AccountError::signInExpired(), "Sign-in didn't finish. Please try again."},
   };
@@ -165,6 +168,19 @@ TEST_F(AccountsSectionTest, OnlyAnAccountNeedingSignInOffersSignIn) {
   shownButton(section, "Sign in")->click();
   EXPECT_EQ(accounts.connects, 1);
   EXPECT_FALSE(shownButton(section, "Sign in")->isEnabled());
+}
+
+TEST_F(AccountsSectionTest, OnlyAnAccountTheKeyringHasNotKeptIsMarked) {
+  accounts.list = {work, home};
+  accounts.notSaved = {home.id};
+  model.reload();
+  AccountsSection section(model);
+  std::vector<QLabel*> marks;
+  for (QLabel* label : section.findChildren<QLabel*>())
+    if (label->text() == "Not saved in the keyring yet" && label->isVisibleTo(&section))
+      marks.push_back(label);
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks.front()->parentWidget()->objectName(), QString::fromStdString(home.id));
 }
 
 TEST_F(AccountsSectionTest, CancelInTheDialogKeepsTheAccountAndRemoveForgetsIt) {

@@ -1,3 +1,4 @@
+#include "support/app/VaultCalls.h"
 #include "app/account/DeviceAccountStore.h"
 #include "app/relay/PhoneRelay.h"
 #include "app/settings/PhoneRelaySection.h"
@@ -33,8 +34,13 @@ protected:
   }
 
   std::optional<std::string> storedKey() {
-    auto answer = vault.load(PhoneRelay::service, PhoneRelay::keyEntry);
+    auto answer = pondrel::testing::loaded(vault, PhoneRelay::service, PhoneRelay::keyEntry);
     return answer.ok() ? std::optional<std::string>(answer.secret) : std::nullopt;
+  }
+
+  /// A sign-in an earlier run left in the keyring, as the account store reads it.
+  void signedInBefore() {
+    vault.put(std::string(DeviceAccountStore::service), std::string(DeviceAccountStore::tokenEntry), "token");
   }
 
   static const QString hint() {
@@ -53,13 +59,13 @@ protected:
 }  // namespace
 
 TEST_F(PhoneRelaySectionTest, SignedOutTheSwitchIsOffLimitsUnlessTheRelayIsAlreadyOn) {
-  PhoneRelaySection off(settingsStore, relay, false);
+  PhoneRelaySection off(settingsStore, relay, account);
   EXPECT_FALSE(off.relaySwitch()->isEnabled());
   EXPECT_EQ(shownButtons(off), std::vector<QString>{"Send Claude and Codex questions to my phone"});
   EXPECT_EQ(shownLabel(off, hint()), nullptr);
 
   switchRelay(true);
-  PhoneRelaySection on(settingsStore, relay, false);
+  PhoneRelaySection on(settingsStore, relay, account);
   EXPECT_TRUE(on.relaySwitch()->isEnabled());
   EXPECT_NE(shownLabel(on, hint()), nullptr);
   EXPECT_NE(shownButton(on, "Pair a phone"), nullptr);
@@ -69,7 +75,8 @@ TEST_F(PhoneRelaySectionTest, SignedOutTheSwitchIsOffLimitsUnlessTheRelayIsAlrea
 }
 
 TEST_F(PhoneRelaySectionTest, SignedInSwitchingOnShowsThePairingGroupClosed) {
-  PhoneRelaySection section(settingsStore, relay, true);
+  signedInBefore();
+  PhoneRelaySection section(settingsStore, relay, account);
   EXPECT_TRUE(section.relaySwitch()->isEnabled());
   section.relaySwitch()->click();
   EXPECT_TRUE(settingsStore.settings().phoneRelayEnabled);
@@ -81,7 +88,8 @@ TEST_F(PhoneRelaySectionTest, SignedInSwitchingOnShowsThePairingGroupClosed) {
 
 TEST_F(PhoneRelaySectionTest, ConfirmingANewCodeShowsADifferentCodeAtOnceAndCancellingKeepsTheKey) {
   switchRelay(true);
-  PhoneRelaySection section(settingsStore, relay, true);
+  signedInBefore();
+  PhoneRelaySection section(settingsStore, relay, account);
   shownButton(section, "Pair a phone")->click();
   const QImage first = section.shownCode();
   ASSERT_FALSE(first.isNull());
@@ -102,4 +110,36 @@ TEST_F(PhoneRelaySectionTest, ConfirmingANewCodeShowsADifferentCodeAtOnceAndCanc
   const QImage second = section.shownCode();
   ASSERT_FALSE(second.isNull());
   EXPECT_NE(second, first);
+}
+
+TEST_F(PhoneRelaySectionTest, FollowsSignInAndSignOutWhileItShows) {
+  PhoneRelaySection section(settingsStore, relay, account);
+  EXPECT_FALSE(section.relaySwitch()->isEnabled());
+
+  ASSERT_TRUE(QCoro::waitFor(account.signIn("ann@example.com", "123456")));
+  EXPECT_TRUE(section.relaySwitch()->isEnabled());
+  section.relaySwitch()->click();
+  EXPECT_EQ(shownLabel(section, hint()), nullptr);
+
+  QCoro::waitFor(account.signOut());
+  EXPECT_NE(shownLabel(section, hint()), nullptr);
+  section.relaySwitch()->click();
+  EXPECT_FALSE(section.relaySwitch()->isEnabled());
+}
+
+TEST_F(PhoneRelaySectionTest, AKeyringThatCannotKeepTheKeySaysSoInsteadOfACode) {
+  switchRelay(true);
+  signedInBefore();
+  PhoneRelaySection section(settingsStore, relay, account);
+  vault.setFailure(std::pair{2, std::string("locked")});
+  shownButton(section, "Pair a phone")->click();
+  EXPECT_TRUE(section.shownCode().isNull());
+  const QString sentence = "Couldn't make the pairing code. Unlock your keyring and try again.";
+  EXPECT_NE(shownLabel(section, sentence), nullptr);
+
+  // The next time the section shows, the keyring is asked again.
+  vault.setFailure(std::nullopt);
+  section.show();
+  EXPECT_FALSE(section.shownCode().isNull());
+  EXPECT_EQ(shownLabel(section, sentence), nullptr);
 }

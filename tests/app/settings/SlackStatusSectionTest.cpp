@@ -1,3 +1,4 @@
+#include "support/app/VaultCalls.h"
 #include "app/settings/SlackStatusSection.h"
 #include "app/slack/SlackHTTP.h"
 #include "app/slack/SlackStatusService.h"
@@ -19,12 +20,23 @@ namespace {
 class MemorySlackStore final : public SlackTokenStoring {
 public:
   std::optional<SlackConnection> stored;
-  std::optional<SlackConnection> load() override { return stored; }
-  std::optional<SlackError> save(const SlackConnection& connection) override {
-    stored = connection;
-    return std::nullopt;
+  /// While set, the keyring answers nothing but failures.
+  bool failing = false;
+  QCoro::Task<Loaded> load() override {
+    if (failing)
+      co_return SlackError::server("locked");
+    co_return stored;
   }
-  void remove() override { stored.reset(); }
+  QCoro::Task<std::optional<SlackError>> save(SlackConnection connection) override {
+    if (failing)
+      co_return SlackError::server("locked");
+    stored = connection;
+    co_return std::nullopt;
+  }
+  QCoro::Task<> remove() override {
+    stored.reset();
+    co_return;
+  }
 };
 
 // Slack that cannot be reached.

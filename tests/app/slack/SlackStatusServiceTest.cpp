@@ -1,3 +1,4 @@
+#include "support/app/VaultCalls.h"
 #include "app/accounts/PKCE.h"
 #include "app/slack/KeychainSlackStore.h"
 #include "app/slack/NetworkSlackHTTP.h"
@@ -61,13 +62,21 @@ protected:
         [this](const std::string& line) { log.push_back(line); }, [this] { return now; });
   }
 
+  /// The service, once it has read the keyring as the settings section or a join would.
   SlackStatusService& service() {
-    if (!service_)
+    if (!service_) {
       service_ = makeService();
+      wait(service_->loadNow());
+    }
     return *service_;
   }
 
-  void storeConnection(const SlackConnection& connection) { ASSERT_FALSE(store.save(connection)); }
+  void storeConnection(const SlackConnection& connection) { ASSERT_FALSE(QCoro::waitFor(store.save(connection))); }
+
+  std::optional<SlackConnection> storedConnection() {
+    auto loaded = QCoro::waitFor(store.load());
+    return loaded ? loaded.value() : std::nullopt;
+  }
 
   void wait(QCoro::Task<> task) { QCoro::waitFor(std::move(task)); }
 
@@ -100,7 +109,7 @@ TEST_F(SlackStatusServiceTest, ConnectJoinAndDisconnectEndToEnd) {
   EXPECT_FALSE(service().isWorking());
   EXPECT_FALSE(service().message());
   EXPECT_TRUE(browser.taken);
-  EXPECT_EQ(store.load(), service().connection());
+  EXPECT_EQ(storedConnection(), service().connection());
   EXPECT_EQ(defaults.text("slackNeedsSignIn"), "false");
   // The exchange carries the verifier whose challenge the address carried.
   ASSERT_EQ(slack.requests().size(), 1u);
@@ -135,7 +144,7 @@ TEST_F(SlackStatusServiceTest, ConnectJoinAndDisconnectEndToEnd) {
   EXPECT_TRUE(slack.requests()[2].body.empty());
   EXPECT_EQ(slack.requests()[2].headers.at("authorization"), "Bearer xoxp-signed-in");
   EXPECT_FALSE(service().connection());
-  EXPECT_FALSE(store.load());
+  EXPECT_FALSE(storedConnection());
   EXPECT_EQ(defaults.text("slackStatusEnabled"), "true");
   EXPECT_EQ(defaults.text("slackStatusText"), "  Focus time\n");
   EXPECT_TRUE(log.empty());
@@ -200,15 +209,59 @@ TEST_F(SlackStatusServiceTest, SignInFailuresShowOneMessageAndADenialShowsNothin
   EXPECT_TRUE(slack.requests().empty());
 }
 
-TEST_F(SlackStatusServiceTest, KeyringThatCannotSaveKeepsThePreviousConnection) {
+TEST_F(SlackStatusServiceTest, AConnectionTheKeyringCannotSaveIsKeptSaidAndSavedLater) {
   storeConnection({"xoxp-old", "Old", std::nullopt, std::nullopt});
   ASSERT_TRUE(service().connection());
   vault.setFailure(std::pair<int, std::string>{4, "locked"});
   slack.enqueue({200, kTokenAnswer});
   wait(service().connect());
-  EXPECT_EQ(service().connection(), (SlackConnection{"xoxp-old", "Old", std::nullopt, std::nullopt}));
-  EXPECT_EQ(log, std::vector<std::string>{"Slack sign-in failed: Could not save the sign-in to the keyring (code 4)."});
-  EXPECT_EQ(service().message(), "Could not connect to Slack. Try again.");
+  const SlackConnection signedIn{"xoxp-signed-in", "Acme", std::nullopt, std::nullopt};
+  EXPECT_EQ(service().connection(), signedIn);
+  EXPECT_TRUE(service().isUnsaved());
+  EXPECT_EQ(log, std::vector<std::string>{
+                     "Slack connection could not be saved: Could not save the sign-in to the keyring (code 4)."});
+  EXPECT_EQ(service().message(), SlackStatusService::keyringSaveMessage());
+
+  // The next open of the section offers it to the keyring again.
+  vault.setFailure(std::nullopt);
+  wait(service().loadNow());
+  EXPECT_FALSE(service().isUnsaved());
+  EXPECT_FALSE(service().message());
+  EXPECT_EQ(storedConnection(), signedIn);
+}
+
+TEST_F(SlackStatusServiceTest, AJoinDuringTheFirstReadWaitsForItAndSendsItsStatus) {
+  storeConnection({"xoxp-1", "Acme", std::nullopt, std::nullopt});
+  defaults.setFlag("slackStatusEnabled", true);
+  auto fresh = makeService();
+  vault.setHeld(true);
+  fresh->load();
+  slack.enqueue({200, R"({"ok":true})"});
+  fresh->setStatusOnJoin(now + 600);
+  EXPECT_EQ(vault.waiting(), 1u);
+  vault.setHeld(false);
+  ASSERT_TRUE(processEventsUntil([&] { return fresh->updatesInFlight() == 0; }));
+  EXPECT_EQ(paths(), std::vector<std::string>{"/api/users.profile.set"});
+}
+
+TEST_F(SlackStatusServiceTest, NothingIsReadUntilNeededAndAFailedReadIsNoEmptyKeyring) {
+  storeConnection({"xoxp-1", "Acme", std::nullopt, std::nullopt});
+  const std::size_t before = vault.calls();
+  auto fresh = makeService();
+  EXPECT_EQ(vault.calls(), before);
+  EXPECT_FALSE(fresh->isLoaded());
+
+  vault.setFailure(std::pair<int, std::string>{2, "locked"});
+  wait(fresh->loadNow());
+  EXPECT_FALSE(fresh->isLoaded());
+  EXPECT_FALSE(fresh->connection());
+  EXPECT_EQ(fresh->message(), SlackStatusService::keyringReadMessage());
+
+  vault.setFailure(std::nullopt);
+  wait(fresh->loadNow());
+  EXPECT_TRUE(fresh->isLoaded());
+  EXPECT_EQ(fresh->connection(), (SlackConnection{"xoxp-1", "Acme", std::nullopt, std::nullopt}));
+  EXPECT_FALSE(fresh->message());
 }
 
 TEST_F(SlackStatusServiceTest, BrowserThatNeverAnswersEndsAsCancelled) {
@@ -261,7 +314,7 @@ TEST_F(SlackStatusServiceTest, ExpiringRotatingTokenIsRenewedOnceForCloseJoins) 
   EXPECT_EQ(slack.requests()[2].headers.at("authorization"), "Bearer xoxe.xoxp-new");
   SlackConnection renewed{"xoxe.xoxp-new", "Acme", "xoxe-1-new", now.toUnix() + 43200};
   EXPECT_EQ(service().connection(), renewed);
-  EXPECT_EQ(store.load(), renewed);
+  EXPECT_EQ(storedConnection(), renewed);
   EXPECT_TRUE(log.empty());
 }
 
@@ -275,7 +328,7 @@ TEST_F(SlackStatusServiceTest, RenewalOutcomes) {
       {{500, "oops", "text/plain"}, false, "Slack status failed: Slack sent an answer the app could not read."},
   };
   for (const auto& c : cases) {
-    vault = MemorySecretVault();
+    pondrel::testing::removed(vault, KeychainSlackStore::kService, KeychainSlackStore::kAccount);
     defaults.remove("slackNeedsSignIn");
     log.clear();
     storeConnection({"xoxe.xoxp-old", "Acme", "xoxe-1-old", now.toUnix() - 5});
@@ -305,7 +358,7 @@ TEST_F(SlackStatusServiceTest, DisconnectDuringARenewalSendsNoStatus) {
   ASSERT_TRUE(pondrel::testing::processEventsUntil([&] { return disconnected; }));
   EXPECT_EQ(paths(), (std::vector<std::string>{"/api/oauth.v2.access", "/api/auth.revoke"}));
   EXPECT_FALSE(service().connection());
-  EXPECT_FALSE(store.load());
+  EXPECT_FALSE(storedConnection());
 }
 
 TEST_F(SlackStatusServiceTest, TokenWithTimeLeftIsNotRenewed) {
