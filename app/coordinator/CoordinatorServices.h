@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/account/DeviceAccount.h"
+#include "app/deviceaccount/DeviceAccount.h"
 #include "app/automation/FocusFilter.h"
 #include "app/automation/ShortcutRunning.h"
 #include "app/calendar/CalendarSources.h"

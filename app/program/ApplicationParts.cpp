@@ -1,7 +1,7 @@
 #include "app/program/ApplicationParts.h"
 
-#include "app/account/AccountServerClient.h"
-#include "app/account/DeviceAccountStore.h"
+#include "app/deviceaccount/AccountServerClient.h"
+#include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/accounts/AccountServiceSettings.h"
 #include "app/accounts/AccountStore.h"
 #include "app/accounts/BrowserAccountSignIn.h"

@@ -1,6 +1,6 @@
 #include "app/program/SettingsSnapshot.h"
 
-#include "app/account/DeviceAccountStore.h"
+#include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/accounts/AccountManaging.h"
 #include "app/calendar/CalendarProviding.h"
 #include "app/calendar/ICSCalendarProvider.h"
