@@ -12,7 +12,7 @@
 #include "app/relay/PhoneRelaying.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/sharing/ScreenShareDetecting.h"
-#include "app/shortcuts/GlobalShortcutKeys.h"
+#include "app/hotkeys/GlobalShortcutKeys.h"
 #include "app/slack/SlackStatusSetting.h"
 #include "app/takeover/TakeoverPresenting.h"
 #include "app/widgetfeed/WidgetFeeding.h"
