@@ -192,7 +192,8 @@ private:
   void applyDockSetting();
   void makeMainWindow();
 
-  // The test takeover: a made-up meeting that leaves no trace in the real state.
+  // The panel's "Test takeover": a made-up meeting that leaves no trace in the real state
+  // (AppCoordinatorTrialTakeover.cpp).
   void showTestTakeover();
   void presentTest(const MeetingEvent& event);
   void bringBackTest(const MeetingEvent& event, Date at);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/account/DeviceAccount.h"
+#include "app/deviceaccount/DeviceAccount.h"
 #include "app/automation/FocusFilter.h"
 #include "app/automation/ShortcutRunning.h"
 #include "app/calendar/CalendarSources.h"
@@ -12,7 +12,7 @@
 #include "app/relay/PhoneRelaying.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/sharing/ScreenShareDetecting.h"
-#include "app/shortcuts/GlobalShortcutKeys.h"
+#include "app/hotkeys/GlobalShortcutKeys.h"
 #include "app/slack/SlackStatusSetting.h"
 #include "app/takeover/TakeoverPresenting.h"
 #include "app/widgetfeed/WidgetFeeding.h"

@@ -1,6 +1,6 @@
 #include "app/program/SettingsAccountSnapshot.h"
 
-#include "app/account/DeviceAccountStore.h"
+#include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/program/SnapshotSamples.h"
 #include "app/relay/PhoneRelay.h"
 #include "app/settings/AccountSignInModel.h"

@@ -1,6 +1,6 @@
 #include "app/program/SettingsSnapshot.h"
 
-#include "app/account/DeviceAccountStore.h"
+#include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/accounts/AccountManaging.h"
 #include "app/calendar/CalendarProviding.h"
 #include "app/calendar/ICSCalendarProvider.h"
@@ -20,7 +20,7 @@
 #include "app/settings/SlackStatusSection.h"
 #include "app/settings/SubscriptionsModel.h"
 #include "app/settings/SubscriptionsSection.h"
-#include "app/shortcuts/ShortcutStore.h"
+#include "app/hotkeys/ShortcutStore.h"
 #include "app/slack/NetworkSlackHTTP.h"
 #include "app/slack/SlackConfig.h"
 #include "app/slack/SlackStatusService.h"

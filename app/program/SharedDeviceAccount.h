@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/account/DeviceAccount.h"
-#include "app/account/DeviceAccountStore.h"
+#include "app/deviceaccount/DeviceAccount.h"
+#include "app/deviceaccount/DeviceAccountStore.h"
 
 namespace pondrel {
 

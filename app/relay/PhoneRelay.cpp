@@ -1,6 +1,6 @@
 #include "app/relay/PhoneRelay.h"
 
-#include "app/account/DeviceAccountStore.h"
+#include "app/deviceaccount/DeviceAccountStore.h"
 #include "core/companion/RelayPolicy.h"
 #include "core/companion/RelaySeal.h"
 #include "platform/secrets/SecretVault.h"

@@ -1,6 +1,6 @@
 #include "app/settings/AccountSignInModel.h"
 
-#include "app/account/DeviceAccountStore.h"
+#include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/localization/L10n.h"
 #include "app/settings/GuardedTask.h"
 #include "core/base/Text.h"

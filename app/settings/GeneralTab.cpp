@@ -5,8 +5,8 @@
 #include "app/settings/SettingsSection.h"
 #include "app/settings/SettingsStore.h"
 #include "app/settings/SettingsSwitch.h"
-#include "app/shortcuts/ShortcutActionText.h"
-#include "app/shortcuts/ShortcutRow.h"
+#include "app/hotkeys/ShortcutActionText.h"
+#include "app/hotkeys/ShortcutRow.h"
 
 #include <QLabel>
 #include <QPointer>

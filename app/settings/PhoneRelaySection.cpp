@@ -1,6 +1,6 @@
 #include "app/settings/PhoneRelaySection.h"
 
-#include "app/account/DeviceAccountStore.h"
+#include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/relay/PhoneRelay.h"
 #include "app/settings/SectionText.h"
 #include "app/settings/SettingsRow.h"

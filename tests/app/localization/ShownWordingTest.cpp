@@ -36,10 +36,10 @@ constexpr std::array<StoredName, 8> kStoredNames = {{
     {"core/model/AttentionAlert.h", "AppleScript"},
     {"app/accounts/KeychainTokenStore.h", "com.pondrel.mac.tokens"},
     {"app/slack/KeychainSlackStore.h", "com.pondrel.mac.slack"},
-    {"app/account/DeviceAccountStore.h", "com.pondrel.mac.account"},
+    {"app/deviceaccount/DeviceAccountStore.h", "com.pondrel.mac.account"},
     {"app/relay/PhoneRelay.h", "com.pondrel.mac.relay"},
     {"app/calendar/ICSSubscriptionStore.h", "com.pondrel.mac.subscriptions"},
-    {"app/account/DeviceAccountStore.h", "mac"},
+    {"app/deviceaccount/DeviceAccountStore.h", "mac"},
     {"core/links/MeetingLinkDetector.cpp", "facetime.apple.com"},
 }};
 

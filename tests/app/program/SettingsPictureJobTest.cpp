@@ -1,4 +1,4 @@
-#include "app/account/DeviceAccountStore.h"
+#include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/program/CommandLineJobs.h"
 #include "app/program/SettingsAccountSnapshot.h"
 #include "app/program/SettingsSnapshot.h"

@@ -1,6 +1,6 @@
 #include "support/app/VaultCalls.h"
-#include "app/account/AccountServerClient.h"
-#include "app/account/DeviceAccountStore.h"
+#include "app/deviceaccount/AccountServerClient.h"
+#include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/relay/PhoneRelay.h"
 #include "core/companion/RelaySeal.h"
 #include "platform/system/MemoryDefaults.h"

@@ -1,5 +1,5 @@
 #include "support/app/VaultCalls.h"
-#include "app/account/DeviceAccountStore.h"
+#include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/settings/AccountSignInModel.h"
 #include "app/settings/AccountSignInSection.h"
 #include "app/settings/SectionText.h"

@@ -1,4 +1,4 @@
-#include "app/account/DeviceAccountStore.h"
+#include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/accounts/AccountSignIn.h"
 #include "app/accounts/AccountStore.h"
 #include "app/calendar/ICSCalendarProvider.h"

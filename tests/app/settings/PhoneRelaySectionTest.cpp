@@ -1,5 +1,5 @@
 #include "support/app/VaultCalls.h"
-#include "app/account/DeviceAccountStore.h"
+#include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/relay/PhoneRelay.h"
 #include "app/settings/PhoneRelaySection.h"
 #include "app/settings/SettingsStore.h"

@@ -11,7 +11,7 @@
 #include "app/settings/SettingsStore.h"
 #include "app/settings/SettingsSwitch.h"
 #include "app/settings/SettingsWindowView.h"
-#include "app/shortcuts/ShortcutStore.h"
+#include "app/hotkeys/ShortcutStore.h"
 #include "app/theme/Theme.h"
 #include "app/widgets/PictureWriter.h"
 #include "platform/system/MemoryDefaults.h"

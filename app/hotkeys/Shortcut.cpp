@@ -1,4 +1,4 @@
-#include "app/shortcuts/Shortcut.h"
+#include "app/hotkeys/Shortcut.h"
 
 #include <QJsonValue>
 

@@ -1,4 +1,4 @@
-#include "app/account/DeviceAccountStore.h"
+#include "app/deviceaccount/DeviceAccountStore.h"
 
 #include "platform/system/Defaults.h"
 

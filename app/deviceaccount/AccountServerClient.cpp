@@ -1,4 +1,4 @@
-#include "app/account/AccountServerClient.h"
+#include "app/deviceaccount/AccountServerClient.h"
 
 #include "core/base/Text.h"
 #include "core/base/Url.h"

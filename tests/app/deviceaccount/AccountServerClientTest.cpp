@@ -1,4 +1,4 @@
-#include "app/account/AccountServerClient.h"
+#include "app/deviceaccount/AccountServerClient.h"
 #include "core/base/Json.h"
 #include "platform/system/MemoryDefaults.h"
 #include "support/app/LoopbackHttpServer.h"

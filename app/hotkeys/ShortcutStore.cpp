@@ -1,6 +1,6 @@
-#include "app/shortcuts/ShortcutStore.h"
+#include "app/hotkeys/ShortcutStore.h"
 
-#include "app/shortcuts/ShortcutActionText.h"
+#include "app/hotkeys/ShortcutActionText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

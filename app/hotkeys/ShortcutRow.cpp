@@ -1,10 +1,10 @@
-#include "app/shortcuts/ShortcutRow.h"
+#include "app/hotkeys/ShortcutRow.h"
 
 #include "app/desktop/WorkspaceActions.h"
 #include "app/localization/L10n.h"
-#include "app/shortcuts/ShortcutActionText.h"
-#include "app/shortcuts/ShortcutKeys.h"
-#include "app/shortcuts/ShortcutStore.h"
+#include "app/hotkeys/ShortcutActionText.h"
+#include "app/hotkeys/ShortcutKeys.h"
+#include "app/hotkeys/ShortcutStore.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

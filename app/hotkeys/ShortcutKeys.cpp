@@ -1,4 +1,4 @@
-#include "app/shortcuts/ShortcutKeys.h"
+#include "app/hotkeys/ShortcutKeys.h"
 
 #include <Qt>
 

@@ -1,8 +1,8 @@
-#include "app/shortcuts/GlobalShortcuts.h"
+#include "app/hotkeys/GlobalShortcuts.h"
 
 #include "app/desktop/WorkspaceActions.h"
-#include "app/shortcuts/ShortcutRow.h"
-#include "app/shortcuts/ShortcutStore.h"
+#include "app/hotkeys/ShortcutRow.h"
+#include "app/hotkeys/ShortcutStore.h"
 #include "platform/system/MemoryDefaults.h"
 #include "platform/x11/KeyGrabs.h"
 

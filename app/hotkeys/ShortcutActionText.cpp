@@ -1,4 +1,4 @@
-#include "app/shortcuts/ShortcutActionText.h"
+#include "app/hotkeys/ShortcutActionText.h"
 
 #include "app/localization/L10n.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/account/AccountServing.h"
-#include "app/account/DeviceAccount.h"
+#include "app/deviceaccount/AccountServing.h"
+#include "app/deviceaccount/DeviceAccount.h"
 #include "platform/secrets/SecretVault.h"
 
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shortcuts/GlobalShortcutKeys.h"
+#include "app/hotkeys/GlobalShortcutKeys.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/account/AccountServerError.h"
+#include "app/deviceaccount/AccountServerError.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/account/AccountServing.h"
+#include "app/deviceaccount/AccountServing.h"
 #include "core/base/Json.h"
 
 #include <QByteArray>

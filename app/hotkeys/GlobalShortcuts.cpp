@@ -1,7 +1,7 @@
-#include "app/shortcuts/GlobalShortcuts.h"
+#include "app/hotkeys/GlobalShortcuts.h"
 
-#include "app/shortcuts/ShortcutKeys.h"
-#include "app/shortcuts/ShortcutStore.h"
+#include "app/hotkeys/ShortcutKeys.h"
+#include "app/hotkeys/ShortcutStore.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

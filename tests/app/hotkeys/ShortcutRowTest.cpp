@@ -1,7 +1,7 @@
-#include "app/shortcuts/ShortcutRow.h"
+#include "app/hotkeys/ShortcutRow.h"
 
 #include "app/desktop/WorkspaceActions.h"
-#include "app/shortcuts/ShortcutStore.h"
+#include "app/hotkeys/ShortcutStore.h"
 #include "platform/system/MemoryDefaults.h"
 
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shortcuts/GlobalShortcutKeys.h"
-#include "app/shortcuts/Shortcut.h"
+#include "app/hotkeys/GlobalShortcutKeys.h"
+#include "app/hotkeys/Shortcut.h"
 #include "platform/system/Defaults.h"
 
 #include <QObject>
