@@ -27,9 +27,7 @@ MeetingEvent meetingTemplate(const RawRecord& raw, const RecordTexts& texts, con
   MeetingEvent meeting;
   meeting.title = RemoteJSON::title(parsed.summary);
   meeting.isAllDay = parsed.allDay;
-  meeting.calendarID = calendar.id;
-  meeting.calendarName = calendar.title;
-  meeting.calendarColorHex = calendar.colorHex;
+  meeting.setCalendar(calendar);
   meeting.location = RemoteJSON::string(parsed.location);
   meeting.notes = RemoteJSON::string(parsed.notes);
   meeting.url = parsed.url;
