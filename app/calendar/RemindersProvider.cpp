@@ -27,9 +27,7 @@ MeetingEvent reminderEvent(const LocalTodo& todo, const CalendarInfo& list, cons
   event.start = todo.due;
   event.end = todo.due + RemindersProvider::kLengthSeconds;
   event.isAllDay = false;
-  event.calendarID = list.id;
-  event.calendarName = list.title;
-  event.calendarColorHex = list.colorHex;
+  event.setCalendar(list);
   event.location = todo.location;
   event.notes = todo.notes;
   event.url = todo.url;

@@ -197,9 +197,7 @@ std::vector<MeetingEvent> events(std::string_view text, const CalendarInfo& cale
     MeetingEvent shared;
     shared.title = text::trimmed(record.summary.value_or(std::string()));
     shared.isAllDay = record.allDay;
-    shared.calendarID = calendar.id;
-    shared.calendarName = calendar.title;
-    shared.calendarColorHex = calendar.colorHex;
+    shared.setCalendar(calendar);
     shared.location = record.location;
     shared.notes = record.notes;
     shared.url = record.url;

@@ -18,4 +18,10 @@ bool fromJson(const Json& value, MeetingLink& out) {
 
 Json toJson(const MeetingLink& link) { return Json{{"service", link.service}, {"url", link.url.text()}}; }
 
+void MeetingEvent::setCalendar(const CalendarInfo& calendar) {
+  calendarID = calendar.id;
+  calendarName = calendar.title;
+  calendarColorHex = calendar.colorHex;
+}
+
 }  // namespace pondrel

@@ -36,6 +36,8 @@ struct MeetingLink {
 bool fromJson(const Json& value, MeetingLink& out);
 Json toJson(const MeetingLink& link);
 
+struct CalendarInfo;
+
 /// One occurrence of a calendar event, or one due reminder presented as an event. Sources
 /// rebuild these on every read; the value has no stored form of its own.
 struct MeetingEvent {
@@ -60,6 +62,9 @@ struct MeetingEvent {
   std::optional<std::string> organizerEmail;
 
   bool operator==(const MeetingEvent&) const = default;
+
+  /// Marks the event as coming from `calendar`: its id, name and colour.
+  void setCalendar(const CalendarInfo& calendar);
 
   /// Other people take part, or there is a link to join.
   bool isMeetingWithPeople() const { return hasOtherPeople || joinLink.has_value(); }

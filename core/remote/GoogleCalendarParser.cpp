@@ -175,9 +175,7 @@ std::optional<MeetingEvent> event(const Json& item, const CalendarInfo& calendar
   meeting.start = start->instant;
   meeting.end = end ? end->instant : start->instant;
   meeting.isAllDay = start->isAllDay;
-  meeting.calendarID = calendar.id;
-  meeting.calendarName = calendar.title;
-  meeting.calendarColorHex = calendar.colorHex;
+  meeting.setCalendar(calendar);
   meeting.location = RemoteJSON::string(RemoteJSON::member(&item, "location"));
   meeting.notes = RemoteJSON::string(RemoteJSON::member(&item, "description"));
   meeting.url = joinURL(item);

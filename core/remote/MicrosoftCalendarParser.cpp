@@ -118,9 +118,7 @@ std::optional<MeetingEvent> event(const Json& item, const CalendarInfo& calendar
   meeting.start = *start;
   meeting.end = end;
   meeting.isAllDay = isAllDay;
-  meeting.calendarID = calendar.id;
-  meeting.calendarName = calendar.title;
-  meeting.calendarColorHex = calendar.colorHex;
+  meeting.setCalendar(calendar);
   meeting.location = RemoteJSON::string(RemoteJSON::member(RemoteJSON::member(&item, "location"), "displayName"));
   meeting.notes = RemoteJSON::string(RemoteJSON::member(&item, "bodyPreview"));
   meeting.url = joinText ? Url::parse(*joinText) : std::nullopt;
