@@ -7,6 +7,7 @@
 #include "platform/desktop/BrowserOpener.h"
 #include "platform/desktop/LoopbackRedirectListener.h"
 #include "platform/network/LimitedTransfer.h"
+#include "platform/system/LaterDeleter.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
@@ -76,10 +77,6 @@ OAuthFlow::FormFields clientFields(const OAuthEndpoints& endpoints) {
 }
 
 Date systemNow() { return Date::fromUnix(static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0); }
-
-struct LaterDeleter {
-  void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "app/calendar/ICSFeedDownload.h"
 
 #include "core/base/Text.h"
+#include "platform/system/LaterDeleter.h"
 #include "platform/system/NetworkReachability.h"
 
 #include <QCoroNetworkReply>
@@ -20,13 +21,6 @@ namespace {
 
 // Qt's own buffer for the reply stays small; the body is taken out as it arrives.
 constexpr qint64 kReadBufferBytes = 1 << 20;
-
-struct LaterDeleter {
-  void operator()(QObject* object) const {
-    if (object)
-      object->deleteLater();
-  }
-};
 
 /// Connections to the reply and the caller's context whose slots refer to the download's
 /// own state; they are cut before that state goes away.

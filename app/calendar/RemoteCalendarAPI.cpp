@@ -5,6 +5,7 @@
 #include "core/remote/GoogleCalendarParser.h"
 #include "core/remote/MicrosoftCalendarParser.h"
 #include "core/remote/RemotePage.h"
+#include "platform/system/LaterDeleter.h"
 #include "platform/system/SystemCalendar.h"
 
 #include <QCoroNetworkReply>
@@ -37,10 +38,6 @@ const std::string kUnexpectedResponse = "Unexpected response";
 
 using Cancellation = RemoteCalendarService::Cancellation;
 using Headers = RemoteCalendarAPI::Headers;
-
-struct LaterDeleter {
-  void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 bool isCancelled(const Cancellation& cancel) { return cancel && cancel->isCancelled(); }
 

@@ -1,5 +1,7 @@
 #include "platform/network/LimitedTransfer.h"
 
+#include "platform/system/LaterDeleter.h"
+
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -7,14 +9,6 @@
 #include <memory>
 
 namespace pondrel {
-
-namespace {
-
-struct LaterDeleter {
-  void operator()(QObject* object) const { object->deleteLater(); }
-};
-
-}  // namespace
 
 QCoro::Task<Result<NetworkAnswer, std::string>> sendLimited(QNetworkAccessManager& network, QNetworkRequest request,
                                                             std::optional<QByteArray> body, qint64 maxBytes) {
