@@ -139,6 +139,145 @@ bool touches(const MeetingEvent& event, Date from, Date to) {
   return event.start < to && (event.end > from || event.start >= from);
 }
 
+/// One load of the tree: walks it in name order, taking unchanged files over from the last
+/// load's cache and filling the next one.
+class TreeLoad {
+public:
+  TreeLoad(FileCache& cache, Date now, const Calendar& zone)
+      : cache_(cache), items_(cache.files), now_(now), zone_(zone), zoneName_(zone.zoneName()) {
+    snapshot_.zone = zone;
+    next_.files.reserve(items_.size());
+  }
+
+  LocalCalendarSnapshot run(const std::filesystem::path& root) {
+    OpenFolder rootFolder(root);
+    snapshot_.hasRoot = static_cast<bool>(rootFolder);
+    if (snapshot_.hasRoot) {
+      for (const std::string& sourceName : folderNames(rootFolder))
+        readSource(rootFolder, root / sourceName, sourceName);
+    }
+    return finish();
+  }
+
+private:
+  void readSource(const OpenFolder& root, const std::filesystem::path& sourcePath, const std::string& sourceName) {
+    OpenFolder source(root, sourceName);
+    if (!source)
+      return;
+    std::string sourceTitle =
+        metadata(metadataBytes(cache_, next_, source, sourcePath, "displayname")).value_or(sourceName);
+    LocalEventReader::OwnAddresses own;
+    if (std::optional<std::string> owner = metadataBytes(cache_, next_, source, sourcePath, "owner"))
+      own = LocalEventReader::ownAddresses(*owner);
+    for (const std::string& calendarName : folderNames(source)) {
+      if (snapshot_.calendars.size() >= kMaxCalendars)
+        break;
+      readCalendar(source, sourceName, sourcePath, calendarName, sourceTitle, own);
+    }
+  }
+
+  void readCalendar(const OpenFolder& source, const std::string& sourceName, const std::filesystem::path& sourcePath,
+                    const std::string& calendarName, const std::string& sourceTitle,
+                    const LocalEventReader::OwnAddresses& own) {
+    OpenFolder folder(source, calendarName);
+    if (!folder)
+      return;
+    LocalCalendarFolder& calendar = snapshot_.calendars.emplace_back();
+    calendar.info.id = sourceName + "/" + calendarName;
+    calendar.path = sourcePath / calendarName;
+    calendar.info.title =
+        metadata(metadataBytes(cache_, next_, folder, calendar.path, "displayname")).value_or(calendarName);
+    calendar.info.sourceTitle = sourceTitle;
+    if (std::optional<std::string> color = metadata(metadataBytes(cache_, next_, folder, calendar.path, "color")))
+      calendar.info.colorHex = colorHex(*color);
+    calendar.own = own;
+    const std::string folderPath = calendar.path.string() + "/";
+    std::vector<std::string> names = entryNames(folder);
+    calendar.files.reserve(names.size());
+    for (const std::string& name : names) {
+      if (files_ >= kMaxFiles)
+        break;
+      if (endsWithIcs(name))
+        readItem(folder, calendar, folderPath, name);
+    }
+  }
+
+  void readItem(const OpenFolder& folder, LocalCalendarFolder& calendar, const std::string& folderPath,
+                const std::string& name) {
+    std::optional<FileStamp> stamp = regularFileStamp(folder, name.c_str());
+    if (!stamp)
+      return;
+    // One key buffer serves every look-up; an unchanged file's entry moves from the old
+    // cache to the new one as it is, so a reload with nothing changed copies no key.
+    key_.assign(folderPath).append(name);
+    CachedFile* old = previous(key_);
+    std::shared_ptr<const LocalCalendarFile> file;
+    if (old && fits(*old->file, *stamp, calendar, zoneName_)) {
+      file = recovered(old->file, now_, zone_);
+      ++snapshot_.reusedFiles;
+    } else {
+      file = readItemFile(folder, name, calendar, now_, zone_);
+      if (!file) {
+        if (old) {
+          old->file.reset();
+          ++droppedFiles_;
+        }
+        return;
+      }
+      ++snapshot_.parsedFiles;
+    }
+    ++files_;
+    calendar.hasEvents = calendar.hasEvents || file->hasEvents;
+    calendar.hasTodos = calendar.hasTodos || file->hasTodos;
+    calendar.files.push_back(file);
+    if (old) {
+      old->file.reset();
+      next_.files.push_back(CachedFile{std::move(old->path), std::move(file)});
+    } else {
+      next_.files.push_back(CachedFile{key_, std::move(file)});
+    }
+  }
+
+  // Where the walk along the old cache stands; the index by path is made only when a file
+  // is not where the walk expects it.
+  CachedFile* previous(const std::string& path) {
+    if (cursor_ < items_.size() && items_[cursor_].file && items_[cursor_].path == path)
+      return &items_[cursor_++];
+    if (index_.empty()) {
+      index_.reserve(items_.size());
+      for (std::size_t i = 0; i < items_.size(); ++i)
+        index_.emplace(items_[i].path, i);
+    }
+    auto found = index_.find(path);
+    if (found == index_.end() || !items_[found->second].file)
+      return nullptr;
+    cursor_ = found->second + 1;
+    return &items_[found->second];
+  }
+
+  LocalCalendarSnapshot finish() {
+    // What is left of the old cache was not met again.
+    snapshot_.droppedFiles = droppedFiles_ + static_cast<std::size_t>(std::count_if(
+                                                 items_.begin(), items_.end(),
+                                                 [](const CachedFile& entry) { return entry.file; }));
+    cache_ = std::move(next_);
+    return std::move(snapshot_);
+  }
+
+  FileCache& cache_;
+  std::vector<CachedFile>& items_;
+  const Date now_;
+  const Calendar& zone_;
+  const std::string zoneName_;
+  LocalCalendarSnapshot snapshot_;
+  FileCache next_;
+  std::string key_;
+  std::size_t cursor_ = 0;
+  std::unordered_map<std::string, std::size_t> index_;
+  std::size_t files_ = 0;
+  std::size_t droppedFiles_ = 0;
+};
+
 }  // namespace
 
 std::optional<std::string> colorHex(std::string_view text) {
@@ -155,108 +294,7 @@ std::optional<std::string> colorHex(std::string_view text) {
 }
 
 LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, Date now, const Calendar& zone) {
-  LocalCalendarSnapshot snapshot;
-  snapshot.zone = zone;
-  FileCache next;
-  std::vector<CachedFile>& items = cache.files;
-  next.files.reserve(items.size());
-  std::string key;
-  // Where the walk along the old cache stands; the index by path is made only when a file
-  // is not where the walk expects it.
-  std::size_t cursor = 0;
-  std::unordered_map<std::string, std::size_t> index;
-  auto previous = [&](const std::string& path) -> CachedFile* {
-    if (cursor < items.size() && items[cursor].file && items[cursor].path == path)
-      return &items[cursor++];
-    if (index.empty()) {
-      index.reserve(items.size());
-      for (std::size_t i = 0; i < items.size(); ++i)
-        index.emplace(items[i].path, i);
-    }
-    auto found = index.find(path);
-    if (found == index.end() || !items[found->second].file)
-      return nullptr;
-    cursor = found->second + 1;
-    return &items[found->second];
-  };
-  std::size_t droppedFiles = 0;
-  OpenFolder rootFolder(root);
-  snapshot.hasRoot = static_cast<bool>(rootFolder);
-  std::size_t files = 0;
-  const std::string zoneName = zone.zoneName();
-  for (const std::string& sourceName : snapshot.hasRoot ? folderNames(rootFolder) : std::vector<std::string>()) {
-    OpenFolder source(rootFolder, sourceName);
-    if (!source)
-      continue;
-    const std::filesystem::path sourcePath = root / sourceName;
-    std::string sourceTitle =
-        metadata(metadataBytes(cache, next, source, sourcePath, "displayname")).value_or(sourceName);
-    LocalEventReader::OwnAddresses own;
-    if (std::optional<std::string> owner = metadataBytes(cache, next, source, sourcePath, "owner"))
-      own = LocalEventReader::ownAddresses(*owner);
-    for (const std::string& calendarName : folderNames(source)) {
-      if (snapshot.calendars.size() >= kMaxCalendars)
-        break;
-      OpenFolder folder(source, calendarName);
-      if (!folder)
-        continue;
-      LocalCalendarFolder& calendar = snapshot.calendars.emplace_back();
-      calendar.info.id = sourceName + "/" + calendarName;
-      calendar.path = sourcePath / calendarName;
-      calendar.info.title =
-          metadata(metadataBytes(cache, next, folder, calendar.path, "displayname")).value_or(calendarName);
-      calendar.info.sourceTitle = sourceTitle;
-      if (std::optional<std::string> color = metadata(metadataBytes(cache, next, folder, calendar.path, "color")))
-        calendar.info.colorHex = colorHex(*color);
-      calendar.own = own;
-      const std::string folderPath = calendar.path.string() + "/";
-      std::vector<std::string> names = entryNames(folder);
-      calendar.files.reserve(names.size());
-      for (const std::string& name : names) {
-        if (files >= kMaxFiles)
-          break;
-        if (!endsWithIcs(name))
-          continue;
-        std::optional<FileStamp> stamp = regularFileStamp(folder, name.c_str());
-        if (!stamp)
-          continue;
-        // One key buffer serves every look-up; an unchanged file's entry moves from the
-        // old cache to the new one as it is, so a reload with nothing changed copies no key.
-        key.assign(folderPath).append(name);
-        CachedFile* old = previous(key);
-        std::shared_ptr<const LocalCalendarFile> file;
-        if (old && fits(*old->file, *stamp, calendar, zoneName)) {
-          file = recovered(old->file, now, zone);
-          ++snapshot.reusedFiles;
-        } else {
-          file = readItemFile(folder, name, calendar, now, zone);
-          if (!file) {
-            if (old) {
-              old->file.reset();
-              ++droppedFiles;
-            }
-            continue;
-          }
-          ++snapshot.parsedFiles;
-        }
-        ++files;
-        calendar.hasEvents = calendar.hasEvents || file->hasEvents;
-        calendar.hasTodos = calendar.hasTodos || file->hasTodos;
-        calendar.files.push_back(file);
-        if (old) {
-          old->file.reset();
-          next.files.push_back(CachedFile{std::move(old->path), std::move(file)});
-        } else {
-          next.files.push_back(CachedFile{key, std::move(file)});
-        }
-      }
-    }
-  }
-  // What is left of the old cache was not met again.
-  snapshot.droppedFiles = droppedFiles + static_cast<std::size_t>(std::count_if(
-                                             items.begin(), items.end(), [](const CachedFile& entry) { return entry.file; }));
-  cache = std::move(next);
-  return snapshot;
+  return TreeLoad(cache, now, zone).run(root);
 }
 
 std::vector<MeetingEvent> events(const LocalCalendarFile& file, Date from, Date to, const Calendar& zone) {
