@@ -226,7 +226,8 @@ QCoro::Task<AccountResult<TokenSet>> OAuthFlow::tokenRequest(std::string url, Fo
 QCoro::Task<AccountResult<OAuthFlow::Answer>> OAuthFlow::send(QNetworkAccessManager& network, QNetworkRequest request,
                                                               std::optional<QByteArray> body) {
   request.setTransferTimeout(kTransferTimeoutMilliseconds);
-  Result<NetworkAnswer, std::string> answer = co_await sendLimited(network, std::move(request), std::move(body), kMaxAnswerBytes);
+  Result<NetworkAnswer, std::string> answer =
+      (co_await sendLimited(network, std::move(request), std::move(body), kMaxAnswerBytes)).answer();
   if (!answer)
     co_return AccountError::network(answer.error());
   co_return Answer{answer.value().status, answer.value().body};
