@@ -1,6 +1,7 @@
 #include "platform/network/LimitedTransfer.h"
 #include "platform/network/RequestCancellation.h"
 
+#include "support/app/EventWaiting.h"
 #include "support/app/LoopbackHttpServer.h"
 
 #include <QCoroTask>
@@ -18,7 +19,12 @@ using testing::LoopbackHttpServer;
 
 class LimitedTransferTest : public ::testing::Test {
 protected:
-  QNetworkRequest request() const { return QNetworkRequest(QUrl(QString::fromStdString(server.baseURL() + "/x"))); }
+  QNetworkRequest request() const {
+    QNetworkRequest request(QUrl(QString::fromStdString(server.baseURL() + "/x")));
+    // Only so that a transfer the test fails to stop ends at all.
+    request.setTransferTimeout(60'000);
+    return request;
+  }
 
   TransferOutcome send(qint64 maxBytes, std::shared_ptr<RequestCancellation> cancel = nullptr) {
     return QCoro::waitFor(sendLimited(network, request(), std::nullopt, maxBytes, std::move(cancel)));
@@ -65,6 +71,7 @@ TEST_F(LimitedTransferTest, ACancelledTransferEndsAtOnceAndALaterOneIsNotSent) {
   auto cancel = std::make_shared<RequestCancellation>();
   auto running = sendLimited(network, request(), std::nullopt, 1024, cancel);
   cancel->cancel();
+  EXPECT_TRUE(testing::processEventsUntil([&] { return running.isReady(); }));
   TransferOutcome stopped = QCoro::waitFor(std::move(running));
   EXPECT_TRUE(stopped.cancelled);
   EXPECT_FALSE(stopped.answer());
