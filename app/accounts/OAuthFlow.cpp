@@ -7,6 +7,7 @@
 #include "platform/desktop/BrowserOpener.h"
 #include "platform/desktop/LoopbackRedirectListener.h"
 #include "platform/network/LimitedTransfer.h"
+#include "platform/system/LaterDeleter.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
@@ -76,10 +77,6 @@ OAuthFlow::FormFields clientFields(const OAuthEndpoints& endpoints) {
 }
 
 Date systemNow() { return Date::fromUnix(static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0); }
-
-struct LaterDeleter {
-  void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 }  // namespace
 
@@ -229,7 +226,8 @@ QCoro::Task<AccountResult<TokenSet>> OAuthFlow::tokenRequest(std::string url, Fo
 QCoro::Task<AccountResult<OAuthFlow::Answer>> OAuthFlow::send(QNetworkAccessManager& network, QNetworkRequest request,
                                                               std::optional<QByteArray> body) {
   request.setTransferTimeout(kTransferTimeoutMilliseconds);
-  Result<NetworkAnswer, std::string> answer = co_await sendLimited(network, std::move(request), std::move(body), kMaxAnswerBytes);
+  Result<NetworkAnswer, std::string> answer =
+      (co_await sendLimited(network, std::move(request), std::move(body), kMaxAnswerBytes)).answer();
   if (!answer)
     co_return AccountError::network(answer.error());
   co_return Answer{answer.value().status, answer.value().body};

@@ -1,6 +1,7 @@
 #include "app/calendar/ICSFeedDownload.h"
 
 #include "core/base/Text.h"
+#include "platform/system/LaterDeleter.h"
 #include "platform/system/NetworkReachability.h"
 
 #include <QCoroNetworkReply>
@@ -20,13 +21,6 @@ namespace {
 
 // Qt's own buffer for the reply stays small; the body is taken out as it arrives.
 constexpr qint64 kReadBufferBytes = 1 << 20;
-
-struct LaterDeleter {
-  void operator()(QObject* object) const {
-    if (object)
-      object->deleteLater();
-  }
-};
 
 /// Connections to the reply and the caller's context whose slots refer to the download's
 /// own state; they are cut before that state goes away.
@@ -140,6 +134,159 @@ std::string latin1ToUtf8(std::string_view bytes) {
   return text;
 }
 
+QNetworkReply* sendRequest(QNetworkAccessManager& network, const QUrl& target) {
+  network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+  QNetworkRequest request(target);
+  request.setRawHeader("Accept", "text/calendar, text/plain, */*");
+  request.setMaximumRedirectsAllowed(kMaxRedirects);
+  QNetworkReply* reply = network.get(request);
+  reply->setReadBufferSize(kReadBufferBytes);
+  return reply;
+}
+
+/// Watches one transfer while it runs: its time limits, the answer's status and size, and
+/// the caller's context; stops it for the first reason that comes and keeps the body that
+/// arrived. Lives on the download's frame, and its connections go with it.
+class TransferWatch {
+public:
+  TransferWatch(QNetworkReply& reply, const Settings& settings, const QPointer<QObject>& context) : reply_(reply) {
+    idle_.setSingleShot(true);
+    idle_.setInterval(settings.idleTimeout);
+    whole_.setSingleShot(true);
+    whole_.setInterval(settings.wholeTimeout);
+    QObject::connect(&idle_, &QTimer::timeout, [this] { halt(Stop::timedOut); });
+    QObject::connect(&whole_, &QTimer::timeout, [this] { halt(Stop::timedOut); });
+
+    connections_.add(QObject::connect(&reply, &QNetworkReply::metaDataChanged, [this] { answerHeard(); }));
+    connections_.add(QObject::connect(&reply, &QNetworkReply::readyRead, [this] { bodyHeard(); }));
+    connections_.add(QObject::connect(&reply, &QNetworkReply::downloadProgress, [this] { heard(); }));
+    // Only noted: the errors are never ignored, so Qt ends the handshake by itself.
+    connections_.add(QObject::connect(&reply, &QNetworkReply::sslErrors,
+                                      [this](const QList<QSslError>&) { certificateRefused_ = true; }));
+    if (context)
+      connections_.add(QObject::connect(context, &QObject::destroyed, [this] { halt(Stop::cancelled); }));
+    idle_.start();
+    whole_.start();
+  }
+  TransferWatch(const TransferWatch&) = delete;
+  TransferWatch& operator=(const TransferWatch&) = delete;
+
+  /// The transfer is over: the time limits no longer run.
+  void end() {
+    idle_.stop();
+    whole_.stop();
+  }
+
+  Stop stop() const { return stop_; }
+  bool answerBegan() const { return answerBegan_; }
+  bool certificateRefused() const { return certificateRefused_; }
+  int refusedStatus() const { return refusedStatus_; }
+  std::string takeBody() { return std::move(body_); }
+
+private:
+  void heard() { idle_.start(); }
+
+  // The first reason to stop is the one reported. The abort is queued so that the reply never
+  // finishes inside one of its own signals. An answer refused for its status is not aborted:
+  // Qt has its error on the way already and finishes it by itself (aborting too would only
+  // draw a warning), while its body is read and dropped, within the time limits.
+  void halt(Stop reason) {
+    if (stop_ == Stop::none)
+      stop_ = reason;
+    if (reason == Stop::refusedStatus)
+      return;
+    QNetworkReply* reply = &reply_;
+    QMetaObject::invokeMethod(
+        reply,
+        [reply] {
+          if (!reply->isFinished())
+            reply->abort();
+        },
+        Qt::QueuedConnection);
+  }
+
+  void answerHeard() {
+    heard();
+    std::optional<int> status = httpStatus(reply_);
+    // A redirect's own answer is followed, or reported at the end when it cannot be.
+    if (!status || (*status >= 300 && *status <= 399))
+      return;
+    answerBegan_ = true;
+    if (!isSuccess(*status)) {
+      refusedStatus_ = *status;
+      halt(Stop::refusedStatus);
+      return;
+    }
+    QVariant length = reply_.header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toULongLong() > kMaxBytes)
+      halt(Stop::tooLarge);
+    // A body of announced size is taken into one buffer, never regrown on the way.
+    else if (length.isValid())
+      body_.reserve(static_cast<std::size_t>(length.toULongLong()));
+  }
+
+  void bodyHeard() {
+    heard();
+    QByteArray received = reply_.readAll();
+    // After a stop the rest is read and dropped, so that Qt's buffer never fills and stalls.
+    if (stop_ != Stop::none)
+      return;
+    body_.append(received.constData(), static_cast<std::size_t>(received.size()));
+    if (body_.size() > kMaxBytes)
+      halt(Stop::tooLarge);
+  }
+
+  QNetworkReply& reply_;
+  Stop stop_ = Stop::none;
+  bool answerBegan_ = false;
+  bool certificateRefused_ = false;
+  int refusedStatus_ = 0;
+  std::string body_;
+  QTimer idle_;
+  QTimer whole_;
+  // Cut first, before the state its slots refer to.
+  Connections connections_;
+};
+
+/// What a transfer the download stopped itself comes to; none when it ran its course.
+std::optional<ICSSubscriptionError> stoppedOutcome(const TransferWatch& watch, std::optional<int> status) {
+  switch (watch.stop()) {
+  case Stop::refusedStatus:
+    return ICSSubscriptionError::serverAnswered(watch.refusedStatus());
+  case Stop::timedOut:
+    return ICSSubscriptionError::timedOut();
+  case Stop::cancelled:
+    return ICSSubscriptionError::unreachable();
+  case Stop::tooLarge:
+    if (status && !isSuccess(*status))
+      return ICSSubscriptionError::serverAnswered(*status);
+    return ICSSubscriptionError::tooLarge();
+  case Stop::none:
+    break;
+  }
+  return std::nullopt;
+}
+
+ICSResult<std::string> outcome(TransferWatch& watch, QNetworkReply& reply, const Settings& settings) {
+  std::optional<int> status = httpStatus(reply);
+  if (std::optional<ICSSubscriptionError> stopped = stoppedOutcome(watch, status))
+    return *stopped;
+
+  // Errors below 200 are the transfer's own; from 200 on they describe an HTTP answer.
+  QNetworkReply::NetworkError error = reply.error();
+  if (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
+    return transferError(error, watch.answerBegan(), watch.certificateRefused(),
+                         settings.reachability ? *settings.reachability : SystemNetworkReachability::shared());
+  if (status && !isSuccess(*status))
+    return ICSSubscriptionError::serverAnswered(*status);
+  std::string body = watch.takeBody();
+  QByteArray rest = reply.readAll();
+  body.append(rest.constData(), static_cast<std::size_t>(rest.size()));
+  if (body.size() > kMaxBytes)
+    return ICSSubscriptionError::tooLarge();
+  return feedText(std::move(body));
+}
+
 }  // namespace
 
 ICSResult<std::string> feedText(std::string body) {
@@ -156,119 +303,11 @@ QCoro::Task<ICSResult<std::string>> download(Url address, Settings settings, QPo
 
   // A manager of its own keeps this download's cookies and connections away from every other.
   std::unique_ptr<QNetworkAccessManager, LaterDeleter> network(new QNetworkAccessManager);
-  network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-  QNetworkRequest request(*target);
-  request.setRawHeader("Accept", "text/calendar, text/plain, */*");
-  request.setMaximumRedirectsAllowed(kMaxRedirects);
-  std::unique_ptr<QNetworkReply, LaterDeleter> reply(network->get(request));
-  QNetworkReply* watched = reply.get();
-  watched->setReadBufferSize(kReadBufferBytes);
-
-  Stop stop = Stop::none;
-  bool answerBegan = false;
-  bool certificateRefused = false;
-  int refusedStatus = 0;
-  std::string body;
-  // The first reason to stop is the one reported. The abort is queued so that the reply never
-  // finishes inside one of its own signals. An answer refused for its status is not aborted:
-  // Qt has its error on the way already and finishes it by itself (aborting too would only
-  // draw a warning), while its body is read and dropped, within the time limits.
-  auto halt = [&stop, watched](Stop reason) {
-    if (stop == Stop::none)
-      stop = reason;
-    if (reason == Stop::refusedStatus)
-      return;
-    QMetaObject::invokeMethod(
-        watched,
-        [watched] {
-          if (!watched->isFinished())
-            watched->abort();
-        },
-        Qt::QueuedConnection);
-  };
-
-  QTimer idle;
-  idle.setSingleShot(true);
-  idle.setInterval(settings.idleTimeout);
-  QTimer whole;
-  whole.setSingleShot(true);
-  whole.setInterval(settings.wholeTimeout);
-  QObject::connect(&idle, &QTimer::timeout, [&halt] { halt(Stop::timedOut); });
-  QObject::connect(&whole, &QTimer::timeout, [&halt] { halt(Stop::timedOut); });
-
-  Connections connections;
-  auto heard = [&idle] { idle.start(); };
-  connections.add(QObject::connect(watched, &QNetworkReply::metaDataChanged, [&, watched] {
-    heard();
-    std::optional<int> status = httpStatus(*watched);
-    // A redirect's own answer is followed, or reported at the end when it cannot be.
-    if (!status || (*status >= 300 && *status <= 399))
-      return;
-    answerBegan = true;
-    if (!isSuccess(*status)) {
-      refusedStatus = *status;
-      halt(Stop::refusedStatus);
-      return;
-    }
-    QVariant length = watched->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toULongLong() > kMaxBytes)
-      halt(Stop::tooLarge);
-    // A body of announced size is taken into one buffer, never regrown on the way.
-    else if (length.isValid())
-      body.reserve(static_cast<std::size_t>(length.toULongLong()));
-  }));
-  connections.add(QObject::connect(watched, &QNetworkReply::readyRead, [&, watched] {
-    heard();
-    QByteArray received = watched->readAll();
-    // After a stop the rest is read and dropped, so that Qt's buffer never fills and stalls.
-    if (stop != Stop::none)
-      return;
-    body.append(received.constData(), static_cast<std::size_t>(received.size()));
-    if (body.size() > kMaxBytes)
-      halt(Stop::tooLarge);
-  }));
-  connections.add(QObject::connect(watched, &QNetworkReply::downloadProgress, heard));
-  // Only noted: the errors are never ignored, so Qt ends the handshake by itself.
-  connections.add(QObject::connect(watched, &QNetworkReply::sslErrors,
-                                   [&certificateRefused](const QList<QSslError>&) { certificateRefused = true; }));
-  if (context)
-    connections.add(QObject::connect(context, &QObject::destroyed, [&halt] { halt(Stop::cancelled); }));
-
-  idle.start();
-  whole.start();
-  co_await watched;
-  idle.stop();
-  whole.stop();
-
-  std::optional<int> status = httpStatus(*watched);
-  std::optional<ICSSubscriptionError> refused;
-  if (status && !isSuccess(*status))
-    refused = ICSSubscriptionError::serverAnswered(*status);
-  switch (stop) {
-  case Stop::refusedStatus:
-    co_return ICSSubscriptionError::serverAnswered(refusedStatus);
-  case Stop::timedOut:
-    co_return ICSSubscriptionError::timedOut();
-  case Stop::cancelled:
-    co_return ICSSubscriptionError::unreachable();
-  case Stop::tooLarge:
-    co_return refused.value_or(ICSSubscriptionError::tooLarge());
-  case Stop::none:
-    break;
-  }
-
-  // Errors below 200 are the transfer's own; from 200 on they describe an HTTP answer.
-  QNetworkReply::NetworkError error = watched->error();
-  if (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
-    co_return transferError(error, answerBegan, certificateRefused,
-                            settings.reachability ? *settings.reachability : SystemNetworkReachability::shared());
-  if (refused)
-    co_return *refused;
-  QByteArray rest = watched->readAll();
-  body.append(rest.constData(), static_cast<std::size_t>(rest.size()));
-  if (body.size() > kMaxBytes)
-    co_return ICSSubscriptionError::tooLarge();
-  co_return feedText(std::move(body));
+  std::unique_ptr<QNetworkReply, LaterDeleter> reply(sendRequest(*network, *target));
+  TransferWatch watch(*reply, settings, context);
+  co_await reply.get();
+  watch.end();
+  co_return outcome(watch, *reply, settings);
 }
 
 }  // namespace pondrel::ICSFeedDownload

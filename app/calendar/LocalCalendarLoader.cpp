@@ -1,14 +1,13 @@
 #include "app/calendar/LocalCalendarLoader.h"
 
 #include "core/base/Text.h"
+#include "platform/files/FileReader.h"
+#include "platform/files/OpenFolder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -22,50 +21,20 @@ namespace {
 constexpr Date kAllTimeFrom{-3e11};
 constexpr Date kAllTimeTo{3e11};
 
-/// An open folder, closed when it goes.
-class Folder {
-public:
-  Folder(int parent, const std::string& name)
-      : fd_(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-  ~Folder() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  int fd() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-
-private:
-  int fd_;
-};
-
 /// The names in a folder that do not begin with ".", sorted.
-std::vector<std::string> entryNames(int folder) {
-  std::vector<std::string> names;
-  int copy = ::dup(folder);
-  if (copy < 0)
-    return names;
-  DIR* dir = ::fdopendir(copy);
-  if (!dir) {
-    ::close(copy);
-    return names;
-  }
-  while (dirent* entry = ::readdir(dir)) {
-    if (entry->d_name[0] != '.')
-      names.emplace_back(entry->d_name);
-  }
-  ::closedir(dir);
+std::vector<std::string> entryNames(const OpenFolder& folder) {
+  std::vector<std::string> names = folder.names().value_or(std::vector<std::string>());
+  std::erase_if(names, [](const std::string& name) { return name.starts_with('.'); });
   std::sort(names.begin(), names.end());
   return names;
 }
 
 /// The sub-folders (links to folders included) whose names can serve in ids.
-std::vector<std::string> folderNames(int folder) {
+std::vector<std::string> folderNames(const OpenFolder& folder) {
   std::vector<std::string> names;
   for (std::string& name : entryNames(folder)) {
     struct stat info {};
-    if (::fstatat(folder, name.c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode) && text::isValidUtf8(name))
+    if (::fstatat(folder.fd(), name.c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode) && text::isValidUtf8(name))
       names.push_back(std::move(name));
   }
   return names;
@@ -78,67 +47,31 @@ bool endsWithIcs(const std::string& name) {
   return text::containsAsciiCaseless(ending, ".ics");
 }
 
-FileStamp stampOf(const struct stat& info) {
-  return FileStamp{info.st_dev, info.st_ino, static_cast<long long>(info.st_mtim.tv_sec),
-                   static_cast<long long>(info.st_mtim.tv_nsec), static_cast<long long>(info.st_size)};
-}
-
-std::optional<std::string> readOpened(int fd, std::size_t limit, FileStamp* stamp) {
-  if (fd < 0)
-    return std::nullopt;
+/// The regular file `name` of `folder` as it is now, not following a link; none for anything
+/// else.
+std::optional<FileStamp> regularFileStamp(const OpenFolder& folder, const char* name) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-      static_cast<unsigned long long>(info.st_size) > limit) {
-    ::close(fd);
+  if (::fstatat(folder.fd(), name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
     return std::nullopt;
-  }
-  if (stamp)
-    *stamp = stampOf(info);
-  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-  std::size_t used = 0;
-  for (;;) {
-    if (used == bytes.size()) {
-      // The file may have grown since fstat; take at most the limit.
-      if (bytes.size() >= limit)
-        break;
-      bytes.resize(std::min(limit, bytes.size() + 4096));
-    }
-    ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (got == 0)
-      break;
-    used += static_cast<std::size_t>(got);
-  }
-  ::close(fd);
-  bytes.resize(used);
-  return bytes;
-}
-
-std::optional<std::string> readFile(int folder, const std::string& name, std::size_t limit, FileStamp* stamp) {
-  return readOpened(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC), limit, stamp);
+  return FileStamp::of(info);
 }
 
 /// A metadata file's bytes: those of the last load while its stamp is unchanged, else read
 /// afresh; none when missing, not a regular file or too large. Entries go from `cache` to
 /// `next`, so that the cache holds only the files of the latest load.
-std::optional<std::string> metadataBytes(const FileCache& cache, FileCache& next, int folder,
+std::optional<std::string> metadataBytes(const FileCache& cache, FileCache& next, const OpenFolder& folder,
                                          const std::filesystem::path& path, const char* name) {
-  struct stat info {};
-  if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+  std::optional<FileStamp> stamp = regularFileStamp(folder, name);
+  if (!stamp)
     return std::nullopt;
   std::string key = (path / name).string();
   auto known = cache.texts.find(key);
-  if (known != cache.texts.end() && known->second.stamp == stampOf(info)) {
+  if (known != cache.texts.end() && known->second.stamp == *stamp) {
     next.texts.insert_or_assign(key, known->second);
     return known->second.bytes;
   }
-  CachedText read;
-  read.bytes = readFile(folder, name, kMaxMetadataBytes, &read.stamp);
+  FileReader::Result file = FileReader::readAt(folder.fd(), name, kMaxMetadataBytes);
+  CachedText read{file.stamp, file.ok() ? std::optional(std::move(file.bytes)) : std::nullopt};
   next.texts.insert_or_assign(key, read);
   return read.bytes;
 }
@@ -160,29 +93,31 @@ bool fits(const LocalCalendarFile& file, const FileStamp& stamp, const LocalCale
   return file.stamp == stamp && file.calendar == folder.info && file.own == folder.own && file.zoneName == zoneName;
 }
 
-std::shared_ptr<const LocalCalendarFile> readItemFile(int folder, const std::string& name,
+std::shared_ptr<const LocalCalendarFile> readItemFile(const OpenFolder& folder, const std::string& name,
                                                       const LocalCalendarFolder& calendar, Date now,
                                                       const Calendar& zone) {
-  auto file = std::make_shared<LocalCalendarFile>();
-  std::optional<std::string> text = readFile(folder, name, kMaxFileBytes, &file->stamp);
-  if (!text)
+  FileReader::Result read = FileReader::readAt(folder.fd(), name, kMaxFileBytes);
+  if (!read.ok())
     return nullptr;
+  const std::string& text = read.bytes;
+  auto file = std::make_shared<LocalCalendarFile>();
+  file->stamp = read.stamp;
   file->path = calendar.path / name;
   file->calendar = calendar.info;
   file->own = calendar.own;
   file->zoneName = zone.zoneName();
-  file->contentHash = std::hash<std::string_view>{}(*text);
-  file->hasEvents = text::containsAsciiCaseless(*text, "BEGIN:VEVENT");
-  file->hasTodos = text::containsAsciiCaseless(*text, "BEGIN:VTODO");
-  bool repeats = text::containsAsciiCaseless(*text, "RRULE") || text::containsAsciiCaseless(*text, "RDATE");
+  file->contentHash = std::hash<std::string_view>{}(text);
+  file->hasEvents = text::containsAsciiCaseless(text, "BEGIN:VEVENT");
+  file->hasTodos = text::containsAsciiCaseless(text, "BEGIN:VTODO");
+  bool repeats = text::containsAsciiCaseless(text, "RRULE") || text::containsAsciiCaseless(text, "RDATE");
   file->coveredFrom = repeats ? now - kCoveredBefore : kAllTimeFrom;
   file->coveredTo = repeats ? now + kCoveredAfter : kAllTimeTo;
   if (file->hasEvents)
-    file->events = LocalEventReader::events(*text, calendar.info, calendar.own, file->coveredFrom, file->coveredTo, zone);
+    file->events = LocalEventReader::events(text, calendar.info, calendar.own, file->coveredFrom, file->coveredTo, zone);
   if (file->hasTodos)
-    file->todos = LocalTodo::readAll(*text, zone);
+    file->todos = LocalTodo::readAll(text, zone);
   if (repeats && file->hasEvents)
-    file->text = std::move(*text);
+    file->text = std::move(read.bytes);
   return file;
 }
 
@@ -204,11 +139,146 @@ bool touches(const MeetingEvent& event, Date from, Date to) {
   return event.start < to && (event.end > from || event.start >= from);
 }
 
-}  // namespace
+/// One load of the tree: walks it in name order, taking unchanged files over from the last
+/// load's cache and filling the next one.
+class TreeLoad {
+public:
+  TreeLoad(FileCache& cache, Date now, const Calendar& zone)
+      : cache_(cache), items_(cache.files), now_(now), zone_(zone), zoneName_(zone.zoneName()) {
+    snapshot_.zone = zone;
+    next_.files.reserve(items_.size());
+  }
 
-std::optional<std::string> readFile(const std::filesystem::path& file, std::size_t limit, FileStamp* stamp) {
-  return readOpened(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC), limit, stamp);
-}
+  LocalCalendarSnapshot run(const std::filesystem::path& root) {
+    OpenFolder rootFolder(root);
+    snapshot_.hasRoot = static_cast<bool>(rootFolder);
+    if (snapshot_.hasRoot) {
+      for (const std::string& sourceName : folderNames(rootFolder))
+        readSource(rootFolder, root / sourceName, sourceName);
+    }
+    return finish();
+  }
+
+private:
+  void readSource(const OpenFolder& root, const std::filesystem::path& sourcePath, const std::string& sourceName) {
+    OpenFolder source(root, sourceName);
+    if (!source)
+      return;
+    std::string sourceTitle =
+        metadata(metadataBytes(cache_, next_, source, sourcePath, "displayname")).value_or(sourceName);
+    LocalEventReader::OwnAddresses own;
+    if (std::optional<std::string> owner = metadataBytes(cache_, next_, source, sourcePath, "owner"))
+      own = LocalEventReader::ownAddresses(*owner);
+    for (const std::string& calendarName : folderNames(source)) {
+      if (snapshot_.calendars.size() >= kMaxCalendars)
+        break;
+      readCalendar(source, sourceName, sourcePath, calendarName, sourceTitle, own);
+    }
+  }
+
+  void readCalendar(const OpenFolder& source, const std::string& sourceName, const std::filesystem::path& sourcePath,
+                    const std::string& calendarName, const std::string& sourceTitle,
+                    const LocalEventReader::OwnAddresses& own) {
+    OpenFolder folder(source, calendarName);
+    if (!folder)
+      return;
+    LocalCalendarFolder& calendar = snapshot_.calendars.emplace_back();
+    calendar.info.id = sourceName + "/" + calendarName;
+    calendar.path = sourcePath / calendarName;
+    calendar.info.title =
+        metadata(metadataBytes(cache_, next_, folder, calendar.path, "displayname")).value_or(calendarName);
+    calendar.info.sourceTitle = sourceTitle;
+    if (std::optional<std::string> color = metadata(metadataBytes(cache_, next_, folder, calendar.path, "color")))
+      calendar.info.colorHex = colorHex(*color);
+    calendar.own = own;
+    const std::string folderPath = calendar.path.string() + "/";
+    std::vector<std::string> names = entryNames(folder);
+    calendar.files.reserve(names.size());
+    for (const std::string& name : names) {
+      if (files_ >= kMaxFiles)
+        break;
+      if (endsWithIcs(name))
+        readItem(folder, calendar, folderPath, name);
+    }
+  }
+
+  void readItem(const OpenFolder& folder, LocalCalendarFolder& calendar, const std::string& folderPath,
+                const std::string& name) {
+    std::optional<FileStamp> stamp = regularFileStamp(folder, name.c_str());
+    if (!stamp)
+      return;
+    // One key buffer serves every look-up; an unchanged file's entry moves from the old
+    // cache to the new one as it is, so a reload with nothing changed copies no key.
+    key_.assign(folderPath).append(name);
+    CachedFile* old = previous(key_);
+    std::shared_ptr<const LocalCalendarFile> file;
+    if (old && fits(*old->file, *stamp, calendar, zoneName_)) {
+      file = recovered(old->file, now_, zone_);
+      ++snapshot_.reusedFiles;
+    } else {
+      file = readItemFile(folder, name, calendar, now_, zone_);
+      if (!file) {
+        if (old) {
+          old->file.reset();
+          ++droppedFiles_;
+        }
+        return;
+      }
+      ++snapshot_.parsedFiles;
+    }
+    ++files_;
+    calendar.hasEvents = calendar.hasEvents || file->hasEvents;
+    calendar.hasTodos = calendar.hasTodos || file->hasTodos;
+    calendar.files.push_back(file);
+    if (old) {
+      old->file.reset();
+      next_.files.push_back(CachedFile{std::move(old->path), std::move(file)});
+    } else {
+      next_.files.push_back(CachedFile{key_, std::move(file)});
+    }
+  }
+
+  // Where the walk along the old cache stands; the index by path is made only when a file
+  // is not where the walk expects it.
+  CachedFile* previous(const std::string& path) {
+    if (cursor_ < items_.size() && items_[cursor_].file && items_[cursor_].path == path)
+      return &items_[cursor_++];
+    if (index_.empty()) {
+      index_.reserve(items_.size());
+      for (std::size_t i = 0; i < items_.size(); ++i)
+        index_.emplace(items_[i].path, i);
+    }
+    auto found = index_.find(path);
+    if (found == index_.end() || !items_[found->second].file)
+      return nullptr;
+    cursor_ = found->second + 1;
+    return &items_[found->second];
+  }
+
+  LocalCalendarSnapshot finish() {
+    // What is left of the old cache was not met again.
+    snapshot_.droppedFiles = droppedFiles_ + static_cast<std::size_t>(std::count_if(
+                                                 items_.begin(), items_.end(),
+                                                 [](const CachedFile& entry) { return entry.file; }));
+    cache_ = std::move(next_);
+    return std::move(snapshot_);
+  }
+
+  FileCache& cache_;
+  std::vector<CachedFile>& items_;
+  const Date now_;
+  const Calendar& zone_;
+  const std::string zoneName_;
+  LocalCalendarSnapshot snapshot_;
+  FileCache next_;
+  std::string key_;
+  std::size_t cursor_ = 0;
+  std::unordered_map<std::string, std::size_t> index_;
+  std::size_t files_ = 0;
+  std::size_t droppedFiles_ = 0;
+};
+
+}  // namespace
 
 std::optional<std::string> colorHex(std::string_view text) {
   std::string value = text::trimmed(text);
@@ -224,110 +294,7 @@ std::optional<std::string> colorHex(std::string_view text) {
 }
 
 LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, Date now, const Calendar& zone) {
-  LocalCalendarSnapshot snapshot;
-  snapshot.zone = zone;
-  FileCache next;
-  std::vector<CachedFile>& items = cache.files;
-  next.files.reserve(items.size());
-  std::string key;
-  // Where the walk along the old cache stands; the index by path is made only when a file
-  // is not where the walk expects it.
-  std::size_t cursor = 0;
-  std::unordered_map<std::string, std::size_t> index;
-  auto previous = [&](const std::string& path) -> CachedFile* {
-    if (cursor < items.size() && items[cursor].file && items[cursor].path == path)
-      return &items[cursor++];
-    if (index.empty()) {
-      index.reserve(items.size());
-      for (std::size_t i = 0; i < items.size(); ++i)
-        index.emplace(items[i].path, i);
-    }
-    auto found = index.find(path);
-    if (found == index.end() || !items[found->second].file)
-      return nullptr;
-    cursor = found->second + 1;
-    return &items[found->second];
-  };
-  std::size_t droppedFiles = 0;
-  int rootFD = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  snapshot.hasRoot = rootFD >= 0;
-  std::size_t files = 0;
-  const std::string zoneName = zone.zoneName();
-  for (const std::string& sourceName : snapshot.hasRoot ? folderNames(rootFD) : std::vector<std::string>()) {
-    Folder source(rootFD, sourceName);
-    if (!source)
-      continue;
-    const std::filesystem::path sourcePath = root / sourceName;
-    std::string sourceTitle =
-        metadata(metadataBytes(cache, next, source.fd(), sourcePath, "displayname")).value_or(sourceName);
-    LocalEventReader::OwnAddresses own;
-    if (std::optional<std::string> owner = metadataBytes(cache, next, source.fd(), sourcePath, "owner"))
-      own = LocalEventReader::ownAddresses(*owner);
-    for (const std::string& calendarName : folderNames(source.fd())) {
-      if (snapshot.calendars.size() >= kMaxCalendars)
-        break;
-      Folder folder(source.fd(), calendarName);
-      if (!folder)
-        continue;
-      LocalCalendarFolder& calendar = snapshot.calendars.emplace_back();
-      calendar.info.id = sourceName + "/" + calendarName;
-      calendar.path = sourcePath / calendarName;
-      calendar.info.title =
-          metadata(metadataBytes(cache, next, folder.fd(), calendar.path, "displayname")).value_or(calendarName);
-      calendar.info.sourceTitle = sourceTitle;
-      if (std::optional<std::string> color = metadata(metadataBytes(cache, next, folder.fd(), calendar.path, "color")))
-        calendar.info.colorHex = colorHex(*color);
-      calendar.own = own;
-      const std::string folderPath = calendar.path.string() + "/";
-      std::vector<std::string> names = entryNames(folder.fd());
-      calendar.files.reserve(names.size());
-      for (const std::string& name : names) {
-        if (files >= kMaxFiles)
-          break;
-        if (!endsWithIcs(name))
-          continue;
-        struct stat info {};
-        if (::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
-          continue;
-        // One key buffer serves every look-up; an unchanged file's entry moves from the
-        // old cache to the new one as it is, so a reload with nothing changed copies no key.
-        key.assign(folderPath).append(name);
-        CachedFile* old = previous(key);
-        std::shared_ptr<const LocalCalendarFile> file;
-        if (old && fits(*old->file, stampOf(info), calendar, zoneName)) {
-          file = recovered(old->file, now, zone);
-          ++snapshot.reusedFiles;
-        } else {
-          file = readItemFile(folder.fd(), name, calendar, now, zone);
-          if (!file) {
-            if (old) {
-              old->file.reset();
-              ++droppedFiles;
-            }
-            continue;
-          }
-          ++snapshot.parsedFiles;
-        }
-        ++files;
-        calendar.hasEvents = calendar.hasEvents || file->hasEvents;
-        calendar.hasTodos = calendar.hasTodos || file->hasTodos;
-        calendar.files.push_back(file);
-        if (old) {
-          old->file.reset();
-          next.files.push_back(CachedFile{std::move(old->path), std::move(file)});
-        } else {
-          next.files.push_back(CachedFile{key, std::move(file)});
-        }
-      }
-    }
-  }
-  if (rootFD >= 0)
-    ::close(rootFD);
-  // What is left of the old cache was not met again.
-  snapshot.droppedFiles = droppedFiles + static_cast<std::size_t>(std::count_if(
-                                             items.begin(), items.end(), [](const CachedFile& entry) { return entry.file; }));
-  cache = std::move(next);
-  return snapshot;
+  return TreeLoad(cache, now, zone).run(root);
 }
 
 std::vector<MeetingEvent> events(const LocalCalendarFile& file, Date from, Date to, const Calendar& zone) {

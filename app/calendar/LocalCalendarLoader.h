@@ -59,11 +59,6 @@ LocalCalendarSnapshot load(const std::filesystem::path& root, FileCache& cache, 
 /// window, else expanded afresh from its kept text.
 std::vector<MeetingEvent> events(const LocalCalendarFile& file, Date from, Date to, const Calendar& zone);
 
-/// Reads one regular file of at most `limit` bytes without following a link or blocking on
-/// a FIFO; `stamp`, when given, receives the file's stamp, taken before the bytes so that a
-/// write during the read shows as a change later.
-std::optional<std::string> readFile(const std::filesystem::path& file, std::size_t limit, FileStamp* stamp);
-
 /// A "color" file's colour as "#RRGGBB" in upper case, alpha dropped; none for anything
 /// but six or eight hexadecimal digits, with or without "#", around which white space is
 /// ignored.

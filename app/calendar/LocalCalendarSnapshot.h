@@ -5,8 +5,7 @@
 #include "core/ics/LocalEventReader.h"
 #include "core/ics/LocalTodo.h"
 #include "core/model/MeetingEvent.h"
-
-#include <sys/types.h>
+#include "platform/files/FileStamp.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -15,17 +14,6 @@
 #include <vector>
 
 namespace pondrel {
-
-/// What tells whether a file changed since it was read: its identity, modification time
-/// (to the nanosecond) and size.
-struct FileStamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  long long modifiedSeconds = 0;
-  long long modifiedNanoseconds = 0;
-  long long size = 0;
-  bool operator==(const FileStamp&) const = default;
-};
 
 /// One .ics file of a calendar folder as read, shared between loads while the file, its
 /// calendar and its source stay as they were. Never changed once made.

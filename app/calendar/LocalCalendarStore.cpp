@@ -3,6 +3,7 @@
 #include "core/ics/TodoCompletion.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/DataFolder.h"
+#include "platform/files/FileReader.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,11 +98,10 @@ void LocalCalendarStore::finishLoad(std::shared_ptr<LocalCalendarLoader::FileCac
 }
 
 bool LocalCalendarStore::complete(const LocalCalendarFile& file, const LocalTodo& todo) {
-  FileStamp stamp;
-  std::optional<std::string> text = LocalCalendarLoader::readFile(file.path, LocalCalendarLoader::kMaxFileBytes, &stamp);
-  if (!text || stamp != file.stamp || std::hash<std::string_view>{}(*text) != file.contentHash)
+  FileReader::Result read = FileReader::read(file.path, LocalCalendarLoader::kMaxFileBytes);
+  if (!read.ok() || read.stamp != file.stamp || std::hash<std::string_view>{}(read.bytes) != file.contentHash)
     return false;
-  std::optional<std::string> completed = TodoCompletion::complete(*text, todo.block, todo.uid, now_());
+  std::optional<std::string> completed = TodoCompletion::complete(read.bytes, todo.block, todo.uid, now_());
   if (!completed)
     return false;
   return AtomicFile::write(file.path, *completed);

@@ -5,16 +5,16 @@
 #include "core/remote/GoogleCalendarParser.h"
 #include "core/remote/MicrosoftCalendarParser.h"
 #include "core/remote/RemotePage.h"
+#include "platform/network/LimitedTransfer.h"
+#include "platform/network/RequestCancellation.h"
 #include "platform/system/SystemCalendar.h"
 
-#include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
 
 #include <cstdio>
-#include <memory>
 #include <optional>
 
 namespace pondrel {
@@ -25,7 +25,6 @@ constexpr int kTransferTimeoutMilliseconds = 30'000;
 // A full page of 250 events with long descriptions stays well below this; an answer beyond
 // it is not a calendar page, and reading it whole would only cost memory.
 constexpr qint64 kMaxAnswerBytes = qint64(32) << 20;
-constexpr const char* kTooLargeProperty = "pondrelAnswerTooLarge";
 // Besides the unreserved characters, a query value keeps these as they are, as the usual URL
 // builders do ("2026-03-09T14:00:00Z", "$top", "id,subject"); "&", "=", "+" and "#" never.
 constexpr std::string_view kQueryKeeps = "!$'()*,;:@/?";
@@ -37,10 +36,6 @@ const std::string kUnexpectedResponse = "Unexpected response";
 
 using Cancellation = RemoteCalendarService::Cancellation;
 using Headers = RemoteCalendarAPI::Headers;
-
-struct LaterDeleter {
-  void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 bool isCancelled(const Cancellation& cancel) { return cancel && cancel->isCancelled(); }
 
@@ -61,35 +56,21 @@ QCoro::Task<AccountResult<QByteArray>> get(QNetworkAccessManager* network, std::
   for (const auto& [name, value] : headers)
     request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
 
-  std::unique_ptr<QNetworkReply, LaterDeleter> reply(network->get(request));
-  QNetworkReply* watched = reply.get();
-  QObject::connect(watched, &QNetworkReply::downloadProgress, watched, [watched](qint64 received, qint64) {
-    if (received <= kMaxAnswerBytes)
-      return;
-    watched->setProperty(kTooLargeProperty, true);
-    watched->abort();
-  });
-  if (cancel)
-    QObject::connect(cancel.get(), &RequestCancellation::cancelled, watched, [watched] { watched->abort(); });
-  co_await watched;
-
-  if (isCancelled(cancel))
+  TransferOutcome reply = co_await sendLimited(*network, request, std::nullopt, kMaxAnswerBytes, cancel);
+  if (reply.cancelled)
     co_return AccountError::network(kCancelled);
-  if (watched->property(kTooLargeProperty).toBool())
+  if (reply.tooLarge)
     co_return AccountError::server(kUnexpectedResponse);
-  const QVariant status = watched->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  const QNetworkReply::NetworkError error = watched->error();
-  if (status.isValid()) {
-    const int code = status.toInt();
-    if (code == 401)
+  if (reply.status != 0) {
+    if (reply.status == 401)
       co_return AccountError::signInExpired();
-    if (code < 200 || code > 299)
-      co_return AccountError::server(RemoteCalendarAPI::shortMessage(code, watched->readAll()));
-    if (error == QNetworkReply::NoError)
-      co_return watched->readAll();
+    if (reply.status < 200 || reply.status > 299)
+      co_return AccountError::server(RemoteCalendarAPI::shortMessage(reply.status, reply.body));
+    if (reply.error == QNetworkReply::NoError)
+      co_return reply.body;
   }
-  if (error != QNetworkReply::NoError)
-    co_return AccountError::network(watched->errorString().toStdString());
+  if (reply.error != QNetworkReply::NoError)
+    co_return AccountError::network(reply.errorText);
   co_return AccountError::server(kNoResponse);
 }
 

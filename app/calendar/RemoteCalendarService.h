@@ -2,7 +2,7 @@
 
 #include "app/accounts/AccountResult.h"
 #include "app/accounts/ConnectedAccount.h"
-#include "app/calendar/RequestCancellation.h"
+#include "platform/network/RequestCancellation.h"
 #include "core/base/Date.h"
 #include "core/model/MeetingEvent.h"
 

@@ -108,7 +108,8 @@ QCoro::Task<AccountServerResult<std::string>> AccountServerClient::post(std::str
   request.setTransferTimeout(timeoutMilliseconds_);
 
   QByteArray payload = QByteArray::fromStdString(body.dump(-1, ' ', false, Json::error_handler_t::replace));
-  Result<NetworkAnswer, std::string> answer = co_await sendLimited(network_, request, payload, kMaxAnswerBytes);
+  Result<NetworkAnswer, std::string> answer =
+      (co_await sendLimited(network_, request, payload, kMaxAnswerBytes)).answer();
   // A transfer that failed, or a reply without an HTTP status, is no answer of the server.
   if (!answer || answer.value().status == 0)
     co_return AccountServerError::network;

@@ -21,7 +21,8 @@ QCoro::Task<Result<SlackHTTP::Answer, SlackError>> NetworkSlackHTTP::send(SlackR
   qRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
   Result<NetworkAnswer, std::string> answer =
-      co_await sendLimited(network_, std::move(qRequest), QByteArray::fromStdString(request.body), kMaxAnswerBytes);
+      (co_await sendLimited(network_, std::move(qRequest), QByteArray::fromStdString(request.body), kMaxAnswerBytes))
+          .answer();
   if (!answer)
     co_return SlackError::network(answer.error());
   co_return Answer{answer.value().body.toStdString(), answer.value().status};

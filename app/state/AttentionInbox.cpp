@@ -4,12 +4,12 @@
 #include "platform/files/DataFolder.h"
 #include "platform/files/DirectoryWatcher.h"
 #include "platform/files/FileReader.h"
+#include "platform/files/OpenFolder.h"
 #include "platform/system/SystemClock.h"
 
 #include <QPointer>
 #include <QTimer>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,32 +41,20 @@ bool isCandidateName(std::string_view name) {
 
 /// The folder's entries with their modification time, size and kind, hidden ones included;
 /// false when the folder cannot be listed.
-bool listEntries(int folder, Date now, std::vector<Entry>& entries) {
-  int listing = ::dup(folder);
-  if (listing < 0)
+bool listEntries(const OpenFolder& folder, Date now, std::vector<Entry>& entries) {
+  std::optional<std::vector<std::string>> names = folder.names(AttentionInbox::maxListedEntries);
+  if (!names)
     return false;
-  DIR* directory = ::fdopendir(listing);
-  if (!directory) {
-    ::close(listing);
-    return false;
-  }
-  while (entries.size() < AttentionInbox::maxListedEntries) {
-    const dirent* item = ::readdir(directory);
-    if (!item)
-      break;
-    std::string_view name(item->d_name);
-    if (name == "." || name == "..")
-      continue;
-    Entry entry{std::string(name), now, 0, true};
+  for (std::string& name : *names) {
+    Entry entry{std::move(name), now, 0, true};
     struct stat info {};
-    if (::fstatat(folder, item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (::fstatat(folder.fd(), entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
       entry.modified = modificationDate(info);
       entry.size = static_cast<long long>(info.st_size);
       entry.isFile = !S_ISDIR(info.st_mode);
     }
     entries.push_back(std::move(entry));
   }
-  ::closedir(directory);
   return true;
 }
 
@@ -113,15 +101,11 @@ void AttentionInbox::drain(Date now) {
 
 AttentionInbox::Pass AttentionInbox::read(Date now) {
   Pass pass;
-  int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0)
-    return pass;
+  OpenFolder folder(folder_);
   std::vector<Entry> entries;
-  if (!listEntries(folder, now, entries)) {
-    ::close(folder);
+  if (!listEntries(folder, now, entries))
     return pass;
-  }
-  auto remove = [&](const Entry& entry) { ::unlinkat(folder, entry.name.c_str(), 0); };
+  auto remove = [&](const Entry& entry) { ::unlinkat(folder.fd(), entry.name.c_str(), 0); };
 
   std::vector<Entry> candidates;
   for (auto& entry : entries) {
@@ -145,7 +129,7 @@ AttentionInbox::Pass AttentionInbox::read(Date now) {
       remove(entry);
       continue;
     }
-    auto file = FileReader::read(folder_ / entry.name, maxFileBytes);
+    auto file = FileReader::readAt(folder.fd(), entry.name, maxFileBytes);
     if (file.status == FileReader::Result::Status::tooLarge) {
       remove(entry);
       continue;
@@ -164,7 +148,6 @@ AttentionInbox::Pass AttentionInbox::read(Date now) {
     else
       remove(entry);
   }
-  ::close(folder);
   return pass;
 }
 

@@ -1,7 +1,10 @@
 #include "app/updates/UpdateFeedCheck.h"
 
+#include "platform/network/LimitedTransfer.h"
+#include "platform/network/RequestCancellation.h"
+
+#include <QCoroTask>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 
 namespace pondrel {
@@ -41,56 +44,43 @@ UpdateFeedCheck::Outcome UpdateFeedCheck::judge(std::string_view feedText, std::
 void UpdateFeedCheck::start(std::function<void(const Outcome&)> done) {
   abort();
   done_ = std::move(done);
-  tooLarge_ = false;
   QNetworkRequest request(feed_);
   request.setMaximumRedirectsAllowed(kMaxRedirects);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-  reply_ = network_.get(request);
-  connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-    if (received > kMaxFeedBytes || total > kMaxFeedBytes) {
-      tooLarge_ = true;
-      reply_->abort();
-    }
-  });
-  connect(reply_, &QNetworkReply::finished, this, &UpdateFeedCheck::finish);
+  running_ = std::make_shared<RequestCancellation>();
+  // A check stopped by `abort()` ends its transfer as cancelled and reports nothing.
+  QCoro::connect(sendLimited(network_, request, std::nullopt, kMaxFeedBytes, running_), this,
+                 [this, cancel = running_](const TransferOutcome& reply) {
+                   if (!cancel->isCancelled())
+                     finish(reply);
+                 });
   limit_.start();
 }
 
 void UpdateFeedCheck::abort() {
   limit_.stop();
-  if (!reply_)
-    return;
-  QNetworkReply* reply = reply_;
-  reply_ = nullptr;
-  reply->disconnect(this);
-  reply->abort();
-  reply->deleteLater();
+  if (std::shared_ptr<RequestCancellation> running = std::move(running_))
+    running->cancel();
 }
 
-void UpdateFeedCheck::finish() {
-  QNetworkReply* reply = reply_;
-  if (!reply)
-    return;
-  reply_ = nullptr;
-  reply->deleteLater();
+void UpdateFeedCheck::finish(const TransferOutcome& reply) {
+  running_.reset();
   limit_.stop();
 
   Outcome outcome;
-  QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  QByteArray body = reply->read(kMaxFeedBytes + 1);
-  if (tooLarge_ || body.size() > kMaxFeedBytes)
+  if (reply.tooLarge || reply.body.size() > kMaxFeedBytes)
     outcome = failed("The feed is larger than 1 MiB.");
-  else if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
-    outcome = failed("The feed answered HTTP " + std::to_string(status.toInt()) + ".");
-  else if (reply->error() != QNetworkReply::NoError)
-    outcome = failed(reply->errorString().toStdString());
+  else if (reply.status != 0 && (reply.status < 200 || reply.status > 299))
+    outcome = failed("The feed answered HTTP " + std::to_string(reply.status) + ".");
+  else if (reply.error != QNetworkReply::NoError)
+    outcome = failed(reply.errorText);
   else
-    outcome = judge(body.toStdString(), appVersion_);
+    outcome = judge(reply.body.toStdString(), appVersion_);
   report(outcome);
 }
 
 void UpdateFeedCheck::giveUp() {
-  if (!reply_)
+  if (!running_)
     return;
   abort();
   report({Outcome::Kind::noAnswer, std::nullopt, "No answer from the feed after 30 seconds."});

@@ -2,20 +2,22 @@
 
 #include "app/updates/UpdateFeed.h"
 
-#include <QNetworkReply>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 class QNetworkAccessManager;
 
 namespace pondrel {
+
+class RequestCancellation;
+struct TransferOutcome;
 
 /// One look at the update feed: downloads it (at most 1 MiB, within 30 seconds) and compares
 /// its newest release with this program's version. Nothing is ever downloaded beyond the
@@ -48,21 +50,21 @@ public:
   void start(std::function<void(const Outcome&)> done);
   /// Stops a running check without calling `done`.
   void abort();
-  bool isRunning() const { return reply_ != nullptr; }
+  bool isRunning() const { return running_ != nullptr; }
 
   /// The outcome of a feed's text for a program at `appVersion`.
   static Outcome judge(std::string_view feedText, std::string_view appVersion);
 
 private:
-  void finish();
+  void finish(const TransferOutcome& reply);
   void giveUp();
   void report(const Outcome& outcome);
 
   QNetworkAccessManager& network_;
   QUrl feed_;
   std::string appVersion_;
-  QPointer<QNetworkReply> reply_;
-  bool tooLarge_ = false;
+  /// Stops the running check's transfer; none while no check runs.
+  std::shared_ptr<RequestCancellation> running_;
   QTimer limit_;
   std::function<void(const Outcome&)> done_;
 };

@@ -12,12 +12,12 @@ namespace pondrel::FileReader {
 
 namespace {
 
-Result failure(Result::Status status) { return Result{status, {}}; }
+constexpr int kFileFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
-}  // namespace
+Result failure(Result::Status status) { return Result{status, {}, {}}; }
 
-Result read(const std::filesystem::path& file, std::size_t limit) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+/// Reads the file `open` gave, closing it.
+Result readOpened(int fd, std::size_t limit) {
   if (fd < 0)
     return failure(errno == ENOENT ? Result::Status::missing : Result::Status::failed);
   struct stat info {};
@@ -25,7 +25,12 @@ Result read(const std::filesystem::path& file, std::size_t limit) {
     ::close(fd);
     return failure(Result::Status::notRegular);
   }
-  Result result{Result::Status::ok, {}};
+  // A regular file's own size is worth believing when it says no: nothing is read then.
+  if (info.st_size > 0 && static_cast<unsigned long long>(info.st_size) > limit) {
+    ::close(fd);
+    return failure(Result::Status::tooLarge);
+  }
+  Result result{Result::Status::ok, {}, FileStamp::of(info)};
   const std::size_t cap = limit < SIZE_MAX ? limit + 1 : limit;
   result.bytes.resize(std::min<std::size_t>(cap, std::max<off_t>(info.st_size, 0) + 1));
   std::size_t filled = 0;
@@ -48,6 +53,16 @@ Result read(const std::filesystem::path& file, std::size_t limit) {
     return failure(Result::Status::tooLarge);
   result.bytes.resize(filled);
   return result;
+}
+
+}  // namespace
+
+Result read(const std::filesystem::path& file, std::size_t limit) {
+  return readOpened(::open(file.c_str(), kFileFlags), limit);
+}
+
+Result readAt(int folder, const std::string& name, std::size_t limit) {
+  return readOpened(::openat(folder, name.c_str(), kFileFlags), limit);
 }
 
 }  // namespace pondrel::FileReader

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/FileStamp.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -15,11 +17,18 @@ struct Result {
   Status status = Status::failed;
   /// The content when `status` is ok; empty otherwise.
   std::string bytes;
+  /// The file as it was opened, before its bytes were read, so that a write during the read
+  /// shows as a change later (ok only).
+  FileStamp stamp;
 
   bool ok() const { return status == Status::ok; }
 };
 
 /// Reads the whole of `file` when it holds at most `limit` bytes.
 Result read(const std::filesystem::path& file, std::size_t limit);
+
+/// The same for the entry `name` of the open folder `folder` (a file descriptor, as
+/// `OpenFolder::fd()` gives).
+Result readAt(int folder, const std::string& name, std::size_t limit);
 
 }  // namespace pondrel::FileReader

@@ -1,6 +1,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/FileReader.h"
+#include "platform/files/OpenFolder.h"
 
 #include <QTemporaryDir>
 
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace pondrel {
 namespace {
@@ -88,11 +90,55 @@ TEST_F(FilesTest, ReaderTakesOnlyRegularFilesWithinTheLimit) {
       {"dir", Status::notRegular, 0}, {"fifo", Status::notRegular, 0}, {"link", Status::failed, 0},
       {"absent", Status::missing, 0},
   };
+  OpenFolder opened(folder);
+  ASSERT_TRUE(opened);
   for (const auto& c : cases) {
     auto result = FileReader::read(folder / c.name, 16);
     EXPECT_EQ(result.status, c.status) << c.name;
     EXPECT_EQ(result.bytes.size(), c.size) << c.name;
+    auto inFolder = FileReader::readAt(opened.fd(), c.name, 16);
+    EXPECT_EQ(inFolder.status, c.status) << c.name << " in the open folder";
+    EXPECT_EQ(inFolder.bytes, result.bytes) << c.name << " in the open folder";
   }
+}
+
+TEST_F(FilesTest, ReaderStampsTheFileItRead) {
+  writePlain(folder / "item.ics", "first", 0600);
+  OpenFolder opened(folder);
+  auto first = FileReader::readAt(opened.fd(), "item.ics", 16);
+  struct stat info {};
+  ASSERT_EQ(::stat((folder / "item.ics").c_str(), &info), 0);
+  EXPECT_EQ(first.stamp, FileStamp::of(info));
+  EXPECT_EQ(FileReader::read(folder / "item.ics", 16).stamp, first.stamp);
+
+  // A file put in its place, as a synchronising program does, is another file.
+  writePlain(folder / "item.ics.new", "first", 0600);
+  fs::rename(folder / "item.ics.new", folder / "item.ics");
+  EXPECT_NE(FileReader::readAt(opened.fd(), "item.ics", 16).stamp, first.stamp);
+}
+
+TEST_F(FilesTest, OpenFolderListsEveryEntryUpToTheLimit) {
+  for (const char* name : {"a.json", ".hidden", "b"})
+    writePlain(folder / name, "", 0600);
+  fs::create_directory(folder / "sub");
+  fs::create_directory_symlink(folder, folder / "again");
+
+  OpenFolder opened(folder);
+  auto names = opened.names();
+  ASSERT_TRUE(names);
+  const std::set<std::string> all{"a.json", ".hidden", "b", "sub", "again"};
+  EXPECT_EQ(std::set<std::string>(names->begin(), names->end()), all);
+  // The folder stays usable: a second listing sees the same entries.
+  EXPECT_EQ(opened.names()->size(), all.size());
+  EXPECT_EQ(opened.names(2)->size(), 2u);
+
+  EXPECT_TRUE(OpenFolder(opened, "sub"));
+  EXPECT_TRUE(OpenFolder(opened, "again")) << "a link to a folder is a folder";
+  EXPECT_FALSE(OpenFolder(opened, "b"));
+  OpenFolder missing(folder / "absent");
+  EXPECT_FALSE(missing);
+  EXPECT_FALSE(missing.names());
+  EXPECT_FALSE(OpenFolder(missing, "sub"));
 }
 
 TEST(FileReaderTest, SizeClaimedByTheFileDoesNotMatter) {

@@ -4,10 +4,10 @@
 
 namespace pondrel {
 
-/// Lets a caller stop the calendar-service requests it handed this object to, once their
-/// answers no longer matter: each one still running then ends at once as a `network`
-/// failure with the text "Cancelled", and any started later ends the same way without being
-/// sent. Main thread.
+/// Lets a caller stop the network requests it handed this object to, once their answers no
+/// longer matter: each one still running then ends at once as cancelled, and any started
+/// later ends the same way without being sent (a calendar-service read says so as a
+/// `network` failure with the text "Cancelled"). Main thread.
 class RequestCancellation : public QObject {
   Q_OBJECT
 
