@@ -4,13 +4,12 @@
 #include "app/localization/PanelFormat.h"
 #include "app/localization/TakeoverFormat.h"
 #include "app/theme/Fonts.h"
+#include "app/widgets/ColorStripe.h"
 #include "core/companion/WidgetLink.h"
 #include "widgetviews/WidgetText.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -58,26 +57,12 @@ WidgetText::Style tightStyle(double size, QFont::Weight weight, const QColor& co
 }
 
 /// The coloured bar in front of a later meeting.
-class CalendarBar : public QWidget {
-public:
-  explicit CalendarBar(QColor color) : color_(std::move(color)) {
-    setFixedSize(3, kLaterBarHeight);
-    setObjectName(QStringLiteral("laterBar"));
-  }
-  QColor color() const { return color_; }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath bar;
-    bar.addRoundedRect(QRectF(rect()), 1.5, 1.5);
-    painter.fillPath(bar, color_);
-  }
-
-private:
-  QColor color_;
-};
+ColorStripe* calendarBar(const QColor& color) {
+  auto* bar = new ColorStripe(color);
+  bar->setFixedHeight(kLaterBarHeight);
+  bar->setObjectName(QStringLiteral("laterBar"));
+  return bar;
+}
 
 QVBoxLayout* column(QWidget* parent, int spacing) {
   auto* layout = new QVBoxLayout(parent);
@@ -203,7 +188,7 @@ void WidgetContentView::buildMeetings(Date now) {
     auto* entryRow = new QHBoxLayout(entry);
     entryRow->setContentsMargins(0, 0, 0, 0);
     entryRow->setSpacing(kLaterSpacing);
-    entryRow->addWidget(new CalendarBar(widgetColor(next.colorHex.value_or(""), colors_.accent)), 0, Qt::AlignTop);
+    entryRow->addWidget(calendarBar(widgetColor(next.colorHex.value_or(""), colors_.accent)), 0, Qt::AlignTop);
     QVBoxLayout* texts = new QVBoxLayout;
     texts->setSpacing(1);
     addText(texts, "laterTitle", next.title, tightStyle(12, QFont::DemiBold, colors_.text, kLaterTitleLine));

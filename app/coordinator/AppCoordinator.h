@@ -3,6 +3,7 @@
 #include "app/accounts/AccountManaging.h"
 #include "app/coordinator/CoordinatorServices.h"
 #include "app/coordinator/LinkOutcome.h"
+#include "app/coordinator/ShowingTakeover.h"
 #include "app/menubar/MenuBarAction.h"
 #include "app/settings/SettingsStore.h"
 #include "app/state/AlertMemoryStore.h"
@@ -105,9 +106,9 @@ public:
   const AttentionQueue& attention() const { return waiting_.queue; }
   const std::set<std::string>& linkAlertIDs() const { return waiting_.linkAlertIDs; }
   const std::optional<QuickTimer>& quickTimer() const { return quickTimer_; }
-  const std::set<std::string>& showingMeetingIDs() const { return showingMeetingIDs_; }
-  const std::optional<std::string>& showingAttentionID() const { return showingAttentionID_; }
-  bool showingTimer() const { return showingTimer_; }
+  const std::set<std::string>& showingMeetingIDs() const { return showing_.meetingIDs(); }
+  const std::optional<std::string>& showingAttentionID() const { return showing_.attentionID(); }
+  bool showingTimer() const { return showing_.timer(); }
   const std::set<std::string>& heldNotified() const { return heldNotified_; }
   const std::set<std::string>& showDespiteSharing() const { return showDespiteSharing_; }
   /// The day key of the last daily preview, none before the first.
@@ -155,6 +156,17 @@ private:
   /// Takes over the plan's state.
   void apply(RefreshPlan& plan, CalendarProviding::EventList events, const AlertSettings& settings, bool hasAccess,
              Date now);
+  /// The plan's saved state, each file in one save.
+  void keepState(RefreshPlan& plan);
+  /// Keeps the events the plan's upcoming meetings point into and feeds the widget.
+  void keepUpcoming(const RefreshPlan& plan, CalendarProviding::EventList events, const AlertSettings& settings,
+                    bool hasAccess, Date now);
+  void closeStaleTakeover(RefreshPlan::StaleClose close);
+  void runAutoJoin(const RefreshPlan& plan);
+  void updateMenuBar(const RefreshPlan& plan, const AlertSettings& settings, bool hasAccess);
+  /// The banners and the takeover the plan shows.
+  void presentPlan(const RefreshPlan& plan, const AlertSettings& settings);
+  void presentTakeover(const RefreshPlan::Takeover& takeover, const AlertSettings& settings);
   void armAlertTimer(Date wake);
 
   // Presentation.
@@ -221,10 +233,8 @@ private:
   std::unique_ptr<Scheduler::Wake> safetyTimer_;
   std::set<std::string> autoJoinPassedOver_;
 
-  std::set<std::string> showingMeetingIDs_;
-  std::vector<Date> showingMeetingEnds_;
-  std::optional<std::string> showingAttentionID_;
-  bool showingTimer_ = false;
+  /// What the takeover on screen shows of the real state.
+  ShowingTakeover showing_;
 
   std::set<std::string> toldAboutSignIn_;
   std::set<std::string> heldNotified_;

@@ -14,8 +14,7 @@ namespace pondrel {
 
 void AppCoordinator::answerMeeting(const TakeoverAction& action, const std::vector<std::string>& ids,
                                    const MeetingEvent& event) {
-  showingMeetingIDs_.clear();
-  showingMeetingEnds_.clear();
+  showing_.close();
   const Date now = this->now();
   auto snoozeAll = [&](Date until) {
     AlertMemoryStore::Saved memory = memory_;
@@ -61,7 +60,7 @@ void AppCoordinator::answerMeeting(const TakeoverAction& action, const std::vect
 }
 
 void AppCoordinator::answerTimer(const TakeoverAction& action, const QuickTimer& timer) {
-  showingTimer_ = false;
+  showing_.close();
   if (action.kind == TakeoverAction::Kind::snooze) {
     quickTimer_ = timer.snoozed(action.seconds, now());
     heldNotified_.erase(quickTimerID);
@@ -73,7 +72,7 @@ void AppCoordinator::answerTimer(const TakeoverAction& action, const QuickTimer&
 }
 
 void AppCoordinator::answerAttention(const TakeoverAction& action, const AttentionAlert& alert) {
-  showingAttentionID_.reset();
+  showing_.close();
   if (action.kind == TakeoverAction::Kind::open) {
     open(alert, action.url);
   } else if (action.kind == TakeoverAction::Kind::snooze) {
@@ -170,8 +169,8 @@ void AppCoordinator::apply(const AttentionMessage& message) {
   }
   // The takeover on screen shows an alert that was just resolved or replaced; the next
   // refresh decides afresh what to show.
-  if (showingAttentionID_ == message.id) {
-    showingAttentionID_.reset();
+  if (showing_.attentionID() == message.id) {
+    showing_.close();
     services_.takeover->dismiss();
   }
 }

@@ -7,7 +7,7 @@ namespace pondrel {
 void AppCoordinator::joinNextMeeting() {
   if (services_.takeover->isShowing()) {
     // Only a meeting takeover has a join to finish; an alert or a timer is left alone.
-    if (!showingAttentionID_ && !showingTimer_)
+    if (!showing_.attentionID() && !showing_.timer())
       services_.takeover->activatePrimary();
     return;
   }

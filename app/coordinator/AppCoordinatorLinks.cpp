@@ -103,7 +103,7 @@ void AppCoordinator::handle(const WidgetLink& link) {
                               [&](const MeetingEvent* event) { return event->id == link.id; });
     if (found != upcoming_.end() && (*found)->joinLink && (*found)->end > now &&
         (*found)->start <= now + kWidgetJoinAheadSeconds) {
-      if (services_.takeover->isShowing() && showingMeetingIDs_.contains(link.id)) {
+      if (services_.takeover->isShowing() && showing_.meetingIDs().contains(link.id)) {
         services_.takeover->activatePrimary();
         return;
       }

@@ -26,18 +26,12 @@ AttentionAlert AppCoordinator::timerAlert(const QuickTimer& timer) const {
   return alert;
 }
 
-// Each takeover clears what the others left in the showing fields, so a later answer, stale
-// check or resolve never mistakes the takeover on screen for another one.
-
 bool AppCoordinator::noScreenForTakeover() {
   if (services_.takeover->hasScreen())
     return false;
   // Not shown, so nothing is marked and nothing is showing: the next refresh after a screen
   // appears shows whatever is due then.
-  showingMeetingIDs_.clear();
-  showingMeetingEnds_.clear();
-  showingAttentionID_.reset();
-  showingTimer_ = false;
+  showing_.close();
   return true;
 }
 
@@ -46,16 +40,10 @@ void AppCoordinator::present(const MeetingEvent& event, const std::vector<Meetin
   if (noScreenForTakeover())
     return;
   services_.banner->close();
-  showingAttentionID_.reset();
-  showingTimer_ = false;
+  showing_.showMeeting(event, companions);
   std::vector<std::string> ids{event.id};
-  showingMeetingIDs_ = {event.id};
-  showingMeetingEnds_ = {event.end};
-  for (const MeetingCompanion& companion : companions) {
+  for (const MeetingCompanion& companion : companions)
     ids.push_back(companion.event.id);
-    showingMeetingIDs_.insert(companion.event.id);
-    showingMeetingEnds_.push_back(companion.event.end);
-  }
   services_.shortcuts->run(store_.settings().shortcutOnTakeover, ShortcutRunning::Moment::takeover, event);
 
   QPointer<AppCoordinator> self(this);
@@ -70,10 +58,7 @@ void AppCoordinator::present(const QuickTimer& timer, const AlertSettings& setti
   if (noScreenForTakeover())
     return;
   services_.banner->close();
-  showingMeetingIDs_.clear();
-  showingMeetingEnds_.clear();
-  showingAttentionID_.reset();
-  showingTimer_ = true;
+  showing_.showTimer();
   AttentionAlert alert = timerAlert(timer);
   services_.shortcuts->run(store_.settings().shortcutOnTakeover, alert);
 
@@ -88,10 +73,7 @@ void AppCoordinator::present(const AttentionAlert& alert, const AlertSettings& s
   if (noScreenForTakeover())
     return;
   services_.banner->close();
-  showingMeetingIDs_.clear();
-  showingMeetingEnds_.clear();
-  showingTimer_ = false;
-  showingAttentionID_ = alert.id;
+  showing_.showAttention(alert.id);
   services_.shortcuts->run(store_.settings().shortcutOnTakeover, alert);
 
   QPointer<AppCoordinator> self(this);

@@ -37,9 +37,9 @@ void AppCoordinator::refresh() {
 
   RefreshPlan::Session session;
   session.takeoverShowing = services_.takeover->isShowing();
-  session.showingMeetingIDs = showingMeetingIDs_;
-  session.showingMeetingEnds = showingMeetingEnds_;
-  session.showingAttentionID = showingAttentionID_;
+  session.showingMeetingIDs = showing_.meetingIDs();
+  session.showingMeetingEnds = showing_.meetingEnds();
+  session.showingAttentionID = showing_.attentionID();
   session.quickTimer = quickTimer_;
   session.autoJoinPassedOver = autoJoinPassedOver_;
   session.heldNotified = heldNotified_;
@@ -70,6 +70,26 @@ std::vector<MeetingEvent> AppCoordinator::upcoming() const {
 
 void AppCoordinator::apply(RefreshPlan& plan, CalendarProviding::EventList events, const AlertSettings& settings,
                            bool hasAccess, Date now) {
+  keepState(plan);
+  keepUpcoming(plan, std::move(events), settings, hasAccess, now);
+  closeStaleTakeover(plan.staleClose);
+  runAutoJoin(plan);
+  updateMenuBar(plan, settings, hasAccess);
+
+  alertTimer_.reset();
+  if (plan.takeoverStays)
+    return;
+  presentPlan(plan, settings);
+  if (!plan.quiet)
+    return;
+
+  tellAboutExpiredSignIns();
+  showDailyPreviewIfDue(plan);
+  if (plan.wake)
+    armAlertTimer(*plan.wake);
+}
+
+void AppCoordinator::keepState(RefreshPlan& plan) {
   // The saved state first, each in one save: what is shown below may be answered at once.
   setAlertMemory(std::move(plan.memory));
   setWaitingList(std::move(plan.waiting));
@@ -78,47 +98,45 @@ void AppCoordinator::apply(RefreshPlan& plan, CalendarProviding::EventList event
   showDespiteSharing_ = std::move(plan.showDespiteSharing);
   if (plan.settingsWithoutFinishedMutes)
     store_.setSettings(*plan.settingsWithoutFinishedMutes);
+}
 
+void AppCoordinator::keepUpcoming(const RefreshPlan& plan, CalendarProviding::EventList events,
+                                  const AlertSettings& settings, bool hasAccess, Date now) {
   // The plan's upcoming meetings point into `events`; holding the list keeps them without
   // copying a busy calendar at every refresh.
   events_ = std::move(events);
   upcoming_ = plan.upcoming;
   services_.widgetFeed->update(upcoming_, hasAccess, settings.pausedUntil, now);
+}
 
-  switch (plan.staleClose) {
-  case RefreshPlan::StaleClose::meeting:
-    showingMeetingIDs_.clear();
-    showingMeetingEnds_.clear();
-    services_.takeover->dismiss();
-    break;
-  case RefreshPlan::StaleClose::attention:
-    showingAttentionID_.reset();
-    services_.takeover->dismiss();
-    break;
-  case RefreshPlan::StaleClose::none:
-    break;
-  }
+void AppCoordinator::closeStaleTakeover(RefreshPlan::StaleClose close) {
+  if (close == RefreshPlan::StaleClose::none)
+    return;
+  showing_.close();
+  services_.takeover->dismiss();
+}
 
+void AppCoordinator::runAutoJoin(const RefreshPlan& plan) {
   autoJoinTimer_.reset();
-  if (plan.autoJoinRuns) {
-    if (plan.autoJoin) {
-      if (plan.autoJoinClosesTakeover) {
-        showingMeetingIDs_.clear();
-        showingMeetingEnds_.clear();
-        services_.takeover->dismiss();
-      }
-      joinMeeting(plan.autoJoin->joinLink->url);
+  if (!plan.autoJoinRuns)
+    return;
+  if (plan.autoJoin) {
+    if (plan.autoJoinClosesTakeover) {
+      showing_.close();
+      services_.takeover->dismiss();
     }
-    if (plan.autoJoinWake) {
-      QPointer<AppCoordinator> self(this);
-      autoJoinTimer_ = services_.scheduler->at(*plan.autoJoinWake, 0, [self] {
-        if (self)
-          self->refresh();
-      });
-    }
+    joinMeeting(plan.autoJoin->joinLink->url);
   }
+  if (plan.autoJoinWake) {
+    QPointer<AppCoordinator> self(this);
+    autoJoinTimer_ = services_.scheduler->at(*plan.autoJoinWake, 0, [self] {
+      if (self)
+        self->refresh();
+    });
+  }
+}
 
-  // Menu bar.
+void AppCoordinator::updateMenuBar(const RefreshPlan& plan, const AlertSettings& settings, bool hasAccess) {
   MenuBarState state;
   const std::size_t shown = std::min(upcoming_.size(), menuBarMeetings);
   state.upcoming.reserve(shown);
@@ -131,52 +149,44 @@ void AppCoordinator::apply(RefreshPlan& plan, CalendarProviding::EventList event
   state.timerEndsAt = quickTimer_ ? std::optional<Date>(quickTimer_->endsAt) : std::nullopt;
   state.calendarProblem = signInProblem();
   services_.menuBar->update(state);
+}
 
-  alertTimer_.reset();
-  if (plan.takeoverStays)
-    return;
-
-  // Presentation.
+void AppCoordinator::presentPlan(const RefreshPlan& plan, const AlertSettings& settings) {
   if (plan.meetingBanner)
     showMeetingBanner(*plan.meetingBanner, plan.sharing, settings);
   if (plan.headsUp)
     showHeadsUp(*plan.headsUp, settings);
+  if (plan.takeover)
+    presentTakeover(*plan.takeover, settings);
+}
 
-  if (const std::optional<RefreshPlan::Takeover>& takeover = plan.takeover) {
-    using Kind = RefreshPlan::Takeover::Kind;
-    if (takeover->held) {
-      switch (takeover->kind) {
-      case Kind::meeting:
-        notifyHeld(BannerContent::heldMeeting(*takeover->meeting), takeover->id(), settings);
-        break;
-      case Kind::timer:
-        notifyHeld(BannerContent::heldTimer(), takeover->id(), settings);
-        break;
-      case Kind::attention:
-        notifyHeld(BannerContent::heldWaiting(), takeover->id(), settings);
-        break;
-      }
-    } else {
-      switch (takeover->kind) {
-      case Kind::meeting:
-        present(*takeover->meeting, takeover->companions, settings);
-        break;
-      case Kind::timer:
-        present(*quickTimer_, settings);
-        break;
-      case Kind::attention:
-        present(*takeover->attention, settings);
-        break;
-      }
+void AppCoordinator::presentTakeover(const RefreshPlan::Takeover& takeover, const AlertSettings& settings) {
+  using Kind = RefreshPlan::Takeover::Kind;
+  if (takeover.held) {
+    switch (takeover.kind) {
+    case Kind::meeting:
+      notifyHeld(BannerContent::heldMeeting(*takeover.meeting), takeover.id(), settings);
+      break;
+    case Kind::timer:
+      notifyHeld(BannerContent::heldTimer(), takeover.id(), settings);
+      break;
+    case Kind::attention:
+      notifyHeld(BannerContent::heldWaiting(), takeover.id(), settings);
+      break;
     }
-  }
-  if (!plan.quiet)
     return;
-
-  tellAboutExpiredSignIns();
-  showDailyPreviewIfDue(plan);
-  if (plan.wake)
-    armAlertTimer(*plan.wake);
+  }
+  switch (takeover.kind) {
+  case Kind::meeting:
+    present(*takeover.meeting, takeover.companions, settings);
+    break;
+  case Kind::timer:
+    present(*quickTimer_, settings);
+    break;
+  case Kind::attention:
+    present(*takeover.attention, settings);
+    break;
+  }
 }
 
 void AppCoordinator::armAlertTimer(Date wake) {

@@ -112,8 +112,8 @@ void AppCoordinator::handle(ShortcutAction action) {
 // ---- The quick timer ----------------------------------------------------------------------
 
 void AppCoordinator::startTimer(int minutes) {
-  if (showingTimer_) {
-    showingTimer_ = false;
+  if (showing_.timer()) {
+    showing_.close();
     services_.takeover->dismiss();
   }
   quickTimer_ = QuickTimer::start(minutes, now());
@@ -126,8 +126,8 @@ void AppCoordinator::startTimer(int minutes) {
 void AppCoordinator::cancelTimer() {
   quickTimer_.reset();
   timerStore_.setTimer(std::nullopt);
-  if (showingTimer_) {
-    showingTimer_ = false;
+  if (showing_.timer()) {
+    showing_.close();
     services_.takeover->dismiss();
   }
   refresh();

@@ -41,10 +41,7 @@ void AppCoordinator::presentTest(const MeetingEvent& event) {
   // Nothing real is on screen any more; no answer, stale check or resolve may take the test
   // takeover for what it replaced.
   services_.banner->close();
-  showingMeetingIDs_.clear();
-  showingMeetingEnds_.clear();
-  showingAttentionID_.reset();
-  showingTimer_ = false;
+  showing_.close();
   services_.shortcuts->run(shown.shortcutOnTakeover, ShortcutRunning::Moment::takeover, event);
 
   QPointer<AppCoordinator> self(this);

@@ -10,6 +10,7 @@
 #include "app/theme/Painting.h"
 #include "app/theme/Theme.h"
 #include "app/widgets/AgendaTagPill.h"
+#include "app/widgets/ColorStripe.h"
 #include "app/widgets/HoverButton.h"
 #include "app/widgets/PlainToolTip.h"
 #include "app/widgets/QtString.h"
@@ -27,27 +28,6 @@
 namespace pondrel {
 
 namespace {
-
-/// The calendar's colour as a thin upright stripe.
-class CalendarStripe : public QWidget {
-public:
-  CalendarStripe(QColor color, const QString& calendarName, QWidget* parent) : QWidget(parent), color_(color) {
-    setFixedSize(3, 26);
-    setToolTip(plainToolTip(calendarName));
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color_);
-    painter.drawPath(Painting::roundedRect(rect(), 2));
-  }
-
-private:
-  QColor color_;
-};
 
 /// "Join" with a camera on a capsule that brightens while its row is hovered.
 class JoinPill : public HoverButton {
@@ -145,7 +125,10 @@ LaterRow::LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted,
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 6, 8, 6);
   row->setSpacing(10);
-  row->addWidget(new CalendarStripe(NextUpCard::calendarColorOf(event_), q(event_.calendarName), this));
+  auto* stripe = new ColorStripe(NextUpCard::calendarColorOf(event_), this);
+  stripe->setFixedHeight(26);
+  stripe->setToolTip(plainToolTip(q(event_.calendarName)));
+  row->addWidget(stripe);
 
   auto* column = new QVBoxLayout;
   column->setSpacing(1);

@@ -4,31 +4,32 @@
 #include "app/localization/L10n.h"
 #include "app/localization/PanelFormat.h"
 #include "app/localization/Wording.h"
+#include "app/menubar/CountBadge.h"
 #include "app/menubar/FooterButton.h"
+#include "app/menubar/HeaderDot.h"
 #include "app/menubar/LaterRow.h"
 #include "app/menubar/MenuPanelModel.h"
 #include "app/menubar/NextUpCard.h"
 #include "app/menubar/PanelCard.h"
 #include "app/menubar/PrimaryButton.h"
+#include "app/menubar/QuickControls.h"
 #include "app/menubar/SectionLabel.h"
+#include "app/menubar/SymbolView.h"
+#include "app/menubar/TextButton.h"
 #include "app/menubar/WaitingRow.h"
 #include "app/settings/SettingsStore.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
-#include "app/theme/Symbols.h"
 #include "app/theme/Theme.h"
 #include "app/widgets/Chip.h"
 #include "app/widgets/QtString.h"
 #include "app/widgets/StatusPill.h"
 #include "app/widgets/ToggleRow.h"
 #include "app/widgets/WrappedText.h"
-#include "core/model/QuickTimer.h"
 #include "core/planning/DoubleBooking.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QRadialGradient>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -68,143 +69,6 @@ int heightAt(QLayout& layout, int width) {
 QWidget* plain(QWidget* parent) {
   return new QWidget(parent);
 }
-
-/// A row of a section heading, a spring and something on the right.
-QHBoxLayout* headingRow(QWidget* heading, QWidget* trailing) {
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(heading);
-  row->addStretch(1);
-  if (trailing)
-    row->addWidget(trailing);
-  return row;
-}
-
-/// The glowing dot before "Pondrel" in the header: an 11-point dot in a square wide enough
-/// for its glow, which a parent would otherwise cut off at the panel's padding.
-class HeaderDot : public QWidget {
-public:
-  static constexpr double kDot = 11;
-  static constexpr double kGlowRadius = 6;
-
-  explicit HeaderDot(QWidget* parent) : QWidget(parent) {
-    int side = static_cast<int>(kDot + 2 * kGlowRadius);
-    setFixedSize(side, side);
-  }
-
-  QRectF dotRect() const { return {kGlowRadius, kGlowRadius, kDot, kDot}; }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    QRectF box = dotRect();
-    QColor glow = Theme::accent();
-    glow.setAlphaF(0.9f * 0.6f);
-    QColor clear = glow;
-    clear.setAlphaF(0);
-    QRadialGradient halo(box.center(), kDot / 2 + kGlowRadius);
-    halo.setColorAt(0, glow);
-    halo.setColorAt(kDot / 2 / (kDot / 2 + kGlowRadius), glow);
-    halo.setColorAt(1, clear);
-    painter.setBrush(halo);
-    painter.drawEllipse(box.center(), kDot / 2 + kGlowRadius, kDot / 2 + kGlowRadius);
-
-    QRadialGradient fill(box.left() + box.width() * 0.35, box.top() + box.height() * 0.35, 8);
-    fill.setColorAt(0, Theme::highlight());
-    fill.setColorAt(1, Theme::accent());
-    painter.setBrush(fill);
-    painter.drawEllipse(box);
-  }
-};
-
-/// The count of waiting alerts on a highlight capsule.
-class CountBadge : public QWidget {
-public:
-  CountBadge(long long count, QWidget* parent)
-      : QWidget(parent), text_(q(L10n::format("%lld", {count}))) {
-    setAccessibleName(q(L10n::format("%lld waiting", {count})));
-    QFont font = Fonts::rounded(11, QFont::Bold);
-    setFixedSize(static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text_) + 14)),
-                 static_cast<int>(std::ceil(QFontMetricsF(font).height() + 4)));
-  }
-  const QString& text() const { return text_; }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Theme::highlight());
-    painter.drawPath(Painting::capsule(rect()));
-    QFont font = Fonts::rounded(11, QFont::Bold);
-    painter.setPen(Theme::onAccent());
-    painter.setFont(font);
-    painter.drawText(QPointF(7, 2 + QFontMetricsF(font).ascent()), text_);
-  }
-
-private:
-  QString text_;
-};
-
-/// A plain text button ("Clear all").
-class TextButton : public HoverButton {
-public:
-  TextButton(const QString& title, std::function<void()> action, QWidget* parent)
-      : HoverButton(std::move(action), parent) {
-    setText(title);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  }
-  QSize sizeHint() const override {
-    QFontMetricsF metrics(font());
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))), static_cast<int>(std::ceil(metrics.height()))};
-  }
-  QFont font() const { return Fonts::rounded(11.5, QFont::DemiBold); }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(Theme::dimmedWhite(0.7));
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
-  }
-};
-
-/// A symbol drawn at a size, in a colour read at paint time.
-class SymbolView : public QWidget {
-public:
-  SymbolView(std::string name, double size, std::function<QColor()> color, QWidget* parent)
-      : QWidget(parent), name_(std::move(name)), size_(size), color_(std::move(color)) {
-    int side = static_cast<int>(std::ceil(size * 1.25));
-    setFixedSize(side, side);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    Symbols::draw(painter, rect(), name_, size_, color_());
-  }
-
-private:
-  std::string name_;
-  double size_;
-  std::function<QColor()> color_;
-};
-
-/// A one-pixel hairline across the card.
-class Divider : public QWidget {
-public:
-  explicit Divider(QWidget* parent) : QWidget(parent) {
-    setFixedHeight(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::hairline()); }
-};
 
 QColor dimmed() { return Theme::dimmedWhite(0.7); }
 
@@ -253,12 +117,8 @@ void MenuPanelView::updateInPlace() {
     return;
   for (ToggleRow* row : column_->findChildren<ToggleRow*>())
     row->sync();
-  int lead = builtSettings_.leadTimeSeconds;
-  for (const auto& [chip, seconds] : leadChips_)
-    if (chip)
-      chip->setSelected(seconds == lead);
-  if (leadSummary_)
-    leadSummary_->setText(leadSummaryText(lead));
+  if (quickControls_)
+    quickControls_->showLeadTime(builtSettings_.leadTimeSeconds);
 }
 
 MenuPanelView::~MenuPanelView() = default;
@@ -272,15 +132,6 @@ int MenuPanelView::waitingListHeight(double maxHeight) {
   return static_cast<int>(std::lround(std::min(std::max(maxHeight * 0.4, 150.0), 372.0)));
 }
 
-QString MenuPanelView::leadSummaryText(int leadSeconds) {
-  if (leadSeconds == 0)
-    return localized("right at the start");
-  QString text = q(Wording::leadTime(leadSeconds));
-  if (!text.isEmpty())
-    text[0] = text[0].toLower();
-  return text;
-}
-
 std::pair<std::vector<AttentionAlert>, std::vector<AttentionAlert>> MenuPanelView::splitWaiting(
     const std::vector<AttentionAlert>& alerts) {
   std::vector<AttentionAlert> waiting;
@@ -290,6 +141,10 @@ std::pair<std::vector<AttentionAlert>, std::vector<AttentionAlert>> MenuPanelVie
   std::reverse(finished.begin(), finished.end());
   return {std::move(waiting), std::move(finished)};
 }
+
+WrappedText* MenuPanelView::timerText() const { return quickControls_ ? quickControls_->timerText() : nullptr; }
+
+WrappedText* MenuPanelView::leadSummary() const { return quickControls_ ? quickControls_->leadSummary() : nullptr; }
 
 Chip* MenuPanelView::chip(const QString& title) const {
   if (!column_)
@@ -318,9 +173,7 @@ void MenuPanelView::rebuild() {
     old->deleteLater();
   }
   waitingScroll_ = nullptr;
-  timerText_ = nullptr;
-  leadSummary_ = nullptr;
-  leadChips_.clear();
+  quickControls_ = nullptr;
   builtState_ = model_.state();
   builtMaxHeight_ = model_.maxHeight();
   builtSettings_ = store_.settings();
@@ -388,18 +241,6 @@ void MenuPanelView::send(const MenuBarAction& action) {
 void MenuPanelView::toggleMute(const MeetingEvent& event) {
   AlertSettings settings = store_.settings();
   settings.toggleMute(event);
-  store_.setSettings(std::move(settings));
-}
-
-void MenuPanelView::setFlag(bool AlertSettings::*field, bool value) {
-  AlertSettings settings = store_.settings();
-  settings.*field = value;
-  store_.setSettings(std::move(settings));
-}
-
-void MenuPanelView::setLeadTime(int seconds) {
-  AlertSettings settings = store_.settings();
-  settings.leadTimeSeconds = seconds;
   store_.setSettings(std::move(settings));
 }
 
@@ -553,153 +394,10 @@ QWidget* MenuPanelView::emptyCard() {
   return new PanelCard(content, column_);
 }
 
-QWidget* MenuPanelView::divider() { return new Divider(nullptr); }
-
 QWidget* MenuPanelView::controls() {
-  QWidget* content = plain(nullptr);
-  auto* layout = new QVBoxLayout(content);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(13);
-  layout->addWidget(leadBlock());
-  layout->addWidget(divider());
-  struct Switchable {
-    const char* symbol;
-    const char* title;
-    bool AlertSettings::*field;
-  };
-  static constexpr Switchable switches[] = {
-      {"speaker.wave.2.fill", "Play a sound", &AlertSettings::soundEnabled},
-      {"hand.raised.fill", "Skip meetings I declined", &AlertSettings::skipDeclinedEvents},
-      {"sun.max.fill", "Include all-day events", &AlertSettings::includeAllDayEvents},
-      {"person.2.fill", "Only meetings with people", &AlertSettings::onlyMeetingsWithPeople},
-      {"exclamationmark.bubble.fill", "Claude and Codex alerts", &AlertSettings::attentionAlertsEnabled},
-      {"rectangle.on.rectangle", "Hold off while sharing", &AlertSettings::holdWhileSharing},
-  };
-  for (const Switchable& entry : switches) {
-    bool AlertSettings::*field = entry.field;
-    FlagBinding binding{[this, field] { return store_.settings().*field; },
-                        [this, field](bool value) { setFlag(field, value); }};
-    layout->addWidget(new ToggleRow(entry.symbol, localized(entry.title), std::move(binding),
-                                    {localized("On"), localized("Off")}, content));
-  }
-  layout->addWidget(divider());
-  layout->addWidget(timerControl());
-  layout->addWidget(divider());
-  layout->addWidget(pauseControl());
-  return new PanelCard(content, column_);
-}
-
-QWidget* MenuPanelView::leadBlock() {
-  QWidget* block = plain(nullptr);
-  auto* layout = new QVBoxLayout(block);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(8);
-  int current = store_.settings().leadTimeSeconds;
-  leadSummary_ = new WrappedText(leadSummaryText(current),
-                                 {.font = Fonts::rounded(11.5, QFont::Medium),
-                                  .color = [] { return Theme::dimmedWhite(0.62); },
-                                  .wrap = WrappedText::Wrap::none},
-                                 block);
-  leadSummary_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  layout->addLayout(headingRow(new SectionLabel(localized("Take over the screen"), block), leadSummary_));
-  auto* chips = new QHBoxLayout;
-  chips->setSpacing(6);
-  for (int seconds : leadSeconds) {
-    QString title = seconds == 0 ? localized("At start") : q(Wording::shortDuration(seconds));
-    QString spoken = seconds == 0 ? localized("Take over at the start")
-                                  : q(L10n::format("Take over %@ before", {Wording::duration(seconds)}));
-    auto* chip = new Chip(title, seconds == current, spoken, [this, seconds] { setLeadTime(seconds); }, block);
-    leadChips_.append({chip, seconds});
-    chips->addWidget(chip);
-  }
-  layout->addLayout(chips);
-  return block;
-}
-
-QWidget* MenuPanelView::timerControl() {
-  const std::optional<Date>& endsAt = model_.state().timerEndsAt;
-  QWidget* block = plain(nullptr);
-  if (!endsAt) {
-    auto* layout = new QVBoxLayout(block);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    layout->addWidget(new SectionLabel(localized("Pondrel me in"), block));
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(6);
-    for (int minutes : QuickTimer::choicesMinutes) {
-      QString title = q(L10n::format("%lld min", {static_cast<long long>(minutes)}));
-      QString spoken = q(L10n::format("Pondrel me in %@", {Wording::duration(minutes * 60LL)}));
-      chips->addWidget(new Chip(title, false, spoken, [this, minutes] { send(MenuBarAction::startTimer(minutes)); }, block));
-    }
-    layout->addLayout(chips);
-    return block;
-  }
-  Date end = *endsAt;
-  auto* layout = new QHBoxLayout(block);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(10);
-  layout->addWidget(new SymbolView("timer", 18, [] { return Theme::highlight(); }, block));
-  auto remaining = [end, source = formatContext_] {
-    double left = end - source().now();
-    if (left > 0)
-      return q(L10n::format("Timer: %@ left", {QuickTimer::clock(left)}));
-    return localized("Timer: time's up");
-  };
-  timerText_ = new WrappedText(
-      remaining(), {.font = Fonts::rounded(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none, .counter = true},
-      block);
-  layout->addWidget(timerText_, 1);
-  auto* cancel = new Chip(localized("Cancel"), false, localized("Cancel timer"), [this] { send(MenuBarAction::cancelTimer()); }, block);
-  cancel->setFixedWidth(76);
-  layout->addWidget(cancel);
-  auto* ticker = new QTimer(block);
-  ticker->setInterval(1000);
-  WrappedText* text = timerText_;
-  connect(ticker, &QTimer::timeout, text, [text, remaining] { text->setText(remaining()); });
-  ticker->start();
-  return block;
-}
-
-QWidget* MenuPanelView::pauseControl() {
-  QWidget* block = plain(nullptr);
-  if (isPaused()) {
-    auto* layout = new QHBoxLayout(block);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    layout->addWidget(new SymbolView("pause.circle.fill", 20, [] { return Theme::highlight(); }, block));
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    texts->addWidget(new WrappedText(localized("Alerts are paused"),
-                                     {.font = Fonts::rounded(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none},
-                                     block));
-    texts->addWidget(new WrappedText(
-        q(L10n::format("Until %@", {PanelFormat::dayAndTime(*model_.state().pausedUntil, formatContext_())})),
-        {.font = Fonts::rounded(11.5), .color = dimmed, .wrap = WrappedText::Wrap::none}, block));
-    layout->addLayout(texts, 1);
-    auto* resume = new Chip(localized("Resume"), true, localized("Resume alerts"), [this] { send(MenuBarAction::resume()); }, block);
-    resume->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    layout->addWidget(resume);
-    return block;
-  }
-  auto* layout = new QVBoxLayout(block);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(8);
-  layout->addWidget(new SectionLabel(localized("Pause alerts"), block));
-  auto* chips = new QHBoxLayout;
-  chips->setSpacing(6);
-  const char* titles[] = {"30 min", "1 hour", "2 hours"};
-  for (std::size_t i = 0; i < pauseSeconds.size(); ++i) {
-    int seconds = pauseSeconds[i];
-    QString spoken = q(L10n::format("Pause alerts for %@", {Wording::duration(seconds)}));
-    chips->addWidget(new Chip(localized(titles[i]), false, spoken, [this, seconds] { send(MenuBarAction::pause(seconds)); }, block));
-  }
-  // The length of "Tomorrow" is taken at the press, not when the panel was drawn.
-  chips->addWidget(new Chip(
-      localized("Tomorrow"), false, localized("Pause alerts until tomorrow"),
-      [this] { send(MenuBarAction::pause(static_cast<int>(PanelFormat::secondsUntilMidnight(formatContext_())))); },
-      block));
-  layout->addLayout(chips);
-  return block;
+  quickControls_ = new QuickControls(model_.state(), isPaused(), store_, formatContext_,
+                                     [this](const MenuBarAction& action) { send(action); });
+  return new PanelCard(quickControls_, column_);
 }
 
 QWidget* MenuPanelView::footer() {

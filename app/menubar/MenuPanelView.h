@@ -11,7 +11,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <vector>
 
@@ -22,6 +21,7 @@ namespace pondrel {
 
 class Chip;
 class MenuPanelModel;
+class QuickControls;
 class WrappedText;
 class SettingsStore;
 
@@ -45,8 +45,6 @@ public:
   /// Up to this many alerts lie in a plain stack; more go into their own scroll view.
   static constexpr std::size_t kPlainAlertLimit = 7;
   static constexpr std::size_t kLaterLimit = 4;
-  static constexpr std::array<int, 5> leadSeconds = {0, 60, 120, 300, 600};
-  static constexpr std::array<int, 3> pauseSeconds = {1800, 3600, 7200};
 
   /// Writes times as `formatContext` says at each rebuild.
   MenuPanelView(MenuPanelModel& model, SettingsStore& store, FormatContext::Source formatContext,
@@ -62,8 +60,6 @@ public:
 
   /// Height of the waiting list's scroll view for a panel height limit.
   static int waitingListHeight(double maxHeight);
-  /// "right at the start", else the lead-time wording starting in lower case.
-  static QString leadSummaryText(int leadSeconds);
   /// The waiting alerts (state order) and the finished ones (reverse state order).
   static std::pair<std::vector<AttentionAlert>, std::vector<AttentionAlert>> splitWaiting(
       const std::vector<AttentionAlert>& alerts);
@@ -74,8 +70,8 @@ public:
   /// The waiting list's own scroll view; null while the alerts lie in a plain stack.
   QScrollArea* waitingScroll() const { return waitingScroll_; }
   /// The running timer's live text, null without a timer.
-  WrappedText* timerText() const { return timerText_; }
-  WrappedText* leadSummary() const { return leadSummary_; }
+  WrappedText* timerText() const;
+  WrappedText* leadSummary() const;
   /// The chip with this title, or null.
   Chip* chip(const QString& title) const;
 
@@ -96,8 +92,6 @@ private:
   void scheduleRebuild();
   void send(const MenuBarAction& action);
   void toggleMute(const MeetingEvent& event);
-  void setFlag(bool AlertSettings::*field, bool value);
-  void setLeadTime(int seconds);
 
   QWidget* header();
   QWidget* waitingList();
@@ -107,11 +101,7 @@ private:
   QWidget* laterList();
   QWidget* emptyCard();
   QWidget* controls();
-  QWidget* leadBlock();
-  QWidget* timerControl();
-  QWidget* pauseControl();
   QWidget* footer();
-  QWidget* divider();
 
   MenuPanelModel& model_;
   SettingsStore& store_;
@@ -120,14 +110,12 @@ private:
   QScrollArea* scroll_ = nullptr;
   QPointer<QWidget> column_;
   QScrollArea* waitingScroll_ = nullptr;
-  WrappedText* timerText_ = nullptr;
-  WrappedText* leadSummary_ = nullptr;
+  QPointer<QuickControls> quickControls_;
   bool rebuildPending_ = false;
   /// What the tree was last built from.
   MenuBarState builtState_;
   double builtMaxHeight_ = 0;
   AlertSettings builtSettings_;
-  QList<QPair<QPointer<Chip>, int>> leadChips_;
 };
 
 }  // namespace pondrel

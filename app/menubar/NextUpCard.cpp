@@ -26,15 +26,6 @@
 
 namespace pondrel {
 
-namespace {
-
-QColor withAlpha(QColor color, double alpha) {
-  color.setAlphaF(static_cast<float>(alpha));
-  return color;
-}
-
-}  // namespace
-
 QColor NextUpCard::calendarColorOf(const MeetingEvent& event) {
   if (event.calendarColorHex)
     if (auto color = colorFromPondrelHex(*event.calendarColorHex))
@@ -50,7 +41,7 @@ NextUpCard::NextUpCard(MeetingEvent event, bool muted, FormatContext context, st
   auto* shadow = new QGraphicsDropShadowEffect(this);
   shadow->setOffset(kShadowOffset);
   shadow->setBlurRadius(kShadowRadius);
-  shadow->setColor(withAlpha(Theme::accent(), 0.28));
+  shadow->setColor(Painting::withAlpha(Theme::accent(), 0.28));
   setGraphicsEffect(shadow);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
@@ -67,7 +58,7 @@ NextUpCard::NextUpCard(MeetingEvent event, bool muted, FormatContext context, st
   double titleOpacity = muted_ ? 0.6 : 1.0;
   title_ = new WrappedText(q(shownTitle(event_)),
                            {.font = Fonts::rounded(21, QFont::ExtraBold),
-                            .color = [titleOpacity] { return withAlpha(Theme::text(), titleOpacity); },
+                            .color = [titleOpacity] { return Painting::withAlpha(Theme::text(), titleOpacity); },
                             .wrap = WrappedText::Wrap::words,
                             .maxLines = 2},
                            this);
@@ -139,11 +130,11 @@ void NextUpCard::paintEvent(QPaintEvent*) {
   QRectF shape = rect();
   QPainterPath path = Painting::roundedRect(shape, kRadius);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(Painting::verticalGradient(shape, withAlpha(Theme::accent(), 0.30), QColor::fromRgbF(1, 1, 1, 0.05f)));
+  painter.setBrush(Painting::verticalGradient(shape, Painting::withAlpha(Theme::accent(), 0.30), QColor::fromRgbF(1, 1, 1, 0.05f)));
   painter.drawPath(path);
   QRectF border = shape.adjusted(0.5, 0.5, -0.5, -0.5);
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(Painting::verticalGradient(shape, withAlpha(Theme::accent(), 0.85), QColor::fromRgbF(1, 1, 1, 0.12f)), 1));
+  painter.setPen(QPen(Painting::verticalGradient(shape, Painting::withAlpha(Theme::accent(), 0.85), QColor::fromRgbF(1, 1, 1, 0.12f)), 1));
   painter.drawPath(Painting::roundedRect(border, kRadius - 0.5));
 }
 

@@ -10,15 +10,6 @@
 
 namespace pondrel {
 
-namespace {
-
-QColor withAlpha(QColor color, double alpha) {
-  color.setAlphaF(static_cast<float>(alpha));
-  return color;
-}
-
-}  // namespace
-
 PanelCard::PanelCard(QWidget* content, QWidget* parent) : QWidget(parent), content_(content) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
@@ -48,13 +39,13 @@ void paint(QPainter& painter, const QRectF& rect) {
   painter.fillRect(rect, Theme::background());
   QPointF centre(rect.left() + rect.width() * 0.5, rect.top() - rect.height() * 0.05);
   QRadialGradient accent(centre, 300);
-  accent.setColorAt(0, withAlpha(Theme::accent(), 0.42));
-  accent.setColorAt(0.5, withAlpha(Theme::accent(), 0.08));
-  accent.setColorAt(1, withAlpha(Theme::accent(), 0));
+  accent.setColorAt(0, Painting::withAlpha(Theme::accent(), 0.42));
+  accent.setColorAt(0.5, Painting::withAlpha(Theme::accent(), 0.08));
+  accent.setColorAt(1, Painting::withAlpha(Theme::accent(), 0));
   painter.fillRect(rect, accent);
   QRadialGradient highlight(centre, 150);
-  highlight.setColorAt(0, withAlpha(Theme::highlight(), 0.20));
-  highlight.setColorAt(1, withAlpha(Theme::highlight(), 0));
+  highlight.setColorAt(0, Painting::withAlpha(Theme::highlight(), 0.20));
+  highlight.setColorAt(1, Painting::withAlpha(Theme::highlight(), 0));
   painter.fillRect(rect, highlight);
   painter.restore();
 }

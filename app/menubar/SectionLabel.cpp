@@ -4,6 +4,7 @@
 #include "app/theme/Theme.h"
 
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QPainter>
 
 #include <cmath>
@@ -50,6 +51,16 @@ void SectionLabel::paintEvent(QPaintEvent*) {
   painter.setPen(color());
   QString text = QFontMetricsF(textFont()).elidedText(shown_, Qt::ElideRight, width());
   painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+QHBoxLayout* headingRow(SectionLabel* heading, QWidget* trailing) {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(heading);
+  row->addStretch(1);
+  if (trailing)
+    row->addWidget(trailing);
+  return row;
 }
 
 }  // namespace pondrel

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+class QHBoxLayout;
+
 namespace pondrel {
 
 /// A small capitalised heading of the panel ("WAITING ON YOU", "LATER"), letter-spaced, in
@@ -26,5 +28,8 @@ protected:
 private:
   QString shown_;
 };
+
+/// A row of a section heading, a spring and something on the right (none for nothing).
+QHBoxLayout* headingRow(SectionLabel* heading, QWidget* trailing);
 
 }  // namespace pondrel

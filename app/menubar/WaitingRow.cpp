@@ -7,6 +7,7 @@
 #include "app/theme/Painting.h"
 #include "app/theme/Symbols.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/ColorStripe.h"
 #include "app/widgets/HoverButton.h"
 #include "app/widgets/PlainToolTip.h"
 #include "app/widgets/QtString.h"
@@ -35,28 +36,6 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {}
   bool hitButton(const QPoint& position) const override { return rect().contains(position); }
-};
-
-/// The stripe, as tall as the row's content less 2 at either end.
-class Stripe : public QWidget {
-public:
-  Stripe(const WaitingRow& row, QWidget* parent) : QWidget(parent), row_(row) {
-    setFixedWidth(3);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(row_.stripeColor());
-    painter.drawPath(Painting::roundedRect(QRectF(rect()).adjusted(0, 2, 0, -2), 2));
-  }
-
-private:
-  const WaitingRow& row_;
 };
 
 /// The cross that takes the alert off the list.
@@ -107,7 +86,10 @@ WaitingRow::WaitingRow(AttentionAlert alert, FormatContext context, std::functio
   auto* label = new QHBoxLayout(open_);
   label->setContentsMargins(8, 6, 0, 6);
   label->setSpacing(10);
-  label->addWidget(new Stripe(*this, open_));
+  // As tall as the row's content less 2 at either end.
+  auto* stripe = new ColorStripe([this] { return stripeColor(); }, 2, open_);
+  stripe->setAttribute(Qt::WA_TransparentForMouseEvents);
+  label->addWidget(stripe);
   auto* column = new QVBoxLayout;
   column->setSpacing(1);
   title_ = new WrappedText(title(),

@@ -12,6 +12,7 @@
 #include "app/theme/ColorHex.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/ColorDot.h"
 #include "app/widgets/QtString.h"
 #include "app/widgets/WrappedText.h"
 #include "core/links/RunningLate.h"
@@ -31,27 +32,6 @@ namespace {
 
 constexpr double kSpacing = 26;
 constexpr int kDotSize = 10;
-
-/// The calendar's colour dot.
-class Dot : public QWidget {
-public:
-  Dot(std::function<QColor()> color, QWidget* parent) : QWidget(parent), color_(std::move(color)) {
-    setFixedSize(kDotSize, kDotSize);
-  }
-  QColor color() const { return color_(); }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color());
-    painter.drawEllipse(QRectF(rect()));
-  }
-
-private:
-  std::function<QColor()> color_;
-};
 
 }  // namespace
 
@@ -223,7 +203,7 @@ QWidget* MeetingTakeoverView::buildCalendarRow() {
   std::optional<QColor> color;
   if (event_.calendarColorHex)
     color = colorFromPondrelHex(*event_.calendarColorHex);
-  calendarDot_ = new Dot([color] { return color ? *color : Theme::dimmedWhite(0.62); }, calendarRow_);
+  calendarDot_ = new ColorDot([color] { return color ? *color : Theme::dimmedWhite(0.62); }, kDotSize, calendarRow_);
   layout->addWidget(calendarDot_, 0, Qt::AlignVCenter);
   calendarName_ = new WrappedText(q(event_.calendarName), {.font = alertFont(18, QFont::Medium, scale()),
                                                            .color = dimmed(0.7),
@@ -234,7 +214,7 @@ QWidget* MeetingTakeoverView::buildCalendarRow() {
   return calendarRow_;
 }
 
-QColor MeetingTakeoverView::calendarDotColor() const { return static_cast<Dot*>(calendarDot_)->color(); }
+QColor MeetingTakeoverView::calendarDotColor() const { return static_cast<ColorDot*>(calendarDot_)->color(); }
 
 void MeetingTakeoverView::buildCompanions() {
   if (companions_.empty())

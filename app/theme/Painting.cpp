@@ -36,6 +36,11 @@ QBrush verticalGradient(const QRectF& rect, const QColor& top, const QColor& bot
   return QBrush(gradient);
 }
 
+QColor withAlpha(QColor color, double alpha) {
+  color.setAlphaF(static_cast<float>(alpha));
+  return color;
+}
+
 QColor mix(const QColor& from, const QColor& to, double t) {
   t = std::clamp(t, 0.0, 1.0);
   auto channel = [t](float a, float b) { return a + (b - a) * static_cast<float>(t); };

@@ -21,6 +21,9 @@ void innerBorder(QPainter& painter, const QRectF& rect, double radius, const QCo
 /// A gradient running from `top` at the rectangle's top edge to `bottom` at its bottom edge.
 QBrush verticalGradient(const QRectF& rect, const QColor& top, const QColor& bottom);
 
+/// The colour with its alpha set to `alpha` (0 … 1).
+QColor withAlpha(QColor color, double alpha);
+
 /// The colour a fraction `t` (0 … 1) of the way from `from` to `to`, alpha included.
 QColor mix(const QColor& from, const QColor& to, double t);
 
