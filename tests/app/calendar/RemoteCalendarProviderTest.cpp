@@ -1,6 +1,7 @@
 #include "app/accounts/SharedOutcome.h"
 #include "app/calendar/RemoteCalendarProvider.h"
 #include "support/app/EventWaiting.h"
+#include "support/app/FakeAccounts.h"
 
 #include <QCoreApplication>
 
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 using namespace pondrel;
+using pondrel::testing::FakeAccounts;
 using pondrel::testing::processEventsUntil;
 
 namespace {
@@ -20,19 +22,6 @@ using CalendarsResult = AccountResult<std::vector<CalendarInfo>>;
 
 const ConnectedAccount kAnn = ConnectedAccount::make(AccountKind::google, "ann@example.com");
 const ConnectedAccount kBob = ConnectedAccount::make(AccountKind::microsoft, "bob@contoso.com");
-
-class FakeAccounts final : public AccountTokenProviding {
-public:
-  std::vector<ConnectedAccount> list;
-  std::map<std::string, AccountResult<std::string>> tokens;
-
-  std::vector<ConnectedAccount> accounts() const override { return list; }
-  std::set<std::string> accountsNeedingSignIn() const override { return {}; }
-  QCoro::Task<AccountResult<std::string>> accessToken(ConnectedAccount account) override {
-    auto found = tokens.find(account.id);
-    co_return found == tokens.end() ? AccountResult<std::string>("token-" + account.id) : found->second;
-  }
-};
 
 // Answers from its tables. While `holding`, event reads wait until the test releases them
 // (or their cancellation ends them), so that tests can see how many run at once.
@@ -158,7 +147,7 @@ protected:
   // Two accounts: Ann's two Google calendars and Bob's one Microsoft calendar, each with
   // one meeting inside the window.
   void addTwoAccounts() {
-    accounts.list = {kAnn, kBob};
+    accounts.connected = {kAnn, kBob};
     service.calendarLists[kAnn.id] = std::vector<CalendarInfo>{annWork, annHome};
     service.calendarLists[kBob.id] = std::vector<CalendarInfo>{bobWork};
     service.eventAnswers[annWork.id] = std::vector<MeetingEvent>{event(annWork, "standup", 100, 200)};
@@ -212,7 +201,7 @@ TEST_F(RemoteCalendarProviderTest, SyncsEveryAccountWithItsOwnService) {
 }
 
 TEST_F(RemoteCalendarProviderTest, ReadsAtMostFourCalendarsAtATime) {
-  accounts.list = {kAnn};
+  accounts.connected = {kAnn};
   std::vector<CalendarInfo> seven;
   for (int index = 1; index <= 7; ++index) {
     seven.push_back(calendar(kAnn, "c" + std::to_string(index), "C" + std::to_string(index)));
@@ -315,7 +304,7 @@ TEST_F(RemoteCalendarProviderTest, ALostConnectionOrSignInKeepsTheWholeAccount) 
 }
 
 TEST_F(RemoteCalendarProviderTest, ARefusedCalendarStopsTheOtherReadsOfItsAccount) {
-  accounts.list = {kAnn};
+  accounts.connected = {kAnn};
   std::vector<CalendarInfo> six;
   for (int index = 1; index <= 6; ++index) {
     six.push_back(calendar(kAnn, "c" + std::to_string(index), "C"));
@@ -378,7 +367,7 @@ TEST_F(RemoteCalendarProviderTest, RemovingAnAccountDropsItsAnswersAtOnce) {
   ASSERT_EQ(provider->lastErrors().size(), 1u);
   changes = 0;
 
-  accounts.list = {kAnn};
+  accounts.connected = {kAnn};
   service.holding = true;
   provider->accountsChanged();
 
@@ -393,7 +382,7 @@ TEST_F(RemoteCalendarProviderTest, RemovingAnAccountDropsItsAnswersAtOnce) {
   service.releaseAll();
   settle(*provider);
   changes = 0;
-  accounts.list = {kAnn, kBob};
+  accounts.connected = {kAnn, kBob};
   provider->accountsChanged();
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(provider->calendars().size(), 2u);
@@ -407,7 +396,7 @@ TEST_F(RemoteCalendarProviderTest, AnAccountRemovedDuringASyncIsNotBroughtBack) 
   auto provider = start();
   ASSERT_TRUE(processEventsUntil([&] { return service.pending.size() == 2; }));
 
-  accounts.list = {kAnn};
+  accounts.connected = {kAnn};
   service.releaseAll();
   ASSERT_TRUE(processEventsUntil([&] { return !provider->isSyncing() || !service.pending.empty(); }));
   service.releaseAll();
@@ -415,12 +404,12 @@ TEST_F(RemoteCalendarProviderTest, AnAccountRemovedDuringASyncIsNotBroughtBack) 
   EXPECT_EQ(titles(provider->calendars()), (std::vector<std::string>{"Birthdays", "work"}));
 
   // Its data of that sync was not kept either.
-  accounts.list = {kAnn, kBob};
+  accounts.connected = {kAnn, kBob};
   EXPECT_EQ(titles(provider->calendars()), (std::vector<std::string>{"Birthdays", "work"}));
 }
 
 TEST_F(RemoteCalendarProviderTest, CalendarsSortByTitleWithinEachAccount) {
-  accounts.list = {kAnn, kBob};
+  accounts.connected = {kAnn, kBob};
   service.calendarLists[kAnn.id] = std::vector<CalendarInfo>{
       calendar(kAnn, "1", "work"), calendar(kAnn, "2", "Banana"), calendar(kAnn, "3", "apple"),
       calendar(kAnn, "4", "Apple"), calendar(kAnn, "5", "Birthdays")};
@@ -439,7 +428,7 @@ TEST_F(RemoteCalendarProviderTest, CalendarsSortByTitleWithinEachAccount) {
 }
 
 TEST_F(RemoteCalendarProviderTest, EventsInTheWindowByStartInAccountOrder) {
-  accounts.list = {kAnn, kBob};
+  accounts.connected = {kAnn, kBob};
   service.calendarLists[kAnn.id] = std::vector<CalendarInfo>{annWork};
   service.calendarLists[kBob.id] = std::vector<CalendarInfo>{bobWork};
   service.eventAnswers[annWork.id] = std::vector<MeetingEvent>{
@@ -491,7 +480,7 @@ TEST_F(RemoteCalendarProviderTest, SyncsAroundTheCurrentTime) {
   private:
     std::vector<std::pair<Date, Date>>& windows_;
   } windowService(windows);
-  accounts.list = {kAnn};
+  accounts.connected = {kAnn};
   now = Date{800'000'000};
   RemoteCalendarProvider provider(accounts, windowService, [this] { return now; });
   settle(provider);

@@ -1,3 +1,4 @@
+#include "support/app/FakeSlackHTTP.h"
 #include "support/app/VaultCalls.h"
 #include "app/settings/SlackStatusSection.h"
 #include "app/slack/SlackHTTP.h"
@@ -39,16 +40,6 @@ public:
   }
 };
 
-// Slack that cannot be reached.
-class OfflineSlackHTTP final : public SlackHTTP {
-public:
-  int sent = 0;
-  QCoro::Task<Result<Answer, SlackError>> send(SlackRequest) override {
-    ++sent;
-    co_return SlackError::network("offline");
-  }
-};
-
 class SlackStatusSectionTest : public ::testing::Test {
 protected:
   std::unique_ptr<SlackStatusService> makeService() {
@@ -66,7 +57,7 @@ protected:
 
   MemoryDefaults defaults;
   MemorySlackStore store;
-  OfflineSlackHTTP http;
+  FakeSlackHTTP http;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "app/takeover/TakeoverController.h"
 
 #include "support/app/CoordinatorFakes.h"
+#include "support/app/FakeSounds.h"
 #include "support/app/SpyAnnouncer.h"
 #include "support/app/TakeoverSamples.h"
 
@@ -23,7 +24,7 @@ struct RealTakeover {
   test::TakeoverScope scope;
   // Made before the harness: the coordinator's takeover uses them until the end.
   test::ListedScreens screens;
-  test::FakeSounds sounds;
+  pondrel::testing::FakeSounds sounds;
   test::SpyAnnouncer announcer;
   pondrel::testing::CoordinatorHarness h;
   TakeoverController* controller = nullptr;
