@@ -39,6 +39,8 @@ public:
   std::vector<std::string> calendarListReads;
   std::vector<std::string> eventReads;
   std::vector<std::string> kindsRead;
+  /// The window of each event read, in the order they were asked for.
+  std::vector<std::pair<Date, Date>> windows;
   std::size_t running = 0;
   std::size_t mostRunning = 0;
 
@@ -48,13 +50,16 @@ public:
   QCoro::Task<CalendarsResult> microsoftCalendars(std::string, ConnectedAccount account, Cancellation) override {
     return calendarsOf(account);
   }
-  QCoro::Task<EventsResult> googleEvents(std::string, CalendarInfo calendar, Date, Date, Cancellation cancel) override {
+  QCoro::Task<EventsResult> googleEvents(std::string, CalendarInfo calendar, Date from, Date to,
+                                         Cancellation cancel) override {
     kindsRead.push_back("google");
+    windows.emplace_back(from, to);
     return eventsOf(std::move(calendar), std::move(cancel));
   }
-  QCoro::Task<EventsResult> microsoftEvents(std::string, CalendarInfo calendar, Date, Date,
+  QCoro::Task<EventsResult> microsoftEvents(std::string, CalendarInfo calendar, Date from, Date to,
                                             Cancellation cancel) override {
     kindsRead.push_back("microsoft");
+    windows.emplace_back(from, to);
     return eventsOf(std::move(calendar), std::move(cancel));
   }
 
@@ -459,31 +464,14 @@ TEST_F(RemoteCalendarProviderTest, GoingAwayDuringASyncStopsItsReads) {
 }
 
 TEST_F(RemoteCalendarProviderTest, SyncsAroundTheCurrentTime) {
-  std::vector<std::pair<Date, Date>> windows;
-  class WindowService final : public RemoteCalendarService {
-  public:
-    explicit WindowService(std::vector<std::pair<Date, Date>>& windows) : windows_(windows) {}
-    QCoro::Task<CalendarsResult> googleCalendars(std::string, ConnectedAccount account, Cancellation) override {
-      co_return std::vector<CalendarInfo>{calendar(account, "c", "C")};
-    }
-    QCoro::Task<CalendarsResult> microsoftCalendars(std::string, ConnectedAccount, Cancellation) override {
-      co_return std::vector<CalendarInfo>{};
-    }
-    QCoro::Task<EventsResult> googleEvents(std::string, CalendarInfo, Date from, Date to, Cancellation) override {
-      windows_.emplace_back(from, to);
-      co_return std::vector<MeetingEvent>{};
-    }
-    QCoro::Task<EventsResult> microsoftEvents(std::string, CalendarInfo, Date, Date, Cancellation) override {
-      co_return std::vector<MeetingEvent>{};
-    }
-
-  private:
-    std::vector<std::pair<Date, Date>>& windows_;
-  } windowService(windows);
+  const CalendarInfo only = calendar(kAnn, "c", "C");
+  service.calendarLists[kAnn.id] = std::vector<CalendarInfo>{only};
+  service.eventAnswers[only.id] = std::vector<MeetingEvent>{};
   accounts.connected = {kAnn};
   now = Date{800'000'000};
-  RemoteCalendarProvider provider(accounts, windowService, [this] { return now; });
+  RemoteCalendarProvider provider(accounts, service, [this] { return now; });
   settle(provider);
 
-  EXPECT_EQ(windows, (std::vector<std::pair<Date, Date>>{{Date{800'000'000 - 21'600}, Date{800'000'000 + 172'800}}}));
+  EXPECT_EQ(service.windows,
+            (std::vector<std::pair<Date, Date>>{{Date{800'000'000 - 21'600}, Date{800'000'000 + 172'800}}}));
 }
