@@ -1,3 +1,4 @@
+#include "support/app/FakeAccountSignIn.h"
 #include "support/app/TokenCalls.h"
 #include "support/app/VaultCalls.h"
 #include "app/accounts/AccountSignIn.h"
@@ -18,40 +19,8 @@ using namespace pondrel::testing;
 
 namespace {
 
-using TokenAnswer = AccountResult<TokenSet>;
+using TokenAnswer = FakeAccountSignIn::TokenAnswer;
 using TokenResult = AccountResult<std::string>;
-
-// Stands in for the browser sign-in, renewal and profile lookup. Renewals answer
-// `refreshAnswer` at once, or, while a gate is set, wait until the test opens it.
-class FakeSignIn final : public AccountSignIn {
-public:
-  std::deque<TokenAnswer> authorizations;
-  std::deque<AccountResult<std::string>> addresses;
-  TokenAnswer refreshAnswer = TokenSet{"renewed", "refresh-2", Date{10'000}};
-  std::shared_ptr<SharedOutcome<TokenAnswer>> gate;
-  std::vector<std::string> refreshedWith;
-
-  QCoro::Task<TokenAnswer> authorize(AccountKind) override {
-    TokenAnswer answer = authorizations.front();
-    authorizations.pop_front();
-    co_return answer;
-  }
-
-  QCoro::Task<TokenAnswer> refresh(AccountKind, std::string refreshToken) override {
-    refreshedWith.push_back(refreshToken);
-    if (auto waiting = gate)
-      co_return co_await waiting->wait();
-    // A copy: co_return of an lvalue moves from it.
-    TokenAnswer answer = refreshAnswer;
-    co_return answer;
-  }
-
-  QCoro::Task<AccountResult<std::string>> email(AccountKind, std::string) override {
-    AccountResult<std::string> answer = addresses.front();
-    addresses.pop_front();
-    co_return answer;
-  }
-};
 
 class AccountStoreTest : public ::testing::Test {
 protected:
@@ -85,7 +54,7 @@ protected:
 
   MemoryDefaults defaults;
   MemorySecretVault vault;
-  FakeSignIn signIn;
+  FakeAccountSignIn signIn;
   Date now{700'000'000};
   AccountStore store{defaults, vault, signIn, [this] { return now; }};
   int changes = 0;

@@ -1,6 +1,7 @@
 #include "app/calendar/CompositeCalendarProvider.h"
 
 #include "CalendarTestSupport.h"
+#include "support/app/FakeCalendar.h"
 
 #include <QCoro/QCoroTask>
 
@@ -9,29 +10,8 @@
 namespace pondrel {
 namespace {
 
+using testing::FakeCalendar;
 using testing::utc;
-
-/// A member whose answers the test sets and whose questions it counts.
-class FakeSource : public CalendarProviding {
-public:
-  bool hasAccess() const override {
-    ++accessAsked;
-    return access;
-  }
-  QCoro::Task<bool> requestAccess() override {
-    ++requestAsked;
-    co_return granted;
-  }
-  std::vector<CalendarInfo> calendars() override { return lists; }
-  std::vector<MeetingEvent> events(Date, Date) override { return items; }
-
-  bool access = false;
-  bool granted = false;
-  mutable int accessAsked = 0;
-  int requestAsked = 0;
-  std::vector<CalendarInfo> lists;
-  std::vector<MeetingEvent> items;
-};
 
 MeetingEvent meeting(std::string id, std::string title, Date start, Date end) {
   MeetingEvent event;
@@ -49,9 +29,14 @@ std::vector<std::string> idsOf(const std::vector<MeetingEvent>& events) {
   return ids;
 }
 
+/// Four members without access until the test gives it.
 struct Members {
-  std::vector<std::shared_ptr<FakeSource>> fakes{std::make_shared<FakeSource>(), std::make_shared<FakeSource>(),
-                                                 std::make_shared<FakeSource>(), std::make_shared<FakeSource>()};
+  Members() {
+    for (const auto& fake : fakes)
+      fake->access = false;
+  }
+  std::vector<std::shared_ptr<FakeCalendar>> fakes{std::make_shared<FakeCalendar>(), std::make_shared<FakeCalendar>(),
+                                                   std::make_shared<FakeCalendar>(), std::make_shared<FakeCalendar>()};
   std::vector<std::shared_ptr<CalendarProviding>> all() const { return {fakes.begin(), fakes.end()}; }
 };
 
@@ -60,8 +45,8 @@ const Date kTen = utc(2025, 3, 4, 10);
 
 TEST(CompositeCalendarProvider, LaterCopiesOfAMeetingAreDropped) {
   Members members;
-  members.fakes[0]->items = {meeting("google", "Weekly Sync", kNine, kTen)};
-  members.fakes[1]->items = {
+  members.fakes[0]->stored = {meeting("google", "Weekly Sync", kNine, kTen)};
+  members.fakes[1]->stored = {
       meeting("local-copy", "  weekly sync\n", kNine, kTen),
       meeting("own-twin-1", "Standup", kTen, kTen + 900),
       meeting("own-twin-2", "Standup", kTen, kTen + 900),
@@ -69,8 +54,8 @@ TEST(CompositeCalendarProvider, LaterCopiesOfAMeetingAreDropped) {
       meeting("inner-hyphen", "Weekly-Sync", kNine, kTen),
       meeting("local-early", "Early", kNine - 3600, kNine),
   };
-  members.fakes[2]->items = {meeting("feed-same-start", "Other", kNine, kTen)};
-  members.fakes[3]->items = {meeting("reminder-copy", "standup", kTen, kTen + 900)};
+  members.fakes[2]->stored = {meeting("feed-same-start", "Other", kNine, kTen)};
+  members.fakes[3]->stored = {meeting("reminder-copy", "standup", kTen, kTen + 900)};
   CompositeCalendarProvider composite(members.all());
 
   EXPECT_EQ(idsOf(composite.events(utc(2025, 3, 1), utc(2025, 4, 1))),
@@ -79,7 +64,7 @@ TEST(CompositeCalendarProvider, LaterCopiesOfAMeetingAreDropped) {
 }
 
 /// A member that keeps its list, as the real sources do, until the test replaces it.
-class KeptListSource : public FakeSource {
+class KeptListSource : public FakeCalendar {
 public:
   EventList eventList(Date, Date) override { return list; }
   EventList list = std::make_shared<const std::vector<MeetingEvent>>();
@@ -134,7 +119,7 @@ TEST(CompositeCalendarProvider, RequestAsksEveryMember) {
   CompositeCalendarProvider composite(members.all());
   EXPECT_TRUE(QCoro::waitFor(composite.requestAccess()));
   for (const auto& fake : members.fakes)
-    EXPECT_EQ(fake->requestAsked, 1);
+    EXPECT_EQ(fake->accessRequests, 1);
 
   members.fakes[0]->granted = false;
   EXPECT_FALSE(QCoro::waitFor(composite.requestAccess()));
@@ -150,11 +135,11 @@ TEST(CompositeCalendarProvider, WithoutMembersThereIsNothing) {
 
 TEST(CompositeCalendarProvider, CalendarsFollowMemberOrder) {
   Members members;
-  members.fakes[0]->lists = {CalendarInfo{"b", "B", "Google", std::nullopt}, CalendarInfo{"a", "A", "Google", std::nullopt}};
-  members.fakes[2]->lists = {CalendarInfo{"a", "A", "Feed", "#FF0000"}};
+  members.fakes[0]->listed = {CalendarInfo{"b", "B", "Google", std::nullopt}, CalendarInfo{"a", "A", "Google", std::nullopt}};
+  members.fakes[2]->listed = {CalendarInfo{"a", "A", "Feed", "#FF0000"}};
   CompositeCalendarProvider composite(members.all());
-  EXPECT_EQ(composite.calendars(), (std::vector<CalendarInfo>{members.fakes[0]->lists[0], members.fakes[0]->lists[1],
-                                                              members.fakes[2]->lists[0]}));
+  EXPECT_EQ(composite.calendars(), (std::vector<CalendarInfo>{members.fakes[0]->listed[0], members.fakes[0]->listed[1],
+                                                              members.fakes[2]->listed[0]}));
 }
 
 TEST(CompositeCalendarProvider, MemberNoticesArePassedOnWhileTheCompositeLives) {

@@ -1,6 +1,7 @@
 #include "app/accounts/SharedOutcome.h"
 #include "app/calendar/RemoteCalendarProvider.h"
 #include "support/app/EventWaiting.h"
+#include "support/app/FakeAccounts.h"
 
 #include <QCoreApplication>
 
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 using namespace pondrel;
+using pondrel::testing::FakeAccounts;
 using pondrel::testing::processEventsUntil;
 
 namespace {
@@ -20,19 +22,6 @@ using CalendarsResult = AccountResult<std::vector<CalendarInfo>>;
 
 const ConnectedAccount kAnn = ConnectedAccount::make(AccountKind::google, "ann@example.com");
 const ConnectedAccount kBob = ConnectedAccount::make(AccountKind::microsoft, "bob@contoso.com");
-
-class FakeAccounts final : public AccountTokenProviding {
-public:
-  std::vector<ConnectedAccount> list;
-  std::map<std::string, AccountResult<std::string>> tokens;
-
-  std::vector<ConnectedAccount> accounts() const override { return list; }
-  std::set<std::string> accountsNeedingSignIn() const override { return {}; }
-  QCoro::Task<AccountResult<std::string>> accessToken(ConnectedAccount account) override {
-    auto found = tokens.find(account.id);
-    co_return found == tokens.end() ? AccountResult<std::string>("token-" + account.id) : found->second;
-  }
-};
 
 // Answers from its tables. While `holding`, event reads wait until the test releases them
 // (or their cancellation ends them), so that tests can see how many run at once.
@@ -50,6 +39,8 @@ public:
   std::vector<std::string> calendarListReads;
   std::vector<std::string> eventReads;
   std::vector<std::string> kindsRead;
+  /// The window of each event read, in the order they were asked for.
+  std::vector<std::pair<Date, Date>> windows;
   std::size_t running = 0;
   std::size_t mostRunning = 0;
 
@@ -59,13 +50,16 @@ public:
   QCoro::Task<CalendarsResult> microsoftCalendars(std::string, ConnectedAccount account, Cancellation) override {
     return calendarsOf(account);
   }
-  QCoro::Task<EventsResult> googleEvents(std::string, CalendarInfo calendar, Date, Date, Cancellation cancel) override {
+  QCoro::Task<EventsResult> googleEvents(std::string, CalendarInfo calendar, Date from, Date to,
+                                         Cancellation cancel) override {
     kindsRead.push_back("google");
+    windows.emplace_back(from, to);
     return eventsOf(std::move(calendar), std::move(cancel));
   }
-  QCoro::Task<EventsResult> microsoftEvents(std::string, CalendarInfo calendar, Date, Date,
+  QCoro::Task<EventsResult> microsoftEvents(std::string, CalendarInfo calendar, Date from, Date to,
                                             Cancellation cancel) override {
     kindsRead.push_back("microsoft");
+    windows.emplace_back(from, to);
     return eventsOf(std::move(calendar), std::move(cancel));
   }
 
@@ -158,7 +152,7 @@ protected:
   // Two accounts: Ann's two Google calendars and Bob's one Microsoft calendar, each with
   // one meeting inside the window.
   void addTwoAccounts() {
-    accounts.list = {kAnn, kBob};
+    accounts.connected = {kAnn, kBob};
     service.calendarLists[kAnn.id] = std::vector<CalendarInfo>{annWork, annHome};
     service.calendarLists[kBob.id] = std::vector<CalendarInfo>{bobWork};
     service.eventAnswers[annWork.id] = std::vector<MeetingEvent>{event(annWork, "standup", 100, 200)};
@@ -212,7 +206,7 @@ TEST_F(RemoteCalendarProviderTest, SyncsEveryAccountWithItsOwnService) {
 }
 
 TEST_F(RemoteCalendarProviderTest, ReadsAtMostFourCalendarsAtATime) {
-  accounts.list = {kAnn};
+  accounts.connected = {kAnn};
   std::vector<CalendarInfo> seven;
   for (int index = 1; index <= 7; ++index) {
     seven.push_back(calendar(kAnn, "c" + std::to_string(index), "C" + std::to_string(index)));
@@ -315,7 +309,7 @@ TEST_F(RemoteCalendarProviderTest, ALostConnectionOrSignInKeepsTheWholeAccount) 
 }
 
 TEST_F(RemoteCalendarProviderTest, ARefusedCalendarStopsTheOtherReadsOfItsAccount) {
-  accounts.list = {kAnn};
+  accounts.connected = {kAnn};
   std::vector<CalendarInfo> six;
   for (int index = 1; index <= 6; ++index) {
     six.push_back(calendar(kAnn, "c" + std::to_string(index), "C"));
@@ -378,7 +372,7 @@ TEST_F(RemoteCalendarProviderTest, RemovingAnAccountDropsItsAnswersAtOnce) {
   ASSERT_EQ(provider->lastErrors().size(), 1u);
   changes = 0;
 
-  accounts.list = {kAnn};
+  accounts.connected = {kAnn};
   service.holding = true;
   provider->accountsChanged();
 
@@ -393,7 +387,7 @@ TEST_F(RemoteCalendarProviderTest, RemovingAnAccountDropsItsAnswersAtOnce) {
   service.releaseAll();
   settle(*provider);
   changes = 0;
-  accounts.list = {kAnn, kBob};
+  accounts.connected = {kAnn, kBob};
   provider->accountsChanged();
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(provider->calendars().size(), 2u);
@@ -407,7 +401,7 @@ TEST_F(RemoteCalendarProviderTest, AnAccountRemovedDuringASyncIsNotBroughtBack) 
   auto provider = start();
   ASSERT_TRUE(processEventsUntil([&] { return service.pending.size() == 2; }));
 
-  accounts.list = {kAnn};
+  accounts.connected = {kAnn};
   service.releaseAll();
   ASSERT_TRUE(processEventsUntil([&] { return !provider->isSyncing() || !service.pending.empty(); }));
   service.releaseAll();
@@ -415,12 +409,12 @@ TEST_F(RemoteCalendarProviderTest, AnAccountRemovedDuringASyncIsNotBroughtBack) 
   EXPECT_EQ(titles(provider->calendars()), (std::vector<std::string>{"Birthdays", "work"}));
 
   // Its data of that sync was not kept either.
-  accounts.list = {kAnn, kBob};
+  accounts.connected = {kAnn, kBob};
   EXPECT_EQ(titles(provider->calendars()), (std::vector<std::string>{"Birthdays", "work"}));
 }
 
 TEST_F(RemoteCalendarProviderTest, CalendarsSortByTitleWithinEachAccount) {
-  accounts.list = {kAnn, kBob};
+  accounts.connected = {kAnn, kBob};
   service.calendarLists[kAnn.id] = std::vector<CalendarInfo>{
       calendar(kAnn, "1", "work"), calendar(kAnn, "2", "Banana"), calendar(kAnn, "3", "apple"),
       calendar(kAnn, "4", "Apple"), calendar(kAnn, "5", "Birthdays")};
@@ -439,7 +433,7 @@ TEST_F(RemoteCalendarProviderTest, CalendarsSortByTitleWithinEachAccount) {
 }
 
 TEST_F(RemoteCalendarProviderTest, EventsInTheWindowByStartInAccountOrder) {
-  accounts.list = {kAnn, kBob};
+  accounts.connected = {kAnn, kBob};
   service.calendarLists[kAnn.id] = std::vector<CalendarInfo>{annWork};
   service.calendarLists[kBob.id] = std::vector<CalendarInfo>{bobWork};
   service.eventAnswers[annWork.id] = std::vector<MeetingEvent>{
@@ -470,31 +464,14 @@ TEST_F(RemoteCalendarProviderTest, GoingAwayDuringASyncStopsItsReads) {
 }
 
 TEST_F(RemoteCalendarProviderTest, SyncsAroundTheCurrentTime) {
-  std::vector<std::pair<Date, Date>> windows;
-  class WindowService final : public RemoteCalendarService {
-  public:
-    explicit WindowService(std::vector<std::pair<Date, Date>>& windows) : windows_(windows) {}
-    QCoro::Task<CalendarsResult> googleCalendars(std::string, ConnectedAccount account, Cancellation) override {
-      co_return std::vector<CalendarInfo>{calendar(account, "c", "C")};
-    }
-    QCoro::Task<CalendarsResult> microsoftCalendars(std::string, ConnectedAccount, Cancellation) override {
-      co_return std::vector<CalendarInfo>{};
-    }
-    QCoro::Task<EventsResult> googleEvents(std::string, CalendarInfo, Date from, Date to, Cancellation) override {
-      windows_.emplace_back(from, to);
-      co_return std::vector<MeetingEvent>{};
-    }
-    QCoro::Task<EventsResult> microsoftEvents(std::string, CalendarInfo, Date, Date, Cancellation) override {
-      co_return std::vector<MeetingEvent>{};
-    }
-
-  private:
-    std::vector<std::pair<Date, Date>>& windows_;
-  } windowService(windows);
-  accounts.list = {kAnn};
+  const CalendarInfo only = calendar(kAnn, "c", "C");
+  service.calendarLists[kAnn.id] = std::vector<CalendarInfo>{only};
+  service.eventAnswers[only.id] = std::vector<MeetingEvent>{};
+  accounts.connected = {kAnn};
   now = Date{800'000'000};
-  RemoteCalendarProvider provider(accounts, windowService, [this] { return now; });
+  RemoteCalendarProvider provider(accounts, service, [this] { return now; });
   settle(provider);
 
-  EXPECT_EQ(windows, (std::vector<std::pair<Date, Date>>{{Date{800'000'000 - 21'600}, Date{800'000'000 + 172'800}}}));
+  EXPECT_EQ(service.windows,
+            (std::vector<std::pair<Date, Date>>{{Date{800'000'000 - 21'600}, Date{800'000'000 + 172'800}}}));
 }

@@ -6,6 +6,7 @@
 #include "app/calendar/LocalCalendarProvider.h"
 #include "app/calendar/RemindersProvider.h"
 #include "app/calendar/RemoteCalendarProvider.h"
+#include "support/app/FakeAccounts.h"
 #include "support/app/LoopbackHttpServer.h"
 #include "support/app/PrivateBus.h"
 #include "platform/secrets/MemorySecretVault.h"
@@ -26,21 +27,6 @@ using testing::processEventsUntil;
 using testing::utc;
 
 const ConnectedAccount kAnn = ConnectedAccount::make(AccountKind::google, "ann@example.com");
-
-/// Accounts whose tokens cannot be had, so that a sync of the remote source shows only as a
-/// token request and reads nothing.
-class OfflineAccounts final : public AccountTokenProviding {
-public:
-  std::vector<ConnectedAccount> list;
-  int tokenRequests = 0;
-
-  std::vector<ConnectedAccount> accounts() const override { return list; }
-  std::set<std::string> accountsNeedingSignIn() const override { return {}; }
-  QCoro::Task<AccountResult<std::string>> accessToken(ConnectedAccount) override {
-    ++tokenRequests;
-    co_return AccountError::network("offline");
-  }
-};
 
 const std::string kFeed = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-WR-CALNAME:Team\r\nBEGIN:VEVENT\r\nUID:retro\r\n"
                           "DTSTART:20250305T150000Z\r\nDTEND:20250305T160000Z\r\nSUMMARY:Retro\r\nEND:VEVENT\r\n"
@@ -88,7 +74,7 @@ protected:
   QTemporaryDir dir;
   LoopbackHttpServer server;
   MemorySecretVault vault;
-  OfflineAccounts accounts;
+  testing::FakeAccounts accounts = testing::FakeAccounts::offline();
   bool remindersOn = true;
 };
 
@@ -119,7 +105,7 @@ TEST_F(StandardCalendarSourcesTest, MergesEverySourceInOrderAndPassesTheCoordina
   sources.settingsChanged();
   EXPECT_EQ(titles(sources.composite->events(from, to)), (std::vector<std::string>{"Holiday", "Retro", "Planning"}));
 
-  accounts.list = {kAnn};
+  accounts.connected = {kAnn};
   sources.accountsChanged();
   EXPECT_TRUE(sources.composite->hasAccess());
   EXPECT_TRUE(processEventsUntil([&] { return accounts.tokenRequests == 1; }));
@@ -132,7 +118,7 @@ TEST_F(StandardCalendarSourcesTest, TheDownloadingSourcesSyncAgainAfterTheMachin
   // logind lives on the system bus; here a connection of a private bus plays it.
   QDBusConnection logind = bus.connect();
   ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
-  accounts.list = {kAnn};
+  accounts.connected = {kAnn};
   CalendarSources sources = make(bus.connect());
   ICSCalendarProvider* subscribed = member<ICSCalendarProvider>(sources, 2);
   ASSERT_TRUE(processEventsUntil([&] { return accounts.tokenRequests == 1 && !subscribed->isSyncing(); }));

@@ -6,6 +6,7 @@
 #include "support/app/EventWaiting.h"
 #include "support/app/IsolatedRun.h"
 #include "support/app/PrivateBus.h"
+#include "support/platform/FakeUrlHandlers.h"
 
 #include <QAtomicInt>
 #include <QVariantMap>
@@ -52,14 +53,11 @@ private:
 };
 
 /// Opens nothing; the activation tests need no link handlers.
-class NoHandlers final : public UrlHandlers {
-public:
-  bool hasHandlerForScheme(const std::string&) override { return false; }
-  bool isInstalled(const std::string&) override { return false; }
-  bool openWith(const std::string&, const std::string&) override { return false; }
-  bool openWithDefault(const std::string&) override { return false; }
-  std::vector<App> appsForScheme(const std::string&) override { return {}; }
-};
+std::unique_ptr<UrlHandlers> noHandlers() {
+  auto handlers = std::make_unique<testing::FakeUrlHandlers>();
+  handlers->defaultStarts = false;
+  return handlers;
+}
 
 TEST(DesktopWorkspaceTest, ARunningApplicationIsActivatedAndAMissingOneIsLeftAlone) {
   testing::PrivateBus bus;
@@ -68,7 +66,7 @@ TEST(DesktopWorkspaceTest, ARunningApplicationIsActivatedAndAMissingOneIsLeftAlo
   QAtomicInt activations;
   ASSERT_TRUE(bus.serve(std::make_unique<FakeApplication>(activations), QStringLiteral("org.example.Editor"),
                         QStringLiteral("/org/example/Editor")));
-  DesktopWorkspace workspace(std::make_unique<NoHandlers>(), bus.connect());
+  DesktopWorkspace workspace(noHandlers(), bus.connect());
 
   workspace.activateApplication("org.example.Missing.desktop");
   workspace.activateApplication("org.example.Editor.desktop");

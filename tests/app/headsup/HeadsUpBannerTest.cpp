@@ -5,6 +5,7 @@
 #include "platform/x11/WindowStates.h"
 
 #include "support/app/BannerSamples.h"
+#include "support/app/FakeSounds.h"
 #include "support/app/IsolatedRun.h"
 #include "support/app/Pixels.h"
 #include "support/app/SpyAnnouncer.h"
@@ -20,6 +21,7 @@
 
 using namespace pondrel;
 using namespace pondrel::test;
+using pondrel::testing::FakeSounds;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "platform/x11/KeyGrabs.h"
 
 #include "support/app/EventWaiting.h"
+#include "support/app/FakeWorkspace.h"
 #include "support/app/Session.h"
 
 #include <QApplication>
@@ -25,13 +26,6 @@ namespace pondrel {
 namespace {
 
 using pondrel::testing::processEventsUntil;
-
-class QuietWorkspace final : public WorkspaceActions {
-public:
-  bool openURL(const Url&) override { return false; }
-  void activateApplication(const std::string&) override {}
-  void beep() override {}
-};
 
 /// Types keys into the session's X server as a user would.
 void type(const char* keys) {
@@ -82,7 +76,7 @@ TEST(GlobalShortcutsInSession, AHotKeyFiresItsActionOnceAlsoWithNumLockOn) {
 TEST(GlobalShortcutsInSession, NothingFiresWhileARowRecords) {
   PONDREL_REQUIRE_SESSION();
   HotKeys keys;
-  QuietWorkspace workspace;
+  testing::FakeWorkspace workspace = testing::FakeWorkspace::openingNothing();
   ShortcutRow row(ShortcutAction::togglePause, keys.store, workspace);
   ASSERT_TRUE(keys.grabbedAll(4));
 
@@ -101,7 +95,7 @@ TEST(GlobalShortcutsInSession, NothingFiresWhileARowRecords) {
 TEST(GlobalShortcutsInSession, ClosingTheWindowWhileRecordingBringsTheHotKeysBack) {
   PONDREL_REQUIRE_SESSION();
   HotKeys keys;
-  QuietWorkspace workspace;
+  testing::FakeWorkspace workspace = testing::FakeWorkspace::openingNothing();
   QWidget window;
   auto* row = new ShortcutRow(ShortcutAction::openPanel, keys.store, workspace, &window);
   window.show();

@@ -3,6 +3,7 @@
 #include "app/desktop/WorkspaceActions.h"
 #include "app/hotkeys/ShortcutStore.h"
 #include "platform/system/MemoryDefaults.h"
+#include "support/app/FakeWorkspace.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -14,21 +15,13 @@
 namespace pondrel {
 namespace {
 
-class BeepCounter final : public WorkspaceActions {
-public:
-  bool openURL(const Url&) override { return false; }
-  void activateApplication(const std::string&) override {}
-  void beep() override { ++beeps; }
-  int beeps = 0;
-};
-
 constexpr Qt::KeyboardModifiers hyper = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 /// A settings page with one row per action, shown on the offscreen screen.
 struct Page {
   MemoryDefaults defaults;
   ShortcutStore store{defaults};
-  BeepCounter workspace;
+  testing::FakeWorkspace workspace = testing::FakeWorkspace::openingNothing();
   QWidget window;
   std::vector<ShortcutRow*> rows;
 

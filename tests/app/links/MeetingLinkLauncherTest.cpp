@@ -4,6 +4,7 @@
 #include "support/app/DesktopTree.h"
 #include "support/app/Files.h"
 #include "support/app/IsolatedRun.h"
+#include "support/platform/FakeUrlHandlers.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -21,31 +22,6 @@ namespace {
 
 // ---------------------------------------------------------------------------------------
 // The decisions, against a fake desktop.
-
-/// A desktop with configurable applications that notes every launch.
-class FakeHandlers final : public UrlHandlers {
-public:
-  std::set<std::string> schemesWithHandler;
-  std::set<std::string> installed;
-  std::set<std::string> failingToStart;
-  bool defaultStarts = true;
-  std::vector<App> httpsApps;
-  std::vector<std::string>* log = nullptr;
-
-  bool hasHandlerForScheme(const std::string& scheme) override { return schemesWithHandler.contains(scheme); }
-  bool isInstalled(const std::string& appID) override { return installed.contains(appID); }
-  bool openWith(const std::string& appID, const std::string& link) override {
-    log->push_back(appID + " " + link);
-    return !failingToStart.contains(appID);
-  }
-  bool openWithDefault(const std::string& link) override {
-    log->push_back("default " + link);
-    return defaultStarts;
-  }
-  std::vector<App> appsForScheme(const std::string& scheme) override {
-    return scheme == "https" ? httpsApps : std::vector<App>{};
-  }
-};
 
 Url url(std::string_view text) { return *Url::parse(text); }
 
@@ -87,7 +63,7 @@ TEST(MeetingLinkLauncherTest, opensWithTheFirstApplicationThatCan) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> log;
-    auto handlers = std::make_unique<FakeHandlers>();
+    auto handlers = std::make_unique<testing::FakeUrlHandlers>();
     handlers->schemesWithHandler = c.schemes;
     handlers->installed = c.installed;
     handlers->failingToStart = c.failing;
@@ -102,7 +78,7 @@ TEST(MeetingLinkLauncherTest, opensWithTheFirstApplicationThatCan) {
 }
 
 TEST(MeetingLinkLauncherTest, browsersAreListedOncePerIdSortedByName) {
-  auto handlers = std::make_unique<FakeHandlers>();
+  auto handlers = std::make_unique<testing::FakeUrlHandlers>();
   handlers->httpsApps = {
       {"zeta.desktop", "zeta", ""},
       {"firefox.desktop", "Firefox", "Firefox Web Browser"},

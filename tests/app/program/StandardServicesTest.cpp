@@ -4,27 +4,15 @@
 #include "app/takeover/TakeoverController.h"
 #include "platform/system/MemoryDefaults.h"
 #include "platform/secrets/MemorySecretVault.h"
+#include "support/app/FakeAccounts.h"
 
 #include <gtest/gtest.h>
 
 using namespace pondrel;
 
-namespace {
-
-class NoAccounts final : public AccountTokenProviding {
-public:
-  std::vector<ConnectedAccount> accounts() const override { return {}; }
-  std::set<std::string> accountsNeedingSignIn() const override { return {}; }
-  QCoro::Task<AccountResult<std::string>> accessToken(ConnectedAccount) override {
-    co_return AccountError::network("offline");
-  }
-};
-
-}  // namespace
-
 TEST(StandardServices, TheCoordinatorGetsTheRealSurfacesAndSources) {
   MemoryDefaults defaults;
-  NoAccounts accounts;
+  auto accounts = pondrel::testing::FakeAccounts::offline();
   MemorySecretVault vault;
   CoordinatorServices services = standardServices(defaults, accounts, vault, [] { return false; });
   auto* banner = dynamic_cast<HeadsUpBanner*>(services.banner.get());

@@ -1,3 +1,4 @@
+#include "support/app/ScriptedAccountServer.h"
 #include "support/app/VaultCalls.h"
 #include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/settings/AccountSignInModel.h"
@@ -5,7 +6,6 @@
 #include "app/settings/SectionText.h"
 #include "platform/system/MemoryDefaults.h"
 #include "platform/secrets/MemorySecretVault.h"
-#include "AccountFakes.h"
 #include "SectionTestSupport.h"
 #include "support/app/OutsideText.h"
 

@@ -3,6 +3,7 @@
 #include "app/settings/AccountsSection.h"
 #include "app/settings/SectionText.h"
 #include "SectionTestSupport.h"
+#include "support/app/FakeAccounts.h"
 #include "support/app/OutsideText.h"
 
 #include <QLabel>
@@ -19,37 +20,6 @@ using namespace pondrel::testing;
 namespace {
 
 using ConnectOutcome = AccountResult<ConnectedAccount>;
-
-// A manager whose sign-ins wait until the test finishes them.
-class FakeAccounts final : public AccountManaging {
-public:
-  std::vector<ConnectedAccount> list;
-  std::set<std::string> needing;
-  std::set<std::string> notSaved;
-  int connects = 0;
-  std::vector<ConnectedAccount> removed;
-  std::shared_ptr<SharedOutcome<ConnectOutcome>> pending;
-  bool throwOnFinish = false;
-
-  std::vector<ConnectedAccount> accounts() const override { return list; }
-  std::set<std::string> accountsNeedingSignIn() const override { return needing; }
-  std::set<std::string> accountsNotSaved() const override { return notSaved; }
-  QCoro::Task<AccountResult<std::string>> accessToken(ConnectedAccount) override {
-    co_return AccountError::signInExpired();
-  }
-  QCoro::Task<ConnectOutcome> connect(AccountKind) override {
-    ++connects;
-    auto outcome = pending = SharedOutcome<ConnectOutcome>::make();
-    ConnectOutcome value = co_await outcome->wait();
-    if (throwOnFinish)
-      throw std::runtime_error("the sign-in broke");
-    co_return value;
-  }
-  void remove(const ConnectedAccount& account) override {
-    removed.push_back(account);
-    std::erase(list, account);
-  }
-};
 
 AccountServiceSettings bothSetUp() {
   AccountServiceSettings services;
@@ -91,7 +61,7 @@ TEST_F(AccountsSectionTest, TwoQuickConnectsStartOneSignInAndCancellingEndsQuiet
   EXPECT_FALSE(shownButton(section, "Connect Google Calendar")->isEnabled());
   EXPECT_FALSE(shownButton(section, "Connect Outlook or Microsoft 365")->isEnabled());
 
-  accounts.list = {work};
+  accounts.connected = {work};
   finishConnect(AccountError::cancelled());
   EXPECT_FALSE(model.errorText());
   EXPECT_EQ(model.list(), std::vector<ConnectedAccount>{work});
@@ -128,7 +98,7 @@ TEST_F(AccountsSectionTest, AFailedSignInShowsItsSentenceInRed) {
 
 TEST_F(AccountsSectionTest, AFailureThatIsNoAccountErrorLeavesTheListAsItWas) {
   model.connect(AccountKind::google);
-  accounts.list = {work};
+  accounts.connected = {work};
   accounts.throwOnFinish = true;
   finishConnect(work);
   EXPECT_EQ(model.errorText(), "Sign-in didn't finish. Please try again.");
@@ -138,7 +108,7 @@ TEST_F(AccountsSectionTest, AFailureThatIsNoAccountErrorLeavesTheListAsItWas) {
 TEST_F(AccountsSectionTest, ASuccessfulSignInReadsTheListAndReportsTheChange) {
   model.onChanged = [&] { ++changes; };
   model.connect(AccountKind::google);
-  accounts.list = {work};
+  accounts.connected = {work};
   finishConnect(work);
   EXPECT_EQ(model.list(), std::vector<ConnectedAccount>{work});
   EXPECT_EQ(changes, 1);
@@ -147,7 +117,7 @@ TEST_F(AccountsSectionTest, ASuccessfulSignInReadsTheListAndReportsTheChange) {
 
 TEST_F(AccountsSectionTest, AnAddressShowsAsPlainTextInItsRowAndTooltip) {
   MarkupBait bait;
-  accounts.list = {ConnectedAccount::make(AccountKind::google, bait.utf8())};
+  accounts.connected = {ConnectedAccount::make(AccountKind::google, bait.utf8())};
   model.reload();
   AccountsSection section(model);
   EXPECT_EQ(showEverything(section, bait.text()), (Showings{1, 1}));
@@ -155,8 +125,8 @@ TEST_F(AccountsSectionTest, AnAddressShowsAsPlainTextInItsRowAndTooltip) {
 }
 
 TEST_F(AccountsSectionTest, OnlyAnAccountNeedingSignInOffersSignIn) {
-  accounts.list = {work, home};
-  accounts.needing = {home.id};
+  accounts.connected = {work, home};
+  accounts.needingSignIn = {home.id};
   model.reload();
   AccountsSection section(model);
   EXPECT_EQ(shownButtons(section),
@@ -171,7 +141,7 @@ TEST_F(AccountsSectionTest, OnlyAnAccountNeedingSignInOffersSignIn) {
 }
 
 TEST_F(AccountsSectionTest, OnlyAnAccountTheKeyringHasNotKeptIsMarked) {
-  accounts.list = {work, home};
+  accounts.connected = {work, home};
   accounts.notSaved = {home.id};
   model.reload();
   AccountsSection section(model);
@@ -184,7 +154,7 @@ TEST_F(AccountsSectionTest, OnlyAnAccountTheKeyringHasNotKeptIsMarked) {
 }
 
 TEST_F(AccountsSectionTest, CancelInTheDialogKeepsTheAccountAndRemoveForgetsIt) {
-  accounts.list = {work};
+  accounts.connected = {work};
   model.reload();
   model.onChanged = [&] { ++changes; };
   AccountsSection section(model);

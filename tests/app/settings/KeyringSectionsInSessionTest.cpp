@@ -15,10 +15,12 @@
 #include "platform/secrets/LibsecretVault.h"
 #include "platform/system/MemoryDefaults.h"
 #include "support/app/Artifacts.h"
+#include "support/app/FakeAccountSignIn.h"
+#include "support/app/FakeSlackHTTP.h"
 #include "support/app/LoopbackHttpServer.h"
+#include "support/app/ScriptedAccountServer.h"
 #include "support/app/Session.h"
 #include "support/app/SubscriptionCalls.h"
-#include "AccountFakes.h"
 #include "SectionTestSupport.h"
 
 #include <QLineEdit>
@@ -32,23 +34,6 @@ using namespace pondrel::testing;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Slack and the calendar services that these sections never reach.
-class NoSlack final : public SlackHTTP {
-public:
-  QCoro::Task<Result<Answer, SlackError>> send(SlackRequest) override { co_return SlackError::network("offline"); }
-};
-
-class NoSignIn final : public AccountSignIn {
-public:
-  QCoro::Task<AccountResult<TokenSet>> authorize(AccountKind) override { co_return AccountError::cancelled(); }
-  QCoro::Task<AccountResult<std::string>> email(AccountKind, std::string) override {
-    co_return AccountError::cancelled();
-  }
-  QCoro::Task<AccountResult<TokenSet>> refresh(AccountKind, std::string) override {
-    co_return AccountError::cancelled();
-  }
-};
 
 const std::string kFeed = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-WR-CALNAME:Team\r\nEND:VCALENDAR\r\n";
 
@@ -98,13 +83,13 @@ TEST_F(KeyringSectionsInSession, SectionsShowAtOnceAndSayWhenTheKeyringCannotAns
   AccountSignInSection signIn(signInModel);
   signInModel.reload();
 
-  NoSlack http;
+  FakeSlackHTTP http;
   KeychainSlackStore slackStore(vault);
   SlackStatusService slack(defaults, slackStore, http, SlackConfig{}, {}, [](const std::string&) {},
                            [] { return Date::fromUnix(1'772'460'000); });
   SlackStatusSection slackSection(slack);
 
-  NoSignIn browser;
+  FakeAccountSignIn browser = FakeAccountSignIn::cancelling();
   AccountStore accounts(defaults, vault, browser);
   AccountsModel accountsModel(accounts);
   AccountsSection accountsSection(accountsModel);

@@ -1,3 +1,4 @@
+#include "support/app/ScriptedAccountServer.h"
 #include "support/app/VaultCalls.h"
 #include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/relay/PhoneRelay.h"
@@ -6,8 +7,8 @@
 #include "app/settings/SettingsSwitch.h"
 #include "platform/system/MemoryDefaults.h"
 #include "platform/secrets/MemorySecretVault.h"
-#include "AccountFakes.h"
 #include "SectionTestSupport.h"
+#include "support/platform/FakeLoginItem.h"
 
 #include <QMessageBox>
 
@@ -17,13 +18,6 @@ using namespace pondrel;
 using namespace pondrel::testing;
 
 namespace {
-
-class NoLoginItem final : public LoginItem {
-public:
-  bool isEnabled() const override { return false; }
-  bool enable() override { return false; }
-  bool disable() override { return true; }
-};
 
 class PhoneRelaySectionTest : public ::testing::Test {
 protected:
@@ -48,7 +42,7 @@ protected:
   }
 
   MemoryDefaults defaults;
-  NoLoginItem loginItem;
+  FakeLoginItem loginItem = FakeLoginItem::refusing();
   SettingsStore settingsStore{defaults, loginItem};
   MemorySecretVault vault;
   ScriptedAccountServer server;

@@ -2,6 +2,7 @@
 
 #include "app/theme/Theme.h"
 #include "platform/system/MemoryDefaults.h"
+#include "support/platform/FakeLoginItem.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -16,23 +17,7 @@ namespace pondrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-class FakeLoginItem : public LoginItem {
-public:
-  bool enabled = false;
-  bool enableWorks = true;
-  int enableCalls = 0;
-  bool isEnabled() const override { return enabled; }
-  bool enable() override {
-    ++enableCalls;
-    enabled = enabled || enableWorks;
-    return enableWorks;
-  }
-  bool disable() override {
-    enabled = false;
-    return true;
-  }
-};
+using testing::FakeLoginItem;
 
 /// Notes the theme at the moment the settings are written.
 class ThemeNotingDefaults : public MemoryDefaults {

@@ -9,8 +9,11 @@
 #include "app/widgets/PictureWriter.h"
 #include "platform/system/MemoryDefaults.h"
 #include "support/app/Artifacts.h"
+#include "support/app/FakeCalendar.h"
+#include "support/app/FakeSounds.h"
 #include "support/app/Files.h"
 #include "support/app/OutsideText.h"
+#include "support/platform/FakeLoginItem.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -30,47 +33,6 @@
 namespace pondrel {
 namespace {
 
-class NoLoginItem : public LoginItem {
-public:
-  bool isEnabled() const override { return false; }
-  bool enable() override { return false; }
-  bool disable() override { return true; }
-};
-
-class ListedCalendars : public CalendarProviding {
-public:
-  bool hasAccess() const override { return access; }
-  QCoro::Task<bool> requestAccess() override { co_return access; }
-  std::vector<CalendarInfo> calendars() override { return listed; }
-  std::vector<MeetingEvent> events(Date, Date) override { return {}; }
-
-  bool access = true;
-  std::vector<CalendarInfo> listed;
-};
-
-/// Keeps what it was asked to do; an import succeeds unless told otherwise.
-class RecordingSounds : public AlertSoundPlaying {
-public:
-  void play(const Request& request) override { played.push_back(request); }
-  bool fileExists(const std::string& name) const override { return present.contains(name); }
-  std::optional<std::string> importFile(const std::string& path) override {
-    if (!importWorks)
-      return std::nullopt;
-    std::string name = path.substr(path.rfind('/') + 1);
-    present.insert(name);
-    return name;
-  }
-  void removeFile(const std::string& name) override {
-    removed.push_back(name);
-    present.erase(name);
-  }
-
-  std::vector<Request> played;
-  std::set<std::string> present;
-  std::vector<std::string> removed;
-  bool importWorks = true;
-};
-
 class SettingsTabsTest : public ::testing::Test {
 protected:
   void change(const std::function<void(AlertSettings&)>& edit) {
@@ -82,14 +44,14 @@ protected:
   L10n::Scope english_{L10n::shippedCatalog("en")};
   Accessibility::Scope preferences_{DisplayPreferences{}};
   MemoryDefaults defaults;
-  NoLoginItem login;
+  testing::FakeLoginItem login = testing::FakeLoginItem::refusing();
   SettingsStore store{defaults, login};
 };
 
 // Calendars
 
 TEST_F(SettingsTabsTest, CalendarListGroupsBySourceAndSwitchesCalendarsOffAndOn) {
-  ListedCalendars calendars;
+  testing::FakeCalendar calendars;
   calendars.listed = {{"w", "Work", "google", "#ff5A36"}, {"h", "Home", "Google", std::nullopt},
                       {"l", "Local", "", std::nullopt}};
   CalendarsTab tab(store, calendars, {}, nullptr, nullptr);
@@ -105,7 +67,7 @@ TEST_F(SettingsTabsTest, CalendarListGroupsBySourceAndSwitchesCalendarsOffAndOn)
 
 TEST_F(SettingsTabsTest, CalendarAndSourceNamesShowAsPlainText) {
   testing::MarkupBait bait;
-  ListedCalendars calendars;
+  testing::FakeCalendar calendars;
   calendars.listed = {{"w", bait.utf8(), bait.utf8(), "#ff5A36"}};
   CalendarsTab tab(store, calendars, {}, nullptr, nullptr);
   EXPECT_EQ(testing::showEverything(tab, bait.text()), (testing::Showings{2, 0}));
@@ -115,7 +77,7 @@ TEST_F(SettingsTabsTest, CalendarAndSourceNamesShowAsPlainText) {
 }
 
 TEST_F(SettingsTabsTest, WithoutAccessTheNoteAndItsButtonShow) {
-  ListedCalendars calendars;
+  testing::FakeCalendar calendars;
   calendars.access = false;
   int opened = 0;
   CalendarsTab tab(store, calendars, {.openPrivacySettings = [&] { ++opened; }, .remindersDenied = {}}, nullptr,
@@ -127,7 +89,7 @@ TEST_F(SettingsTabsTest, WithoutAccessTheNoteAndItsButtonShow) {
 }
 
 TEST_F(SettingsTabsTest, RuleMenuStoresRulesEvenTheDefaultAndTheCaptionFollows) {
-  ListedCalendars calendars;
+  testing::FakeCalendar calendars;
   calendars.listed = {{"w", "Work", "google", std::nullopt}};
   CalendarsTab tab(store, calendars, {}, nullptr, nullptr);
   QToolButton* button = tab.ruleButton("w");
@@ -158,7 +120,7 @@ TEST_F(SettingsTabsTest, RuleMenuStoresRulesEvenTheDefaultAndTheCaptionFollows) 
 }
 
 TEST_F(SettingsTabsTest, RemindersNoteShowsOnlyWhileOnAndRefused) {
-  ListedCalendars calendars;
+  testing::FakeCalendar calendars;
   bool denied = false;
   CalendarsTab tab(store, calendars, {.openPrivacySettings = {}, .remindersDenied = [&] { return denied; }}, nullptr,
                    nullptr);
@@ -175,7 +137,7 @@ TEST_F(SettingsTabsTest, RemindersNoteShowsOnlyWhileOnAndRefused) {
 
 TEST_F(SettingsTabsTest, HeadsUpSwitchesStoreLargestFirst) {
   change([](AlertSettings& s) { s.leadTimeSeconds = 60; });
-  RecordingSounds sounds;
+  testing::FakeSounds sounds;
   AlertsTab tab(store, sounds, {});
   const auto& switches = tab.headsUpSwitches();  // 900, 600, 300, 120
   for (int index : {3, 0, 1})
@@ -188,7 +150,7 @@ TEST_F(SettingsTabsTest, HeadsUpSwitchesAtOrAboveTheLeadAreDisabledAndShowTheirS
     s.leadTimeSeconds = 300;
     s.headsUpSeconds = {300};
   });
-  RecordingSounds sounds;
+  testing::FakeSounds sounds;
   AlertsTab tab(store, sounds, {});
   const auto& switches = tab.headsUpSwitches();
   EXPECT_TRUE(switches[0]->isEnabled());
@@ -200,7 +162,7 @@ TEST_F(SettingsTabsTest, HeadsUpSwitchesAtOrAboveTheLeadAreDisabledAndShowTheirS
 
 TEST_F(SettingsTabsTest, SnoozeSwitchesKeepOneToFourLengths) {
   change([](AlertSettings& s) { s.snoozeOptionsSeconds = {300}; });
-  RecordingSounds sounds;
+  testing::FakeSounds sounds;
   AlertsTab tab(store, sounds, {});
   const auto& switches = tab.snoozeSwitches();  // 60, 120, 300, 600, 900
   EXPECT_FALSE(switches[2]->isEnabled());
@@ -222,7 +184,7 @@ TEST_F(SettingsTabsTest, ChoosingASoundFileReplacesOnlyAnOldFileOfAnotherName) {
       s.customSoundFile = "mine.wav";
       s.useCustomSound = false;
     });
-    RecordingSounds sounds;
+    testing::FakeSounds sounds;
     sounds.present = {"mine.wav"};
     AlertsTab tab(store, sounds, [&](QWidget*, const auto& picked) { picked(c.chosen); });
     tab.chooseSoundFile();
@@ -260,7 +222,7 @@ TEST_F(SettingsTabsTest, FailedImportKeepsTheSettingsAndShowsTheErrorUntilAnImpo
     s.useCustomSound = true;
   });
   AlertSettings before = store.settings();
-  RecordingSounds sounds;
+  testing::FakeSounds sounds;
   sounds.importWorks = false;
   std::optional<std::string> picked = "/tmp/in/broken.wav";
   AlertsTab tab(store, sounds, [&](QWidget*, const auto& choose) {
@@ -291,7 +253,7 @@ TEST_F(SettingsTabsTest, PickingASystemSoundTurnsTheFileOffAndPreviewsIt) {
     s.customSoundFile = "gone.wav";
     s.useCustomSound = true;
   });
-  RecordingSounds sounds;
+  testing::FakeSounds sounds;
   AlertsTab tab(store, sounds, {});
   QComboBox* picker = tab.soundPicker();
   EXPECT_EQ(picker->currentData().toString(), "::custom");
@@ -316,7 +278,7 @@ TEST_F(SettingsTabsTest, AlertPickersShowTheStoredChoices) {
     s.leadTimeSeconds = 45;
     s.dailyPreviewMinutes = 510;
   });
-  RecordingSounds sounds;
+  testing::FakeSounds sounds;
   AlertsTab tab(store, sounds, {});
   EXPECT_EQ(tab.leadPicker()->currentIndex(), -1);
   EXPECT_EQ(tab.inPersonPicker()->currentText(), "Same as above");
@@ -472,11 +434,11 @@ TEST_F(SettingsTabsTest, TabsDrawAt540PixelsWide) {
     s.skipTitleKeywords = {"Focus", "Lunch"};
     s.meetingBrowserBundleID = "gone.desktop";
   });
-  ListedCalendars calendars;
+  testing::FakeCalendar calendars;
   calendars.listed = {{"w", "Work", "jo@example.com", "#FF5A36"},
                       {"h", "Holidays in a country with a rather long calendar name", "jo@example.com", "#2F7CF6"},
                       {"l", "Personal", "", std::nullopt}};
-  RecordingSounds sounds;
+  testing::FakeSounds sounds;
   auto placeholder = [](const QString& name) {
     auto* label = new QLabel(name);
     label->setMinimumHeight(60);

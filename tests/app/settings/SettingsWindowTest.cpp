@@ -17,6 +17,8 @@
 #include "platform/system/MemoryDefaults.h"
 #include "support/app/Artifacts.h"
 #include "support/app/EventWaiting.h"
+#include "support/app/FakeWorkspace.h"
+#include "support/platform/FakeLoginItem.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,32 +39,14 @@
 namespace pondrel {
 namespace {
 
-class StillLoginItem final : public LoginItem {
-public:
-  bool isEnabled() const override { return enabled; }
-  bool enable() override { return enabled = true; }
-  bool disable() override {
-    enabled = false;
-    return true;
-  }
-  bool enabled = false;
-};
-
-class QuietWorkspace final : public WorkspaceActions {
-public:
-  bool openURL(const Url&) override { return false; }
-  void activateApplication(const std::string&) override {}
-  void beep() override {}
-};
-
 /// A controller over memory stores, counting what it asks of the models.
 struct Fixture {
   MemoryDefaults userDefaults;
   MemoryDefaults settingsDefaults;
-  StillLoginItem login;
+  testing::FakeLoginItem login;
   SettingsStore store{settingsDefaults, login};
   ShortcutStore shortcuts{userDefaults};
-  QuietWorkspace workspace;
+  testing::FakeWorkspace workspace = testing::FakeWorkspace::openingNothing();
   int accountReloads = 0;
   int signInReloads = 0;
   int subscriptionCopies = 0;
@@ -240,7 +224,7 @@ TEST(AutomationTabTest, PickerChoicesKeepAStoredNameThatIsNotListed) {
 
 TEST(AutomationTabTest, PickersShowTheStoredNameBeforeAndAfterLoadingAndNoneClearsIt) {
   MemoryDefaults defaults;
-  StillLoginItem login;
+  testing::FakeLoginItem login;
   SettingsStore store(defaults, login);
   AlertSettings stored = store.settings();
   stored.shortcutOnJoin = "Lights";
@@ -270,10 +254,10 @@ TEST(AutomationTabTest, PickersShowTheStoredNameBeforeAndAfterLoadingAndNoneClea
 
 TEST(GeneralTabTest, WithoutAnUpdaterTheUpdatesSectionHoldsOnlyTheVersion) {
   MemoryDefaults defaults;
-  StillLoginItem login;
+  testing::FakeLoginItem login;
   SettingsStore store(defaults, login);
   ShortcutStore shortcuts(defaults);
-  QuietWorkspace workspace;
+  testing::FakeWorkspace workspace = testing::FakeWorkspace::openingNothing();
   bool present = false;
   bool automatic = true;
   SettingsUpdates updates;
@@ -303,10 +287,10 @@ TEST(GeneralTabTest, WithoutAnUpdaterTheUpdatesSectionHoldsOnlyTheVersion) {
 
 TEST(GeneralTabTest, ANewerReleaseFoundByAnyCheckShowsAsALine) {
   MemoryDefaults defaults;
-  StillLoginItem login;
+  testing::FakeLoginItem login;
   SettingsStore store(defaults, login);
   ShortcutStore shortcuts(defaults);
-  QuietWorkspace workspace;
+  testing::FakeWorkspace workspace = testing::FakeWorkspace::openingNothing();
   std::string news;
   std::function<void()> checkEnded;
   SettingsUpdates updates;
@@ -329,7 +313,7 @@ TEST(GeneralTabTest, ANewerReleaseFoundByAnyCheckShowsAsALine) {
 
 TEST(ClaudeTabTest, TheTakeoverSwitchIsDimmedWhileAlertsAreOffAndKeepsItsValue) {
   MemoryDefaults defaults;
-  StillLoginItem login;
+  testing::FakeLoginItem login;
   SettingsStore store(defaults, login);
   ClaudeTab tab(store);
   EXPECT_EQ(tab.phoneRelaySection(), nullptr);
@@ -354,7 +338,7 @@ TEST(ClaudeTabTest, TheTakeoverSwitchIsDimmedWhileAlertsAreOffAndKeepsItsValue) 
 
 TEST(ClaudeTabTest, TheSectionsOfOtherAreasArePlacedWhenGiven) {
   MemoryDefaults defaults;
-  StillLoginItem login;
+  testing::FakeLoginItem login;
   SettingsStore store(defaults, login);
   auto* relay = new QLabel("relay");
   ClaudeTab claude(store, relay);
@@ -366,7 +350,7 @@ TEST(ClaudeTabTest, TheSectionsOfOtherAreasArePlacedWhenGiven) {
 
 TEST(AppearanceTabTest, ChoicesChangeOneFieldAndTheLook) {
   MemoryDefaults defaults;
-  StillLoginItem login;
+  testing::FakeLoginItem login;
   SettingsStore store(defaults, login);
   AppearanceTab tab(store);
   emit tab.menuBarPicker()->activated(2);

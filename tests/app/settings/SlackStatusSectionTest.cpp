@@ -1,3 +1,4 @@
+#include "support/app/FakeSlackHTTP.h"
 #include "support/app/VaultCalls.h"
 #include "app/settings/SlackStatusSection.h"
 #include "app/slack/SlackHTTP.h"
@@ -39,16 +40,6 @@ public:
   }
 };
 
-// Slack that cannot be reached.
-class OfflineSlackHTTP final : public SlackHTTP {
-public:
-  int sent = 0;
-  QCoro::Task<Result<Answer, SlackError>> send(SlackRequest) override {
-    ++sent;
-    co_return SlackError::network("offline");
-  }
-};
-
 class SlackStatusSectionTest : public ::testing::Test {
 protected:
   std::unique_ptr<SlackStatusService> makeService() {
@@ -57,16 +48,18 @@ protected:
         [] { return Date::fromUnix(1'772'460'000); });
   }
 
-  QCoro::Task<Result<Url, SlackError>> browser() { co_return SlackError::cancelled(); }
+  QCoro::Task<Result<Url, SlackError>> browser() { co_return signInPage; }
 
   void connect(bool needsSignIn) {
     store.stored = SlackConnection{"xoxp-token", "Acme", std::nullopt, std::nullopt};
     defaults.setFlag(SlackStatusService::kNeedsSignInKey, needsSignIn);
   }
 
+  /// Where Slack's sign-in page sends the browser back; by default the user closes it.
+  Result<Url, SlackError> signInPage = SlackError::cancelled();
   MemoryDefaults defaults;
   MemorySlackStore store;
-  OfflineSlackHTTP http;
+  FakeSlackHTTP http;
 };
 
 }  // namespace
@@ -128,12 +121,11 @@ TEST_F(SlackStatusSectionTest, PastingALongTextKeepsItsFirstHundredCharacters) {
 }
 
 TEST_F(SlackStatusSectionTest, AFailedSignInShowsTheMessageAndConnectIsUsableAgain) {
+  signInPage = *Url::parse("pondrel://slack-auth?error=invalid_team_for_non_distributed_app");
   auto slack = makeService();
   SlackStatusSection section(*slack);
   shownButton(section, "Connect Slack")->click();
   ASSERT_TRUE(processEventsUntil([&] { return !slack->isWorking(); }));
   EXPECT_TRUE(shownButton(section, "Connect Slack")->isEnabled());
-  if (slack->message()) {
-    EXPECT_NE(shownLabel(section, QString::fromStdString(*slack->message())), nullptr);
-  }
+  EXPECT_NE(shownLabel(section, "Could not connect to Slack. Try again."), nullptr);
 }

@@ -8,6 +8,7 @@
 #include "core/links/InPerson.h"
 
 #include "support/app/EventWaiting.h"
+#include "support/app/FakeSounds.h"
 #include "support/app/IsolatedRun.h"
 #include "support/app/SpyAnnouncer.h"
 #include "support/app/TakeoverSamples.h"
@@ -23,6 +24,7 @@
 
 using namespace pondrel;
 using namespace pondrel::test;
+using pondrel::testing::FakeSounds;
 using Kind = AttentionAlert::Kind;
 
 namespace {

@@ -1,11 +1,16 @@
 #include "app/coordinator/AppCoordinator.h"
+#include "app/menubar/MenuBarAction.h"
 #include "app/takeover/TakeoverController.h"
+#include "core/model/AttentionMessage.h"
 
 #include "support/app/CoordinatorFakes.h"
+#include "support/app/FakeSounds.h"
 #include "support/app/SpyAnnouncer.h"
 #include "support/app/TakeoverSamples.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace pondrel;
 
@@ -23,13 +28,63 @@ struct RealTakeover {
   test::TakeoverScope scope;
   // Made before the harness: the coordinator's takeover uses them until the end.
   test::ListedScreens screens;
-  test::FakeSounds sounds;
+  pondrel::testing::FakeSounds sounds;
   test::SpyAnnouncer announcer;
   pondrel::testing::CoordinatorHarness h;
   TakeoverController* controller = nullptr;
 };
 
 }  // namespace
+
+// The agent alert and the finished quick timer take the same path as a meeting: neither is
+// shown on no screen nor dropped, and each comes once a screen appears.
+TEST(TakeoverCoordination, AnAgentAlertOrAFinishedTimerWithoutAScreenShowsWhenOneAppears) {
+  struct Case {
+    const char* name;
+    std::function<void(AppCoordinator&, pondrel::testing::CoordinatorHarness&)> arrive;
+    std::string shownID;
+  };
+  const Case cases[] = {
+      {"agent alert",
+       [](AppCoordinator& coordinator, pondrel::testing::CoordinatorHarness& h) {
+         AttentionAlert alert;
+         alert.id = "q";
+         alert.source = "Claude";
+         alert.kind = AttentionAlert::Kind::question;
+         alert.title = "Which branch?";
+         alert.createdAt = h.clock.now;
+         coordinator.receive({AttentionMessage::makeAlert(alert)});
+       },
+       "q"},
+      {"finished quick timer",
+       [](AppCoordinator& coordinator, pondrel::testing::CoordinatorHarness& h) {
+         h.menuBar->onAction(MenuBarAction::startTimer(1));
+         h.clock.advance(60);
+         coordinator.refresh();
+       },
+       std::string(AppCoordinator::quickTimerID)},
+  };
+  for (const Case& c : cases) {
+    RealTakeover real;
+    auto& h = real.h;
+    AppCoordinator& coordinator = h.startWith({});
+    c.arrive(coordinator, h);
+    EXPECT_FALSE(real.controller->isShowing()) << c.name;
+    EXPECT_FALSE(coordinator.showingTimer()) << c.name;
+    EXPECT_EQ(coordinator.showingAttentionID(), std::nullopt) << c.name;
+    EXPECT_TRUE(real.sounds.played.empty()) << c.name;
+
+    real.screens.set(QGuiApplication::screens());
+    ASSERT_TRUE(real.controller->isShowing()) << c.name;
+    ASSERT_TRUE(real.controller->content() && real.controller->content()->attention()) << c.name;
+    EXPECT_EQ(real.controller->content()->attention()->alert.id, c.shownID) << c.name;
+    EXPECT_EQ(real.controller->windows().size(), 1) << c.name;
+    EXPECT_EQ(real.sounds.played.size(), 1u) << c.name;
+    real.controller->dismissByUser();
+    coordinator.refresh();
+    EXPECT_FALSE(real.controller->isShowing()) << c.name;
+  }
+}
 
 // The real takeover under the coordinator: an alert that fires while no screen is attached is
 // neither lost nor marked handled; it shows once a screen appears.

@@ -7,6 +7,7 @@
 #include "support/app/EventWaiting.h"
 #include "support/app/Pixels.h"
 #include "support/app/Artifacts.h"
+#include "support/app/FakeSounds.h"
 #include "support/app/Session.h"
 #include "support/app/SpyAnnouncer.h"
 #include "support/app/TakeoverSamples.h"
@@ -23,6 +24,7 @@
 
 using namespace pondrel;
 using namespace pondrel::test;
+using pondrel::testing::FakeSounds;
 using pondrel::testing::artifactPath;
 
 TEST(TakeoverInSession, CoversTheScreenAboveAFullScreenWindow) {

@@ -7,27 +7,27 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <syslog.h>
 #include <unistd.h>
 
 namespace pondrel {
 namespace {
 
-// The log cannot be read back here; what matters is that outside text is never taken as a
-// format, which would read arguments that are not there.
-TEST(SystemLogTest, WritesTextWithPercentSignsAndControlsAsItStands) {
-  SystemLog::write("Pondrel: the shortcut \"100% %s %n\x1b[2J\" stopped with status 3");
-  SUCCEED();
-}
-
-/// What `SystemLog::write` puts on standard error while it is sent to a file.
-std::string standardErrorOf(std::string_view line) {
+/// What `SystemLog::write` puts on standard error while it is sent to a file; with
+/// `entryToo`, the system log writes each entry it formats there as well.
+std::string standardErrorOf(std::string_view line, bool entryToo = false) {
   char path[] = "/tmp/pondrel-stderr-XXXXXX";
   int file = ::mkstemp(path);
   EXPECT_GE(file, 0);
   std::fflush(stderr);
   int saved = ::dup(STDERR_FILENO);
   ::dup2(file, STDERR_FILENO);
+  if (entryToo)
+    ::openlog(nullptr, LOG_PERROR, LOG_USER);
   SystemLog::write(line);
+  // The options outlive closelog, so they are set back by hand.
+  ::openlog(nullptr, 0, LOG_USER);
+  ::closelog();
   std::fflush(stderr);
   ::dup2(saved, STDERR_FILENO);
   ::close(saved);
@@ -37,6 +37,25 @@ std::string standardErrorOf(std::string_view line) {
   text << in.rdbuf();
   ::unlink(path);
   return text.str();
+}
+
+// The entry itself, as the system log formats it: outside text is never taken as a format
+// (which would read arguments that are not there) and its controls cannot break it apart.
+TEST(SystemLogTest, TheLogEntryIsTheEscapedTextAsItStands) {
+  const std::string program = std::string(program_invocation_short_name) + ": ";
+  struct Case {
+    std::string_view line;
+    std::string entry;
+  };
+  for (const Case& c : {
+           Case{"The shortcut \"Dim\" stopped with status 3", "The shortcut \"Dim\" stopped with status 3"},
+           Case{"100%% done", "100%% done"},
+           Case{"first\nsecond\x1b[2J", "first\\x0Asecond\\x1B[2J"},
+       }) {
+    // The entry first, then the copy the program writes itself.
+    std::string line = program + c.entry + "\n";
+    EXPECT_EQ(standardErrorOf(c.line, true), line + line) << c.line;
+  }
 }
 
 TEST(SystemLogTest, CopiesEachNoticeToStandardErrorAsOneEscapedLine) {

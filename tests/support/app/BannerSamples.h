@@ -28,16 +28,6 @@ inline MeetingEvent bannerMeeting(double secondsAhead, bool withLink = true, std
   return event;
 }
 
-/// Plays nothing and keeps what it was asked to play.
-class FakeSounds : public AlertSoundPlaying {
-public:
-  std::vector<Request> played;
-  void play(const Request& request) override { played.push_back(request); }
-  bool fileExists(const std::string&) const override { return false; }
-  std::optional<std::string> importFile(const std::string&) override { return std::nullopt; }
-  void removeFile(const std::string&) override {}
-};
-
 /// English texts, a pinned format context, the ember look and no motion, for one test.
 class BannerScope {
 public:

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "app/accounts/AccountManaging.h"
 #include "app/coordinator/AppCoordinator.h"
 #include "app/coordinator/CoordinatorServices.h"
 #include "app/menubar/MenuBarState.h"
 #include "core/companion/RelayPolicy.h"
-#include "platform/session/LoginItem.h"
 #include "platform/system/MemoryDefaults.h"
+#include "support/app/FakeAccounts.h"
+#include "support/app/FakeCalendar.h"
+#include "support/app/FakeWorkspace.h"
+#include "support/platform/FakeLoginItem.h"
 
 #include <QTemporaryDir>
 
@@ -159,64 +161,6 @@ class FakeMediaPauser final : public MediaPausing {
 public:
   void pauseIfPlaying() override { ++pauses; }
   int pauses = 0;
-};
-
-class FakeWorkspace final : public WorkspaceActions {
-public:
-  bool openURL(const Url& url) override {
-    opened.push_back(url.text());
-    return true;
-  }
-  void activateApplication(const std::string& id) override { activated.push_back(id); }
-  void beep() override { ++beeps; }
-
-  std::vector<std::string> opened;
-  std::vector<std::string> activated;
-  int beeps = 0;
-};
-
-class FakeCalendar final : public CalendarProviding {
-public:
-  bool hasAccess() const override { return access; }
-  QCoro::Task<bool> requestAccess() override {
-    ++accessRequests;
-    co_return access;
-  }
-  std::vector<CalendarInfo> calendars() override { return {}; }
-  std::vector<MeetingEvent> events(Date from, Date to) override { return *eventList(from, to); }
-  /// The stored events in the window, ordered by start as the merged sources deliver them;
-  /// the same list again while `stored` and the window are unchanged, as a caching source does.
-  EventList eventList(Date from, Date to) override {
-    ++reads;
-    if (last_ && lastFrom_ == from && lastTo_ == to && lastStored_ == stored)
-      return last_;
-    std::vector<const MeetingEvent*> inWindow;
-    for (const MeetingEvent& event : stored)
-      if (event.start < to && event.end > from)
-        inWindow.push_back(&event);
-    std::stable_sort(inWindow.begin(), inWindow.end(),
-                     [](const MeetingEvent* a, const MeetingEvent* b) { return a->start < b->start; });
-    std::vector<MeetingEvent> result;
-    result.reserve(inWindow.size());
-    for (const MeetingEvent* event : inWindow)
-      result.push_back(*event);
-    last_ = std::make_shared<const std::vector<MeetingEvent>>(std::move(result));
-    lastFrom_ = from;
-    lastTo_ = to;
-    lastStored_ = stored;
-    return last_;
-  }
-
-  std::vector<MeetingEvent> stored;
-  bool access = true;
-  int accessRequests = 0;
-  int reads = 0;
-
-private:
-  EventList last_;
-  Date lastFrom_;
-  Date lastTo_;
-  std::vector<MeetingEvent> lastStored_;
 };
 
 class FakeTakeover final : public TakeoverPresenting {
@@ -395,31 +339,6 @@ public:
   int calendarRefreshes = 0;
   int accountReloads = 0;
   int signInReloads = 0;
-};
-
-class FakeAccounts final : public AccountManaging {
-public:
-  std::vector<ConnectedAccount> accounts() const override { return connected; }
-  std::set<std::string> accountsNeedingSignIn() const override { return needingSignIn; }
-  QCoro::Task<AccountResult<std::string>> accessToken(ConnectedAccount) override {
-    co_return AccountError::cancelled();
-  }
-  QCoro::Task<AccountResult<ConnectedAccount>> connect(AccountKind) override { co_return AccountError::cancelled(); }
-  void remove(const ConnectedAccount&) override {}
-
-  std::vector<ConnectedAccount> connected;
-  std::set<std::string> needingSignIn;
-};
-
-class FakeLoginItem final : public LoginItem {
-public:
-  bool isEnabled() const override { return enabled; }
-  bool enable() override { return enabled = true; }
-  bool disable() override {
-    enabled = false;
-    return true;
-  }
-  bool enabled = false;
 };
 
 /// A coordinator on fakes, with its state files in a folder of the test's own. The fakes
