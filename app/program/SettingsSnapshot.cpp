@@ -84,7 +84,7 @@ public:
 class SampleSlackStore final : public SlackTokenStoring {
 public:
   QCoro::Task<Loaded> load() override { co_return std::optional<SlackConnection>(); }
-  QCoro::Task<std::optional<SlackError>> save(SlackConnection) override { co_return std::nullopt; }
+  QCoro::Task<Result<Done, SlackError>> save(SlackConnection) override { co_return Done{}; }
   QCoro::Task<> remove() override { co_return; }
 };
 
