@@ -101,14 +101,14 @@ QCoro::Task<AccountResult<ConnectedAccount>> AccountStore::connect(AccountKind k
   // later callers start from the new tokens.
   advanceGeneration(account.id);
   inFlight_.erase(account.id);
-  std::optional<AccountError> failure = co_await keep(tokens.value(), account.id);
+  Result<Done, AccountError> kept = co_await keep(tokens.value(), account.id);
   if (alive.expired())
     co_return AccountError::cancelled();
   addOrReplace(account);
   notify();
   // The account works for this run; the section says that its sign-in is not kept yet.
-  if (failure)
-    co_return *failure;
+  if (!kept)
+    co_return kept.error();
   co_return account;
 }
 
@@ -128,18 +128,18 @@ void AccountStore::addOrReplace(const ConnectedAccount& account) {
   persist(copy);
 }
 
-QCoro::Task<std::optional<AccountError>> AccountStore::keep(TokenSet tokens, std::string accountID) {
+QCoro::Task<Result<Done, AccountError>> AccountStore::keep(TokenSet tokens, std::string accountID) {
   std::weak_ptr<bool> alive = alive_;
   const std::uint64_t startedAt = generation(accountID);
   unsavedTokens_[accountID] = tokens;
-  std::optional<AccountError> failure = co_await KeychainTokenStore::save(vault_, tokens, accountID);
+  Result<Done, AccountError> saved = co_await KeychainTokenStore::save(vault_, tokens, accountID);
   if (alive.expired())
-    co_return failure;
+    co_return saved;
   auto unsaved = unsavedTokens_.find(accountID);
   // Only the tokens this call saved are done with; newer ones wait for their own save.
-  if (!failure && generation(accountID) == startedAt && unsaved != unsavedTokens_.end() && unsaved->second == tokens)
+  if (saved && generation(accountID) == startedAt && unsaved != unsavedTokens_.end() && unsaved->second == tokens)
     unsavedTokens_.erase(unsaved);
-  co_return failure;
+  co_return saved;
 }
 
 std::set<std::string> AccountStore::accountsNotSaved() const {

@@ -79,7 +79,7 @@ private:
   void markNeedsSignIn(const std::string& accountID, std::uint64_t generation);
   void addOrReplace(const ConnectedAccount& account);
   /// Saves tokens of the account; keeps them in memory when the keyring does not.
-  QCoro::Task<std::optional<AccountError>> keep(TokenSet tokens, std::string accountID);
+  QCoro::Task<Result<Done, AccountError>> keep(TokenSet tokens, std::string accountID);
 
   /// Counts the connects and removes of each account id, so that work started before one
   /// can tell that its account has changed under it.

@@ -15,7 +15,7 @@ QCoro::Task<AccountResult<std::optional<TokenSet>>> load(SecretVault& vault, std
   co_return std::optional<TokenSet>(std::move(tokens));
 }
 
-QCoro::Task<std::optional<AccountError>> save(SecretVault& vault, TokenSet tokens, std::string accountID) {
+QCoro::Task<Result<Done, AccountError>> save(SecretVault& vault, TokenSet tokens, std::string accountID) {
   std::string text;
   try {
     text = toJson(tokens).dump();
@@ -25,7 +25,7 @@ QCoro::Task<std::optional<AccountError>> save(SecretVault& vault, TokenSet token
   }
   auto answer = co_await vault.save(std::string(kService), std::move(accountID), std::move(text));
   if (answer.ok())
-    co_return std::nullopt;
+    co_return Done{};
   co_return AccountError::keyringSaveFailed(answer.code);
 }
 

@@ -23,7 +23,7 @@ QCoro::Task<AccountResult<std::optional<TokenSet>>> load(SecretVault& vault, std
 
 /// Adds or replaces the account's item. A keyring failure gives "Could not save the sign-in
 /// to the keyring (code N)." with the keyring's code.
-QCoro::Task<std::optional<AccountError>> save(SecretVault& vault, TokenSet tokens, std::string accountID);
+QCoro::Task<Result<Done, AccountError>> save(SecretVault& vault, TokenSet tokens, std::string accountID);
 
 /// Deletes the account's item; whether there was one is ignored. False when the keyring did
 /// not answer.

@@ -78,7 +78,7 @@ std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, boo
   return root;
 }
 
-std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText,
+Result<Done, QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText,
                              const FormatContext& context) {
   std::unique_ptr<QWidget> root = rootView(variant, largeText, context);
   return PictureWriter::write(*root, path);

@@ -4,6 +4,7 @@
 #include "app/localization/FormatContext.h"
 #include "core/base/Calendar.h"
 #include "core/base/Date.h"
+#include "core/base/Result.h"
 
 #include <QString>
 #include <QWidget>
@@ -29,9 +30,9 @@ BannerContent sampleContent(const std::optional<std::string>& variant, Date now,
 std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, bool largeText,
                                   const FormatContext& context);
 
-/// Draws the variant into a PNG at `path`. Gives none on success, else why nothing was
+/// Draws the variant into a PNG at `path`. A failure says why nothing was
 /// written.
-std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText,
+Result<Done, QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText,
                              const FormatContext& context);
 
 }  // namespace pondrel::BannerSnapshot

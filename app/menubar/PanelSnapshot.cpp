@@ -163,7 +163,7 @@ std::unique_ptr<Scene> scene(const std::optional<std::string>& variant, Look loo
   return built;
 }
 
-std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, Look look,
+Result<Done, QString> write(const QString& path, const std::optional<std::string>& variant, Look look,
                              std::optional<double> maxHeight, const FormatContext& context) {
   std::unique_ptr<Scene> picture = scene(variant, look, maxHeight, context);
   return PictureWriter::write(*picture->view, path);

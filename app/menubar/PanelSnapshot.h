@@ -3,6 +3,7 @@
 #include "app/localization/FormatContext.h"
 #include "app/menubar/MenuBarState.h"
 #include "core/base/Date.h"
+#include "core/base/Result.h"
 #include "core/model/AlertSettings.h"
 #include "core/model/AttentionAlert.h"
 #include "core/model/MeetingEvent.h"
@@ -51,9 +52,9 @@ struct Scene {
 std::unique_ptr<Scene> scene(const std::optional<std::string>& variant, Look look, std::optional<double> maxHeight,
                              const FormatContext& context, std::unique_ptr<Defaults> defaults = nullptr);
 
-/// Draws the variant into a PNG at `path`. Gives none on success, else why nothing was
+/// Draws the variant into a PNG at `path`. A failure says why nothing was
 /// written.
-std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, Look look,
+Result<Done, QString> write(const QString& path, const std::optional<std::string>& variant, Look look,
                              std::optional<double> maxHeight, const FormatContext& context);
 
 }  // namespace PanelSnapshot

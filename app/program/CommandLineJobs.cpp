@@ -28,6 +28,14 @@ namespace {
 
 constexpr int kFailed = 1;
 
+/// The sample file job says on standard output what it wrote or why not, so its failure
+/// carries no reason of its own.
+Result<Done, QString> sampleFileWritten() {
+  if (WidgetPictures::writeSampleFile(std::cout))
+    return Done{};
+  return QString();
+}
+
 /// The picture size of "--screen"; a side that is no whole number of pixels in range becomes
 /// 0, which the writer refuses.
 std::optional<QSize> pictureSize(const std::optional<CommandLine::ScreenSize>& screen) {
@@ -50,27 +58,27 @@ std::map<JobKind, Writer> writers() {
          std::optional<double> maxHeight;
          if (options.screen)
            maxHeight = options.screen->height;
-         return !PanelSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
-                                      options.lookOrDefault(), maxHeight, FormatContext::system());
+         return PanelSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
+                                     options.lookOrDefault(), maxHeight, FormatContext::system());
        }},
       {JobKind::snapshotTakeover,
        [](const Job& job, const PictureOptions& options) {
          Theme::use(options.lookOrDefault());
-         return !TakeoverSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
-                                         options.largeText, pictureSize(options.screen), FormatContext::system());
+         return TakeoverSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
+                                        options.largeText, pictureSize(options.screen), FormatContext::system());
        }},
       {JobKind::snapshotBanner,
        [](const Job& job, const PictureOptions& options) {
          Theme::use(options.lookOrDefault());
-         return !BannerSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
-                                       options.largeText, FormatContext::system());
+         return BannerSnapshot::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
+                                      options.largeText, FormatContext::system());
        }},
       {JobKind::snapshotWidget,
        [](const Job& job, const PictureOptions& options) {
-         return !WidgetPictures::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
-                                       options.lookOrDefault());
+         return WidgetPictures::write(QFile::decodeName(QByteArray::fromStdString(job.path)), job.variant,
+                                      options.lookOrDefault());
        }},
-      {JobKind::widgetSample, [](const Job&, const PictureOptions&) { return WidgetPictures::writeSampleFile(std::cout); }},
+      {JobKind::widgetSample, [](const Job&, const PictureOptions&) { return sampleFileWritten(); }},
       {JobKind::snapshotSettings,
        [](const Job& job, const PictureOptions&) { return SettingsSnapshot::write(job.path, std::cout); }},
       {JobKind::snapshotSettingsAccount,
@@ -96,13 +104,16 @@ int run(const Job& job, const PictureOptions& options, const std::map<JobKind, W
     err << CommandLine::switchName(job.kind) << " is not part of this build yet.\n";
     return kFailed;
   }
-  if (writer->second(job, options))
+  Result<Done, QString> written = writer->second(job, options);
+  if (written)
     return 0;
   // A picture job whose file is missing must not look like a success to the script that ran it.
   if (job.path.empty())
     err << "Could not write the file of " << CommandLine::switchName(job.kind) << ".\n";
   else
     err << "Could not write " << text::escapedControls(job.path) << ".\n";
+  if (!written.error().isEmpty())
+    err << text::escapedControls(written.error().toStdString()) << '\n';
   return kFailed;
 }
 

@@ -107,10 +107,10 @@ QImage SettingsAccountSnapshot::render() {
   return PictureWriter::render(*scene.form, QSize(kWidth, heightOf(scene.variant)));
 }
 
-bool SettingsAccountSnapshot::write(const QString& path, const std::optional<std::string>& variant) {
+Result<Done, QString> SettingsAccountSnapshot::write(const QString& path, const std::optional<std::string>& variant) {
   SnapshotSamples::useLightPalette();
   SettingsAccountSnapshot snapshot(variantFor(variant));
-  return !PictureWriter::save(snapshot.render(), path);
+  return PictureWriter::save(snapshot.render(), path);
 }
 
 }  // namespace pondrel

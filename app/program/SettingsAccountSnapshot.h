@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/Result.h"
+
 #include <QImage>
 #include <QString>
 
@@ -35,8 +37,8 @@ public:
   /// The picture, `kWidth` by `heightOf(variant)`.
   QImage render();
 
-  /// Writes the picture of `variant` to `path`; answers whether the file was written.
-  static bool write(const QString& path, const std::optional<std::string>& variant);
+  /// Writes the picture of `variant` to `path`; a failure says why nothing was written.
+  static Result<Done, QString> write(const QString& path, const std::optional<std::string>& variant);
 
 private:
   struct Scene;

@@ -84,7 +84,7 @@ public:
 class SampleSlackStore final : public SlackTokenStoring {
 public:
   QCoro::Task<Loaded> load() override { co_return std::optional<SlackConnection>(); }
-  QCoro::Task<std::optional<SlackError>> save(SlackConnection) override { co_return std::nullopt; }
+  QCoro::Task<Result<Done, SlackError>> save(SlackConnection) override { co_return Done{}; }
   QCoro::Task<> remove() override { co_return; }
 };
 
@@ -240,13 +240,18 @@ std::vector<QImage> sections(QWidget& page) {
   return PictureCutter::cut(PictureWriter::render(page, kSectionSize));
 }
 
-bool write(const std::string& folder, std::ostream& out) {
+Result<Done, QString> write(const std::string& folder, std::ostream& out) {
   SnapshotSamples::useLightPalette();
   Samples samples;
   QString target = QFile::decodeName(QByteArray::fromStdString(folder));
   // A folder that cannot be made shows as files that cannot be written.
   QDir().mkpath(target);
-  bool allWritten = true;
+  Result<Done, QString> outcome;
+  // Every file is still attempted after a failure; the first reason is the one reported.
+  auto keep = [&outcome](Result<Done, QString> written) {
+    if (outcome && !written)
+      outcome = std::move(written);
+  };
 
   {
     // Never shown or stored by the controller, so "settingsLastTab" is neither read nor written.
@@ -258,8 +263,7 @@ bool write(const std::string& folder, std::ostream& out) {
       window->show();
       SnapshotSamples::settle(kTabWait);
       QImage picture = PictureWriter::render(*window, kWindowSize);
-      if (PictureWriter::save(picture, fileIn(target, "tab-" + std::string(rawValue(tab)))))
-        allWritten = false;
+      keep(PictureWriter::save(picture, fileIn(target, "tab-" + std::string(rawValue(tab)))));
     }
   }
 
@@ -270,14 +274,13 @@ bool write(const std::string& folder, std::ostream& out) {
     std::unique_ptr<QWidget> page = window->takePage(tab);
     std::vector<QImage> pieces = page ? sections(*page) : std::vector<QImage>{};
     for (std::size_t index = 0; index < pieces.size(); ++index)
-      if (PictureWriter::save(pieces[index], fileIn(target, sectionName(tab, index))))
-        allWritten = false;
+      keep(PictureWriter::save(pieces[index], fileIn(target, sectionName(tab, index))));
     total += static_cast<int>(pieces.size());
   }
 
   out << summaryLine(total, folder) << '\n';
   out.flush();
-  return allWritten;
+  return outcome;
 }
 
 }  // namespace pondrel::SettingsSnapshot

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/settings/SettingsTab.h"
+#include "core/base/Result.h"
 
 #include <QImage>
+#include <QString>
 
 #include <iosfwd>
 #include <map>
@@ -35,8 +37,8 @@ std::string summaryLine(int total, const std::string& folder);
 std::vector<QImage> sections(QWidget& page);
 
 /// Writes the pictures into `folder` (made when missing) and prints the summary line on
-/// `out`; answers whether every file was written.
-bool write(const std::string& folder, std::ostream& out);
+/// `out`. When a file could not be written, the failure says why the first one was not.
+Result<Done, QString> write(const std::string& folder, std::ostream& out);
 
 }  // namespace SettingsSnapshot
 

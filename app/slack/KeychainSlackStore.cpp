@@ -14,10 +14,10 @@ QCoro::Task<SlackTokenStoring::Loaded> KeychainSlackStore::load() {
   co_return SlackConnection::fromJson(answer.secret);
 }
 
-QCoro::Task<std::optional<SlackError>> KeychainSlackStore::save(SlackConnection connection) {
+QCoro::Task<Result<Done, SlackError>> KeychainSlackStore::save(SlackConnection connection) {
   SecretVault::Answer answer = co_await vault_.save(service_, account_, connection.toJson());
   if (answer.ok())
-    co_return std::nullopt;
+    co_return Done{};
   co_return SlackError::server("Could not save the sign-in to the keyring (code " + std::to_string(answer.code) + ").");
 }
 

@@ -21,7 +21,7 @@ public:
 
   /// An unreadable secret reads as nothing stored; a locked or failing keyring is an error.
   QCoro::Task<Loaded> load() override;
-  QCoro::Task<std::optional<SlackError>> save(SlackConnection connection) override;
+  QCoro::Task<Result<Done, SlackError>> save(SlackConnection connection) override;
   QCoro::Task<> remove() override;
 
 private:

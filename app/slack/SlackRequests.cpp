@@ -155,13 +155,13 @@ SlackRequest statusRequest(const SlackConfig& config, std::string_view token, st
   return request;
 }
 
-std::optional<SlackError> checkAnswer(std::string_view body, int statusCode) {
+Result<Done, SlackError> checkAnswer(std::string_view body, int statusCode) {
   PlainAnswer answer;
   if (auto json = parseBody(body)) {
     JsonObjectReader reader(*json);
     if (readPlain(reader, answer)) {
       if (answer.ok == true)
-        return std::nullopt;
+        return Done{};
       if (answer.error) {
         if (signedOutErrors().contains(*answer.error))
           return SlackError::signedOut();

@@ -40,9 +40,10 @@ SlackRequest jsonRequest(std::string url, std::string_view token);
 /// emoji, and the end in whole seconds since 1970 (the fraction dropped), keys sorted.
 SlackRequest statusRequest(const SlackConfig& config, std::string_view token, std::string_view text, Date endsAt);
 
-/// None when the answer says `ok`, whatever the HTTP status; `signedOut` for the codes of
-/// `signedOutErrors`, another code as `server`, anything else as the numbered sentence.
-std::optional<SlackError> checkAnswer(std::string_view body, int statusCode);
+/// Done when the answer says `ok`, whatever the HTTP status; else fails with `signedOut` for
+/// the codes of `signedOutErrors`, another code as `server`, anything else as the numbered
+/// sentence.
+Result<Done, SlackError> checkAnswer(std::string_view body, int statusCode);
 
 /// The connection from the code exchange's answer (the HTTP status is not consulted). A
 /// rotating token's "refresh_token" and "expires_in" (counted from `now`) are kept when sent.

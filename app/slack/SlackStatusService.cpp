@@ -73,14 +73,14 @@ void SlackStatusService::takeLoaded(SlackTokenStoring::Loaded stored) {
 
 QCoro::Task<> SlackStatusService::keep(SlackConnection connection) {
   QPointer<SlackStatusService> self(this);
-  std::optional<SlackError> error = co_await store_.save(connection);
+  Result<Done, SlackError> saved = co_await store_.save(connection);
   if (!self)
     co_return;
   // Only the connection still in use is marked.
   if (!connection_ || connection_->token != connection.token)
     co_return;
-  if (error) {
-    log_("Slack connection could not be saved: " + error->describe());
+  if (!saved) {
+    log_("Slack connection could not be saved: " + saved.error().describe());
     unsaved_ = true;
     message_ = keyringSaveMessage();
   } else {
@@ -154,8 +154,8 @@ QCoro::Task<> SlackStatusService::setStatus(Date endingAt) {
     joinFailed(answer.error(), current.token);
     co_return;
   }
-  if (auto error = SlackRequests::checkAnswer(answer.value().body, answer.value().status))
-    joinFailed(*error, current.token);
+  if (auto checked = SlackRequests::checkAnswer(answer.value().body, answer.value().status); !checked)
+    joinFailed(checked.error(), current.token);
 }
 
 QCoro::Task<std::optional<SlackConnection>> SlackStatusService::renew(SlackConnection current) {
@@ -279,8 +279,8 @@ QCoro::Task<> SlackStatusService::disconnect() {
     log_("Slack revoke failed: " + answer.error().describe());
     co_return;
   }
-  if (auto error = SlackRequests::checkAnswer(answer.value().body, answer.value().status))
-    log_("Slack revoke failed: " + error->describe());
+  if (auto checked = SlackRequests::checkAnswer(answer.value().body, answer.value().status); !checked)
+    log_("Slack revoke failed: " + checked.error().describe());
 }
 
 void SlackStatusService::useSample(const std::string& workspace, bool on, const std::string& text) {

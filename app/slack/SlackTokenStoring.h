@@ -20,8 +20,8 @@ public:
   /// None when nothing readable is stored; an error when the store itself could not answer,
   /// which says nothing about whether a connection is kept.
   virtual QCoro::Task<Loaded> load() = 0;
-  /// None on success, else why the connection could not be stored.
-  virtual QCoro::Task<std::optional<SlackError>> save(SlackConnection connection) = 0;
+  /// A failure says why the connection could not be stored.
+  virtual QCoro::Task<Result<Done, SlackError>> save(SlackConnection connection) = 0;
   virtual QCoro::Task<> remove() = 0;
 };
 

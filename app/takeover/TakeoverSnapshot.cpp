@@ -108,7 +108,7 @@ std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, boo
   return view;
 }
 
-std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText,
+Result<Done, QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText,
                              std::optional<QSize> screen, const FormatContext& context) {
   QSize size = screen.value_or(kDefaultScreen);
   if (size.width() < 1 || size.height() < 1 || size.width() > kLargestSide || size.height() > kLargestSide)

@@ -2,6 +2,7 @@
 
 #include "app/localization/FormatContext.h"
 #include "core/base/Date.h"
+#include "core/base/Result.h"
 #include "core/model/AttentionAlert.h"
 
 #include <QSize>
@@ -30,9 +31,9 @@ inline constexpr int kLargestSide = 16384;
 std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, bool largeText, QSize screen,
                                   const FormatContext& context);
 
-/// Draws the variant at `screen` (the default size when none) into a PNG at `path`. Gives
-/// none on success, else why nothing was written.
-std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText,
+/// Draws the variant at `screen` (the default size when none) into a PNG at `path`. A
+/// failure says why nothing was written.
+Result<Done, QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText,
                              std::optional<QSize> screen, const FormatContext& context);
 
 }  // namespace pondrel::TakeoverSnapshot

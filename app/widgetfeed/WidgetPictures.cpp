@@ -89,7 +89,7 @@ std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, Loo
   return root;
 }
 
-std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, Look look) {
+Result<Done, QString> write(const QString& path, const std::optional<std::string>& variant, Look look) {
   std::unique_ptr<QWidget> root = rootView(variant, look, SystemClock::now());
   return PictureWriter::write(*root, path, root->size());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Date.h"
+#include "core/base/Result.h"
 #include "core/companion/WidgetSnapshot.h"
 #include "core/model/MeetingEvent.h"
 #include "core/model/SettingsValues.h"
@@ -37,8 +38,8 @@ Sample sample(const std::optional<std::string>& variant, Look look, Date now);
 /// transparent outside it, at the variant's size.
 std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, Look look, Date now);
 
-/// Draws the picture into a PNG at `path`; none on success, else why nothing was written.
-std::optional<QString> write(const QString& path, const std::optional<std::string>& variant, Look look);
+/// Draws the picture into a PNG at `path`; a failure says why nothing was written.
+Result<Done, QString> write(const QString& path, const std::optional<std::string>& variant, Look look);
 
 /// The three sample events of the sample file, 12, 95 and 290 minutes from `now`.
 std::vector<MeetingEvent> sampleEvents(Date now);

@@ -36,7 +36,7 @@ QImage render(QWidget& view, std::optional<QSize> size) {
   return image;
 }
 
-std::optional<QString> save(const QImage& image, const QString& path) {
+Result<Done, QString> save(const QImage& image, const QString& path) {
   if (image.isNull())
     return QStringLiteral("There is no picture to write to %1.").arg(path);
   QSaveFile file(path);
@@ -48,10 +48,10 @@ std::optional<QString> save(const QImage& image, const QString& path) {
   }
   if (!file.commit())
     return QStringLiteral("Could not write the picture to %1: %2.").arg(path, file.errorString());
-  return std::nullopt;
+  return Done{};
 }
 
-std::optional<QString> write(QWidget& view, const QString& path, std::optional<QSize> size) {
+Result<Done, QString> write(QWidget& view, const QString& path, std::optional<QSize> size) {
   return save(render(view, size), path);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/Result.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -19,11 +21,11 @@ namespace pondrel::PictureWriter {
 QImage render(QWidget& view, std::optional<QSize> size = std::nullopt);
 
 /// Renders `view` as `render` does and saves it as a PNG at `path`, replacing any file there
-/// (written whole: a failed write leaves the old file). Gives none on success, else a
-/// sentence saying why nothing was written.
-std::optional<QString> write(QWidget& view, const QString& path, std::optional<QSize> size = std::nullopt);
+/// (written whole: a failed write leaves the old file). A failure carries a sentence saying
+/// why nothing was written.
+Result<Done, QString> write(QWidget& view, const QString& path, std::optional<QSize> size = std::nullopt);
 
 /// Saves an image as a PNG at `path` the same way.
-std::optional<QString> save(const QImage& image, const QString& path);
+Result<Done, QString> save(const QImage& image, const QString& path);
 
 }  // namespace pondrel::PictureWriter

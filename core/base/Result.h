@@ -6,6 +6,12 @@
 
 namespace pondrel {
 
+/// The value of an operation that yields nothing but can fail: `Result<Done, E>` is
+/// default-constructed as a success.
+struct Done {
+  bool operator==(const Done&) const = default;
+};
+
 /// The value of an operation, or the error `E` it failed with, so that failures travel
 /// through coroutines and callbacks as values.
 template <typename T, typename E>

@@ -49,7 +49,7 @@ protected:
   }
 
   void setStoredTokens(const ConnectedAccount& account, TokenSet tokens) {
-    ASSERT_FALSE(saveTokens(vault, tokens, account.id));
+    ASSERT_TRUE(saveTokens(vault, tokens, account.id));
   }
 
   MemoryDefaults defaults;

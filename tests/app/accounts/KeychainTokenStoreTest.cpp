@@ -17,7 +17,7 @@ constexpr std::string_view kAccount = "google:ann@example.com";
 TEST(KeychainTokenStore, SavesAndLoadsTheTokensOfOneAccount) {
   MemorySecretVault vault;
   TokenSet tokens{"access", "refresh", Date{60}};
-  EXPECT_FALSE(saveTokens(vault, tokens, kAccount));
+  EXPECT_TRUE(saveTokens(vault, tokens, kAccount));
 
   auto stored = pondrel::testing::loaded(vault, "com.pondrel.mac.tokens", kAccount);
   ASSERT_TRUE(stored.ok());
@@ -28,7 +28,7 @@ TEST(KeychainTokenStore, SavesAndLoadsTheTokensOfOneAccount) {
   EXPECT_EQ(loaded.value(), tokens);
 
   TokenSet renewed{"access2", std::nullopt, Date{120.5}};
-  EXPECT_FALSE(saveTokens(vault, renewed, kAccount));
+  EXPECT_TRUE(saveTokens(vault, renewed, kAccount));
   EXPECT_EQ(vault.count(), 1u);
   EXPECT_FALSE(json::parse(pondrel::testing::loaded(vault, "com.pondrel.mac.tokens", kAccount).secret)->contains("refreshToken"));
   EXPECT_EQ(loadTokens(vault, kAccount).value(), renewed);
@@ -71,7 +71,7 @@ TEST(KeychainTokenStore, AFailingKeyringIsAnErrorNotAnEmptyKeyring) {
   EXPECT_TRUE(loaded.error().isKeyring());
 
   auto saved = saveTokens(vault, TokenSet{"b", std::nullopt, Date{0}}, kAccount);
-  ASSERT_TRUE(saved);
-  EXPECT_EQ(saved->text(), "Could not save the sign-in to the keyring (code 2).");
-  EXPECT_TRUE(saved->isKeyring());
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.error().text(), "Could not save the sign-in to the keyring (code 2).");
+  EXPECT_TRUE(saved.error().isKeyring());
 }

@@ -20,7 +20,7 @@ TEST(BannerSnapshot, PictureIsTheCardInATransparentMargin) {
   QTemporaryDir folder;
   for (bool large : {false, true}) {
     QString path = folder.filePath(large ? "large.png" : "out.png");
-    EXPECT_EQ(BannerSnapshot::write(path, std::nullopt, large, scope.context()), std::nullopt);
+    EXPECT_TRUE(BannerSnapshot::write(path, std::nullopt, large, scope.context()));
     QImage image(path);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), large ? 453 : 354);

@@ -123,10 +123,8 @@ TEST(PanelSnapshot, TheUsersSettingsStayUntouchedAndNothingIsLeftInTheirConfigur
   QTemporaryDir temporary;
   QByteArray previousTemporary = qgetenv("TMPDIR");
   qputenv("TMPDIR", temporary.path().toUtf8());
-  EXPECT_EQ(PanelSnapshot::write(folder.filePath("a.png"), "muted", Look::moss, std::nullopt, scope.context()),
-            std::nullopt);
-  EXPECT_EQ(PanelSnapshot::write(folder.filePath("b.png"), std::nullopt, Look::plum, std::nullopt, scope.context()),
-            std::nullopt);
+  EXPECT_TRUE(PanelSnapshot::write(folder.filePath("a.png"), "muted", Look::moss, std::nullopt, scope.context()));
+  EXPECT_TRUE(PanelSnapshot::write(folder.filePath("b.png"), std::nullopt, Look::plum, std::nullopt, scope.context()));
   EXPECT_TRUE(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
   if (previousTemporary.isNull())
     qunsetenv("TMPDIR");

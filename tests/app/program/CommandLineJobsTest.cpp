@@ -32,7 +32,7 @@ TEST(CommandLineJobsTest, AWrittenPictureEndsWithZeroAndGetsTheOptions) {
       {JobKind::snapshotPanel, [&](const Job& job, const PictureOptions& options) {
          seenJob = job;
          seenOptions = options;
-         return true;
+         return Result<Done, QString>(Done{});
        }}};
   Job job{.kind = JobKind::snapshotPanel, .path = "p.png", .variant = "dark"};
   PictureOptions options{.look = Look::moss, .largeText = true, .screen = CommandLine::ScreenSize{1440, 900}};
@@ -43,13 +43,15 @@ TEST(CommandLineJobsTest, AWrittenPictureEndsWithZeroAndGetsTheOptions) {
   EXPECT_EQ(seenOptions, options);
 }
 
-TEST(CommandLineJobsTest, AFileThatCouldNotBeWrittenIsAFailure) {
+TEST(CommandLineJobsTest, AFileThatCouldNotBeWrittenIsAFailureWithItsReason) {
+  using Written = Result<Done, QString>;
   std::map<JobKind, CommandLineJobs::Writer> writers{
-      {JobKind::snapshotBanner, [](const Job&, const PictureOptions&) { return false; }},
-      {JobKind::widgetSample, [](const Job&, const PictureOptions&) { return false; }}};
+      {JobKind::snapshotBanner,
+       [](const Job&, const PictureOptions&) { return Written(QStringLiteral("No room\nat all.")); }},
+      {JobKind::widgetSample, [](const Job&, const PictureOptions&) { return Written(QString()); }}};
   Outcome banner = runWith(Job{.kind = JobKind::snapshotBanner, .path = "/no/such/dir/b\n.png"}, writers);
   EXPECT_NE(banner.status, 0);
-  EXPECT_EQ(banner.err, "Could not write /no/such/dir/b\\x0A.png.\n");
+  EXPECT_EQ(banner.err, "Could not write /no/such/dir/b\\x0A.png.\nNo room\\x0Aat all.\n");
   Outcome sample = runWith(Job{.kind = JobKind::widgetSample}, writers);
   EXPECT_NE(sample.status, 0);
   EXPECT_EQ(sample.err, "Could not write the file of --widget-sample.\n");

@@ -421,11 +421,11 @@ TEST(SettingsWindowTest, PicturesOfTheTabsKeepTheirSectionsApart) {
     int top = window->page(c.tab)->mapTo(window.get(), QPoint(0, 0)).y();
     EXPECT_EQ(sectionBlocks(picture, top), c.sections) << rawValue(c.tab);
     QString name = QStringLiteral("settings-%1.png").arg(QString::fromUtf8(rawValue(c.tab).data()));
-    EXPECT_EQ(PictureWriter::save(picture, testing::artifactPath(name)), std::nullopt);
+    EXPECT_TRUE(PictureWriter::save(picture, testing::artifactPath(name)));
   }
   window->select(SettingsTab::general);
   QImage smallest = PictureWriter::render(*window, SettingsWindowView::kMinimumSize);
-  EXPECT_EQ(PictureWriter::save(smallest, testing::artifactPath("settings-general-smallest.png")), std::nullopt);
+  EXPECT_TRUE(PictureWriter::save(smallest, testing::artifactPath("settings-general-smallest.png")));
 }
 
 }  // namespace

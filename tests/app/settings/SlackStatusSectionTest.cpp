@@ -28,11 +28,11 @@ public:
       co_return SlackError::server("locked");
     co_return stored;
   }
-  QCoro::Task<std::optional<SlackError>> save(SlackConnection connection) override {
+  QCoro::Task<Result<Done, SlackError>> save(SlackConnection connection) override {
     if (failing)
       co_return SlackError::server("locked");
     stored = connection;
-    co_return std::nullopt;
+    co_return Done{};
   }
   QCoro::Task<> remove() override {
     stored.reset();

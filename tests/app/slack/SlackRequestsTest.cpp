@@ -88,9 +88,9 @@ TEST(SlackRequests, CheckAnswerReadsOkErrorsAndUnreadableAnswers) {
   struct Case {
     std::string body;
     int status;
-    std::optional<SlackError> result;
+    Result<Done, SlackError> result;
   } cases[] = {
-      {R"({"ok":true})", 500, std::nullopt},
+      {R"({"ok":true})", 500, Done{}},
       {R"({"ok":false,"error":"token_revoked"})", 200, SlackError::signedOut()},
       {R"({"ok":false,"error":"invalid_auth"})", 200, SlackError::signedOut()},
       {R"({"ok":false,"error":"profile_set_failed"})", 200, SlackError::server("profile_set_failed")},

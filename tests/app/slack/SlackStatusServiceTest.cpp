@@ -71,7 +71,7 @@ protected:
     return *service_;
   }
 
-  void storeConnection(const SlackConnection& connection) { ASSERT_FALSE(QCoro::waitFor(store.save(connection))); }
+  void storeConnection(const SlackConnection& connection) { ASSERT_TRUE(QCoro::waitFor(store.save(connection))); }
 
   std::optional<SlackConnection> storedConnection() {
     auto loaded = QCoro::waitFor(store.load());

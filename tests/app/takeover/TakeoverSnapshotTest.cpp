@@ -23,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
 
 using namespace pondrel;
 using namespace pondrel::test;
@@ -76,8 +78,24 @@ TEST(TakeoverSnapshot, ScreenSizesOutOfRangeWriteNothing) {
     std::string err;
     EXPECT_EQ(runJob(path, std::nullopt, {.look = std::nullopt, .largeText = false, .screen = size}, &err), 1);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
-    EXPECT_EQ(err, "Could not write " + path + ".\n");
+    EXPECT_EQ(err, "Could not write " + path + ".\nThe screen size must be between 1 and " +
+                       std::to_string(TakeoverSnapshot::kLargestSide) + " pixels on each side.\n");
   }
+}
+
+TEST(TakeoverSnapshot, AFileThatCannotBeWrittenFailsWithTheReason) {
+  TakeoverScope scope;
+  QTemporaryDir folder;
+  std::string path = folder.filePath("missing/t.png").toStdString();
+  std::string err;
+  EXPECT_EQ(runJob(path, std::nullopt, {}, &err), 1);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+  std::string said = "Could not write " + path + ".\n";
+  ASSERT_EQ(err.substr(0, said.size()), said);
+  std::string reason = err.substr(said.size());
+  EXPECT_TRUE(reason.starts_with("Could not write the picture to " + path + ": ")) << reason;
+  EXPECT_TRUE(reason.ends_with(".\n")) << reason;
+  EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << reason;
 }
 
 TEST(TakeoverSnapshot, MeetingVariantsShowTheirSamples) {

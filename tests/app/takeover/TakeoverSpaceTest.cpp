@@ -129,7 +129,6 @@ TEST(TakeoverSpace, EveryButtonAndFactStaysOnEveryScreen) {
           EXPECT_GE(titleSize, plainTitleSizes[plainName] - 1e-6) << "without large text " << plainName;
 
         root->hide();
-        EXPECT_EQ(PictureWriter::write(*root, pondrel::testing::artifactPath(QString::fromStdString(name + ".png")), screen),
-                  std::nullopt);
+        EXPECT_TRUE(PictureWriter::write(*root, pondrel::testing::artifactPath(QString::fromStdString(name + ".png")), screen));
       }
 }

@@ -68,7 +68,7 @@ TEST(PictureWriter, WritesAnExactlySizedPngAndReplacesAnOldFile) {
     old.write("not a picture at all");
   }
   auto view = marginedView();
-  EXPECT_EQ(PictureWriter::write(*view, path, QSize(210, 90)), std::nullopt);
+  EXPECT_TRUE(PictureWriter::write(*view, path, QSize(210, 90)));
 
   QImageReader reader(path);
   EXPECT_EQ(reader.format(), "png");
@@ -86,11 +86,11 @@ TEST(PictureWriter, ReportsAnUnwritablePath) {
   auto view = marginedView();
   for (const QString& path : {folder.filePath("missing/folder/picture.png"), folder.path()}) {
     SCOPED_TRACE(path.toStdString());
-    auto failure = PictureWriter::write(*view, path, QSize(50, 50));
-    ASSERT_TRUE(failure);
-    EXPECT_TRUE(failure->contains(path));
+    auto written = PictureWriter::write(*view, path, QSize(50, 50));
+    ASSERT_FALSE(written);
+    EXPECT_TRUE(written.error().contains(path));
   }
-  EXPECT_TRUE(PictureWriter::save(QImage(), folder.filePath("empty.png")));
+  EXPECT_FALSE(PictureWriter::save(QImage(), folder.filePath("empty.png")));
   EXPECT_FALSE(QFile::exists(folder.filePath("empty.png")));
 }
 

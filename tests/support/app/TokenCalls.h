@@ -14,7 +14,7 @@ inline AccountResult<std::optional<TokenSet>> loadTokens(SecretVault& vault, std
   return QCoro::waitFor(KeychainTokenStore::load(vault, std::string(accountID)));
 }
 
-inline std::optional<AccountError> saveTokens(SecretVault& vault, const TokenSet& tokens, std::string_view accountID) {
+inline Result<Done, AccountError> saveTokens(SecretVault& vault, const TokenSet& tokens, std::string_view accountID) {
   return QCoro::waitFor(KeychainTokenStore::save(vault, tokens, std::string(accountID)));
 }
 
