@@ -1,7 +1,7 @@
 #include "app/accounts/OAuthFlow.h"
 
 #include "app/accounts/OAuthEndpoints.h"
-#include "app/accounts/PKCE.h"
+#include "platform/network/PKCE.h"
 #include "core/base/Json.h"
 #include "core/base/Text.h"
 #include "platform/desktop/BrowserOpener.h"

@@ -2,7 +2,7 @@
 
 #include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/localization/L10n.h"
-#include "app/settings/GuardedTask.h"
+#include "platform/tasks/GuardedTask.h"
 #include "core/base/Text.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "app/accounts/OAuthEndpoints.h"
 #include "app/accounts/OAuthFlow.h"
-#include "app/accounts/PKCE.h"
+#include "platform/network/PKCE.h"
 #include "platform/desktop/BrowserOpener.h"
 #include "support/app/LoopbackHttpServer.h"
 

@@ -1,4 +1,4 @@
-#include "app/accounts/SharedOutcome.h"
+#include "platform/tasks/SharedOutcome.h"
 #include "app/settings/AccountsModel.h"
 #include "app/settings/AccountsSection.h"
 #include "app/settings/SectionText.h"
