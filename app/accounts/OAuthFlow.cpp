@@ -233,18 +233,6 @@ QCoro::Task<AccountResult<OAuthFlow::Answer>> OAuthFlow::send(QNetworkAccessMana
   co_return Answer{answer.value().status, answer.value().body};
 }
 
-QByteArray OAuthFlow::formBody(const FormFields& fields) {
-  std::string text;
-  for (const auto& [name, value] : fields) {
-    if (!text.empty())
-      text += '&';
-    text += Url::percentEncode(name);
-    text += '=';
-    text += Url::percentEncode(value);
-  }
-  return QByteArray::fromStdString(text);
-}
-
 std::string OAuthFlow::shortMessage(const QByteArray& body, int status) {
   auto response = readTokenResponse(body);
   if (response && response->errorDescription)

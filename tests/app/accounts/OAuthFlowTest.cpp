@@ -159,12 +159,6 @@ TEST(OAuthEndpoints, SignInAddressesCarryTheirItemsInOrder) {
   EXPECT_FALSE(OAuthEndpoints::make(AccountKind::google, settings).signInAddress(AccountKind::google, "c", "s"));
 }
 
-TEST(OAuthFlowForm, EncodesEverythingButUnreservedCharacters) {
-  EXPECT_EQ(OAuthFlow::formBody({{"a b", "x+y/z"}, {"tilde", "~-._AZaz09"}, {"é&=", ""}}),
-            "a%20b=x%2By%2Fz&tilde=~-._AZaz09&%C3%A9%26%3D=");
-  EXPECT_EQ(OAuthFlow::formBody({}), "");
-}
-
 TEST_F(OAuthFlowTest, RenewalSendsTheExactFormAndReadsTheAnswer) {
   service.enqueue({200, R"({"access_token":"fresh","refresh_token":"rotated","expires_in":1799,"token_type":"Bearer"})"});
   auto google = wait(flow.refresh(AccountKind::google, "old/refresh"));
