@@ -3,7 +3,7 @@
 #include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/settings/AccountSignInModel.h"
 #include "app/settings/AccountSignInSection.h"
-#include "app/settings/SectionText.h"
+#include "app/widgets/SectionText.h"
 #include "platform/system/MemoryDefaults.h"
 #include "platform/secrets/MemorySecretVault.h"
 #include "SectionTestSupport.h"

@@ -1,7 +1,7 @@
 #include "platform/tasks/SharedOutcome.h"
 #include "app/settings/AccountsModel.h"
 #include "app/settings/AccountsSection.h"
-#include "app/settings/SectionText.h"
+#include "app/widgets/SectionText.h"
 #include "SectionTestSupport.h"
 #include "support/app/FakeAccounts.h"
 #include "support/app/OutsideText.h"

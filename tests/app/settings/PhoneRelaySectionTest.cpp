@@ -4,7 +4,7 @@
 #include "app/relay/PhoneRelay.h"
 #include "app/settings/PhoneRelaySection.h"
 #include "app/settings/SettingsStore.h"
-#include "app/settings/SettingsSwitch.h"
+#include "app/widgets/SettingsSwitch.h"
 #include "platform/system/MemoryDefaults.h"
 #include "platform/secrets/MemorySecretVault.h"
 #include "SectionTestSupport.h"

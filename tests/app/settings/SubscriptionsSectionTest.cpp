@@ -1,5 +1,5 @@
 #include "app/calendar/ICSCalendarProvider.h"
-#include "app/settings/SectionText.h"
+#include "app/widgets/SectionText.h"
 #include "app/settings/SubscriptionsModel.h"
 #include "app/settings/SubscriptionsSection.h"
 #include "SectionTestSupport.h"
