@@ -1,4 +1,4 @@
-#include "app/settings/SlackStatusSection.h"
+#include "app/slack/SlackStatusSection.h"
 
 #include "app/localization/SettingsText.h"
 #include "app/widgets/SectionText.h"

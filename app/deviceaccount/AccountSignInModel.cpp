@@ -1,4 +1,4 @@
-#include "app/settings/AccountSignInModel.h"
+#include "app/deviceaccount/AccountSignInModel.h"
 
 #include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/localization/L10n.h"

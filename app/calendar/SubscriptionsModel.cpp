@@ -1,4 +1,4 @@
-#include "app/settings/SubscriptionsModel.h"
+#include "app/calendar/SubscriptionsModel.h"
 
 #include "app/localization/L10n.h"
 #include "platform/tasks/GuardedTask.h"

@@ -1,10 +1,10 @@
-#include "app/settings/SubscriptionsSection.h"
+#include "app/calendar/SubscriptionsSection.h"
 
 #include "app/localization/SettingsText.h"
 #include "app/localization/L10n.h"
 #include "app/widgets/SectionText.h"
 #include "app/widgets/SettingsSection.h"
-#include "app/settings/SubscriptionsModel.h"
+#include "app/calendar/SubscriptionsModel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "app/settings/AccountSignInSection.h"
+#include "app/deviceaccount/AccountSignInSection.h"
 
 #include "app/localization/SettingsText.h"
 #include "app/localization/L10n.h"
-#include "app/settings/AccountSignInModel.h"
+#include "app/deviceaccount/AccountSignInModel.h"
 #include "app/widgets/ElidedLabel.h"
 #include "app/widgets/SectionText.h"
 #include "app/widgets/SettingsSection.h"
