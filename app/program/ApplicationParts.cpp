@@ -28,7 +28,7 @@
 #include "app/settings/CalendarsTab.h"
 #include "app/settings/FiltersTab.h"
 #include "app/settings/MeetingsTab.h"
-#include "app/settings/PhoneRelaySection.h"
+#include "app/relay/PhoneRelaySection.h"
 #include "app/settings/SettingsWindowController.h"
 #include "app/slack/SlackStatusSection.h"
 #include "app/calendar/SubscriptionsModel.h"

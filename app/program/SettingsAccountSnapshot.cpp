@@ -5,7 +5,7 @@
 #include "app/relay/PhoneRelay.h"
 #include "app/deviceaccount/AccountSignInModel.h"
 #include "app/deviceaccount/AccountSignInSection.h"
-#include "app/settings/PhoneRelaySection.h"
+#include "app/relay/PhoneRelaySection.h"
 #include "app/settings/SettingsStore.h"
 #include "app/widgets/PictureWriter.h"
 #include "platform/secrets/MemorySecretVault.h"

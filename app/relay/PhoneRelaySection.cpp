@@ -1,4 +1,4 @@
-#include "app/settings/PhoneRelaySection.h"
+#include "app/relay/PhoneRelaySection.h"
 
 #include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/localization/SettingsText.h"
