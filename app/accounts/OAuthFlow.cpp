@@ -1,7 +1,7 @@
 #include "app/accounts/OAuthFlow.h"
 
 #include "app/accounts/OAuthEndpoints.h"
-#include "app/accounts/PKCE.h"
+#include "platform/network/PKCE.h"
 #include "core/base/Json.h"
 #include "core/base/Text.h"
 #include "platform/desktop/BrowserOpener.h"
@@ -231,18 +231,6 @@ QCoro::Task<AccountResult<OAuthFlow::Answer>> OAuthFlow::send(QNetworkAccessMana
   if (!answer)
     co_return AccountError::network(answer.error());
   co_return Answer{answer.value().status, answer.value().body};
-}
-
-QByteArray OAuthFlow::formBody(const FormFields& fields) {
-  std::string text;
-  for (const auto& [name, value] : fields) {
-    if (!text.empty())
-      text += '&';
-    text += Url::percentEncode(name);
-    text += '=';
-    text += Url::percentEncode(value);
-  }
-  return QByteArray::fromStdString(text);
 }
 
 std::string OAuthFlow::shortMessage(const QByteArray& body, int status) {

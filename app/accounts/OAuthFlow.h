@@ -3,9 +3,11 @@
 #include "app/accounts/AccountKind.h"
 #include "app/accounts/AccountResult.h"
 #include "app/accounts/AccountServiceSettings.h"
+#include "app/accounts/SignInTimeout.h"
 #include "app/accounts/TokenSet.h"
 #include "core/base/Date.h"
 #include "core/base/Url.h"
+#include "platform/network/FormBody.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -35,7 +37,7 @@ class LoopbackRedirectListener;
 /// `server` with a sentence otherwise. Nothing is retried here. Main thread.
 class OAuthFlow : public QObject {
 public:
-  using FormFields = std::vector<std::pair<std::string, std::string>>;
+  using FormFields = pondrel::FormFields;
 
   /// One answered request: the HTTP status (0 when the answer was not HTTP) and the body.
   struct Answer {
@@ -44,7 +46,7 @@ public:
     bool operator==(const Answer&) const = default;
   };
 
-  static constexpr std::chrono::minutes kSignInTimeout{5};
+  static constexpr std::chrono::minutes kSignInTimeout = pondrel::kSignInTimeout;
   static constexpr std::string_view kRedirectPath = "/oauth2redirect";
 
   /// The network manager and the browser must outlive the flow.
@@ -68,10 +70,6 @@ public:
   /// Opens the address in the browser and waits for the listener's redirect; gives the
   /// redirect's request target.
   QCoro::Task<AccountResult<Url>> runSession(Url address, std::shared_ptr<LoopbackRedirectListener> listener);
-
-  /// "name=value" pairs joined with "&"; only the unreserved characters stay as they are, so
-  /// a space is "%20", never "+".
-  static QByteArray formBody(const FormFields& fields);
 
   /// Performs one request (a POST when there is a body) with a 30-second time-out; a
   /// transfer failure gives `network` with the system's description.

@@ -1,6 +1,6 @@
 #include "app/calendar/RemoteCalendarProvider.h"
 
-#include "app/accounts/SharedOutcome.h"
+#include "platform/tasks/SharedOutcome.h"
 
 #include <QCollator>
 #include <QLocale>

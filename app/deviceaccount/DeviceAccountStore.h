@@ -2,6 +2,7 @@
 
 #include "app/deviceaccount/AccountServing.h"
 #include "app/deviceaccount/DeviceAccount.h"
+#include "app/deviceaccount/PhoneDelivery.h"
 #include "platform/secrets/SecretVault.h"
 
 #include <QCoro/QCoroTask>
@@ -23,7 +24,7 @@ class Defaults;
 /// one: no device id is made and nothing is sent while it fails, and it is asked again at
 /// the next use. One store serves the relay, the coordinator and the sign-in section; it
 /// lives for the whole run, on the main thread.
-class DeviceAccountStore final : public QObject, public DeviceAccount {
+class DeviceAccountStore final : public QObject, public DeviceAccount, public PhoneDelivery {
   Q_OBJECT
 
 public:
@@ -56,7 +57,7 @@ public:
 
   /// The keyring's answer for the device token (ok: signed in; notFound: signed out), read
   /// once and then kept; a failure is read again at the next call.
-  QCoro::Task<SecretVault::Answer> deviceToken();
+  QCoro::Task<SecretVault::Answer> deviceToken() override;
   State state() const { return state_; }
   /// Signed in as far as is known now, without asking the keyring.
   bool isSignedIn() const { return state_ == State::signedIn; }
@@ -78,7 +79,7 @@ public:
   QCoro::Task<void> signOut();
   /// Sends a sealed message to the account's phones; 0 without a request when signed out.
   QCoro::Task<AccountServerResult<int>> sendToPhones(std::string sealed, std::string kind,
-                                                    std::optional<std::string> collapseID);
+                                                    std::optional<std::string> collapseID) override;
 
 signals:
   /// The state moved (after a sign-in, a sign-out or a read of the keyring).

@@ -1,6 +1,6 @@
 #include "app/relay/PhoneRelay.h"
 
-#include "app/deviceaccount/DeviceAccountStore.h"
+#include "app/deviceaccount/PhoneDelivery.h"
 #include "core/companion/RelayPolicy.h"
 #include "core/companion/RelaySeal.h"
 #include "platform/secrets/SecretVault.h"
@@ -32,7 +32,7 @@ struct QRcodeFreer {
 
 }  // namespace
 
-PhoneRelay::PhoneRelay(DeviceAccountStore& account, SecretVault& vault, std::function<bool()> isEnabled,
+PhoneRelay::PhoneRelay(PhoneDelivery& account, SecretVault& vault, std::function<bool()> isEnabled,
                        Presence presence)
     : account_(account), vault_(vault), isEnabled_(std::move(isEnabled)), presence_(std::move(presence)) {}
 

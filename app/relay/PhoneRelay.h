@@ -16,7 +16,7 @@
 
 namespace pondrel {
 
-class DeviceAccountStore;
+class PhoneDelivery;
 class SecretVault;
 
 /// This computer's end of the phone relay: it keeps the relay key in the keyring, seals
@@ -48,7 +48,7 @@ public:
   /// first, so a reading that never comes cannot gather them without end.
   static constexpr std::size_t kMaxAwaitingPresence = 32;
 
-  PhoneRelay(DeviceAccountStore& account, SecretVault& vault, std::function<bool()> isEnabled, Presence presence);
+  PhoneRelay(PhoneDelivery& account, SecretVault& vault, std::function<bool()> isEnabled, Presence presence);
 
   void offerAlert(const AttentionAlert& alert) override;
   void forwardResolve(const std::string& id) override;
@@ -81,7 +81,7 @@ public:
   int sendsInFlight() const { return sendsInFlight_; }
 
 private:
-  DeviceAccountStore& account_;
+  PhoneDelivery& account_;
   SecretVault& vault_;
   std::function<bool()> isEnabled_;
   Presence presence_;

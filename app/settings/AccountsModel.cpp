@@ -1,7 +1,7 @@
 #include "app/settings/AccountsModel.h"
 
 #include "app/localization/L10n.h"
-#include "app/settings/GuardedTask.h"
+#include "platform/tasks/GuardedTask.h"
 
 namespace pondrel {
 

@@ -1,10 +1,11 @@
 #include "app/settings/AccountsSection.h"
 
 #include "app/localization/L10n.h"
+#include "app/localization/SettingsText.h"
 #include "app/settings/AccountsModel.h"
-#include "app/settings/ElidedLabel.h"
-#include "app/settings/SectionText.h"
-#include "app/settings/SettingsSection.h"
+#include "app/widgets/ElidedLabel.h"
+#include "app/widgets/SectionText.h"
+#include "app/widgets/SettingsSection.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,7 +30,7 @@ AccountsSection::AccountsSection(AccountsModel& model, QWidget* parent) : QWidge
   using namespace SectionText;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* section = new SettingsSection(localized("Accounts"), this);
+  auto* section = new SettingsSection(settingsText("Accounts"), this);
   layout->addWidget(section);
 
   auto* rowsHost = new QWidget(this);
@@ -42,8 +43,8 @@ AccountsSection::AccountsSection(AccountsModel& model, QWidget* parent) : QWidge
   auto* buttons = new QHBoxLayout(buttonsRow);
   buttons->setContentsMargins(0, 0, 0, 0);
   buttons->setSpacing(8);
-  googleButton_ = new QPushButton(localized("Connect Google Calendar"), buttonsRow);
-  microsoftButton_ = new QPushButton(localized("Connect Outlook or Microsoft 365"), buttonsRow);
+  googleButton_ = new QPushButton(settingsText("Connect Google Calendar"), buttonsRow);
+  microsoftButton_ = new QPushButton(settingsText("Connect Outlook or Microsoft 365"), buttonsRow);
   // The style's own hint leaves these long texts almost no room inside the border, and
   // drawn text can run a little wider than measured, so they get a margin of their own.
   for (QPushButton* button : {googleButton_, microsoftButton_})
@@ -63,13 +64,13 @@ AccountsSection::AccountsSection(AccountsModel& model, QWidget* parent) : QWidge
   error_ = note({}, this, true);
   setColor(*error_, red());
   section->addRow(error_);
-  googleNotSetUp_ = note(localized("Google sign-in is being set up."), this, true);
+  googleNotSetUp_ = note(settingsText("Google sign-in is being set up."), this, true);
   googleNotSetUp_->setForegroundRole(QPalette::PlaceholderText);
   section->addRow(googleNotSetUp_);
-  microsoftNotSetUp_ = note(localized("Microsoft sign-in is being set up."), this, true);
+  microsoftNotSetUp_ = note(settingsText("Microsoft sign-in is being set up."), this, true);
   microsoftNotSetUp_->setForegroundRole(QPalette::PlaceholderText);
   section->addRow(microsoftNotSetUp_);
-  section->setFooter(localized("Read-only access. Your events stay on this computer."));
+  section->setFooter(settingsText("Read-only access. Your events stay on this computer."));
 
   QObject::connect(&model_, &AccountsModel::changed, this, [this] { update(); });
   update();
@@ -108,23 +109,23 @@ void AccountsSection::rebuildRows() {
     line->addWidget(email, 1);
 
     if (model_.notSaved().contains(account.id)) {
-      QLabel* unsaved = note(localized("Not saved in the keyring yet"), row, true);
+      QLabel* unsaved = note(settingsText("Not saved in the keyring yet"), row, true);
       unsaved->setWordWrap(false);
       setColor(*unsaved, orange());
       line->addWidget(unsaved);
     }
     if (model_.needingSignIn().contains(account.id)) {
-      QLabel* again = note(localized("Sign in again"), row, true);
+      QLabel* again = note(settingsText("Sign in again"), row, true);
       again->setWordWrap(false);
       setColor(*again, orange());
       line->addWidget(again);
-      auto* signIn = new QPushButton(localized("Sign in"), row);
+      auto* signIn = new QPushButton(settingsText("Sign in"), row);
       signIn->setEnabled(!model_.isBusy());
       signIn->setAccessibleName(plain(L10n::format("Sign in again to %@", {account.email})));
       QObject::connect(signIn, &QPushButton::clicked, this, [this, kind = account.kind] { model_.connect(kind); });
       line->addWidget(signIn);
     }
-    auto* remove = new QPushButton(localized("Remove"), row);
+    auto* remove = new QPushButton(settingsText("Remove"), row);
     remove->setAccessibleName(
         plain(L10n::format("Remove %@ account %@", {serviceName(account.kind).toStdString(), account.email})));
     QObject::connect(remove, &QPushButton::clicked, this, [this, account] { askToRemove(account); });
@@ -139,11 +140,11 @@ void AccountsSection::askToRemove(const ConnectedAccount& account) {
   pendingRemoval_ = account;
   if (dialog_)
     return;
-  dialog_ = new QMessageBox(QMessageBox::Warning, SectionText::localized("Remove this account?"),
-                            SectionText::localized("Remove this account?"), QMessageBox::NoButton, this);
+  dialog_ = new QMessageBox(QMessageBox::Warning, settingsText("Remove this account?"),
+                            settingsText("Remove this account?"), QMessageBox::NoButton, this);
   dialog_->setTextFormat(Qt::PlainText);
-  QPushButton* remove = dialog_->addButton(SectionText::localized("Remove"), QMessageBox::DestructiveRole);
-  dialog_->addButton(SectionText::localized("Cancel"), QMessageBox::RejectRole);
+  QPushButton* remove = dialog_->addButton(settingsText("Remove"), QMessageBox::DestructiveRole);
+  dialog_->addButton(settingsText("Cancel"), QMessageBox::RejectRole);
   dialog_->setAttribute(Qt::WA_DeleteOnClose);
   // Whatever closes the dialog (either button, Esc, the window's close) ends the wait; only
   // the destructive button removes.

@@ -1,9 +1,9 @@
 #include "app/settings/AlertsTab.h"
 
 #include "app/localization/L10n.h"
-#include "app/settings/SettingsSection.h"
+#include "app/widgets/SettingsSection.h"
 #include "app/settings/SettingsStore.h"
-#include "app/settings/SettingsSwitch.h"
+#include "app/widgets/SettingsSwitch.h"
 #include "app/settings/SettingsView.h"
 #include "core/planning/SnoozeChoices.h"
 

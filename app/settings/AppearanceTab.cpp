@@ -1,10 +1,11 @@
 #include "app/settings/AppearanceTab.h"
 
+#include "app/localization/SettingsText.h"
 #include "app/localization/Wording.h"
-#include "app/settings/SettingsRow.h"
-#include "app/settings/SettingsSection.h"
+#include "app/widgets/SettingsRow.h"
+#include "app/widgets/SettingsSection.h"
 #include "app/settings/SettingsStore.h"
-#include "app/settings/SettingsSwitch.h"
+#include "app/widgets/SettingsSwitch.h"
 #include "app/theme/ColorHex.h"
 #include "app/theme/Theme.h"
 

@@ -1,9 +1,10 @@
 #include "app/settings/ClaudeTab.h"
 
-#include "app/settings/SettingsRow.h"
-#include "app/settings/SettingsSection.h"
+#include "app/localization/SettingsText.h"
+#include "app/widgets/SettingsRow.h"
+#include "app/widgets/SettingsSection.h"
 #include "app/settings/SettingsStore.h"
-#include "app/settings/SettingsSwitch.h"
+#include "app/widgets/SettingsSwitch.h"
 
 #include <QSignalBlocker>
 

@@ -1,7 +1,7 @@
 #include "app/settings/FiltersTab.h"
 
 #include "app/settings/SettingsStore.h"
-#include "app/settings/SettingsSwitch.h"
+#include "app/widgets/SettingsSwitch.h"
 #include "app/settings/SettingsView.h"
 #include "app/theme/Accessibility.h"
 #include "app/theme/Theme.h"

@@ -2,9 +2,9 @@
 
 #include "app/localization/L10n.h"
 #include "app/settings/SettingsPage.h"
-#include "app/settings/SettingsRow.h"
-#include "app/settings/SettingsSection.h"
-#include "app/settings/SettingsSwitch.h"
+#include "app/widgets/SettingsRow.h"
+#include "app/widgets/SettingsSection.h"
+#include "app/widgets/SettingsSwitch.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,10 +1,11 @@
 #include "app/settings/GeneralTab.h"
 
 #include "app/localization/L10n.h"
-#include "app/settings/SettingsRow.h"
-#include "app/settings/SettingsSection.h"
+#include "app/localization/SettingsText.h"
+#include "app/widgets/SettingsRow.h"
+#include "app/widgets/SettingsSection.h"
 #include "app/settings/SettingsStore.h"
-#include "app/settings/SettingsSwitch.h"
+#include "app/widgets/SettingsSwitch.h"
 #include "app/hotkeys/ShortcutActionText.h"
 #include "app/hotkeys/ShortcutRow.h"
 

@@ -3,7 +3,7 @@
 #include "app/localization/L10n.h"
 #include "app/localization/LocalizedRunningLate.h"
 #include "app/settings/SettingsStore.h"
-#include "app/settings/SettingsSwitch.h"
+#include "app/widgets/SettingsSwitch.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "app/slack/SlackBrowserSignIn.h"
 
-#include "app/accounts/OAuthFlow.h"
+#include "app/accounts/SignInTimeout.h"
 #include "core/base/Text.h"
 #include "platform/desktop/BrowserOpener.h"
 
@@ -10,7 +10,7 @@
 namespace pondrel {
 
 SlackBrowserSignIn::SlackBrowserSignIn(BrowserOpener& browser, QObject* parent)
-    : QObject(parent), browser_(browser), timeout_(OAuthFlow::kSignInTimeout) {
+    : QObject(parent), browser_(browser), timeout_(kSignInTimeout) {
   timer_.setSingleShot(true);
   QObject::connect(&timer_, &QTimer::timeout, this, [this] { finish(SlackError::cancelled()); });
 }

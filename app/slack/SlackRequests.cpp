@@ -1,8 +1,8 @@
 #include "app/slack/SlackRequests.h"
 
-#include "app/accounts/OAuthFlow.h"
 #include "core/base/Json.h"
 #include "core/base/Text.h"
+#include "platform/network/FormBody.h"
 
 #include <cmath>
 
@@ -83,11 +83,11 @@ SlackError answeredWithError(int statusCode) {
   return SlackError::server("Slack answered with an error (" + std::to_string(statusCode) + ").");
 }
 
-SlackRequest formRequest(std::string url, const OAuthFlow::FormFields& fields) {
+SlackRequest formRequest(std::string url, const FormFields& fields) {
   SlackRequest request;
   request.url = std::move(url);
   request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}, {"Accept", "application/json"}};
-  request.body = OAuthFlow::formBody(fields).toStdString();
+  request.body = formBody(fields).toStdString();
   return request;
 }
 

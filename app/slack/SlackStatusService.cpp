@@ -1,6 +1,6 @@
 #include "app/slack/SlackStatusService.h"
 
-#include "app/accounts/PKCE.h"
+#include "platform/network/PKCE.h"
 #include "app/localization/L10n.h"
 #include "app/slack/SlackHTTP.h"
 #include "app/slack/SlackRequests.h"

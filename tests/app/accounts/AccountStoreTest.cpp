@@ -4,7 +4,7 @@
 #include "app/accounts/AccountSignIn.h"
 #include "app/accounts/AccountStore.h"
 #include "app/accounts/KeychainTokenStore.h"
-#include "app/accounts/SharedOutcome.h"
+#include "platform/tasks/SharedOutcome.h"
 #include "platform/system/MemoryDefaults.h"
 #include "platform/secrets/MemorySecretVault.h"
 

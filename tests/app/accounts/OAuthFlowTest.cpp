@@ -1,6 +1,6 @@
 #include "app/accounts/OAuthEndpoints.h"
 #include "app/accounts/OAuthFlow.h"
-#include "app/accounts/PKCE.h"
+#include "platform/network/PKCE.h"
 #include "platform/desktop/BrowserOpener.h"
 #include "support/app/LoopbackHttpServer.h"
 
@@ -157,12 +157,6 @@ TEST(OAuthEndpoints, SignInAddressesCarryTheirItemsInOrder) {
 
   settings.googleAuthorizeBase = "not an address";
   EXPECT_FALSE(OAuthEndpoints::make(AccountKind::google, settings).signInAddress(AccountKind::google, "c", "s"));
-}
-
-TEST(OAuthFlowForm, EncodesEverythingButUnreservedCharacters) {
-  EXPECT_EQ(OAuthFlow::formBody({{"a b", "x+y/z"}, {"tilde", "~-._AZaz09"}, {"é&=", ""}}),
-            "a%20b=x%2By%2Fz&tilde=~-._AZaz09&%C3%A9%26%3D=");
-  EXPECT_EQ(OAuthFlow::formBody({}), "");
 }
 
 TEST_F(OAuthFlowTest, RenewalSendsTheExactFormAndReadsTheAnswer) {

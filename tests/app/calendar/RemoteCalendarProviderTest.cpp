@@ -1,4 +1,4 @@
-#include "app/accounts/SharedOutcome.h"
+#include "platform/tasks/SharedOutcome.h"
 #include "app/calendar/RemoteCalendarProvider.h"
 #include "support/app/EventWaiting.h"
 #include "support/app/FakeAccounts.h"

@@ -4,7 +4,7 @@
 #include "app/settings/FiltersTab.h"
 #include "app/settings/MeetingsTab.h"
 #include "app/settings/SettingsStore.h"
-#include "app/settings/SettingsSwitch.h"
+#include "app/widgets/SettingsSwitch.h"
 #include "app/theme/Accessibility.h"
 #include "app/widgets/PictureWriter.h"
 #include "platform/system/MemoryDefaults.h"

@@ -1,5 +1,5 @@
 #include "support/app/VaultCalls.h"
-#include "app/accounts/PKCE.h"
+#include "platform/network/PKCE.h"
 #include "app/slack/KeychainSlackStore.h"
 #include "app/slack/NetworkSlackHTTP.h"
 #include "app/slack/SlackBrowserSignIn.h"

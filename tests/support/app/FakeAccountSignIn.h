@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/accounts/AccountSignIn.h"
-#include "app/accounts/SharedOutcome.h"
+#include "platform/tasks/SharedOutcome.h"
 
 #include <deque>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/accounts/AccountManaging.h"
-#include "app/accounts/SharedOutcome.h"
+#include "platform/tasks/SharedOutcome.h"
 
 #include <map>
 #include <memory>

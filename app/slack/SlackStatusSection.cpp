@@ -1,9 +1,10 @@
-#include "app/settings/SlackStatusSection.h"
+#include "app/slack/SlackStatusSection.h"
 
-#include "app/settings/SectionText.h"
-#include "app/settings/SettingsRow.h"
-#include "app/settings/SettingsSection.h"
-#include "app/settings/SettingsSwitch.h"
+#include "app/localization/SettingsText.h"
+#include "app/widgets/SectionText.h"
+#include "app/widgets/SettingsRow.h"
+#include "app/widgets/SettingsSection.h"
+#include "app/widgets/SettingsSwitch.h"
 #include "app/slack/SlackStatusService.h"
 #include "core/base/Text.h"
 
@@ -19,7 +20,7 @@ SlackStatusSection::SlackStatusSection(SlackStatusService& slack, QWidget* paren
   using namespace SectionText;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* section = new SettingsSection(localized("Slack status"), this);
+  auto* section = new SettingsSection(settingsText("Slack status"), this);
   layout->addWidget(section);
 
   auto* account = new QWidget(this);
@@ -29,14 +30,14 @@ SlackStatusSection::SlackStatusSection(SlackStatusService& slack, QWidget* paren
   workspace_ = new QLabel(account);
   workspace_->setTextFormat(Qt::PlainText);
   workspace_->setForegroundRole(QPalette::PlaceholderText);
-  signInAgainButton_ = new QPushButton(localized("Sign in again"), account);
-  disconnectButton_ = new QPushButton(localized("Disconnect"), account);
-  connectButton_ = new QPushButton(localized("Connect Slack"), account);
+  signInAgainButton_ = new QPushButton(settingsText("Sign in again"), account);
+  disconnectButton_ = new QPushButton(settingsText("Disconnect"), account);
+  connectButton_ = new QPushButton(settingsText("Connect Slack"), account);
   row->addWidget(workspace_);
   row->addWidget(signInAgainButton_);
   row->addWidget(disconnectButton_);
   row->addWidget(connectButton_);
-  section->addRow(new SettingsRow(localized("Slack"), account));
+  section->addRow(new SettingsRow(settingsText("Slack"), account));
   // The buttons do not wait: the outcome shows through the service's `changed`.
   QObject::connect(connectButton_, &QPushButton::clicked, this, [this] { QCoro::connect(slack_.connect(), this, [] {}); });
   QObject::connect(signInAgainButton_, &QPushButton::clicked, this,
@@ -44,7 +45,7 @@ SlackStatusSection::SlackStatusSection(SlackStatusService& slack, QWidget* paren
   QObject::connect(disconnectButton_, &QPushButton::clicked, this,
                    [this] { QCoro::connect(slack_.disconnect(), this, [] {}); });
 
-  notice_ = note(localized("Slack stopped accepting the saved sign-in. Sign in again to keep setting your status."), this);
+  notice_ = note(settingsText("Slack stopped accepting the saved sign-in. Sign in again to keep setting your status."), this);
   notice_->setForegroundRole(QPalette::PlaceholderText);
   section->addRow(notice_);
   message_ = note({}, this);
@@ -52,7 +53,7 @@ SlackStatusSection::SlackStatusSection(SlackStatusService& slack, QWidget* paren
   section->addRow(message_);
 
   switch_ = new SettingsSwitch(this);
-  switchRow_ = new SettingsRow(localized("Set my Slack status when I join a meeting"), switch_);
+  switchRow_ = new SettingsRow(settingsText("Set my Slack status when I join a meeting"), switch_);
   section->addRow(switchRow_);
   QObject::connect(switch_, &SettingsSwitch::toggled, this, [this](bool on) {
     if (on != slack_.isOn())
@@ -60,9 +61,9 @@ SlackStatusSection::SlackStatusSection(SlackStatusService& slack, QWidget* paren
   });
 
   textField_ = new QLineEdit(this);
-  textField_->setPlaceholderText(localized("In a meeting"));
+  textField_->setPlaceholderText(settingsText("In a meeting"));
   textField_->setMinimumWidth(200);
-  textRow_ = new SettingsRow(localized("Status text"), textField_);
+  textRow_ = new SettingsRow(settingsText("Status text"), textField_);
   textRow_->label()->setBuddy(textField_);
   section->addRow(textRow_);
   QObject::connect(textField_, &QLineEdit::textEdited, this, [this](const QString& typed) {
@@ -75,7 +76,7 @@ SlackStatusSection::SlackStatusSection(SlackStatusService& slack, QWidget* paren
       update();
   });
 
-  section->setFooter(localized("This replaces your current Slack status until the meeting ends, then Slack "
+  section->setFooter(settingsText("This replaces your current Slack status until the meeting ends, then Slack "
                                "clears it. The app only changes your own status. It never posts a message or "
                                "reads anything from Slack."));
 

@@ -1,8 +1,8 @@
-#include "app/settings/AccountSignInModel.h"
+#include "app/deviceaccount/AccountSignInModel.h"
 
 #include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/localization/L10n.h"
-#include "app/settings/GuardedTask.h"
+#include "platform/tasks/GuardedTask.h"
 #include "core/base/Text.h"
 
 #include <QString>

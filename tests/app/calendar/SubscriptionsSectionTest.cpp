@@ -1,8 +1,8 @@
 #include "app/calendar/ICSCalendarProvider.h"
-#include "app/settings/SectionText.h"
-#include "app/settings/SubscriptionsModel.h"
-#include "app/settings/SubscriptionsSection.h"
-#include "SectionTestSupport.h"
+#include "app/widgets/SectionText.h"
+#include "app/calendar/SubscriptionsModel.h"
+#include "app/calendar/SubscriptionsSection.h"
+#include "app/settings/SectionTestSupport.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,12 +1,12 @@
 #include "support/app/FakeSlackHTTP.h"
 #include "support/app/VaultCalls.h"
-#include "app/settings/SlackStatusSection.h"
+#include "app/slack/SlackStatusSection.h"
 #include "app/slack/SlackHTTP.h"
 #include "app/slack/SlackStatusService.h"
 #include "app/slack/SlackTokenStoring.h"
 #include "core/base/Text.h"
 #include "platform/system/MemoryDefaults.h"
-#include "SectionTestSupport.h"
+#include "app/settings/SectionTestSupport.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -15,8 +15,6 @@ class QWidget;
 /// gives them, so long sentences in any language are never cut off.
 namespace pondrel::SectionText {
 
-/// A label key in the user's language.
-QString localized(std::string_view key);
 /// A text shown as it stands (names, addresses, sentences a model already looked up).
 inline QString plain(const std::string& text) { return QString::fromStdString(text); }
 

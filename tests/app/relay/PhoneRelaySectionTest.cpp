@@ -2,12 +2,12 @@
 #include "support/app/VaultCalls.h"
 #include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/relay/PhoneRelay.h"
-#include "app/settings/PhoneRelaySection.h"
+#include "app/relay/PhoneRelaySection.h"
 #include "app/settings/SettingsStore.h"
-#include "app/settings/SettingsSwitch.h"
+#include "app/widgets/SettingsSwitch.h"
 #include "platform/system/MemoryDefaults.h"
 #include "platform/secrets/MemorySecretVault.h"
-#include "SectionTestSupport.h"
+#include "app/settings/SectionTestSupport.h"
 #include "support/platform/FakeLoginItem.h"
 
 #include <QMessageBox>

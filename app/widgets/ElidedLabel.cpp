@@ -1,4 +1,4 @@
-#include "app/settings/ElidedLabel.h"
+#include "app/widgets/ElidedLabel.h"
 
 #include "app/widgets/PlainToolTip.h"
 

@@ -1,7 +1,7 @@
-#include "app/settings/SubscriptionsModel.h"
+#include "app/calendar/SubscriptionsModel.h"
 
 #include "app/localization/L10n.h"
-#include "app/settings/GuardedTask.h"
+#include "platform/tasks/GuardedTask.h"
 #include "core/base/Text.h"
 
 #include <QPointer>

@@ -1,6 +1,4 @@
-#include "app/settings/SectionText.h"
-
-#include "app/localization/L10n.h"
+#include "app/widgets/SectionText.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -8,8 +6,6 @@
 #include <QWidget>
 
 namespace pondrel::SectionText {
-
-QString localized(std::string_view key) { return QString::fromStdString(L10n::text(key)); }
 
 QColor secondary(const QWidget& like) {
   QColor color = like.palette().color(QPalette::WindowText);

@@ -1,6 +1,5 @@
-#include "app/settings/SettingsSection.h"
+#include "app/widgets/SettingsSection.h"
 
-#include "app/localization/L10n.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -46,8 +45,6 @@ public:
 };
 
 }  // namespace
-
-QString settingsText(std::string_view key) { return QString::fromStdString(L10n::text(key)); }
 
 SettingsSection::SettingsSection(const QString& header, QWidget* parent)
     : QWidget(parent), header_(new QLabel(header, this)), card_(new SectionCard(this)),

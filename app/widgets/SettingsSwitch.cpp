@@ -1,4 +1,4 @@
-#include "app/settings/SettingsSwitch.h"
+#include "app/widgets/SettingsSwitch.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "app/accounts/PKCE.h"
+#include "platform/network/PKCE.h"
 
 #include <sodium.h>
 

@@ -1,11 +1,12 @@
-#include "app/settings/PhoneRelaySection.h"
+#include "app/relay/PhoneRelaySection.h"
 
 #include "app/deviceaccount/DeviceAccountStore.h"
+#include "app/localization/SettingsText.h"
 #include "app/relay/PhoneRelay.h"
-#include "app/settings/SectionText.h"
-#include "app/settings/SettingsRow.h"
-#include "app/settings/SettingsSection.h"
-#include "app/settings/SettingsSwitch.h"
+#include "app/widgets/SectionText.h"
+#include "app/widgets/SettingsRow.h"
+#include "app/widgets/SettingsSection.h"
+#include "app/widgets/SettingsSwitch.h"
 #include "app/settings/SettingsStore.h"
 
 #include <QLabel>
@@ -33,11 +34,11 @@ PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, De
   using namespace SectionText;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* section = new SettingsSection(localized("Phone"), this);
+  auto* section = new SettingsSection(settingsText("Phone"), this);
   layout->addWidget(section);
 
   switch_ = new SettingsSwitch(this);
-  section->addRow(new SettingsRow(localized("Send Claude and Codex questions to my phone"), switch_));
+  section->addRow(new SettingsRow(settingsText("Send Claude and Codex questions to my phone"), switch_));
   QObject::connect(switch_, &SettingsSwitch::toggled, this, [this](bool on) {
     AlertSettings settings = store_.settings();
     if (settings.phoneRelayEnabled == on)
@@ -46,13 +47,13 @@ PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, De
     store_.setSettings(settings);
   });
 
-  signInHint_ = note(localized("Sign in to your Pondrel account in the Account tab, with the same email as on your phone."),
+  signInHint_ = note(settingsText("Sign in to your Pondrel account in the Account tab, with the same email as on your phone."),
                      this);
   signInHint_->setForegroundRole(QPalette::PlaceholderText);
   section->addRow(signInHint_);
 
   pairToggle_ = new QToolButton(this);
-  pairToggle_->setText(localized("Pair a phone"));
+  pairToggle_->setText(settingsText("Pair a phone"));
   pairToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   pairToggle_->setAutoRaise(true);
   pairToggle_->setCheckable(true);
@@ -67,23 +68,23 @@ PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, De
   code_->setTextFormat(Qt::PlainText);
   code_->setFixedSize(kCodeFrame, kCodeFrame);
   code_->setAlignment(Qt::AlignCenter);
-  code_->setAccessibleName(localized("Pairing code for your phone"));
+  code_->setAccessibleName(settingsText("Pairing code for your phone"));
   column->addWidget(code_);
-  keyringNote_ = note(localized("Couldn't make the pairing code. Unlock your keyring and try again."), pairing_);
+  keyringNote_ = note(settingsText("Couldn't make the pairing code. Unlock your keyring and try again."), pairing_);
   setColor(*keyringNote_, orange());
   column->addWidget(keyringNote_);
-  QLabel* instructions = note(localized("On an iPhone, open the Camera, point it at this code, and tap the link. On an "
+  QLabel* instructions = note(settingsText("On an iPhone, open the Camera, point it at this code, and tap the link. On an "
                                         "Android phone, open Pondrel, go to Settings, and tap Scan the code. Do this "
                                         "once per phone. Anyone who scans it can read your alerts, so don't share it."),
                               pairing_);
   instructions->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(instructions);
-  auto* newCode = new QPushButton(localized("Make a new code"), pairing_);
+  auto* newCode = new QPushButton(settingsText("Make a new code"), pairing_);
   column->addWidget(newCode, 0, Qt::AlignLeft);
   QObject::connect(newCode, &QPushButton::clicked, this, [this] { askForNewCode(); });
   section->addRow(pairing_);
 
-  section->setFooter(localized("Questions go through our server sealed with a key only your own devices hold, so "
+  section->setFooter(settingsText("Questions go through our server sealed with a key only your own devices hold, so "
                                "we can't read them, and we keep none of them. Your phone needs the Pondrel app, "
                                "signed in to the same account."));
 
@@ -156,13 +157,13 @@ QImage PhoneRelaySection::shownCode() const {
 void PhoneRelaySection::askForNewCode() {
   if (dialog_)
     return;
-  dialog_ = new QMessageBox(QMessageBox::Warning, SectionText::localized("Make a new pairing code?"),
-                            SectionText::localized("Make a new pairing code?"), QMessageBox::NoButton, this);
+  dialog_ = new QMessageBox(QMessageBox::Warning, settingsText("Make a new pairing code?"),
+                            settingsText("Make a new pairing code?"), QMessageBox::NoButton, this);
   dialog_->setTextFormat(Qt::PlainText);
-  dialog_->setInformativeText(SectionText::localized(
+  dialog_->setInformativeText(settingsText(
       "Phones paired with the old code stop showing your questions until they scan the new one."));
-  QPushButton* make = dialog_->addButton(SectionText::localized("Make a new code"), QMessageBox::DestructiveRole);
-  dialog_->addButton(SectionText::localized("Cancel"), QMessageBox::RejectRole);
+  QPushButton* make = dialog_->addButton(settingsText("Make a new code"), QMessageBox::DestructiveRole);
+  dialog_->addButton(settingsText("Cancel"), QMessageBox::RejectRole);
   dialog_->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(dialog_, &QMessageBox::finished, this, [this, make] {
     const bool confirmed = dialog_ && dialog_->clickedButton() == make;

@@ -1,9 +1,10 @@
-#include "app/settings/SubscriptionsSection.h"
+#include "app/calendar/SubscriptionsSection.h"
 
+#include "app/localization/SettingsText.h"
 #include "app/localization/L10n.h"
-#include "app/settings/SectionText.h"
-#include "app/settings/SettingsSection.h"
-#include "app/settings/SubscriptionsModel.h"
+#include "app/widgets/SectionText.h"
+#include "app/widgets/SettingsSection.h"
+#include "app/calendar/SubscriptionsModel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,7 @@ SubscriptionsSection::SubscriptionsSection(SubscriptionsModel& model, QWidget* p
   using namespace SectionText;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* section = new SettingsSection(localized("Calendar links"), this);
+  auto* section = new SettingsSection(settingsText("Calendar links"), this);
   layout->addWidget(section);
 
   auto* rowsHost = new QWidget(this);
@@ -32,13 +33,13 @@ SubscriptionsSection::SubscriptionsSection(SubscriptionsModel& model, QWidget* p
   auto* entry = new QHBoxLayout(entryRow);
   entry->setContentsMargins(0, 0, 0, 0);
   entry->setSpacing(8);
-  auto* label = new QLabel(localized("Calendar link"), entryRow);
+  auto* label = new QLabel(settingsText("Calendar link"), entryRow);
   label->setTextFormat(Qt::PlainText);
   field_ = new QLineEdit(entryRow);
-  field_->setPlaceholderText(localized("https:// or webcal://"));
-  field_->setAccessibleName(localized("Calendar link"));
+  field_->setPlaceholderText(settingsText("https:// or webcal://"));
+  field_->setAccessibleName(settingsText("Calendar link"));
   label->setBuddy(field_);
-  addButton_ = new QPushButton(localized("Add"), entryRow);
+  addButton_ = new QPushButton(settingsText("Add"), entryRow);
   progress_ = new QProgressBar(entryRow);
   progress_->setRange(0, 0);
   progress_->setTextVisible(false);
@@ -57,7 +58,7 @@ SubscriptionsSection::SubscriptionsSection(SubscriptionsModel& model, QWidget* p
   setColor(*error_, orange());
   section->addRow(error_);
 
-  section->setFooter(localized("Paste a calendar's subscription link (an .ics address). The calendar is "
+  section->setFooter(settingsText("Paste a calendar's subscription link (an .ics address). The calendar is "
                                "downloaded and read on this computer, and checked again every 15 minutes."));
 
   QObject::connect(&model_, &SubscriptionsModel::changed, this, [this] { update(); });
@@ -94,7 +95,7 @@ void SubscriptionsSection::rebuildRows() {
     auto problem = model_.problems().find(subscription.id);
     QLabel* detail;
     if (model_.unsaved().contains(subscription.id)) {
-      detail = note(localized("Not saved in the keyring yet"), row, true);
+      detail = note(settingsText("Not saved in the keyring yet"), row, true);
       setColor(*detail, orange());
     } else if (problem != model_.problems().end()) {
       detail = note(plain(problem->second), row, true);
@@ -107,7 +108,7 @@ void SubscriptionsSection::rebuildRows() {
     column->addWidget(detail);
     line->addLayout(column, 1);
 
-    auto* remove = new QPushButton(localized("Remove"), row);
+    auto* remove = new QPushButton(settingsText("Remove"), row);
     remove->setAccessibleName(plain(L10n::format("Remove %@", {subscription.title})));
     QObject::connect(remove, &QPushButton::clicked, this, [this, subscription] { model_.remove(subscription); });
     line->addWidget(remove);

@@ -11,9 +11,6 @@ class QVBoxLayout;
 
 namespace pondrel {
 
-/// The localized text of a settings key (its English wording) as a Qt string.
-QString settingsText(std::string_view key);
-
 /// One section of a settings tab: a header, a rounded card of rows divided by hairlines, and
 /// a footer in the secondary style. It holds no blank band as tall as the gap between
 /// sections, so pictures of a tab can be cut between sections.

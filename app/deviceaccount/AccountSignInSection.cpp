@@ -1,10 +1,11 @@
-#include "app/settings/AccountSignInSection.h"
+#include "app/deviceaccount/AccountSignInSection.h"
 
+#include "app/localization/SettingsText.h"
 #include "app/localization/L10n.h"
-#include "app/settings/AccountSignInModel.h"
-#include "app/settings/ElidedLabel.h"
-#include "app/settings/SectionText.h"
-#include "app/settings/SettingsSection.h"
+#include "app/deviceaccount/AccountSignInModel.h"
+#include "app/widgets/ElidedLabel.h"
+#include "app/widgets/SectionText.h"
+#include "app/widgets/SettingsSection.h"
 #include "app/widgets/PlainToolTip.h"
 
 #include <QHBoxLayout>
@@ -50,7 +51,7 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
   using namespace SectionText;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* section = new SettingsSection(localized("Pondrel account"), this);
+  auto* section = new SettingsSection(settingsText("Pondrel account"), this);
   layout->addWidget(section);
 
   signedInStep_ = new QWidget(this);
@@ -58,7 +59,7 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
     QHBoxLayout* row = rowOf(signedInStep_);
     address_ = new ElidedLabel({}, signedInStep_);
     signOutProgress_ = smallProgress(signedInStep_);
-    signOutButton_ = new QPushButton(localized("Sign out"), signedInStep_);
+    signOutButton_ = new QPushButton(settingsText("Sign out"), signedInStep_);
     row->addWidget(address_, 1);
     row->addWidget(signOutProgress_);
     row->addWidget(signOutButton_);
@@ -76,14 +77,14 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
 
     auto* entry = new QHBoxLayout();
     entry->setSpacing(8);
-    auto* label = new QLabel(localized("Code"), codeStep_);
+    auto* label = new QLabel(settingsText("Code"), codeStep_);
     label->setTextFormat(Qt::PlainText);
     codeField_ = new QLineEdit(codeStep_);
     codeField_->setPlaceholderText(QStringLiteral("123456"));
-    codeField_->setAccessibleName(localized("Code"));
+    codeField_->setAccessibleName(settingsText("Code"));
     label->setBuddy(codeField_);
     codeProgress_ = smallProgress(codeStep_);
-    signInButton_ = new QPushButton(localized("Sign in"), codeStep_);
+    signInButton_ = new QPushButton(settingsText("Sign in"), codeStep_);
     entry->addWidget(label);
     entry->addWidget(codeField_, 1);
     entry->addWidget(codeProgress_);
@@ -99,8 +100,8 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
 
     auto* links = new QHBoxLayout();
     links->setSpacing(8);
-    otherEmailButton_ = linkButton(localized("Use a different email"), codeStep_);
-    newCodeButton_ = linkButton(localized("Send a new code"), codeStep_);
+    otherEmailButton_ = linkButton(settingsText("Use a different email"), codeStep_);
+    newCodeButton_ = linkButton(settingsText("Send a new code"), codeStep_);
     links->addWidget(otherEmailButton_);
     links->addWidget(newCodeButton_);
     links->addStretch(1);
@@ -113,15 +114,15 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
   emailStep_ = new QWidget(this);
   {
     QHBoxLayout* row = rowOf(emailStep_);
-    auto* label = new QLabel(localized("Email"), emailStep_);
+    auto* label = new QLabel(settingsText("Email"), emailStep_);
     label->setTextFormat(Qt::PlainText);
     emailField_ = new QLineEdit(emailStep_);
     emailField_->setPlaceholderText(QStringLiteral("name@example.com"));
-    emailField_->setAccessibleName(localized("Email"));
+    emailField_->setAccessibleName(settingsText("Email"));
     emailField_->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     label->setBuddy(emailField_);
     emailProgress_ = smallProgress(emailStep_);
-    sendButton_ = new QPushButton(localized("Send code"), emailStep_);
+    sendButton_ = new QPushButton(settingsText("Send code"), emailStep_);
     row->addWidget(label);
     row->addWidget(emailField_, 1);
     row->addWidget(emailProgress_);
@@ -137,7 +138,7 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
   setColor(*error_, orange());
   section->addRow(error_);
 
-  section->setFooter(localized("The account keeps your email address and which of your devices are signed in. "
+  section->setFooter(settingsText("The account keeps your email address and which of your devices are signed in. "
                                "Your calendars and alerts stay on this computer."));
 
   QObject::connect(&model_, &AccountSignInModel::changed, this, [this] { update(); });

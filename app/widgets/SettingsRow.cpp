@@ -1,4 +1,4 @@
-#include "app/settings/SettingsRow.h"
+#include "app/widgets/SettingsRow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

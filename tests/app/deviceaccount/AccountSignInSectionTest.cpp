@@ -1,12 +1,12 @@
 #include "support/app/ScriptedAccountServer.h"
 #include "support/app/VaultCalls.h"
 #include "app/deviceaccount/DeviceAccountStore.h"
-#include "app/settings/AccountSignInModel.h"
-#include "app/settings/AccountSignInSection.h"
-#include "app/settings/SectionText.h"
+#include "app/deviceaccount/AccountSignInModel.h"
+#include "app/deviceaccount/AccountSignInSection.h"
+#include "app/widgets/SectionText.h"
 #include "platform/system/MemoryDefaults.h"
 #include "platform/secrets/MemorySecretVault.h"
-#include "SectionTestSupport.h"
+#include "app/settings/SectionTestSupport.h"
 #include "support/app/OutsideText.h"
 
 #include <QLineEdit>
