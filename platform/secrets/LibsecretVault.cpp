@@ -174,6 +174,10 @@ namespace {
 /// failure in `answer` otherwise. Gives a new reference.
 QCoro::Task<SecretService*> openService(std::shared_ptr<LibsecretVault::Connection> connection,
                                         std::shared_ptr<Call> call, SecretVault::Answer& answer) {
+  if (!LibsecretVault::runsOnGlibLoop()) {
+    answer = failure("The keyring cannot be reached from this event loop.");
+    co_return nullptr;
+  }
   if (connection->service)
     co_return SECRET_SERVICE(g_object_ref(connection->service));
   secret_service_open(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, call->cancellable(), &Call::finished,
@@ -194,6 +198,15 @@ QCoro::Task<SecretService*> openService(std::shared_ptr<LibsecretVault::Connecti
   co_return service;
 }
 
+/// Gives back a call's reference to the service and drops the kept one, so that the next
+/// call opens the service again.
+SecretVault::Answer dropped(SecretService* secrets, LibsecretVault::Connection& connection,
+                            SecretVault::Answer answer) {
+  g_object_unref(secrets);
+  connection.forget();
+  return answer;
+}
+
 }  // namespace
 
 LibsecretVault::LibsecretVault() : LibsecretVault(Limits()) {}
@@ -208,8 +221,6 @@ bool LibsecretVault::runsOnGlibLoop() {
 }
 
 QCoro::Task<SecretVault::Answer> LibsecretVault::load(std::string service, std::string account) {
-  if (!runsOnGlibLoop())
-    co_return failure("The keyring cannot be reached from this event loop.");
   std::shared_ptr<Connection> connection = connection_;
   std::shared_ptr<Call> call = Call::start(limits_.lookup);
   Answer answer;
@@ -222,9 +233,7 @@ QCoro::Task<SecretVault::Answer> LibsecretVault::load(std::string service, std::
                         &Call::finished, call->begin());
   ResultRef searched{co_await call->next()};
   if (!searched.result) {
-    g_object_unref(secrets);
-    connection->forget();
-    co_return timedOut();
+    co_return dropped(secrets, *connection, timedOut());
   }
   GError* error = nullptr;
   GList* items = secret_service_search_finish(secrets, searched.result, &error);
@@ -253,8 +262,6 @@ QCoro::Task<SecretVault::Answer> LibsecretVault::load(std::string service, std::
 }
 
 QCoro::Task<SecretVault::Answer> LibsecretVault::save(std::string service, std::string account, std::string secret) {
-  if (!runsOnGlibLoop())
-    co_return failure("The keyring cannot be reached from this event loop.");
   std::shared_ptr<Connection> connection = connection_;
   std::shared_ptr<Call> call = Call::start(limits_.prompt);
   Answer answer;
@@ -269,9 +276,7 @@ QCoro::Task<SecretVault::Answer> LibsecretVault::save(std::string service, std::
   secret_value_unref(value);
   ResultRef stored{co_await call->next()};
   if (!stored.result) {
-    g_object_unref(secrets);
-    connection->forget();
-    co_return timedOut();
+    co_return dropped(secrets, *connection, timedOut());
   }
   GError* error = nullptr;
   gboolean done = secret_service_store_finish(secrets, stored.result, &error);
@@ -284,8 +289,6 @@ QCoro::Task<SecretVault::Answer> LibsecretVault::save(std::string service, std::
 }
 
 QCoro::Task<SecretVault::Answer> LibsecretVault::remove(std::string service, std::string account) {
-  if (!runsOnGlibLoop())
-    co_return failure("The keyring cannot be reached from this event loop.");
   std::shared_ptr<Connection> connection = connection_;
   // Deleting a locked item asks to unlock it first.
   std::shared_ptr<Call> call = Call::start(limits_.prompt);
@@ -298,9 +301,7 @@ QCoro::Task<SecretVault::Answer> LibsecretVault::remove(std::string service, std
                        call->begin());
   ResultRef cleared{co_await call->next()};
   if (!cleared.result) {
-    g_object_unref(secrets);
-    connection->forget();
-    co_return timedOut();
+    co_return dropped(secrets, *connection, timedOut());
   }
   GError* error = nullptr;
   gboolean removed = secret_service_clear_finish(secrets, cleared.result, &error);
