@@ -2,7 +2,7 @@
 #include "app/widgets/SectionText.h"
 #include "app/calendar/SubscriptionsModel.h"
 #include "app/calendar/SubscriptionsSection.h"
-#include "app/settings/SectionTestSupport.h"
+#include "support/app/SectionTestSupport.h"
 
 #include <QLineEdit>
 #include <QPushButton>

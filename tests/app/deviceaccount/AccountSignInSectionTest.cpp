@@ -6,7 +6,7 @@
 #include "app/widgets/SectionText.h"
 #include "platform/system/MemoryDefaults.h"
 #include "platform/secrets/MemorySecretVault.h"
-#include "app/settings/SectionTestSupport.h"
+#include "support/app/SectionTestSupport.h"
 #include "support/app/OutsideText.h"
 
 #include <QLineEdit>

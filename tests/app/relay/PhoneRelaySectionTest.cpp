@@ -7,7 +7,7 @@
 #include "app/widgets/SettingsSwitch.h"
 #include "platform/system/MemoryDefaults.h"
 #include "platform/secrets/MemorySecretVault.h"
-#include "app/settings/SectionTestSupport.h"
+#include "support/app/SectionTestSupport.h"
 #include "support/platform/FakeLoginItem.h"
 
 #include <QMessageBox>

@@ -2,7 +2,7 @@
 #include "app/settings/AccountsModel.h"
 #include "app/settings/AccountsSection.h"
 #include "app/widgets/SectionText.h"
-#include "SectionTestSupport.h"
+#include "support/app/SectionTestSupport.h"
 #include "support/app/FakeAccounts.h"
 #include "support/app/OutsideText.h"
 

@@ -21,7 +21,7 @@
 #include "support/app/ScriptedAccountServer.h"
 #include "support/app/Session.h"
 #include "support/app/SubscriptionCalls.h"
-#include "SectionTestSupport.h"
+#include "support/app/SectionTestSupport.h"
 
 #include <QLineEdit>
 #include <QProcess>

@@ -6,7 +6,7 @@
 #include "app/slack/SlackTokenStoring.h"
 #include "core/base/Text.h"
 #include "platform/system/MemoryDefaults.h"
-#include "app/settings/SectionTestSupport.h"
+#include "support/app/SectionTestSupport.h"
 
 #include <QLineEdit>
 #include <QPushButton>
