@@ -54,8 +54,8 @@ BENCHMARK(BM_WidgetTitle)->Arg(60)->Arg(600)->Arg(1'000'000)->Unit(benchmark::kM
 
 // A whole meeting takeover built and laid out on a 1366 × 768 screen.
 void BM_MeetingTakeover(benchmark::State& state) {
-  test::BannerScope scope;
-  MeetingEvent event = test::bannerMeeting(60, true, titleOf(state.range(0)));
+  testing::BannerScope scope;
+  MeetingEvent event = testing::bannerMeeting(60, true, titleOf(state.range(0)));
   event.calendarName = "Work";
   QImage canvas(1366, 768, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {

@@ -116,7 +116,7 @@ TEST_F(WidgetTest, PreviewShowsTheSampleAndOnlyTheMediumSizeListsLaterMeetings) 
       QRect inWidget(text->mapTo(&view, QPoint(0, 0)), text->size());
       EXPECT_TRUE(view.rect().contains(inWidget)) << text->objectName().toStdString();
     }
-    test::rendered(view).save(testing::artifactPath(
+    testing::rendered(view).save(testing::artifactPath(
         size == WidgetSize::medium ? QStringLiteral("widget-preview-medium.png") : QStringLiteral("widget-preview-small.png")));
   }
 }

@@ -80,7 +80,7 @@ void expectNothingClippedOrCut(const Face& face, const QString& pictureName, boo
     EXPECT_TRUE(inside.contains(area));
     EXPECT_EQ(pill->height(), pill->sizeHint().height());
   }
-  test::rendered(const_cast<WidgetBackground&>(face.root)).save(testing::artifactPath(pictureName));
+  testing::rendered(const_cast<WidgetBackground&>(face.root)).save(testing::artifactPath(pictureName));
 }
 
 TEST(WidgetContentViewTest, WidgetColorReadsSixDigitsOnly) {
@@ -187,7 +187,7 @@ TEST(WidgetContentViewTest, TightLinesKeepEveryGlyphWhole) {
     WidgetText whole(text->text(), loose);
     whole.resize(text->width(), whole.heightForWidth(text->width()));
     EXPECT_LT(text->height(), whole.height());
-    EXPECT_EQ(inkHeight(test::rendered(*text)), inkHeight(test::rendered(whole)));
+    EXPECT_EQ(inkHeight(testing::rendered(*text)), inkHeight(testing::rendered(whole)));
   }
   EXPECT_GE(tight, 8);
   expectNothingClippedOrCut(face, QStringLiteral("widget-medium-tight-lines.png"));
@@ -197,15 +197,15 @@ TEST(WidgetContentViewTest, LaterBarsTakeTheCalendarColourOrTheAccent) {
   WidgetDisplay display = meetingsDisplay(item("a", "Weekly sync", kNow + 2520), false, false, 2);
   display.later[0].colorHex = "#2F7CF6";
   Face face(display, WidgetSize::medium);
-  QImage image = test::rendered(face.root);
+  QImage image = testing::rendered(face.root);
   QList<QWidget*> bars = face.view->findChildren<QWidget*>(QStringLiteral("laterBar"));
   ASSERT_EQ(bars.size(), 2);
   auto middle = [&](QWidget* bar) { return image.pixelColor(bar->mapTo(&face.root, QPoint(1, 14))); };
-  EXPECT_TRUE(test::near(middle(bars[0]), QColor(0x2F, 0x7C, 0xF6)));
-  EXPECT_TRUE(test::near(middle(bars[1]), QColor(0xFF, 0x5A, 0x36)));
+  EXPECT_TRUE(testing::near(middle(bars[0]), QColor(0x2F, 0x7C, 0xF6)));
+  EXPECT_TRUE(testing::near(middle(bars[1]), QColor(0xFF, 0x5A, 0x36)));
   // Transparent outside the rounded corners, the background inside.
   EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
-  EXPECT_TRUE(test::near(image.pixelColor(182, 160), QColor(0x0B, 0x10, 0x20)));
+  EXPECT_TRUE(testing::near(image.pixelColor(182, 160), QColor(0x0B, 0x10, 0x20)));
 }
 
 TEST(WidgetContentViewTest, CountdownTurnsIntoATimerAnHourBeforeTheStart) {

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace pondrel;
-using namespace pondrel::test;
+using namespace pondrel::testing;
 
 TEST(BannerSnapshot, PictureIsTheCardInATransparentMargin) {
   BannerScope scope;

@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace pondrel;
-using namespace pondrel::test;
+using namespace pondrel::testing;
 using pondrel::testing::FakeSounds;
 
 namespace {

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace pondrel;
-using namespace pondrel::test;
+using namespace pondrel::testing;
 using pondrel::testing::toolTipAsShown;
 
 namespace {

@@ -30,7 +30,7 @@
 #include <sstream>
 
 using namespace pondrel;
-using namespace pondrel::test;
+using namespace pondrel::testing;
 
 namespace {
 

@@ -23,6 +23,7 @@
 
 using namespace pondrel;
 using pondrel::testing::artifactPath;
+using pondrel::testing::near;
 using pondrel::testing::processEventsUntil;
 
 namespace {
@@ -89,7 +90,7 @@ TEST(MenuBarController, ShowsInTheTrayAndOpensThePanelInSessionTray) {
   bool drawn = processEventsUntil([&] {
     opened = grabScreen();
     corner = opened.pixelColor(panel.left() + 3, panel.bottom() - 3);
-    return test::near(corner, Theme::background(), 12);
+    return near(corner, Theme::background(), 12);
   });
   opened.save(artifactPath("tray-panel.png"));
   EXPECT_TRUE(drawn) << corner.name().toStdString();

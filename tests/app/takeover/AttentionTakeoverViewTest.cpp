@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace pondrel;
-using namespace pondrel::test;
+using namespace pondrel::testing;
 using Kind = AttentionAlert::Kind;
 
 namespace {

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace pondrel;
-using namespace pondrel::test;
+using namespace pondrel::testing;
 using Style = PondrelButton::Style;
 
 namespace {

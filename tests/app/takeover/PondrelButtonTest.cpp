@@ -18,7 +18,7 @@
 #include <memory>
 
 using namespace pondrel;
-using namespace pondrel::test;
+using namespace pondrel::testing;
 using Style = PondrelButton::Style;
 
 namespace {
@@ -54,7 +54,7 @@ TEST(PondrelButton, SizesFollowTheStyleAndTheTextScale) {
       {Style::compact, 1.0, 17, 20, 9},    {Style::subtle, 1.0, 17, 22, 10},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(row.style) << " at " << row.scale);
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(row.style) << " at " << row.scale);
     PondrelButton button(content(row.style), row.scale);
     EXPECT_NEAR(Fonts::designSize(button.labelFont()), row.font, 1e-9);
     EXPECT_EQ(button.labelFont().weight(), QFont::Bold);

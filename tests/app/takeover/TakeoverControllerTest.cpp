@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 
 using namespace pondrel;
-using namespace pondrel::test;
+using namespace pondrel::testing;
 using pondrel::testing::FakeSounds;
 using Kind = AttentionAlert::Kind;
 

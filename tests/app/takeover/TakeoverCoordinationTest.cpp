@@ -25,11 +25,11 @@ struct RealTakeover {
     h.takeover = nullptr;
   }
 
-  test::TakeoverScope scope;
+  pondrel::testing::TakeoverScope scope;
   // Made before the harness: the coordinator's takeover uses them until the end.
-  test::ListedScreens screens;
+  pondrel::testing::ListedScreens screens;
   pondrel::testing::FakeSounds sounds;
-  test::SpyAnnouncer announcer;
+  pondrel::testing::SpyAnnouncer announcer;
   pondrel::testing::CoordinatorHarness h;
   TakeoverController* controller = nullptr;
 };

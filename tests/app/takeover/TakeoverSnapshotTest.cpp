@@ -28,7 +28,7 @@
 #include <string>
 
 using namespace pondrel;
-using namespace pondrel::test;
+using namespace pondrel::testing;
 
 namespace {
 

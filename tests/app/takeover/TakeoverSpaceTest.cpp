@@ -19,7 +19,7 @@
 #include <map>
 
 using namespace pondrel;
-using namespace pondrel::test;
+using namespace pondrel::testing;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace pondrel;
-using namespace pondrel::test;
+using namespace pondrel::testing;
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(Chip, ColoursBySelectionHoverAndContrast) {
       {false, true, Theme::text(), white20, white20, white14, 1},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.selected << row.hovered);
+    SCOPED_TRACE(::testing::Message() << row.selected << row.hovered);
     Chip chip("5 min", row.selected, std::nullopt, {});
     if (row.hovered)
       sendEnter(chip);

@@ -15,7 +15,7 @@
 #include <memory>
 
 using namespace pondrel;
-using namespace pondrel::test;
+using namespace pondrel::testing;
 
 namespace {
 

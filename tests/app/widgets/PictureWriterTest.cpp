@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace pondrel;
-using namespace pondrel::test;
+using namespace pondrel::testing;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace pondrel;
-using namespace pondrel::test;
+using namespace pondrel::testing;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <optional>
 
 using namespace pondrel;
-using namespace pondrel::test;
+using namespace pondrel::testing;
 
 TEST(WrappedText, WrapsAtWordsUpToItsLineLimit) {
   Fonts::ensureLoaded();

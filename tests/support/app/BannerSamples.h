@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace pondrel::test {
+namespace pondrel::testing {
 
 /// 2026-03-10 08:00 in Berlin.
 inline const Date kBannerNow = Date::fromUnix(1773126000);
@@ -53,4 +53,4 @@ private:
   Accessibility::Scope preferences_;
 };
 
-}  // namespace pondrel::test
+}  // namespace pondrel::testing

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-namespace pondrel::test {
+namespace pondrel::testing {
 
 /// The widget and its children drawn into a transparent image of its size.
 inline QImage rendered(QWidget& widget) {
@@ -58,4 +58,4 @@ inline void sendLeave(QWidget& widget) {
   QApplication::sendEvent(&widget, &leave);
 }
 
-}  // namespace pondrel::test
+}  // namespace pondrel::testing

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-namespace pondrel::test {
+namespace pondrel::testing {
 
 /// Keeps every announced sentence, in order.
 class SpyAnnouncer : public Announcer {
@@ -13,4 +13,4 @@ public:
   void announce(const QString& text) override { announced.append(text); }
 };
 
-}  // namespace pondrel::test
+}  // namespace pondrel::testing

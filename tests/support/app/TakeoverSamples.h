@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace pondrel::test {
+namespace pondrel::testing {
 
 /// English texts, a pinned clock (`now`) and Berlin's zone, the ember look and no motion:
 /// the same setting as the banner's tests.
@@ -80,4 +80,4 @@ private:
   QPoint pointer_{1, 1};
 };
 
-}  // namespace pondrel::test
+}  // namespace pondrel::testing
