@@ -92,21 +92,22 @@ QVariant itemProperty(QDBusConnection probe, const QString& service, const QStri
   return reply.value().variant();
 }
 
-}  // namespace
+/// Puts a watcher on the bus under the tray's well-known name; none when the bus refused it.
+template <typename Watcher>
+Watcher* serveWatcher(pondrel::testing::PrivateBus& bus) {
+  auto owned = std::make_unique<Watcher>();
+  Watcher* watcher = owned.get();
+  if (!bus.serve(std::move(owned), "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher"))
+    return nullptr;
+  return watcher;
+}
 
-TEST(MenuBarController, RegistersOnTheBusAndItsLabelFollowsTheCoordinatorsCountdown) {
-  pondrel::testing::PrivateBus bus;
-  if (!bus.isRunning())
-    GTEST_SKIP() << "dbus-daemon is not available";
-  auto watcherObject = std::make_unique<TestWatcher>();
-  TestWatcher* watcher = watcherObject.get();
-  ASSERT_TRUE(bus.serve(std::move(watcherObject), "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher"));
-
-  pondrel::testing::CoordinatorHarness h;
-  h.calendar->stored.push_back(pondrel::testing::meeting("m", h.clock.now + 700));
+/// Starts the harness's coordinator with a real tray item on `bus` and returns the item, which
+/// the coordinator owns.
+MenuBarController& startWithItem(pondrel::testing::CoordinatorHarness& h, QDBusConnection bus) {
   h.store = std::make_unique<SettingsStore>(h.defaults, h.loginItem);
   MenuBarController::Options options;
-  options.bus = bus.connect();
+  options.bus = bus;
   options.now = [&h] { return h.clock.now; };
   options.panelOpened = [] {};
   auto owned = std::make_unique<MenuBarController>(*h.store, options);
@@ -115,6 +116,38 @@ TEST(MenuBarController, RegistersOnTheBusAndItsLabelFollowsTheCoordinatorsCountd
   h.menuBar = nullptr;
   h.coordinator = std::make_unique<AppCoordinator>(*h.store, h.accounts, std::move(h.built));
   h.coordinator->start();
+  return item;
+}
+
+/// An item on a bus that does not exist and with the tray not allowed, so only its panel
+/// is left to test.
+struct ItemWithoutTray {
+  static MenuBarController::Options options() {
+    MenuBarController::Options options;
+    options.bus = QDBusConnection(QStringLiteral("pondrel-no-bus"));
+    options.panelOpened = [] {};
+    options.allowSystemTray = false;
+    return options;
+  }
+
+  MemoryDefaults defaults;
+  pondrel::testing::FakeLoginItem loginItem;
+  SettingsStore store{defaults, loginItem};
+  MenuBarController item{store, options()};
+};
+
+}  // namespace
+
+TEST(MenuBarController, RegistersOnTheBusAndItsLabelFollowsTheCoordinatorsCountdown) {
+  pondrel::testing::PrivateBus bus;
+  if (!bus.isRunning())
+    GTEST_SKIP() << "dbus-daemon is not available";
+  auto* watcher = serveWatcher<TestWatcher>(bus);
+  ASSERT_NE(watcher, nullptr);
+
+  pondrel::testing::CoordinatorHarness h;
+  h.calendar->stored.push_back(pondrel::testing::meeting("m", h.clock.now + 700));
+  MenuBarController& item = startWithItem(h, bus.connect());
 
   ASSERT_TRUE(processEventsUntil([&] { return item.host() == MenuBarController::Host::statusNotifier; }));
   EXPECT_EQ(watcher->items(), QStringList{item.serviceName()});
@@ -155,22 +188,11 @@ TEST(MenuBarController, AWatcherWithoutAHostLeavesTheItemUnseenAndTheWindowShows
   pondrel::testing::PrivateBus bus;
   if (!bus.isRunning())
     GTEST_SKIP() << "dbus-daemon is not available";
-  auto watcherObject = std::make_unique<HostWatcher>();
-  HostWatcher* watcher = watcherObject.get();
-  ASSERT_TRUE(bus.serve(std::move(watcherObject), "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher"));
+  auto* watcher = serveWatcher<HostWatcher>(bus);
+  ASSERT_NE(watcher, nullptr);
 
   pondrel::testing::CoordinatorHarness h;
-  h.store = std::make_unique<SettingsStore>(h.defaults, h.loginItem);
-  MenuBarController::Options options;
-  options.bus = bus.connect();
-  options.now = [&h] { return h.clock.now; };
-  options.panelOpened = [] {};
-  auto owned = std::make_unique<MenuBarController>(*h.store, options);
-  MenuBarController& item = *owned;
-  h.built.menuBar = std::move(owned);
-  h.menuBar = nullptr;
-  h.coordinator = std::make_unique<AppCoordinator>(*h.store, h.accounts, std::move(h.built));
-  h.coordinator->start();
+  MenuBarController& item = startWithItem(h, bus.connect());
   // Until the watcher answered the item counts as shown, so no window flashes up at start.
   EXPECT_TRUE(item.isInTray());
   EXPECT_EQ(h.coordinator->mainWindow(), nullptr);
@@ -190,14 +212,8 @@ TEST(MenuBarController, AWatcherWithoutAHostLeavesTheItemUnseenAndTheWindowShows
 }
 
 TEST(MenuBarController, PanelActionsReachTheCoordinatorAfterThePanelClosed) {
-  MemoryDefaults defaults;
-  pondrel::testing::FakeLoginItem loginItem;
-  SettingsStore store(defaults, loginItem);
-  MenuBarController::Options options;
-  options.bus = QDBusConnection(QStringLiteral("pondrel-no-bus"));
-  options.panelOpened = [] {};
-  options.allowSystemTray = false;
-  MenuBarController item(store, options);
+  ItemWithoutTray fixture;
+  MenuBarController& item = fixture.item;
   EXPECT_EQ(item.host(), MenuBarController::Host::none);
   std::vector<std::pair<MenuBarAction, bool>> received;
   item.onAction = [&](const MenuBarAction& action) { received.emplace_back(action, item.isPanelShown()); };
@@ -231,14 +247,8 @@ TEST(MenuBarController, PanelActionsReachTheCoordinatorAfterThePanelClosed) {
 }
 
 TEST(MenuBarController, TheClickThatClosedThePanelFromOutsideDoesNotReopenIt) {
-  MemoryDefaults defaults;
-  pondrel::testing::FakeLoginItem loginItem;
-  SettingsStore store(defaults, loginItem);
-  MenuBarController::Options options;
-  options.bus = QDBusConnection(QStringLiteral("pondrel-no-bus"));
-  options.panelOpened = [] {};
-  options.allowSystemTray = false;
-  MenuBarController item(store, options);
+  ItemWithoutTray fixture;
+  MenuBarController& item = fixture.item;
 
   item.itemClicked({300, 5});
   ASSERT_TRUE(item.isPanelShown());
