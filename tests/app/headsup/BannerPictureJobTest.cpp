@@ -1,7 +1,7 @@
+#include "support/app/ProgramRun.h"
+
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -10,23 +10,10 @@
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  QString errors;
-};
-
 /// Runs the program as a script would, without a display: picture jobs need none.
-Outcome runProgram(const QStringList& arguments) {
-  QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  environment.remove(QStringLiteral("DISPLAY"));
-  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-  program.setProcessEnvironment(environment);
-  program.start(QStringLiteral(PONDREL_EXECUTABLE), arguments);
-  if (!program.waitForFinished(120'000) || program.exitStatus() != QProcess::NormalExit)
-    return {};
-  return {program.exitCode(), QString::fromUtf8(program.readAllStandardError())};
+pondrel::testing::ProgramRun runProgram(const QStringList& arguments) {
+  return pondrel::testing::runProgram(QStringLiteral(PONDREL_EXECUTABLE), arguments,
+                                      pondrel::testing::environmentWithoutDisplay());
 }
 
 }  // namespace
@@ -44,7 +31,7 @@ TEST(BannerPictureJob, WritesTheCardWithTransparentCornersAtBothSizes) {
     SCOPED_TRACE(row.extra.join(' ').toStdString());
     QString path = folder.filePath("out.png");
     QFile::remove(path);
-    Outcome run = runProgram(QStringList{"--snapshot-banner", path} + row.extra);
+    pondrel::testing::ProgramRun run = runProgram(QStringList{"--snapshot-banner", path} + row.extra);
     ASSERT_EQ(run.status, 0) << run.errors.toStdString();
     QImage image(path);
     ASSERT_FALSE(image.isNull());
@@ -59,7 +46,7 @@ TEST(BannerPictureJob, WritesTheCardWithTransparentCornersAtBothSizes) {
 TEST(BannerPictureJob, AnUnwritablePathEndsWithAFailure) {
   QTemporaryDir folder;
   QString path = folder.filePath("missing/out.png");
-  Outcome run = runProgram({"--snapshot-banner", path});
+  pondrel::testing::ProgramRun run = runProgram({"--snapshot-banner", path});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.errors.contains(path)) << run.errors.toStdString();
   EXPECT_FALSE(QFile::exists(path));

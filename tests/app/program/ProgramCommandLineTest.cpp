@@ -1,5 +1,5 @@
-#include <QProcess>
-#include <QProcessEnvironment>
+#include "support/app/ProgramRun.h"
+
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -8,31 +8,6 @@ namespace pondrel {
 namespace {
 
 #if defined(PONDREL_EXECUTABLE) && defined(PONDREL_WIDGET_EXECUTABLE)
-
-struct Outcome {
-  int status = -1;
-  QString out;
-  QString err;
-};
-
-// Without a display: help, the version and a mistaken command line must answer before any
-// window system is needed.
-Outcome run(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.remove(QStringLiteral("DISPLAY"));
-  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  process.setProcessEnvironment(environment);
-  process.start(program, arguments);
-  if (!process.waitForFinished(20'000)) {
-    process.kill();
-    process.waitForFinished();
-    return {};
-  }
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 struct Case {
   const char* program;
@@ -57,10 +32,13 @@ TEST(ProgramCommandLineTest, HelpAndVersionPrintAndAMissingFileIsAMistake) {
   };
   for (const Case& c : cases) {
     const std::string shown = std::string(c.program) + " " + c.arguments.join(' ').toStdString();
-    Outcome result = run(QString::fromUtf8(c.program), c.arguments);
-    EXPECT_EQ(result.status, c.status) << shown << "\n" << result.err.toStdString();
-    const QString& printed = c.onError ? result.err : result.out;
-    const QString& silent = c.onError ? result.out : result.err;
+    // Without a display: help, the version and a mistaken command line must answer before any
+    // window system is needed.
+    testing::ProgramRun result =
+        testing::runProgram(QString::fromUtf8(c.program), c.arguments, testing::environmentWithoutDisplay());
+    EXPECT_EQ(result.status, c.status) << shown << "\n" << result.errors.toStdString();
+    const QString& printed = c.onError ? result.errors : result.output;
+    const QString& silent = c.onError ? result.output : result.errors;
     EXPECT_TRUE(printed.startsWith(c.starts)) << shown << "\n" << printed.toStdString();
     EXPECT_TRUE(silent.isEmpty()) << shown << "\n" << silent.toStdString();
   }

@@ -2,12 +2,12 @@
 #include "app/program/CommandLineJobs.h"
 #include "app/program/SettingsAccountSnapshot.h"
 #include "app/program/SettingsSnapshot.h"
+#include "support/app/ProgramRun.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -70,30 +70,15 @@ TEST(CommandLineJobsTest, TheSettingsPictureJobsAreBuilt) {
 
 #ifdef PONDREL_EXECUTABLE
 
-struct Outcome {
-  int status = -1;
-  QString output;
-  QString errors;
-};
-
 /// Runs the program in `folder` with a home of its own there, without a display or a
 /// session bus: the jobs need neither.
-Outcome runProgram(const QTemporaryDir& folder, const QStringList& arguments) {
-  QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-    environment.remove(QString::fromLatin1(name));
+testing::ProgramRun runProgram(const QTemporaryDir& folder, const QStringList& arguments) {
+  QProcessEnvironment environment = testing::environmentWithoutDisplay();
   environment.insert(QStringLiteral("HOME"), folder.filePath(QStringLiteral("home")));
   environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("home/config")));
   environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("home/data")));
   environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
-  program.setProcessEnvironment(environment);
-  program.setWorkingDirectory(folder.path());
-  program.start(QStringLiteral(PONDREL_EXECUTABLE), arguments);
-  if (!program.waitForFinished(180'000) || program.exitStatus() != QProcess::NormalExit)
-    return {};
-  return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()),
-          QString::fromUtf8(program.readAllStandardError())};
+  return testing::runProgram(QStringLiteral(PONDREL_EXECUTABLE), arguments, environment, folder.path());
 }
 
 /// Every file under `folder` with its contents.
@@ -122,7 +107,7 @@ TEST(SettingsPictureJob, WritesNineTabsAndTwentyFourSectionsAndLeavesTheUsersFil
   }
   std::map<QString, QByteArray> before = filesUnder(folder.filePath(QStringLiteral("home")));
 
-  Outcome run = runProgram(folder, {QStringLiteral("--snapshot-settings"), QStringLiteral("out/settings")});
+  testing::ProgramRun run = runProgram(folder, {QStringLiteral("--snapshot-settings"), QStringLiteral("out/settings")});
   ASSERT_EQ(run.status, 0) << run.errors.toStdString();
   EXPECT_EQ(run.output, QStringLiteral("Wrote 9 tabs and 24 sections to out/settings\n"));
   QDir out(folder.filePath(QStringLiteral("out/settings")));
@@ -153,7 +138,7 @@ TEST(SettingsPictureJob, AccountPicturesHaveTheirVariantsHeight) {
     SCOPED_TRACE(row.variant.join(' ').toStdString());
     QString path = folder.filePath(QStringLiteral("a.png"));
     QFile::remove(path);
-    Outcome run = runProgram(folder, QStringList{QStringLiteral("--snapshot-settings-account"), path} + row.variant);
+    testing::ProgramRun run = runProgram(folder, QStringList{QStringLiteral("--snapshot-settings-account"), path} + row.variant);
     ASSERT_EQ(run.status, 0) << run.errors.toStdString();
     EXPECT_EQ(run.output, QString());
     EXPECT_EQ(QImage(path).size(), QSize(540, row.height));
@@ -177,7 +162,7 @@ TEST(SettingsPictureJob, APathInAMissingFolderFails) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   QString path = folder.filePath(QStringLiteral("missing/a.png"));
-  Outcome run = runProgram(folder, {QStringLiteral("--snapshot-settings-account"), path, QStringLiteral("code")});
+  testing::ProgramRun run = runProgram(folder, {QStringLiteral("--snapshot-settings-account"), path, QStringLiteral("code")});
   EXPECT_NE(run.status, 0);
   EXPECT_TRUE(run.errors.contains(QStringLiteral("Could not write ") + path)) << run.errors.toStdString();
   EXPECT_FALSE(QFile::exists(path));
