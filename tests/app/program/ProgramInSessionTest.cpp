@@ -9,7 +9,8 @@
 #include "support/app/EventWaiting.h"
 #include "support/app/Files.h"
 #include "support/app/Readme.h"
-#include "support/app/Session.h"
+#include "support/app/ProgramRun.h"
+#include "support/app/RunningProgramFixture.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -17,8 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -29,39 +28,14 @@ namespace {
 
 #ifdef PONDREL_EXECUTABLE
 
-/// The program as the README's run command starts it, on the session's display and bus, with
-/// a home of its own (defaults, data folder) that the test can look into.
-class ProgramInSessionTest : public ::testing::Test {
+/// The program as the README's run command starts it.
+class ProgramInSessionTest : public testing::RunningProgramFixture {
 protected:
-  void SetUp() override {
-    PONDREL_REQUIRE_SESSION();
-    ASSERT_TRUE(home.isValid());
-    environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    // A sanitized build reports the network and timer tasks a quit leaves suspended as leaks
-    // and exits 1; the program's own tests check for leaks, these check that it quits.
-    QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       sanitizer + (sanitizer.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+  void prepareHome() override {
     AlertSettings settings;
     settings.linksEnabled = true;
-    defaults().setText(SettingsStore::settingsKey, toJson(settings).dump());
+    keepSettings(settings);
   }
-
-  void TearDown() override {
-    if (running.state() != QProcess::NotRunning) {
-      running.kill();
-      running.waitForFinished();
-    }
-  }
-
-  /// The running instance's defaults, read afresh.
-  QSettingsDefaults defaults() const {
-    return QSettingsDefaults(home.filePath(QStringLiteral("config/Pondrel/Pondrel.conf")));
-  }
-  QString dataFile(const QString& name) const { return home.filePath(QStringLiteral("data/Pondrel/") + name); }
 
   std::optional<QuickTimer> storedTimer() const {
     std::optional<std::string> text = defaults().text("quickTimer");
@@ -71,36 +45,12 @@ protected:
     return timer;
   }
 
-  void startRunning(const QStringList& arguments = {}) {
-    running.setProcessEnvironment(environment);
-    running.start(QStringLiteral(PONDREL_EXECUTABLE), arguments);
-    ASSERT_TRUE(running.waitForStarted());
-    ASSERT_TRUE(testing::processEventsUntil([&] { return busNameOwnedByRunning(); }))
-        << running.readAllStandardError().toStdString();
-  }
-
-  /// Runs a second start to its end; its exit status, or -1 when it did not end.
-  int runSecond(const QStringList& arguments) {
-    QProcess second;
-    second.setProcessEnvironment(environment);
-    second.start(QStringLiteral(PONDREL_EXECUTABLE), arguments);
-    if (!second.waitForFinished(60'000))
-      return -1;
-    return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
-  }
-
   /// A method call the running instance answers only after the work in hand is done.
   bool roundTrip() {
     QDBusMessage activate = QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath,
                                                            SingleInstance::kInterface, QStringLiteral("Activate"));
     activate << QVariantMap();
     return QDBusConnection::sessionBus().call(activate).type() == QDBusMessage::ReplyMessage;
-  }
-
-  bool busNameOwnedByRunning() {
-    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-    auto pid = bus->servicePid(SingleInstance::kServiceName);
-    return pid.isValid() && qint64(pid.value()) == running.processId();
   }
 
   /// Makes the takeover run a shortcut of the user's that keeps the input it was given; the
@@ -116,7 +66,7 @@ protected:
     AlertSettings settings;
     settings.linksEnabled = linksEnabled;
     settings.shortcutOnTakeover = "Note";
-    defaults().setText(SettingsStore::settingsKey, toJson(settings).dump());
+    keepSettings(settings);
     return noted;
   }
 
@@ -131,10 +81,6 @@ protected:
     EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
     return shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1;
   }
-
-  QTemporaryDir home;
-  QProcessEnvironment environment;
-  QProcess running;
 };
 
 TEST_F(ProgramInSessionTest, OwnsTheBusNameRunsTheCoordinatorAndQuitsCleanly) {
@@ -142,11 +88,8 @@ TEST_F(ProgramInSessionTest, OwnsTheBusNameRunsTheCoordinatorAndQuitsCleanly) {
 
   // An agent's question reaches the waiting list: the coordinator is running.
   ASSERT_TRUE(testing::processEventsUntil([&] { return QDir(dataFile(QStringLiteral("inbox"))).exists(); }));
-  QFile message(dataFile(QStringLiteral("inbox/.q.json")));
-  ASSERT_TRUE(message.open(QIODevice::WriteOnly));
-  message.write(R"({"id":"q9","source":"Codex","kind":"question","title":"Merge?"})");
-  message.close();
-  ASSERT_TRUE(message.rename(dataFile(QStringLiteral("inbox/q.json"))));
+  ASSERT_TRUE(placeDataFile(QStringLiteral("inbox/q.json"),
+                            R"({"id":"q9","source":"Codex","kind":"question","title":"Merge?"})"));
   EXPECT_TRUE(testing::processEventsUntil([&] {
     QFile waiting(dataFile(QStringLiteral("waiting.json")));
     return waiting.open(QIODevice::ReadOnly) && waiting.readAll().contains("\"q9\"");
@@ -168,19 +111,7 @@ TEST_F(ProgramInSessionTest, OwnsTheBusNameRunsTheCoordinatorAndQuitsCleanly) {
 
 TEST_F(ProgramInSessionTest, ScriptsAndTheFocusFilterReachTheRunningProgram) {
   // A shortcut the user keeps, run at the takeover of the script's alert below.
-  QDir().mkpath(home.filePath(QStringLiteral("config/Pondrel/shortcuts")));
-  QString shortcut = home.filePath(QStringLiteral("config/Pondrel/shortcuts/Note"));
-  QString noted = home.filePath(QStringLiteral("noted.json"));
-  QFile script(shortcut);
-  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-  script.write("#!/bin/sh\ncp \"$1\" '" + noted.toUtf8() + ".tmp' && mv '" + noted.toUtf8() + ".tmp' '" +
-               noted.toUtf8() + "'\n");
-  script.close();
-  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  AlertSettings settings;
-  settings.linksEnabled = true;
-  settings.shortcutOnTakeover = "Note";
-  defaults().setText(SettingsStore::settingsKey, toJson(settings).dump());
+  const QString noted = keepTakeoverInputs(true);
   startRunning();
 
   auto call = [](const QString& interface, const QString& method, const QVariantList& arguments) {
@@ -371,12 +302,10 @@ TEST_F(ProgramInSessionTest, AnOpenCallOfTwentyThousandLinksRunsTenAndTheBusKeep
 }
 
 TEST_F(ProgramInSessionTest, AJobRunsWithoutTheRunningInstance) {
-  QProcess job;
-  job.setProcessEnvironment(environment);
-  job.start(QStringLiteral(PONDREL_EXECUTABLE), {QStringLiteral("--check-sharing"), QStringLiteral("1")});
-  ASSERT_TRUE(job.waitForFinished(60'000));
-  EXPECT_EQ(job.exitCode(), 0);
-  EXPECT_TRUE(job.readAllStandardOutput().startsWith("sharing: "));
+  testing::ProgramRun job = testing::runProgram(
+      QStringLiteral(PONDREL_EXECUTABLE), {QStringLiteral("--check-sharing"), QStringLiteral("1")}, environment);
+  EXPECT_EQ(job.status, 0) << job.errors.toStdString();
+  EXPECT_TRUE(job.output.startsWith("sharing: ")) << job.output.toStdString();
 }
 
 #endif
