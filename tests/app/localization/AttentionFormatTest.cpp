@@ -1,6 +1,6 @@
 #include "app/localization/AttentionFormat.h"
 
-#include "app/localization/L10n.h"
+#include "support/app/FormatSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,7 @@ AttentionAlert alert(Kind kind, std::string source = "Claude") {
   return alert;
 }
 
-class AttentionFormatTest : public ::testing::Test {
-protected:
-  L10n::Scope english{L10n::shippedCatalog("en")};
-};
+using AttentionFormatTest = pondrel::testing::EnglishTest;
 
 }  // namespace
 

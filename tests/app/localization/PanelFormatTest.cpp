@@ -1,6 +1,6 @@
 #include "app/localization/PanelFormat.h"
 
-#include "app/localization/L10n.h"
+#include "support/app/FormatSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,8 @@ using namespace pondrel;
 
 namespace {
 
-Calendar newYork() { return *Calendar::inZone("America/New_York"); }
+using pondrel::testing::meetingBetween;
+using pondrel::testing::newYork;
 
 /// A context for en_US in New York whose clock reads `now`.
 FormatContext at(Date now) { return {QLocale("en_US"), newYork(), [now] { return now; }}; }
@@ -18,19 +19,7 @@ Date local(int day, int hour, int minute = 0, int second = 0) {
   return newYork().date(2024, 5, day, hour, minute, second);
 }
 
-MeetingEvent event(Date start, Date end) {
-  MeetingEvent event;
-  event.id = "e";
-  event.title = "Design review";
-  event.start = start;
-  event.end = end;
-  return event;
-}
-
-class PanelFormatTest : public ::testing::Test {
-protected:
-  L10n::Scope english{L10n::shippedCatalog("en")};
-};
+using PanelFormatTest = pondrel::testing::EnglishTest;
 
 }  // namespace
 
@@ -54,11 +43,11 @@ TEST_F(PanelFormatTest, DayAndTimeNamesTheWeekdayAwayFromToday) {
 
 TEST_F(PanelFormatTest, WhenLinesCarryTheWeekdayOfTheStart) {
   FormatContext context = at(local(14, 12));
-  EXPECT_EQ(PanelFormat::when(event(local(14, 10), local(14, 11)), context), "10:00 to 11:00 AM");
-  MeetingEvent reminder = event(local(15, 9, 30), local(15, 9, 45));
+  EXPECT_EQ(PanelFormat::when(meetingBetween(local(14, 10), local(14, 11)), context), "10:00 to 11:00 AM");
+  MeetingEvent reminder = meetingBetween(local(15, 9, 30), local(15, 9, 45));
   reminder.isReminder = true;
   EXPECT_EQ(PanelFormat::when(reminder, context), "Wed Due 9:30 AM");
-  MeetingEvent allDay = event(local(16, 0), local(17, 0));
+  MeetingEvent allDay = meetingBetween(local(16, 0), local(17, 0));
   allDay.isAllDay = true;
   EXPECT_EQ(PanelFormat::when(allDay, context), "Thu All day");
 }

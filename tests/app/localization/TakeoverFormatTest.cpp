@@ -1,7 +1,7 @@
 #include "app/localization/TakeoverFormat.h"
 
-#include "app/localization/L10n.h"
 #include "platform/system/SystemCalendar.h"
+#include "support/app/FormatSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,8 @@ using namespace pondrel;
 
 namespace {
 
-Calendar newYork() { return *Calendar::inZone("America/New_York"); }
+using pondrel::testing::meetingBetween;
+using pondrel::testing::newYork;
 
 FormatContext context(const char* locale) {
   return {QLocale(QString::fromLatin1(locale)), newYork(), [] { return Date{}; }};
@@ -20,19 +21,7 @@ FormatContext context(const char* locale) {
 /// 2024-05-14 (a Tuesday) at a wall-clock time in New York.
 Date at(int hour, int minute = 0) { return newYork().date(2024, 5, 14, hour, minute); }
 
-MeetingEvent event(Date start, Date end) {
-  MeetingEvent event;
-  event.id = "e";
-  event.title = "Weekly sync";
-  event.start = start;
-  event.end = end;
-  return event;
-}
-
-class TakeoverFormatTest : public ::testing::Test {
-protected:
-  L10n::Scope english{L10n::shippedCatalog("en")};
-};
+using TakeoverFormatTest = pondrel::testing::EnglishTest;
 
 }  // namespace
 
@@ -94,12 +83,12 @@ TEST_F(TakeoverFormatTest, SharedMarkersNeedALetter) {
 }
 
 TEST_F(TakeoverFormatTest, WhenLines) {
-  MeetingEvent meeting = event(at(10), at(11));
+  MeetingEvent meeting = meetingBetween(at(10), at(11));
   EXPECT_EQ(TakeoverFormat::when(meeting, context("en_US")), "10:00 to 11:00 AM");
-  MeetingEvent reminder = event(at(9, 30), at(9, 45));
+  MeetingEvent reminder = meetingBetween(at(9, 30), at(9, 45));
   reminder.isReminder = true;
   EXPECT_EQ(TakeoverFormat::when(reminder, context("en_US")), "Due 9:30 AM");
-  MeetingEvent allDay = event(at(0), at(0) + 86400);
+  MeetingEvent allDay = meetingBetween(at(0), at(0) + 86400);
   allDay.isAllDay = true;
   EXPECT_EQ(TakeoverFormat::when(allDay, context("en_US")), "All day");
 }

@@ -2,6 +2,7 @@
 #include "app/localization/LocalizedRunningLate.h"
 #include "app/localization/Wording.h"
 #include "core/links/RunningLate.h"
+#include "support/app/FormatSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@ namespace {
 
 const Date kNow = Date::fromUnix(1735725600);  // 2025-01-01T10:00:00Z
 
-/// English, whatever the machine's language.
-class WordingTest : public ::testing::Test {
-protected:
-  L10n::Scope english{L10n::shippedCatalog("en")};
-};
+using WordingTest = testing::EnglishTest;
 
 TEST_F(WordingTest, Durations) {
   struct Case {
