@@ -20,6 +20,7 @@
 #include "app/slack/SlackStatusSection.h"
 #include "app/calendar/SubscriptionsModel.h"
 #include "app/calendar/SubscriptionsSection.h"
+#include "app/hotkeys/ShortcutRow.h"
 #include "app/hotkeys/ShortcutStore.h"
 #include "app/slack/NetworkSlackHTTP.h"
 #include "app/slack/SlackConfig.h"
@@ -147,6 +148,7 @@ struct Samples {
     parts.sampleShortcutNames =
         std::vector<std::string>{"Dim the office lights", "Log meeting time", "Set Slack to In a meeting"};
     parts.updates.version = UpdateFeedSettings::fromBuild().appVersion;
+    parts.makeShortcutRows = [this] { return ShortcutRow::forEveryAction(shortcuts, workspace); };
     parts.makeSignInSection = [this]() -> QWidget* { return new AccountSignInSection(signInModel); };
     parts.makeTab = [this](SettingsTab tab) -> QWidget* {
       switch (tab) {
@@ -164,7 +166,7 @@ struct Samples {
         return nullptr;
       }
     };
-    controller = std::make_unique<SettingsWindowController>(store, shortcuts, workspace, defaults, std::move(parts));
+    controller = std::make_unique<SettingsWindowController>(store, defaults, std::move(parts));
   }
 
   MemoryDefaults defaults;
