@@ -166,7 +166,7 @@ std::unique_ptr<TakeoverPresenting> ApplicationParts::makeTakeover() {
 }
 
 std::unique_ptr<SettingsStore> ApplicationParts::makeSettingsStore() {
-  return std::make_unique<SettingsStore>(shared_->defaults, shared_->loginItem);
+  return std::make_unique<SettingsStore>(shared_->defaults, shared_->loginItem, Theme::use);
 }
 
 std::unique_ptr<AccountManaging> ApplicationParts::makeAccountStore() {

@@ -14,7 +14,7 @@
 #include "app/settings/CalendarsTab.h"
 #include "app/settings/FiltersTab.h"
 #include "app/settings/MeetingsTab.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/settings/SettingsWindowController.h"
 #include "app/settings/SettingsWindowView.h"
 #include "app/slack/SlackStatusSection.h"
@@ -27,6 +27,7 @@
 #include "app/slack/SlackStatusService.h"
 #include "app/slack/SlackTokenStoring.h"
 #include "app/sound/AlertSoundPlaying.h"
+#include "app/theme/Theme.h"
 #include "app/updates/UpdateFeedSettings.h"
 #include "app/widgets/PictureCutter.h"
 #include "app/widgets/PictureWriter.h"
@@ -134,7 +135,7 @@ ICSSubscription sampleLink() {
 /// The settings window's parts over samples, wired as the application wires the real ones.
 struct Samples {
   Samples()
-      : store(defaults, loginItem), account(vault, defaults, server), links(std::vector{sampleLink()}),
+      : store(defaults, loginItem, Theme::use), account(vault, defaults, server), links(std::vector{sampleLink()}),
         shortcuts(defaults), http(network),
         slack(defaults, slackStore, http, SlackConfig::fromBuild(), {}, [](const std::string&) {}, SystemClock::now),
         accountsModel(accounts), subscriptionsModel(links), signInModel(account) {

@@ -7,7 +7,7 @@
 #include "app/widgets/SettingsRow.h"
 #include "app/widgets/SettingsSection.h"
 #include "app/widgets/SettingsSwitch.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 
 #include <QLabel>
 #include <QMessageBox>

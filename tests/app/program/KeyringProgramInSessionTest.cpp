@@ -1,5 +1,5 @@
 #include "app/program/SingleInstance.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "core/model/AlertSettings.h"
 #include "platform/system/QSettingsDefaults.h"
 #include "support/app/EventWaiting.h"

@@ -7,7 +7,7 @@
 #include "app/settings/GeneralTab.h"
 #include "app/widgets/SettingsRow.h"
 #include "app/widgets/SettingsSection.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsSwitch.h"
 #include "app/settings/SettingsWindowView.h"
 #include "app/theme/Theme.h"
@@ -363,7 +363,7 @@ TEST(ClaudeTabTest, TheSectionsOfOtherAreasArePlacedWhenGiven) {
 TEST(AppearanceTabTest, ChoicesChangeOneFieldAndTheLook) {
   MemoryDefaults defaults;
   testing::FakeLoginItem login;
-  SettingsStore store(defaults, login);
+  SettingsStore store(defaults, login, Theme::use);
   AppearanceTab tab(store);
   emit tab.menuBarPicker()->activated(2);
   EXPECT_EQ(store.settings().menuBarDisplay, MenuBarDisplay::iconOnly);
