@@ -5,7 +5,7 @@
 #include "app/coordinator/LinkOutcome.h"
 #include "app/coordinator/ShowingTakeover.h"
 #include "app/menubar/MenuBarAction.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/state/AlertMemoryStore.h"
 #include "app/state/AttentionInbox.h"
 #include "app/state/QuickTimerStore.h"

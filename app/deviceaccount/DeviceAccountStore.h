@@ -2,11 +2,11 @@
 
 #include "app/deviceaccount/AccountServing.h"
 #include "app/deviceaccount/DeviceAccount.h"
+#include "app/deviceaccount/DeviceAccountStatus.h"
 #include "app/deviceaccount/PhoneDelivery.h"
 #include "platform/secrets/SecretVault.h"
 
 #include <QCoro/QCoroTask>
-#include <QObject>
 
 #include <optional>
 #include <string>
@@ -24,7 +24,7 @@ class Defaults;
 /// one: no device id is made and nothing is sent while it fails, and it is asked again at
 /// the next use. One store serves the relay, the coordinator and the sign-in section; it
 /// lives for the whole run, on the main thread.
-class DeviceAccountStore final : public QObject, public DeviceAccount, public PhoneDelivery {
+class DeviceAccountStore final : public DeviceAccountStatus, public DeviceAccount, public PhoneDelivery {
   Q_OBJECT
 
 public:
@@ -34,16 +34,6 @@ public:
   static constexpr std::string_view emailKey = "accountEmail";
   /// What the server knows a computer as.
   static constexpr std::string_view computerPlatform = "mac";
-
-  /// What is known of the sign-in without asking the keyring again.
-  enum class State {
-    /// Not read yet, or being read.
-    unknown,
-    signedOut,
-    signedIn,
-    /// The keyring could not answer at the last read.
-    keyringFailed,
-  };
 
   DeviceAccountStore(SecretVault& vault, Defaults& defaults, AccountServing& api,
                      std::string platform = std::string(computerPlatform));
@@ -59,11 +49,10 @@ public:
   /// once and then kept; a failure is read again at the next call.
   QCoro::Task<SecretVault::Answer> deviceToken() override;
   State state() const { return state_; }
-  /// Signed in as far as is known now, without asking the keyring.
-  bool isSignedIn() const { return state_ == State::signedIn; }
+  bool isSignedIn() const override { return state_ == State::signedIn; }
   /// Reads the token when it is not known, or offers an unsaved one to the keyring again,
   /// then tells `changed` when anything moved.
-  QCoro::Task<State> refresh();
+  QCoro::Task<State> refresh() override;
   /// Signed in with a token the keyring has not kept yet.
   bool isTokenUnsaved() const { return tokenUnsaved_; }
   /// The signed-in address, when there is one.
@@ -80,10 +69,6 @@ public:
   /// Sends a sealed message to the account's phones; 0 without a request when signed out.
   QCoro::Task<AccountServerResult<int>> sendToPhones(std::string sealed, std::string kind,
                                                     std::optional<std::string> collapseID) override;
-
-signals:
-  /// The state moved (after a sign-in, a sign-out or a read of the keyring).
-  void changed();
 
 private:
   QCoro::Task<void> clear();

@@ -72,6 +72,13 @@ ShortcutRow::ShortcutRow(ShortcutAction action, ShortcutStore& store, WorkspaceA
 
 ShortcutRow::~ShortcutRow() { stop(); }
 
+std::vector<QWidget*> ShortcutRow::forEveryAction(ShortcutStore& store, WorkspaceActions& workspace) {
+  std::vector<QWidget*> rows;
+  for (ShortcutAction action : allShortcutActions)
+    rows.push_back(new ShortcutRow(action, store, workspace));
+  return rows;
+}
+
 void ShortcutRow::refresh() {
   auto shortcut = store_.shortcut(action_);
   QString title = recording_ ? q(L10n::text("Type a shortcut"))

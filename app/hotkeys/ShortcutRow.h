@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -26,6 +28,9 @@ class ShortcutRow : public QWidget {
 public:
   ShortcutRow(ShortcutAction action, ShortcutStore& store, WorkspaceActions& workspace, QWidget* parent = nullptr);
   ~ShortcutRow() override;
+
+  /// One row for each action, in the order the settings list them, without a parent yet.
+  static std::vector<QWidget*> forEveryAction(ShortcutStore& store, WorkspaceActions& workspace);
 
   ShortcutAction action() const { return action_; }
   bool isRecording() const { return recording_; }

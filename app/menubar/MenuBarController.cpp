@@ -3,7 +3,7 @@
 #include "app/menubar/MenuPanelModel.h"
 #include "app/menubar/MenuPanelWindow.h"
 #include "app/menubar/StatusNotifierItem.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Symbols.h"
 #include "app/widgets/PlainToolTip.h"

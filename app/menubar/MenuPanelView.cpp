@@ -17,7 +17,7 @@
 #include "app/menubar/SymbolView.h"
 #include "app/menubar/TextButton.h"
 #include "app/menubar/WaitingRow.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Painting.h"
 #include "app/theme/Theme.h"

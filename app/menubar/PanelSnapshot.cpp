@@ -3,7 +3,8 @@
 #include "app/localization/FormatContext.h"
 #include "app/menubar/MenuPanelModel.h"
 #include "app/menubar/MenuPanelView.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
+#include "app/theme/Theme.h"
 #include "app/widgets/PictureSamples.h"
 #include "app/widgets/PictureWriter.h"
 #include "platform/system/MemoryDefaults.h"
@@ -151,7 +152,7 @@ std::unique_ptr<Scene> scene(const std::optional<std::string>& variant, Look loo
 
   built->defaults = defaults ? std::move(defaults) : openSuite();
   built->loginItem = std::make_unique<NoLoginItem>();
-  built->store = std::make_unique<SettingsStore>(*built->defaults, *built->loginItem);
+  built->store = std::make_unique<SettingsStore>(*built->defaults, *built->loginItem, Theme::use);
   AlertSettings settings;
   settings.look = look;
   if (variant == "muted" && state.upcoming.size() >= 2)

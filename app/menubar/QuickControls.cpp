@@ -6,7 +6,7 @@
 #include "app/menubar/Divider.h"
 #include "app/menubar/SectionLabel.h"
 #include "app/menubar/SymbolView.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/theme/Fonts.h"
 #include "app/theme/Theme.h"
 #include "app/widgets/Chip.h"

@@ -3,7 +3,7 @@
 #include "app/accounts/AccountManaging.h"
 #include "app/coordinator/AppCoordinator.h"
 #include "app/coordinator/CoordinatorServices.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/takeover/TakeoverPresenting.h"
 #include "core/base/Url.h"
 

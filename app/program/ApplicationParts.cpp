@@ -34,6 +34,7 @@
 #include "app/calendar/SubscriptionsModel.h"
 #include "app/calendar/SubscriptionsSection.h"
 #include "app/hotkeys/GlobalShortcuts.h"
+#include "app/hotkeys/ShortcutRow.h"
 #include "app/hotkeys/ShortcutStore.h"
 #include "app/slack/KeychainSlackStore.h"
 #include "app/slack/NetworkSlackHTTP.h"
@@ -165,7 +166,7 @@ std::unique_ptr<TakeoverPresenting> ApplicationParts::makeTakeover() {
 }
 
 std::unique_ptr<SettingsStore> ApplicationParts::makeSettingsStore() {
-  return std::make_unique<SettingsStore>(shared_->defaults, shared_->loginItem);
+  return std::make_unique<SettingsStore>(shared_->defaults, shared_->loginItem, Theme::use);
 }
 
 std::unique_ptr<AccountManaging> ApplicationParts::makeAccountStore() {
@@ -208,6 +209,9 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
   // By folder, not through the runner: the listing runs on another thread.
   parts.listShortcuts = [folder = ShortcutRunner::standardFolder()] { return ShortcutRunner::list(folder); };
   parts.updates = settingsUpdates();
+  parts.makeShortcutRows = [shared = shared_.get(), workspace = services.workspace.get()] {
+    return ShortcutRow::forEveryAction(shared->shortcuts, *workspace);
+  };
   parts.makeTab = tabFactory(store, *services.calendars.composite, *services.linkLauncher);
   shared_->accountsModel = std::make_unique<AccountsModel>(accounts);
   shared_->subscriptionsModel = std::make_unique<SubscriptionsModel>(*services.calendars.links);
@@ -220,8 +224,7 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
     return new PhoneRelaySection(store, *shared->relay, shared->deviceAccount);
   };
   parts.makeSignInSection = [shared]() -> QWidget* { return new AccountSignInSection(*shared->signInModel); };
-  auto window = std::make_unique<SettingsWindowController>(store, shared_->shortcuts, *services.workspace,
-                                                           shared_->defaults, std::move(parts));
+  auto window = std::make_unique<SettingsWindowController>(store, shared_->defaults, std::move(parts));
   CalendarReload* reload = &window->reload();
   shared_->accountsModel->onChanged = [reload] { reload->bump(); };
   shared_->subscriptionsModel->onChanged = [reload] { reload->bump(); };

@@ -6,7 +6,8 @@
 #include "app/deviceaccount/AccountSignInModel.h"
 #include "app/deviceaccount/AccountSignInSection.h"
 #include "app/relay/PhoneRelaySection.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
+#include "app/theme/Theme.h"
 #include "app/widgets/PictureWriter.h"
 #include "platform/secrets/MemorySecretVault.h"
 #include "platform/system/MemoryDefaults.h"
@@ -85,7 +86,7 @@ QImage SettingsAccountSnapshot::render() {
   Scene& scene = *scene_;
   QWidget* content = nullptr;
   if (scene.variant == Variant::phone) {
-    scene.store = std::make_unique<SettingsStore>(scene.defaults, scene.loginItem);
+    scene.store = std::make_unique<SettingsStore>(scene.defaults, scene.loginItem, Theme::use);
     AlertSettings settings = scene.store->settings();
     settings.phoneRelayEnabled = true;
     scene.store->setSettings(settings);

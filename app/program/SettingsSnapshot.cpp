@@ -14,18 +14,20 @@
 #include "app/settings/CalendarsTab.h"
 #include "app/settings/FiltersTab.h"
 #include "app/settings/MeetingsTab.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/settings/SettingsWindowController.h"
 #include "app/settings/SettingsWindowView.h"
 #include "app/slack/SlackStatusSection.h"
 #include "app/calendar/SubscriptionsModel.h"
 #include "app/calendar/SubscriptionsSection.h"
+#include "app/hotkeys/ShortcutRow.h"
 #include "app/hotkeys/ShortcutStore.h"
 #include "app/slack/NetworkSlackHTTP.h"
 #include "app/slack/SlackConfig.h"
 #include "app/slack/SlackStatusService.h"
 #include "app/slack/SlackTokenStoring.h"
 #include "app/sound/AlertSoundPlaying.h"
+#include "app/theme/Theme.h"
 #include "app/updates/UpdateFeedSettings.h"
 #include "app/widgets/PictureCutter.h"
 #include "app/widgets/PictureWriter.h"
@@ -133,7 +135,7 @@ ICSSubscription sampleLink() {
 /// The settings window's parts over samples, wired as the application wires the real ones.
 struct Samples {
   Samples()
-      : store(defaults, loginItem), account(vault, defaults, server), links(std::vector{sampleLink()}),
+      : store(defaults, loginItem, Theme::use), account(vault, defaults, server), links(std::vector{sampleLink()}),
         shortcuts(defaults), http(network),
         slack(defaults, slackStore, http, SlackConfig::fromBuild(), {}, [](const std::string&) {}, SystemClock::now),
         accountsModel(accounts), subscriptionsModel(links), signInModel(account) {
@@ -147,6 +149,7 @@ struct Samples {
     parts.sampleShortcutNames =
         std::vector<std::string>{"Dim the office lights", "Log meeting time", "Set Slack to In a meeting"};
     parts.updates.version = UpdateFeedSettings::fromBuild().appVersion;
+    parts.makeShortcutRows = [this] { return ShortcutRow::forEveryAction(shortcuts, workspace); };
     parts.makeSignInSection = [this]() -> QWidget* { return new AccountSignInSection(signInModel); };
     parts.makeTab = [this](SettingsTab tab) -> QWidget* {
       switch (tab) {
@@ -164,7 +167,7 @@ struct Samples {
         return nullptr;
       }
     };
-    controller = std::make_unique<SettingsWindowController>(store, shortcuts, workspace, defaults, std::move(parts));
+    controller = std::make_unique<SettingsWindowController>(store, defaults, std::move(parts));
   }
 
   MemoryDefaults defaults;

@@ -1,13 +1,13 @@
 #include "app/relay/PhoneRelaySection.h"
 
-#include "app/deviceaccount/DeviceAccountStore.h"
+#include "app/deviceaccount/DeviceAccountStatus.h"
 #include "app/localization/SettingsText.h"
 #include "app/relay/PhoneRelay.h"
 #include "app/widgets/SectionText.h"
 #include "app/widgets/SettingsRow.h"
 #include "app/widgets/SettingsSection.h"
 #include "app/widgets/SettingsSwitch.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -28,7 +28,7 @@ constexpr qreal kImageScale = 2;
 
 }  // namespace
 
-PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, DeviceAccountStore& account,
+PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, DeviceAccountStatus& account,
                                      QWidget* parent)
     : QWidget(parent), store_(store), relay_(relay), account_(account) {
   using namespace SectionText;
@@ -89,15 +89,15 @@ PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, De
                                "signed in to the same account."));
 
   QObject::connect(&store_, &SettingsStore::settingsChanged, this, [this] { update(); });
-  QObject::connect(&account_, &DeviceAccountStore::changed, this, [this] { update(); });
+  QObject::connect(&account_, &DeviceAccountStatus::changed, this, [this] { update(); });
   update();
   // Reads the sign-in when nothing has yet; the answer arrives through `changed`.
-  QCoro::connect(account_.refresh(), this, [](DeviceAccountStore::State) {});
+  QCoro::connect(account_.refresh(), this, [](DeviceAccountStatus::State) {});
 }
 
 void PhoneRelaySection::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  QCoro::connect(account_.refresh(), this, [](DeviceAccountStore::State) {});
+  QCoro::connect(account_.refresh(), this, [](DeviceAccountStatus::State) {});
   // A code the keyring could not give last time is asked for again.
   update();
 }

@@ -10,7 +10,7 @@ namespace pondrel {
 
 class SettingsSwitch;
 
-class DeviceAccountStore;
+class DeviceAccountStatus;
 class PhoneRelay;
 class SettingsStore;
 
@@ -23,7 +23,7 @@ class PhoneRelaySection : public QWidget {
   Q_OBJECT
 
 public:
-  PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, DeviceAccountStore& account, QWidget* parent = nullptr);
+  PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, DeviceAccountStatus& account, QWidget* parent = nullptr);
 
   SettingsSwitch* relaySwitch() const { return switch_; }
   /// Opens or closes "Pair a phone".
@@ -47,7 +47,7 @@ private:
 
   SettingsStore& store_;
   PhoneRelay& relay_;
-  DeviceAccountStore& account_;
+  DeviceAccountStatus& account_;
   bool showCode_ = false;
   /// Raised after every new key, so the code is drawn again from it.
   int codeVersion_ = 0;

@@ -2,7 +2,7 @@
 
 #include "app/localization/L10n.h"
 #include "app/widgets/SettingsSection.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsSwitch.h"
 #include "app/settings/SettingsView.h"
 #include "core/planning/SnoozeChoices.h"

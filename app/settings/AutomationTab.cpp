@@ -4,7 +4,7 @@
 #include "app/localization/SettingsText.h"
 #include "app/widgets/SettingsRow.h"
 #include "app/widgets/SettingsSection.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsSwitch.h"
 #include "platform/system/BackgroundWork.h"
 

@@ -3,7 +3,7 @@
 #include "app/localization/SettingsText.h"
 #include "app/widgets/SettingsRow.h"
 #include "app/widgets/SettingsSection.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsSwitch.h"
 
 #include <QSignalBlocker>

@@ -1,6 +1,6 @@
 #include "app/settings/FiltersTab.h"
 
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsSwitch.h"
 #include "app/settings/SettingsView.h"
 #include "app/theme/Accessibility.h"

@@ -4,10 +4,8 @@
 #include "app/localization/SettingsText.h"
 #include "app/widgets/SettingsRow.h"
 #include "app/widgets/SettingsSection.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsSwitch.h"
-#include "app/hotkeys/ShortcutActionText.h"
-#include "app/hotkeys/ShortcutRow.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -16,8 +14,8 @@
 
 namespace pondrel {
 
-GeneralTab::GeneralTab(SettingsStore& store, ShortcutStore& shortcuts, WorkspaceActions& workspace,
-                       SettingsUpdates updates, QWidget* parent)
+GeneralTab::GeneralTab(SettingsStore& store, const ShortcutRowsFactory& makeShortcutRows, SettingsUpdates updates,
+                       QWidget* parent)
     : SettingsPage(parent), store_(store), updatesHooks_(std::move(updates)) {
   auto* startup = new SettingsSection(settingsText("Startup"));
   openAtLogin_ = new SettingsSwitch;
@@ -28,12 +26,13 @@ GeneralTab::GeneralTab(SettingsStore& store, ShortcutStore& shortcuts, Workspace
   connect(&store_, &SettingsStore::launchAtLoginChanged, this, &GeneralTab::refresh);
   addSection(startup);
 
-  auto* keys = new SettingsSection(settingsText("Keyboard shortcuts"));
-  for (ShortcutAction action : allShortcutActions)
-    keys->addRow(new ShortcutRow(action, shortcuts, workspace));
-  keys->setFooter(settingsText("These work in any app. Click a shortcut, then press the new keys. Join opens a "
-                               "meeting that starts in the next 15 minutes or is under way. Pause lasts 1 hour."));
-  addSection(keys);
+  shortcuts_ = new SettingsSection(settingsText("Keyboard shortcuts"));
+  if (makeShortcutRows)
+    for (QWidget* row : makeShortcutRows())
+      shortcuts_->addRow(row);
+  shortcuts_->setFooter(settingsText("These work in any app. Click a shortcut, then press the new keys. Join opens a "
+                                     "meeting that starts in the next 15 minutes or is under way. Pause lasts 1 hour."));
+  addSection(shortcuts_);
 
   updates_ = new SettingsSection(settingsText("Updates"));
   automatic_ = new SettingsSwitch;

@@ -2,7 +2,7 @@
 
 #include "app/localization/L10n.h"
 #include "app/localization/LocalizedRunningLate.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsSwitch.h"
 
 #include <QComboBox>

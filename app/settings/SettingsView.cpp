@@ -2,7 +2,7 @@
 
 #include "app/localization/L10n.h"
 #include "app/localization/Wording.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 
 #include <QLocale>
 #include <QObject>

@@ -14,10 +14,8 @@
 
 namespace pondrel {
 
-SettingsWindowController::SettingsWindowController(SettingsStore& store, ShortcutStore& shortcuts,
-                                                   WorkspaceActions& workspace, Defaults& defaults,
-                                                   SettingsWindowParts parts)
-    : store_(store), shortcuts_(shortcuts), workspace_(workspace), defaults_(defaults), parts_(std::move(parts)) {}
+SettingsWindowController::SettingsWindowController(SettingsStore& store, Defaults& defaults, SettingsWindowParts parts)
+    : store_(store), defaults_(defaults), parts_(std::move(parts)) {}
 
 SettingsWindowController::~SettingsWindowController() = default;
 
@@ -27,7 +25,7 @@ std::unique_ptr<SettingsWindowView> SettingsWindowController::makeWindow() {
     QWidget* page = nullptr;
     switch (tab) {
     case SettingsTab::general:
-      page = new GeneralTab(store_, shortcuts_, workspace_, parts_.updates);
+      page = new GeneralTab(store_, parts_.makeShortcutRows, parts_.updates);
       break;
     case SettingsTab::appearance:
       page = new AppearanceTab(store_);

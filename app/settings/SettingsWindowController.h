@@ -18,8 +18,6 @@ namespace pondrel {
 class Defaults;
 class SettingsStore;
 class SettingsWindowView;
-class ShortcutStore;
-class WorkspaceActions;
 
 /// What the settings window reaches through the composition root: the models of the calendar
 /// accounts, the calendar links and the sign-in, the sections built over them, and the tabs
@@ -37,6 +35,8 @@ struct SettingsWindowParts {
   /// Shown instead of asking for the list, by the picture jobs.
   std::optional<std::vector<std::string>> sampleShortcutNames;
   SettingsUpdates updates;
+  /// The rows of the General tab's hot keys; none leaves the section without rows.
+  std::function<std::vector<QWidget*>()> makeShortcutRows;
   /// The page of Calendars, Alerts, Filters or Meetings; null or none gives an empty page.
   std::function<QWidget*(SettingsTab)> makeTab;
   /// The phone relay section of the Claude and Codex tab; null or none when there is no relay.
@@ -55,8 +55,7 @@ public:
   static constexpr const char* lastTabKey = "settingsLastTab";
 
   /// `defaults` holds "settingsLastTab"; the references must outlive the controller.
-  SettingsWindowController(SettingsStore& store, ShortcutStore& shortcuts, WorkspaceActions& workspace,
-                           Defaults& defaults, SettingsWindowParts parts);
+  SettingsWindowController(SettingsStore& store, Defaults& defaults, SettingsWindowParts parts);
   ~SettingsWindowController() override;
 
   void show() override;
@@ -75,8 +74,6 @@ public:
 
 private:
   SettingsStore& store_;
-  ShortcutStore& shortcuts_;
-  WorkspaceActions& workspace_;
   Defaults& defaults_;
   SettingsWindowParts parts_;
   CalendarReload reload_;

@@ -6,8 +6,8 @@
 #include <QColor>
 
 /// The current look, process-wide, and the colours every surface draws with. The settings
-/// store makes the saved look current at start and on every change; picture jobs make their
-/// chosen look current before drawing. Nothing is notified: views read the colours when they
+/// store, handed `use` by the program, makes the saved look current at start and on every
+/// change; picture jobs make their chosen look current before drawing. Nothing is notified: views read the colours when they
 /// paint, and a view that outlives a change of look (the panel) rebuilds itself.
 /// Main thread only.
 namespace pondrel::Theme {

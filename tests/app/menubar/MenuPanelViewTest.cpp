@@ -7,7 +7,7 @@
 #include "app/menubar/PrimaryButton.h"
 #include "app/menubar/SectionLabel.h"
 #include "app/menubar/WaitingRow.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/widgets/Chip.h"
 #include "app/widgets/StatusPill.h"
 #include "app/widgets/Switch.h"

@@ -5,8 +5,9 @@
 #include "app/menubar/PanelSnapshot.h"
 #include "app/menubar/WaitingRow.h"
 #include "app/program/CommandLineJobs.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/theme/Fonts.h"
+#include "app/theme/Theme.h"
 #include "app/widgets/PictureWriter.h"
 #include "app/widgets/StatusPill.h"
 #include "app/widgets/WrappedText.h"
@@ -93,6 +94,15 @@ TEST(PanelSnapshot, PictureIsTheFullWidthPanelWithinItsHeightLimit) {
     // The backdrop is the look's background, opaque, in the lower corners.
     EXPECT_EQ(image.pixelColor(2, image.height() - 2).rgb(), Theme::background().rgb());
   }
+}
+
+TEST(PanelSnapshot, TheSceneIsDrawnInTheLookAskedFor) {
+  BannerScope scope;
+  Theme::use(Look::ember);
+  auto scene = PanelSnapshot::scene(std::nullopt, Look::moss, std::nullopt, scope.context(),
+                                    std::make_unique<MemoryDefaults>());
+  EXPECT_EQ(Theme::look(), Look::moss);
+  Theme::use(Look::ember);
 }
 
 TEST(PanelSnapshot, TheUsersSettingsStayUntouchedAndNothingIsLeftInTheirConfiguration) {

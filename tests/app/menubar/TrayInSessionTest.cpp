@@ -1,6 +1,6 @@
 #include "app/menubar/MenuBarController.h"
 #include "app/menubar/MenuPanelWindow.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/theme/Theme.h"
 #include "platform/system/MemoryDefaults.h"
 #include "platform/system/SystemClock.h"

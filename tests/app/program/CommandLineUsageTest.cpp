@@ -5,7 +5,7 @@
 #include "app/menubar/PanelSnapshot.h"
 #include "app/program/CommandLine.h"
 #include "app/program/SettingsAccountSnapshot.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/widgetfeed/WidgetPictures.h"
 #include "core/base/Calendar.h"
 #include "core/model/SettingsValues.h"

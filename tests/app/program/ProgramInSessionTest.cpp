@@ -1,6 +1,6 @@
 #include "app/program/SingleInstance.h"
 #include "app/settings/AutomationTab.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "core/model/AlertSettings.h"
 #include "core/model/QuickTimer.h"
 #include "platform/system/QSettingsDefaults.h"

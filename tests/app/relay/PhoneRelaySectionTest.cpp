@@ -3,7 +3,7 @@
 #include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/relay/PhoneRelay.h"
 #include "app/relay/PhoneRelaySection.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsSwitch.h"
 #include "platform/system/MemoryDefaults.h"
 #include "platform/secrets/MemorySecretVault.h"

@@ -3,7 +3,7 @@
 #include "app/settings/CalendarsTab.h"
 #include "app/settings/FiltersTab.h"
 #include "app/settings/MeetingsTab.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsSwitch.h"
 #include "app/theme/Accessibility.h"
 #include "app/widgets/PictureWriter.h"

@@ -1,6 +1,5 @@
 #include "app/settings/SettingsWindowController.h"
 
-#include "app/desktop/WorkspaceActions.h"
 #include "app/settings/AccountTab.h"
 #include "app/settings/AppearanceTab.h"
 #include "app/settings/AutomationTab.h"
@@ -8,16 +7,14 @@
 #include "app/settings/GeneralTab.h"
 #include "app/widgets/SettingsRow.h"
 #include "app/widgets/SettingsSection.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsSwitch.h"
 #include "app/settings/SettingsWindowView.h"
-#include "app/hotkeys/ShortcutStore.h"
 #include "app/theme/Theme.h"
 #include "app/widgets/PictureWriter.h"
 #include "platform/system/MemoryDefaults.h"
 #include "support/app/Artifacts.h"
 #include "support/app/EventWaiting.h"
-#include "support/app/FakeWorkspace.h"
 #include "support/platform/FakeLoginItem.h"
 
 #include <QAction>
@@ -45,13 +42,11 @@ struct Fixture {
   MemoryDefaults settingsDefaults;
   testing::FakeLoginItem login;
   SettingsStore store{settingsDefaults, login};
-  ShortcutStore shortcuts{userDefaults};
-  testing::FakeWorkspace workspace = testing::FakeWorkspace::openingNothing();
   int accountReloads = 0;
   int signInReloads = 0;
   int subscriptionCopies = 0;
   std::vector<SettingsTab> builtByOthers;
-  SettingsWindowController controller{store, shortcuts, workspace, userDefaults, parts()};
+  SettingsWindowController controller{store, userDefaults, parts()};
 
   SettingsWindowParts parts() {
     SettingsWindowParts parts;
@@ -59,6 +54,15 @@ struct Fixture {
     parts.reloadSignIn = [this] { ++signInReloads; };
     parts.refreshCalendars = [this] { ++subscriptionCopies; };
     parts.listShortcuts = [] { return std::vector<std::string>{"Dim the lights", "Focus"}; };
+    parts.makeShortcutRows = [] {
+      std::vector<QWidget*> rows;
+      for (const char* text : {"Open the panel", "Join"}) {
+        auto* row = new QLabel(text);
+        row->setTextFormat(Qt::PlainText);
+        rows.push_back(row);
+      }
+      return rows;
+    };
     parts.makeTab = [this](SettingsTab tab) -> QWidget* {
       builtByOthers.push_back(tab);
       return nullptr;
@@ -252,12 +256,22 @@ TEST(AutomationTabTest, PickersShowTheStoredNameBeforeAndAfterLoadingAndNoneClea
   EXPECT_EQ(join.count(), 1);
 }
 
+TEST(GeneralTabTest, TheShortcutRowsMadeElsewhereFillTheShortcutsSectionInTheirOrder) {
+  Fixture f;
+  f.controller.show();
+  auto& tab = f.page<GeneralTab>(SettingsTab::general);
+  EXPECT_EQ(tab.shortcutsSection()->header()->text(), "Keyboard shortcuts");
+  QStringList shown;
+  for (QLabel* row : tab.shortcutsSection()->card()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    if (row->isVisibleTo(&tab))
+      shown << row->text();
+  EXPECT_EQ(shown, (QStringList{"Open the panel", "Join"}));
+}
+
 TEST(GeneralTabTest, WithoutAnUpdaterTheUpdatesSectionHoldsOnlyTheVersion) {
   MemoryDefaults defaults;
   testing::FakeLoginItem login;
   SettingsStore store(defaults, login);
-  ShortcutStore shortcuts(defaults);
-  testing::FakeWorkspace workspace = testing::FakeWorkspace::openingNothing();
   bool present = false;
   bool automatic = true;
   SettingsUpdates updates;
@@ -266,7 +280,7 @@ TEST(GeneralTabTest, WithoutAnUpdaterTheUpdatesSectionHoldsOnlyTheVersion) {
   updates.automaticallyChecks = [&automatic] { return automatic; };
   updates.setAutomaticallyChecks = [&automatic](bool on) { automatic = on; };
   updates.check = [](std::function<void(const std::string&)> done) { done("Pondrel is up to date."); };
-  GeneralTab tab(store, shortcuts, workspace, updates);
+  GeneralTab tab(store, {}, updates);
   tab.show();
 
   EXPECT_EQ(tab.versionRow()->label()->text(), "Version 1.4.2");
@@ -289,8 +303,6 @@ TEST(GeneralTabTest, ANewerReleaseFoundByAnyCheckShowsAsALine) {
   MemoryDefaults defaults;
   testing::FakeLoginItem login;
   SettingsStore store(defaults, login);
-  ShortcutStore shortcuts(defaults);
-  testing::FakeWorkspace workspace = testing::FakeWorkspace::openingNothing();
   std::string news;
   std::function<void()> checkEnded;
   SettingsUpdates updates;
@@ -299,7 +311,7 @@ TEST(GeneralTabTest, ANewerReleaseFoundByAnyCheckShowsAsALine) {
   updates.automaticallyChecks = [] { return true; };
   updates.news = [&news] { return news; };
   updates.watch = [&checkEnded](QObject*, std::function<void()> changed) { checkEnded = std::move(changed); };
-  GeneralTab tab(store, shortcuts, workspace, updates);
+  GeneralTab tab(store, {}, updates);
   tab.show();
   EXPECT_FALSE(tab.checkOutcome()->isVisibleTo(&tab));
   ASSERT_TRUE(checkEnded);
@@ -351,7 +363,7 @@ TEST(ClaudeTabTest, TheSectionsOfOtherAreasArePlacedWhenGiven) {
 TEST(AppearanceTabTest, ChoicesChangeOneFieldAndTheLook) {
   MemoryDefaults defaults;
   testing::FakeLoginItem login;
-  SettingsStore store(defaults, login);
+  SettingsStore store(defaults, login, Theme::use);
   AppearanceTab tab(store);
   emit tab.menuBarPicker()->activated(2);
   EXPECT_EQ(store.settings().menuBarDisplay, MenuBarDisplay::iconOnly);

@@ -1,7 +1,7 @@
 #include "support/app/RunningProgramFixture.h"
 
 #include "app/program/SingleInstance.h"
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "support/app/EventWaiting.h"
 #include "support/app/ProgramRun.h"
 #include "support/app/Session.h"

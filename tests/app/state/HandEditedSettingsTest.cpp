@@ -1,4 +1,4 @@
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 #include "core/model/AlertSettings.h"
 #include "platform/system/QSettingsDefaults.h"
 #include "support/app/Files.h"

@@ -7,13 +7,14 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 namespace pondrel {
 
 /// The one owner of the user's `AlertSettings` for the whole run, on the main thread. It
 /// loads the value from the defaults key "alertSettings" when made, and every assignment
-/// stores the value, switches the theme to its look, writes the whole JSON back and emits
+/// stores the value, hands its look to `useLook`, writes the whole JSON back and emits
 /// `settingsChanged` once, even when the value equals the old one. It also owns "Open at
 /// login" and the rule that turns it on after the first launch of an installed copy.
 class SettingsStore : public QObject {
@@ -25,9 +26,14 @@ public:
   static constexpr const char* unreadableSettingsKey = "alertSettingsUnreadable";
   static constexpr const char* launchAtLoginAppliedKey = "launchAtLoginDefaultApplied";
 
+  /// Makes a look current on the surfaces (the program passes the theme's): called with the
+  /// loaded look when the store is made, and with the look of each assignment before the value
+  /// is written or anyone hears of it, so no listener draws with the old look.
+  using LookUser = std::function<void(Look)>;
+
   /// Unreadable stored settings give the defaults and stay stored until the first assignment;
   /// a copy of them is kept under `unreadableSettingsKey`.
-  SettingsStore(Defaults& defaults, LoginItem& loginItem, QObject* parent = nullptr);
+  SettingsStore(Defaults& defaults, LoginItem& loginItem, LookUser useLook = {}, QObject* parent = nullptr);
 
   const AlertSettings& settings() const { return settings_; }
   void setSettings(AlertSettings settings);
@@ -55,6 +61,7 @@ private:
 
   Defaults& defaults_;
   LoginItem& loginItem_;
+  LookUser useLook_;
   AlertSettings settings_;
 };
 

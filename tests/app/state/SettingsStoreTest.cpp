@@ -1,4 +1,4 @@
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 
 #include "app/theme/Theme.h"
 #include "platform/system/MemoryDefaults.h"
@@ -35,7 +35,7 @@ TEST(SettingsStoreTest, MissingSettingsGiveTheDefaultsAndTheirLook) {
   Theme::use(Look::plum);
   MemoryDefaults defaults;
   FakeLoginItem login;
-  SettingsStore store(defaults, login);
+  SettingsStore store(defaults, login, Theme::use);
   EXPECT_EQ(store.settings(), AlertSettings{});
   EXPECT_EQ(Theme::look(), AlertSettings{}.look);
   EXPECT_EQ(defaults.writeCount(), 0);
@@ -60,7 +60,7 @@ TEST(SettingsStoreTest, StoredJsonIsReadWithDefaultsForMissingKeysOrNotAtAll) {
     MemoryDefaults defaults;
     defaults.setText("alertSettings", c.storedText);
     FakeLoginItem login;
-    SettingsStore store(defaults, login);
+    SettingsStore store(defaults, login, Theme::use);
     EXPECT_EQ(store.settings(), c.expected) << c.name;
     EXPECT_EQ(Theme::look(), c.expected.look) << c.name;
     // Loading never rewrites what is stored, readable or not; unreadable bytes are also
@@ -101,14 +101,17 @@ TEST(SettingsStoreTest, EveryAssignmentSavesTheWholeValueAndSignalsOnce) {
   EXPECT_EQ(defaults.writeCount(), writes + 1);
 }
 
-TEST(SettingsStoreTest, ANewLookIsInUseBeforeTheValueIsWritten) {
+TEST(SettingsStoreTest, ANewLookIsInUseBeforeTheValueIsWrittenOrAnnounced) {
   ThemeNotingDefaults defaults;
   FakeLoginItem login;
-  SettingsStore store(defaults, login);
+  SettingsStore store(defaults, login, Theme::use);
+  std::optional<Look> themeAtSignal;
+  QObject::connect(&store, &SettingsStore::settingsChanged, [&] { themeAtSignal = Theme::look(); });
   AlertSettings next = store.settings();
   next.look = Look::graphite;
   store.setSettings(next);
   EXPECT_EQ(defaults.themeAtWrite, Look::graphite);
+  EXPECT_EQ(themeAtSignal, Look::graphite);
   EXPECT_EQ(Theme::look(), Look::graphite);
 }
 

@@ -1,6 +1,5 @@
-#include "app/settings/SettingsStore.h"
+#include "app/state/SettingsStore.h"
 
-#include "app/theme/Theme.h"
 #include "platform/system/SystemLog.h"
 
 namespace pondrel {
@@ -26,14 +25,17 @@ AlertSettings loadSettings(Defaults& defaults) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(Defaults& defaults, LoginItem& loginItem, QObject* parent)
-    : QObject(parent), defaults_(defaults), loginItem_(loginItem), settings_(loadSettings(defaults)) {
-  Theme::use(settings_.look);
+SettingsStore::SettingsStore(Defaults& defaults, LoginItem& loginItem, LookUser useLook, QObject* parent)
+    : QObject(parent), defaults_(defaults), loginItem_(loginItem), useLook_(std::move(useLook)),
+      settings_(loadSettings(defaults)) {
+  if (useLook_)
+    useLook_(settings_.look);
 }
 
 void SettingsStore::setSettings(AlertSettings settings) {
   settings_ = std::move(settings);
-  Theme::use(settings_.look);
+  if (useLook_)
+    useLook_(settings_.look);
   save();
   emit settingsChanged(settings_);
 }
