@@ -72,8 +72,7 @@ void SubscriptionsModel::finish(const std::optional<ICSResult<ICSSubscription>>&
   if (outcome && outcome->ok()) {
     link_.clear();
     read();
-    if (onChanged)
-      onChanged();
+    emit listChanged();
   } else {
     // The field keeps the link as typed, so it can be corrected.
     errorText_ = outcome ? outcome->error().message() : unexpectedFailureMessage();
@@ -85,8 +84,7 @@ void SubscriptionsModel::finish(const std::optional<ICSResult<ICSSubscription>>&
 void SubscriptionsModel::remove(const ICSSubscription& subscription) {
   provider_.remove(subscription.id);
   read();
-  if (onChanged)
-    onChanged();
+  emit listChanged();
   emit changed();
 }
 

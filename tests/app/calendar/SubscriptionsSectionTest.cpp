@@ -31,6 +31,10 @@ protected:
 
   void waitForAddition() { ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); })); }
 
+  void countListChanges() {
+    QObject::connect(&model, &SubscriptionsModel::listChanged, [this] { ++changes; });
+  }
+
   ICSCalendarProvider provider{std::vector<ICSSubscription>{team()}};
   SubscriptionsModel model{provider};
   SubscriptionsSection section{model};
@@ -116,7 +120,7 @@ TEST_F(SubscriptionsSectionTest, AddIsEnabledByMoreThanSpacesAndTabsButAddsOnlyA
 }
 
 TEST_F(SubscriptionsSectionTest, AFailedAdditionKeepsTheLinkAndShowsTheSentenceInOrange) {
-  model.onChanged = [&] { ++changes; };
+  countListChanges();
   type(" ftp://calendar.example.org/team.ics ");
   section.addButton()->click();
   waitForAddition();
@@ -130,7 +134,7 @@ TEST_F(SubscriptionsSectionTest, AFailedAdditionKeepsTheLinkAndShowsTheSentenceI
 }
 
 TEST_F(SubscriptionsSectionTest, AddingALinkAlreadySubscribedEmptiesTheFieldAndKeepsOneRow) {
-  model.onChanged = [&] { ++changes; };
+  countListChanges();
   type("  webcal://calendar.example.org/team.ics\n");
   emit section.linkField()->returnPressed();
   waitForAddition();
@@ -145,7 +149,7 @@ TEST_F(SubscriptionsSectionTest, AddingALinkAlreadySubscribedEmptiesTheFieldAndK
 TEST_F(SubscriptionsSectionTest, ARowShowsTheHostAndRemoveEndsTheSubscriptionAtOnce) {
   EXPECT_NE(shownLabel(section, "Team"), nullptr);
   EXPECT_NE(shownLabel(section, "calendar.example.org"), nullptr);
-  model.onChanged = [&] { ++changes; };
+  countListChanges();
   QAbstractButton* remove = shownButton(section, "Remove");
   ASSERT_NE(remove, nullptr);
   EXPECT_EQ(remove->accessibleName(), "Remove Team");
