@@ -2,15 +2,17 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QVBoxLayout;
 
 namespace pondrel {
 
+class SectionList;
 class SubscriptionsModel;
+struct ICSSubscription;
 
 /// The "Calendar links" section of the Calendars tab: a row per subscribed link with its
 /// last problem (or its host) and "Remove", the field and "Add" for a new link, the model's
@@ -26,10 +28,10 @@ public:
 
 private:
   void update();
-  void rebuildRows();
+  void fillRow(const ICSSubscription& subscription, QWidget& row, QHBoxLayout& line);
 
   SubscriptionsModel& model_;
-  QVBoxLayout* rows_ = nullptr;
+  SectionList* rows_ = nullptr;
   QLineEdit* field_ = nullptr;
   QPushButton* addButton_ = nullptr;
   QProgressBar* progress_ = nullptr;

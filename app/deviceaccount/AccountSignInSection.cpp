@@ -19,21 +19,6 @@ namespace pondrel {
 
 namespace {
 
-QProgressBar* smallProgress(QWidget* parent) {
-  auto* progress = new QProgressBar(parent);
-  progress->setRange(0, 0);
-  progress->setTextVisible(false);
-  progress->setFixedSize(48, 8);
-  return progress;
-}
-
-QHBoxLayout* rowOf(QWidget* host) {
-  auto* row = new QHBoxLayout(host);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(8);
-  return row;
-}
-
 QPushButton* linkButton(const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setFlat(true);
@@ -49,16 +34,13 @@ QPushButton* linkButton(const QString& text, QWidget* parent) {
 AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* parent)
     : QWidget(parent), model_(model) {
   using namespace SectionText;
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* section = new SettingsSection(settingsText("Pondrel account"), this);
-  layout->addWidget(section);
+  SettingsSection* section = SettingsSection::fill(*this, settingsText("Pondrel account"));
 
   signedInStep_ = new QWidget(this);
   {
-    QHBoxLayout* row = rowOf(signedInStep_);
+    QHBoxLayout* row = SettingsSection::lineOn(*signedInStep_);
     address_ = new ElidedLabel({}, signedInStep_);
-    signOutProgress_ = smallProgress(signedInStep_);
+    signOutProgress_ = SettingsSection::busyBar(signedInStep_);
     signOutButton_ = new QPushButton(settingsText("Sign out"), signedInStep_);
     row->addWidget(address_, 1);
     row->addWidget(signOutProgress_);
@@ -83,7 +65,7 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
     codeField_->setPlaceholderText(QStringLiteral("123456"));
     codeField_->setAccessibleName(settingsText("Code"));
     label->setBuddy(codeField_);
-    codeProgress_ = smallProgress(codeStep_);
+    codeProgress_ = SettingsSection::busyBar(codeStep_);
     signInButton_ = new QPushButton(settingsText("Sign in"), codeStep_);
     entry->addWidget(label);
     entry->addWidget(codeField_, 1);
@@ -113,7 +95,7 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
 
   emailStep_ = new QWidget(this);
   {
-    QHBoxLayout* row = rowOf(emailStep_);
+    QHBoxLayout* row = SettingsSection::lineOn(*emailStep_);
     auto* label = new QLabel(settingsText("Email"), emailStep_);
     label->setTextFormat(Qt::PlainText);
     emailField_ = new QLineEdit(emailStep_);
@@ -121,7 +103,7 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
     emailField_->setAccessibleName(settingsText("Email"));
     emailField_->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     label->setBuddy(emailField_);
-    emailProgress_ = smallProgress(emailStep_);
+    emailProgress_ = SettingsSection::busyBar(emailStep_);
     sendButton_ = new QPushButton(settingsText("Send code"), emailStep_);
     row->addWidget(label);
     row->addWidget(emailField_, 1);
@@ -179,9 +161,7 @@ void AccountSignInSection::update() {
   sendButton_->setVisible(!busy);
   sendButton_->setEnabled(model_.canSendCode());
 
-  const std::optional<std::string> problem = model_.errorText() ? model_.errorText() : model_.keyringText();
-  error_->setText(problem ? SectionText::plain(*problem) : QString());
-  error_->setVisible(problem.has_value());
+  SectionText::showText(*error_, model_.errorText() ? model_.errorText() : model_.keyringText());
 }
 
 }  // namespace pondrel

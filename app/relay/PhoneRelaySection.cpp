@@ -32,10 +32,7 @@ PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, De
                                      QWidget* parent)
     : QWidget(parent), store_(store), relay_(relay), account_(account) {
   using namespace SectionText;
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* section = new SettingsSection(settingsText("Phone"), this);
-  layout->addWidget(section);
+  SettingsSection* section = SettingsSection::fill(*this, settingsText("Phone"));
 
   switch_ = new SettingsSwitch(this);
   section->addRow(new SettingsRow(settingsText("Send Claude and Codex questions to my phone"), switch_));

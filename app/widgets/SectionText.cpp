@@ -1,7 +1,6 @@
 #include "app/widgets/SectionText.h"
 
 #include <QLabel>
-#include <QLayout>
 #include <QPalette>
 #include <QWidget>
 
@@ -44,20 +43,15 @@ void setColor(QLabel& label, const QColor& color) {
   label.setPalette(palette);
 }
 
+void showText(QLabel& label, const std::optional<std::string>& text) {
+  label.setText(text ? plain(*text) : QString());
+  label.setVisible(text.has_value());
+}
+
 QLabel* footer(const QString& text, QWidget* parent) {
   QLabel* label = note(text, parent, true);
   setColor(*label, secondary(*label));
   return label;
-}
-
-void removeRows(QLayout& rows) {
-  while (QLayoutItem* item = rows.takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
 }
 
 }  // namespace pondrel::SectionText
