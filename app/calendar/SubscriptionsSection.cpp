@@ -2,6 +2,7 @@
 
 #include "app/localization/SettingsText.h"
 #include "app/localization/L10n.h"
+#include "app/widgets/FieldLine.h"
 #include "app/widgets/SectionList.h"
 #include "app/widgets/SectionText.h"
 #include "app/widgets/SettingsSection.h"
@@ -22,24 +23,12 @@ SubscriptionsSection::SubscriptionsSection(SubscriptionsModel& model, QWidget* p
   SettingsSection* section = SettingsSection::fill(*this, settingsText("Calendar links"));
   rows_ = new SectionList(*section);
 
-  QHBoxLayout* entry = section->addLine();
-  QWidget* entryRow = entry->parentWidget();
-  auto* label = new QLabel(settingsText("Calendar link"), entryRow);
-  label->setTextFormat(Qt::PlainText);
-  field_ = new QLineEdit(entryRow);
-  field_->setPlaceholderText(settingsText("https:// or webcal://"));
-  field_->setAccessibleName(settingsText("Calendar link"));
-  label->setBuddy(field_);
-  addButton_ = new QPushButton(settingsText("Add"), entryRow);
-  progress_ = SettingsSection::busyBar(entryRow);
-  entry->addWidget(label);
-  entry->addWidget(field_, 1);
-  entry->addWidget(addButton_);
-  entry->addWidget(progress_);
-  QObject::connect(field_, &QLineEdit::textEdited, this,
+  QHBoxLayout* line = section->addLine();
+  entry_ = FieldLine::make(*line->parentWidget(), *line, settingsText("Calendar link"),
+                           settingsText("https:// or webcal://"), settingsText("Add"));
+  QObject::connect(entry_.field, &QLineEdit::textEdited, this,
                    [this](const QString& text) { model_.setLink(text.toStdString()); });
-  QObject::connect(field_, &QLineEdit::returnPressed, this, [this] { model_.add(); });
-  QObject::connect(addButton_, &QPushButton::clicked, this, [this] { model_.add(); });
+  entry_.onSubmit(*this, [this] { model_.add(); });
 
   error_ = note({}, this);
   setColor(*error_, orange());
@@ -53,12 +42,9 @@ SubscriptionsSection::SubscriptionsSection(SubscriptionsModel& model, QWidget* p
 }
 
 void SubscriptionsSection::update() {
-  const QString link = SectionText::plain(model_.link());
-  if (field_->text() != link)
-    field_->setText(link);
-  addButton_->setVisible(!model_.isBusy());
-  addButton_->setEnabled(model_.canAdd());
-  progress_->setVisible(model_.isBusy());
+  entry_.setText(SectionText::plain(model_.link()));
+  entry_.setBusy(model_.isBusy());
+  entry_.button->setEnabled(model_.canAdd());
   SectionText::showText(*error_, model_.errorText() ? model_.errorText() : model_.keyringText());
   rows_->rebuild(model_.list(), [this](const ICSSubscription& subscription, QWidget& row, QHBoxLayout& line) {
     fillRow(subscription, row, line);

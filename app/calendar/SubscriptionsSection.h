@@ -1,12 +1,11 @@
 #pragma once
 
+#include "app/widgets/FieldLine.h"
+
 #include <QWidget>
 
 class QHBoxLayout;
 class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
 
 namespace pondrel {
 
@@ -23,8 +22,8 @@ class SubscriptionsSection : public QWidget {
 public:
   explicit SubscriptionsSection(SubscriptionsModel& model, QWidget* parent = nullptr);
 
-  QLineEdit* linkField() const { return field_; }
-  QPushButton* addButton() const { return addButton_; }
+  QLineEdit* linkField() const { return entry_.field; }
+  QPushButton* addButton() const { return entry_.button; }
 
 private:
   void update();
@@ -32,9 +31,7 @@ private:
 
   SubscriptionsModel& model_;
   SectionList* rows_ = nullptr;
-  QLineEdit* field_ = nullptr;
-  QPushButton* addButton_ = nullptr;
-  QProgressBar* progress_ = nullptr;
+  FieldLine entry_;
   QLabel* error_ = nullptr;
 };
 
