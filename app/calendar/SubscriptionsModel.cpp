@@ -14,10 +14,8 @@ SubscriptionsModel::SubscriptionsModel(ICSCalendarProvider& provider, QObject* p
   // The keyring's answers arrive later than the changes that asked for them. Either of the two
   // may go first when the program ends.
   provider_.onSubscriptionsChange = [self = QPointer<SubscriptionsModel>(this)] {
-    if (!self)
-      return;
-    self->read();
-    emit self->changed();
+    if (self)
+      self->readAndTell();
   };
   read();
 }
@@ -36,9 +34,13 @@ void SubscriptionsModel::read() {
   keyringProblem_ = provider_.keyringProblem();
 }
 
-void SubscriptionsModel::reload() {
+void SubscriptionsModel::readAndTell() {
   read();
   emit changed();
+}
+
+void SubscriptionsModel::reload() {
+  readAndTell();
   provider_.saveNow();
 }
 

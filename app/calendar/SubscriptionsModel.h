@@ -59,6 +59,7 @@ signals:
 private:
   void finish(const std::optional<ICSResult<ICSSubscription>>& outcome);
   void read();
+  void readAndTell();
 
   ICSCalendarProvider& provider_;
   std::vector<ICSSubscription> list_;

@@ -30,8 +30,7 @@ SubscriptionsSection::SubscriptionsSection(SubscriptionsModel& model, QWidget* p
                    [this](const QString& text) { model_.setLink(text.toStdString()); });
   entry_.onSubmit(*this, [this] { model_.add(); });
 
-  error_ = note({}, this);
-  setColor(*error_, orange());
+  error_ = problem({}, this);
   section->addRow(error_);
 
   section->setFooter(settingsText("Paste a calendar's subscription link (an .ics address). The calendar is "
@@ -58,14 +57,12 @@ void SubscriptionsSection::fillRow(const ICSSubscription& subscription, QWidget&
   column->setSpacing(2);
   QLabel* title = note(plain(subscription.title), &row);
   column->addWidget(title);
-  auto problem = model_.problems().find(subscription.id);
+  auto failure = model_.problems().find(subscription.id);
   QLabel* detail;
   if (model_.unsaved().contains(subscription.id)) {
-    detail = note(settingsText("Not saved in the keyring yet"), &row, true);
-    setColor(*detail, orange());
-  } else if (problem != model_.problems().end()) {
-    detail = note(plain(problem->second), &row, true);
-    setColor(*detail, orange());
+    detail = problem(settingsText("Not saved in the keyring yet"), &row, true);
+  } else if (failure != model_.problems().end()) {
+    detail = problem(plain(failure->second), &row, true);
   } else {
     detail = note(plain(std::string(subscription.url.host())), &row, true);
     detail->setForegroundRole(QPalette::PlaceholderText);

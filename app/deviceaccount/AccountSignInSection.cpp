@@ -95,8 +95,7 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
   }
   section->addRow(emailStep_);
 
-  error_ = note({}, this);
-  setColor(*error_, orange());
+  error_ = problem({}, this);
   section->addRow(error_);
 
   section->setFooter(settingsText("The account keeps your email address and which of your devices are signed in. "

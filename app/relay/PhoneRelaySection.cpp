@@ -67,8 +67,7 @@ PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, De
   code_->setAlignment(Qt::AlignCenter);
   code_->setAccessibleName(settingsText("Pairing code for your phone"));
   column->addWidget(code_);
-  keyringNote_ = note(settingsText("Couldn't make the pairing code. Unlock your keyring and try again."), pairing_);
-  setColor(*keyringNote_, orange());
+  keyringNote_ = problem(settingsText("Couldn't make the pairing code. Unlock your keyring and try again."), pairing_);
   column->addWidget(keyringNote_);
   QLabel* instructions = note(settingsText("On an iPhone, open the Camera, point it at this code, and tap the link. On an "
                                         "Android phone, open Pondrel, go to Settings, and tap Scan the code. Do this "

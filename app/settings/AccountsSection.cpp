@@ -89,15 +89,13 @@ void AccountsSection::fillRow(const ConnectedAccount& account, QWidget& row, QHB
   line.addWidget(email, 1);
 
   if (model_.notSaved().contains(account.id)) {
-    QLabel* unsaved = note(settingsText("Not saved in the keyring yet"), &row, true);
+    QLabel* unsaved = problem(settingsText("Not saved in the keyring yet"), &row, true);
     unsaved->setWordWrap(false);
-    setColor(*unsaved, orange());
     line.addWidget(unsaved);
   }
   if (model_.needingSignIn().contains(account.id)) {
-    QLabel* again = note(settingsText("Sign in again"), &row, true);
+    QLabel* again = problem(settingsText("Sign in again"), &row, true);
     again->setWordWrap(false);
-    setColor(*again, orange());
     line.addWidget(again);
     auto* signIn = new QPushButton(settingsText("Sign in"), &row);
     signIn->setEnabled(!model_.isBusy());

@@ -37,6 +37,12 @@ QLabel* note(const QString& text, QWidget* parent, bool caption) {
   return label;
 }
 
+QLabel* problem(const QString& text, QWidget* parent, bool caption) {
+  QLabel* label = note(text, parent, caption);
+  setColor(*label, orange());
+  return label;
+}
+
 void setColor(QLabel& label, const QColor& color) {
   QPalette palette = label.palette();
   palette.setColor(QPalette::WindowText, color);

@@ -27,6 +27,8 @@ QColor red();
 QLabel* header(const QString& text, QWidget* parent);
 /// A wrapping text in the body font, or the smaller caption font when `caption` is set.
 QLabel* note(const QString& text, QWidget* parent, bool caption = false);
+/// A note in orange, for a problem the user can do something about.
+QLabel* problem(const QString& text, QWidget* parent, bool caption = false);
 /// Paints a label's text in `color`.
 void setColor(QLabel& label, const QColor& color);
 /// Shows `text` in `label`, or hides the label while there is none.
