@@ -14,10 +14,8 @@ SubscriptionsModel::SubscriptionsModel(ICSCalendarProvider& provider, QObject* p
   // The keyring's answers arrive later than the changes that asked for them. Either of the two
   // may go first when the program ends.
   provider_.onSubscriptionsChange = [self = QPointer<SubscriptionsModel>(this)] {
-    if (!self)
-      return;
-    self->read();
-    emit self->changed();
+    if (self)
+      self->readAndTell();
   };
   read();
 }
@@ -36,9 +34,13 @@ void SubscriptionsModel::read() {
   keyringProblem_ = provider_.keyringProblem();
 }
 
-void SubscriptionsModel::reload() {
+void SubscriptionsModel::readAndTell() {
   read();
   emit changed();
+}
+
+void SubscriptionsModel::reload() {
+  readAndTell();
   provider_.saveNow();
 }
 
@@ -72,8 +74,7 @@ void SubscriptionsModel::finish(const std::optional<ICSResult<ICSSubscription>>&
   if (outcome && outcome->ok()) {
     link_.clear();
     read();
-    if (onChanged)
-      onChanged();
+    emit listChanged();
   } else {
     // The field keeps the link as typed, so it can be corrected.
     errorText_ = outcome ? outcome->error().message() : unexpectedFailureMessage();
@@ -85,8 +86,7 @@ void SubscriptionsModel::finish(const std::optional<ICSResult<ICSSubscription>>&
 void SubscriptionsModel::remove(const ICSSubscription& subscription) {
   provider_.remove(subscription.id);
   read();
-  if (onChanged)
-    onChanged();
+  emit listChanged();
   emit changed();
 }
 

@@ -5,7 +5,6 @@
 
 #include <QObject>
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -17,15 +16,13 @@ namespace pondrel {
 /// The subscribed calendar links as the settings show them: it adds the link typed into the
 /// field or removes one through the calendar-link source, and turns a failed addition into one
 /// line of text. One addition at a time; a second start while one runs is ignored. Main
-/// thread; `changed` follows every change of what it shows.
+/// thread; `changed` follows every change of what it shows, `listChanged` a link added or
+/// removed.
 class SubscriptionsModel : public QObject {
   Q_OBJECT
 
 public:
   explicit SubscriptionsModel(ICSCalendarProvider& provider, QObject* parent = nullptr);
-
-  /// Called after a successful addition and after a removal.
-  std::function<void()> onChanged;
 
   const std::vector<ICSSubscription>& list() const { return list_; }
   /// The problem of each link's last failed download, by subscription id.
@@ -56,10 +53,13 @@ public:
 
 signals:
   void changed();
+  /// After a successful addition and after a removal.
+  void listChanged();
 
 private:
   void finish(const std::optional<ICSResult<ICSSubscription>>& outcome);
   void read();
+  void readAndTell();
 
   ICSCalendarProvider& provider_;
   std::vector<ICSSubscription> list_;

@@ -2,6 +2,8 @@
 
 #include "app/localization/SettingsText.h"
 #include "app/localization/L10n.h"
+#include "app/widgets/FieldLine.h"
+#include "app/widgets/SectionList.h"
 #include "app/widgets/SectionText.h"
 #include "app/widgets/SettingsSection.h"
 #include "app/calendar/SubscriptionsModel.h"
@@ -18,44 +20,17 @@ namespace pondrel {
 SubscriptionsSection::SubscriptionsSection(SubscriptionsModel& model, QWidget* parent)
     : QWidget(parent), model_(model) {
   using namespace SectionText;
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* section = new SettingsSection(settingsText("Calendar links"), this);
-  layout->addWidget(section);
+  SettingsSection* section = SettingsSection::fill(*this, settingsText("Calendar links"));
+  rows_ = new SectionList(*section);
 
-  auto* rowsHost = new QWidget(this);
-  rows_ = new QVBoxLayout(rowsHost);
-  rows_->setContentsMargins(0, 0, 0, 0);
-  rows_->setSpacing(6);
-  section->addRow(rowsHost);
-
-  auto* entryRow = new QWidget(this);
-  auto* entry = new QHBoxLayout(entryRow);
-  entry->setContentsMargins(0, 0, 0, 0);
-  entry->setSpacing(8);
-  auto* label = new QLabel(settingsText("Calendar link"), entryRow);
-  label->setTextFormat(Qt::PlainText);
-  field_ = new QLineEdit(entryRow);
-  field_->setPlaceholderText(settingsText("https:// or webcal://"));
-  field_->setAccessibleName(settingsText("Calendar link"));
-  label->setBuddy(field_);
-  addButton_ = new QPushButton(settingsText("Add"), entryRow);
-  progress_ = new QProgressBar(entryRow);
-  progress_->setRange(0, 0);
-  progress_->setTextVisible(false);
-  progress_->setFixedSize(48, 8);
-  entry->addWidget(label);
-  entry->addWidget(field_, 1);
-  entry->addWidget(addButton_);
-  entry->addWidget(progress_);
-  section->addRow(entryRow);
-  QObject::connect(field_, &QLineEdit::textEdited, this,
+  QHBoxLayout* line = section->addLine();
+  entry_ = FieldLine::make(*line->parentWidget(), *line, settingsText("Calendar link"),
+                           settingsText("https:// or webcal://"), settingsText("Add"));
+  QObject::connect(entry_.field, &QLineEdit::textEdited, this,
                    [this](const QString& text) { model_.setLink(text.toStdString()); });
-  QObject::connect(field_, &QLineEdit::returnPressed, this, [this] { model_.add(); });
-  QObject::connect(addButton_, &QPushButton::clicked, this, [this] { model_.add(); });
+  entry_.onSubmit(*this, [this] { model_.add(); });
 
-  error_ = note({}, this);
-  setColor(*error_, orange());
+  error_ = problem({}, this);
   section->addRow(error_);
 
   section->setFooter(settingsText("Paste a calendar's subscription link (an .ics address). The calendar is "
@@ -66,56 +41,40 @@ SubscriptionsSection::SubscriptionsSection(SubscriptionsModel& model, QWidget* p
 }
 
 void SubscriptionsSection::update() {
-  const QString link = SectionText::plain(model_.link());
-  if (field_->text() != link)
-    field_->setText(link);
-  addButton_->setVisible(!model_.isBusy());
-  addButton_->setEnabled(model_.canAdd());
-  progress_->setVisible(model_.isBusy());
-  const std::optional<std::string> problem = model_.errorText() ? model_.errorText() : model_.keyringText();
-  error_->setText(problem ? SectionText::plain(*problem) : QString());
-  error_->setVisible(problem.has_value());
-  rebuildRows();
+  entry_.setText(SectionText::plain(model_.link()));
+  entry_.setBusy(model_.isBusy());
+  entry_.button->setEnabled(model_.canAdd());
+  SectionText::showText(*error_, model_.errorText() ? model_.errorText() : model_.keyringText());
+  rows_->rebuild(model_.list(), [this](const ICSSubscription& subscription, QWidget& row, QHBoxLayout& line) {
+    fillRow(subscription, row, line);
+  });
 }
 
-void SubscriptionsSection::rebuildRows() {
+void SubscriptionsSection::fillRow(const ICSSubscription& subscription, QWidget& row, QHBoxLayout& line) {
   using namespace SectionText;
-  removeRows(*rows_);
-  for (const ICSSubscription& subscription : model_.list()) {
-    auto* row = new QWidget(rows_->parentWidget());
-    row->setObjectName(QString::fromStdString(subscription.id));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-
-    auto* column = new QVBoxLayout();
-    column->setSpacing(2);
-    QLabel* title = note(plain(subscription.title), row);
-    column->addWidget(title);
-    auto problem = model_.problems().find(subscription.id);
-    QLabel* detail;
-    if (model_.unsaved().contains(subscription.id)) {
-      detail = note(settingsText("Not saved in the keyring yet"), row, true);
-      setColor(*detail, orange());
-    } else if (problem != model_.problems().end()) {
-      detail = note(plain(problem->second), row, true);
-      setColor(*detail, orange());
-    } else {
-      detail = note(plain(std::string(subscription.url.host())), row, true);
-      detail->setForegroundRole(QPalette::PlaceholderText);
-    }
-    detail->setObjectName(QStringLiteral("detail"));
-    column->addWidget(detail);
-    line->addLayout(column, 1);
-
-    auto* remove = new QPushButton(settingsText("Remove"), row);
-    remove->setAccessibleName(plain(L10n::format("Remove %@", {subscription.title})));
-    QObject::connect(remove, &QPushButton::clicked, this, [this, subscription] { model_.remove(subscription); });
-    line->addWidget(remove);
-    rows_->addWidget(row);
+  row.setObjectName(QString::fromStdString(subscription.id));
+  auto* column = new QVBoxLayout();
+  column->setSpacing(2);
+  QLabel* title = note(plain(subscription.title), &row);
+  column->addWidget(title);
+  auto failure = model_.problems().find(subscription.id);
+  QLabel* detail;
+  if (model_.unsaved().contains(subscription.id)) {
+    detail = problem(settingsText("Not saved in the keyring yet"), &row, true);
+  } else if (failure != model_.problems().end()) {
+    detail = problem(plain(failure->second), &row, true);
+  } else {
+    detail = note(plain(std::string(subscription.url.host())), &row, true);
+    detail->setForegroundRole(QPalette::PlaceholderText);
   }
-  // With no link, the list would leave an empty row in the card.
-  rows_->parentWidget()->setVisible(!model_.list().empty());
+  detail->setObjectName(QStringLiteral("detail"));
+  column->addWidget(detail);
+  line.addLayout(column, 1);
+
+  auto* remove = new QPushButton(settingsText("Remove"), &row);
+  remove->setAccessibleName(plain(L10n::format("Remove %@", {subscription.title})));
+  QObject::connect(remove, &QPushButton::clicked, this, [this, subscription] { model_.remove(subscription); });
+  line.addWidget(remove);
 }
 
 }  // namespace pondrel

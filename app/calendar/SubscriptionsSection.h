@@ -1,16 +1,17 @@
 #pragma once
 
+#include "app/widgets/FieldLine.h"
+
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QVBoxLayout;
 
 namespace pondrel {
 
+class SectionList;
 class SubscriptionsModel;
+struct ICSSubscription;
 
 /// The "Calendar links" section of the Calendars tab: a row per subscribed link with its
 /// last problem (or its host) and "Remove", the field and "Add" for a new link, the model's
@@ -21,18 +22,16 @@ class SubscriptionsSection : public QWidget {
 public:
   explicit SubscriptionsSection(SubscriptionsModel& model, QWidget* parent = nullptr);
 
-  QLineEdit* linkField() const { return field_; }
-  QPushButton* addButton() const { return addButton_; }
+  QLineEdit* linkField() const { return entry_.field; }
+  QPushButton* addButton() const { return entry_.button; }
 
 private:
   void update();
-  void rebuildRows();
+  void fillRow(const ICSSubscription& subscription, QWidget& row, QHBoxLayout& line);
 
   SubscriptionsModel& model_;
-  QVBoxLayout* rows_ = nullptr;
-  QLineEdit* field_ = nullptr;
-  QPushButton* addButton_ = nullptr;
-  QProgressBar* progress_ = nullptr;
+  SectionList* rows_ = nullptr;
+  FieldLine entry_;
   QLabel* error_ = nullptr;
 };
 

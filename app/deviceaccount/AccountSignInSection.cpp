@@ -4,6 +4,7 @@
 #include "app/localization/L10n.h"
 #include "app/deviceaccount/AccountSignInModel.h"
 #include "app/widgets/ElidedLabel.h"
+#include "app/widgets/FieldLine.h"
 #include "app/widgets/SectionText.h"
 #include "app/widgets/SettingsSection.h"
 #include "app/widgets/PlainToolTip.h"
@@ -18,21 +19,6 @@
 namespace pondrel {
 
 namespace {
-
-QProgressBar* smallProgress(QWidget* parent) {
-  auto* progress = new QProgressBar(parent);
-  progress->setRange(0, 0);
-  progress->setTextVisible(false);
-  progress->setFixedSize(48, 8);
-  return progress;
-}
-
-QHBoxLayout* rowOf(QWidget* host) {
-  auto* row = new QHBoxLayout(host);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(8);
-  return row;
-}
 
 QPushButton* linkButton(const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
@@ -49,16 +35,13 @@ QPushButton* linkButton(const QString& text, QWidget* parent) {
 AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* parent)
     : QWidget(parent), model_(model) {
   using namespace SectionText;
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* section = new SettingsSection(settingsText("Pondrel account"), this);
-  layout->addWidget(section);
+  SettingsSection* section = SettingsSection::fill(*this, settingsText("Pondrel account"));
 
   signedInStep_ = new QWidget(this);
   {
-    QHBoxLayout* row = rowOf(signedInStep_);
+    QHBoxLayout* row = SettingsSection::lineOn(*signedInStep_);
     address_ = new ElidedLabel({}, signedInStep_);
-    signOutProgress_ = smallProgress(signedInStep_);
+    signOutProgress_ = SettingsSection::busyBar(signedInStep_);
     signOutButton_ = new QPushButton(settingsText("Sign out"), signedInStep_);
     row->addWidget(address_, 1);
     row->addWidget(signOutProgress_);
@@ -77,26 +60,15 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
 
     auto* entry = new QHBoxLayout();
     entry->setSpacing(8);
-    auto* label = new QLabel(settingsText("Code"), codeStep_);
-    label->setTextFormat(Qt::PlainText);
-    codeField_ = new QLineEdit(codeStep_);
-    codeField_->setPlaceholderText(QStringLiteral("123456"));
-    codeField_->setAccessibleName(settingsText("Code"));
-    label->setBuddy(codeField_);
-    codeProgress_ = smallProgress(codeStep_);
-    signInButton_ = new QPushButton(settingsText("Sign in"), codeStep_);
-    entry->addWidget(label);
-    entry->addWidget(codeField_, 1);
-    entry->addWidget(codeProgress_);
-    entry->addWidget(signInButton_);
+    codeEntry_ = FieldLine::make(*codeStep_, *entry, settingsText("Code"), QStringLiteral("123456"),
+                                 settingsText("Sign in"));
     column->addLayout(entry);
-    QObject::connect(codeField_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+    QObject::connect(codeEntry_.field, &QLineEdit::textEdited, this, [this](const QString& typed) {
       model_.cleanCode(typed.toStdString());
       // The model may have kept nothing new; the field shows what it kept either way.
       update();
     });
-    QObject::connect(codeField_, &QLineEdit::returnPressed, this, [this] { model_.signIn(); });
-    QObject::connect(signInButton_, &QPushButton::clicked, this, [this] { model_.signIn(); });
+    codeEntry_.onSubmit(*this, [this] { model_.signIn(); });
 
     auto* links = new QHBoxLayout();
     links->setSpacing(8);
@@ -113,29 +85,17 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
 
   emailStep_ = new QWidget(this);
   {
-    QHBoxLayout* row = rowOf(emailStep_);
-    auto* label = new QLabel(settingsText("Email"), emailStep_);
-    label->setTextFormat(Qt::PlainText);
-    emailField_ = new QLineEdit(emailStep_);
-    emailField_->setPlaceholderText(QStringLiteral("name@example.com"));
-    emailField_->setAccessibleName(settingsText("Email"));
-    emailField_->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    label->setBuddy(emailField_);
-    emailProgress_ = smallProgress(emailStep_);
-    sendButton_ = new QPushButton(settingsText("Send code"), emailStep_);
-    row->addWidget(label);
-    row->addWidget(emailField_, 1);
-    row->addWidget(emailProgress_);
-    row->addWidget(sendButton_);
-    QObject::connect(emailField_, &QLineEdit::textEdited, this,
+    QHBoxLayout* row = SettingsSection::lineOn(*emailStep_);
+    emailEntry_ = FieldLine::make(*emailStep_, *row, settingsText("Email"), QStringLiteral("name@example.com"),
+                                  settingsText("Send code"));
+    emailEntry_.field->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    QObject::connect(emailEntry_.field, &QLineEdit::textEdited, this,
                      [this](const QString& typed) { model_.setEmail(typed.toStdString()); });
-    QObject::connect(emailField_, &QLineEdit::returnPressed, this, [this] { model_.sendCode(); });
-    QObject::connect(sendButton_, &QPushButton::clicked, this, [this] { model_.sendCode(); });
+    emailEntry_.onSubmit(*this, [this] { model_.sendCode(); });
   }
   section->addRow(emailStep_);
 
-  error_ = note({}, this);
-  setColor(*error_, orange());
+  error_ = problem({}, this);
   section->addRow(error_);
 
   section->setFooter(settingsText("The account keeps your email address and which of your devices are signed in. "
@@ -163,25 +123,17 @@ void AccountSignInSection::update() {
                          ? SectionText::plain(L10n::format("We sent a 6-digit code to %@. It works for 10 minutes.",
                                                            {*model_.codeSentTo()}))
                          : QString());
-  const QString code = SectionText::plain(model_.code());
-  if (codeField_->text() != code)
-    codeField_->setText(code);
-  codeProgress_->setVisible(busy);
-  signInButton_->setVisible(!busy);
-  signInButton_->setEnabled(model_.hasWholeCode());
+  codeEntry_.setText(SectionText::plain(model_.code()));
+  codeEntry_.setBusy(busy);
+  codeEntry_.button->setEnabled(model_.hasWholeCode());
   otherEmailButton_->setEnabled(!busy);
   newCodeButton_->setEnabled(!busy);
 
-  const QString email = SectionText::plain(model_.email());
-  if (emailField_->text() != email)
-    emailField_->setText(email);
-  emailProgress_->setVisible(busy);
-  sendButton_->setVisible(!busy);
-  sendButton_->setEnabled(model_.canSendCode());
+  emailEntry_.setText(SectionText::plain(model_.email()));
+  emailEntry_.setBusy(busy);
+  emailEntry_.button->setEnabled(model_.canSendCode());
 
-  const std::optional<std::string> problem = model_.errorText() ? model_.errorText() : model_.keyringText();
-  error_->setText(problem ? SectionText::plain(*problem) : QString());
-  error_->setVisible(problem.has_value());
+  SectionText::showText(*error_, model_.errorText() ? model_.errorText() : model_.keyringText());
 }
 
 }  // namespace pondrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/widgets/FieldLine.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -20,8 +22,8 @@ class AccountSignInSection : public QWidget {
 public:
   explicit AccountSignInSection(AccountSignInModel& model, QWidget* parent = nullptr);
 
-  QLineEdit* emailField() const { return emailField_; }
-  QLineEdit* codeField() const { return codeField_; }
+  QLineEdit* emailField() const { return emailEntry_.field; }
+  QLineEdit* codeField() const { return codeEntry_.field; }
 
 private:
   void update();
@@ -35,16 +37,12 @@ private:
   // Code entry.
   QWidget* codeStep_ = nullptr;
   QLabel* codeSent_ = nullptr;
-  QLineEdit* codeField_ = nullptr;
-  QProgressBar* codeProgress_ = nullptr;
-  QPushButton* signInButton_ = nullptr;
+  FieldLine codeEntry_;
   QPushButton* otherEmailButton_ = nullptr;
   QPushButton* newCodeButton_ = nullptr;
   // E-mail entry.
   QWidget* emailStep_ = nullptr;
-  QLineEdit* emailField_ = nullptr;
-  QProgressBar* emailProgress_ = nullptr;
-  QPushButton* sendButton_ = nullptr;
+  FieldLine emailEntry_;
 
   QLabel* error_ = nullptr;
 };

@@ -226,8 +226,8 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
   parts.makeSignInSection = [shared]() -> QWidget* { return new AccountSignInSection(*shared->signInModel); };
   auto window = std::make_unique<SettingsWindowController>(store, shared_->defaults, std::move(parts));
   CalendarReload* reload = &window->reload();
-  shared_->accountsModel->onChanged = [reload] { reload->bump(); };
-  shared_->subscriptionsModel->onChanged = [reload] { reload->bump(); };
+  QObject::connect(shared_->accountsModel.get(), &AccountsModel::listChanged, reload, &CalendarReload::bump);
+  QObject::connect(shared_->subscriptionsModel.get(), &SubscriptionsModel::listChanged, reload, &CalendarReload::bump);
   services.settingsWindow = std::move(window);
   return services;
 }

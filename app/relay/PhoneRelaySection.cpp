@@ -32,10 +32,7 @@ PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, De
                                      QWidget* parent)
     : QWidget(parent), store_(store), relay_(relay), account_(account) {
   using namespace SectionText;
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* section = new SettingsSection(settingsText("Phone"), this);
-  layout->addWidget(section);
+  SettingsSection* section = SettingsSection::fill(*this, settingsText("Phone"));
 
   switch_ = new SettingsSwitch(this);
   section->addRow(new SettingsRow(settingsText("Send Claude and Codex questions to my phone"), switch_));
@@ -70,8 +67,7 @@ PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, De
   code_->setAlignment(Qt::AlignCenter);
   code_->setAccessibleName(settingsText("Pairing code for your phone"));
   column->addWidget(code_);
-  keyringNote_ = note(settingsText("Couldn't make the pairing code. Unlock your keyring and try again."), pairing_);
-  setColor(*keyringNote_, orange());
+  keyringNote_ = problem(settingsText("Couldn't make the pairing code. Unlock your keyring and try again."), pairing_);
   column->addWidget(keyringNote_);
   QLabel* instructions = note(settingsText("On an iPhone, open the Camera, point it at this code, and tap the link. On an "
                                         "Android phone, open Pondrel, go to Settings, and tap Scan the code. Do this "

@@ -33,8 +33,7 @@ void AccountsModel::finish(const std::optional<AccountResult<ConnectedAccount>>&
     errorText_ = unexpectedFailureMessage();
   } else if (outcome->ok()) {
     reload();
-    if (onChanged)
-      onChanged();
+    emit listChanged();
   } else {
     if (outcome->error().kind() != AccountError::Kind::cancelled)
       errorText_ = message(outcome->error());
@@ -47,8 +46,7 @@ void AccountsModel::finish(const std::optional<AccountResult<ConnectedAccount>>&
 void AccountsModel::remove(const ConnectedAccount& account) {
   accounts_.remove(account);
   reload();
-  if (onChanged)
-    onChanged();
+  emit listChanged();
 }
 
 std::string AccountsModel::message(const AccountError& error) {

@@ -8,7 +8,6 @@
 
 #include <QObject>
 
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,7 +18,7 @@ namespace pondrel {
 /// The connected calendar accounts as the settings show them: it starts a browser sign-in or
 /// a removal through the account manager and turns a failed sign-in into one line of text.
 /// One sign-in at a time; a second start while one runs is ignored, not queued. Main thread;
-/// `changed` follows every change of what it shows.
+/// `changed` follows every change of what it shows, `listChanged` an account added or removed.
 class AccountsModel : public QObject {
   Q_OBJECT
 
@@ -27,9 +26,6 @@ public:
   /// `services` tells which sign-ins are set up (a non-empty client identifier).
   explicit AccountsModel(AccountManaging& accounts, AccountServiceSettings services = AccountServiceSettings::fromBuild(),
                          QObject* parent = nullptr);
-
-  /// Called after a successful connect and after a removal.
-  std::function<void()> onChanged;
 
   const std::vector<ConnectedAccount>& list() const { return list_; }
   const std::set<std::string>& needingSignIn() const { return needingSignIn_; }
@@ -53,6 +49,8 @@ public:
 
 signals:
   void changed();
+  /// After a successful connect and after a removal.
+  void listChanged();
 
 private:
   void finish(const std::optional<AccountResult<ConnectedAccount>>& outcome);

@@ -4,6 +4,7 @@
 #include "app/localization/SettingsText.h"
 #include "app/settings/AccountsModel.h"
 #include "app/widgets/ElidedLabel.h"
+#include "app/widgets/SectionList.h"
 #include "app/widgets/SectionText.h"
 #include "app/widgets/SettingsSection.h"
 
@@ -12,7 +13,6 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace pondrel {
 
@@ -28,36 +28,22 @@ QString serviceName(AccountKind kind) {
 
 AccountsSection::AccountsSection(AccountsModel& model, QWidget* parent) : QWidget(parent), model_(model) {
   using namespace SectionText;
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* section = new SettingsSection(settingsText("Accounts"), this);
-  layout->addWidget(section);
+  SettingsSection* section = SettingsSection::fill(*this, settingsText("Accounts"));
+  rows_ = new SectionList(*section);
 
-  auto* rowsHost = new QWidget(this);
-  rows_ = new QVBoxLayout(rowsHost);
-  rows_->setContentsMargins(0, 0, 0, 0);
-  rows_->setSpacing(6);
-  section->addRow(rowsHost);
-
-  auto* buttonsRow = new QWidget(this);
-  auto* buttons = new QHBoxLayout(buttonsRow);
-  buttons->setContentsMargins(0, 0, 0, 0);
-  buttons->setSpacing(8);
+  QHBoxLayout* buttons = section->addLine();
+  QWidget* buttonsRow = buttons->parentWidget();
   googleButton_ = new QPushButton(settingsText("Connect Google Calendar"), buttonsRow);
   microsoftButton_ = new QPushButton(settingsText("Connect Outlook or Microsoft 365"), buttonsRow);
   // The style's own hint leaves these long texts almost no room inside the border, and
   // drawn text can run a little wider than measured, so they get a margin of their own.
   for (QPushButton* button : {googleButton_, microsoftButton_})
     button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 2 * kButtonMargin);
-  progress_ = new QProgressBar(buttonsRow);
-  progress_->setRange(0, 0);
-  progress_->setTextVisible(false);
-  progress_->setFixedSize(48, 8);
+  progress_ = SettingsSection::busyBar(buttonsRow);
   buttons->addWidget(googleButton_);
   buttons->addWidget(microsoftButton_);
   buttons->addWidget(progress_);
   buttons->addStretch(1);
-  section->addRow(buttonsRow);
   QObject::connect(googleButton_, &QPushButton::clicked, this, [this] { model_.connect(AccountKind::google); });
   QObject::connect(microsoftButton_, &QPushButton::clicked, this, [this] { model_.connect(AccountKind::microsoft); });
 
@@ -81,59 +67,47 @@ void AccountsSection::update() {
   googleButton_->setEnabled(!busy && model_.isSetUp(AccountKind::google));
   microsoftButton_->setEnabled(!busy && model_.isSetUp(AccountKind::microsoft));
   progress_->setVisible(busy);
-  error_->setText(model_.errorText() ? SectionText::plain(*model_.errorText()) : QString());
-  error_->setVisible(model_.errorText().has_value());
+  SectionText::showText(*error_, model_.errorText());
   googleNotSetUp_->setVisible(!model_.isSetUp(AccountKind::google));
   microsoftNotSetUp_->setVisible(!model_.isSetUp(AccountKind::microsoft));
-  rebuildRows();
+  rows_->rebuild(model_.list(), [this](const ConnectedAccount& account, QWidget& row, QHBoxLayout& line) {
+    fillRow(account, row, line);
+  });
 }
 
-void AccountsSection::rebuildRows() {
+void AccountsSection::fillRow(const ConnectedAccount& account, QWidget& row, QHBoxLayout& line) {
   using namespace SectionText;
-  removeRows(*rows_);
-  for (const ConnectedAccount& account : model_.list()) {
-    auto* row = new QWidget(rows_->parentWidget());
-    row->setObjectName(QString::fromStdString(account.id));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+  row.setObjectName(QString::fromStdString(account.id));
+  auto* service = new QLabel(serviceName(account.kind), &row);
+  service->setTextFormat(Qt::PlainText);
+  QFont medium = service->font();
+  medium.setWeight(QFont::Medium);
+  service->setFont(medium);
+  line.addWidget(service);
+  auto* email = new ElidedLabel(plain(account.email), &row);
+  setColor(*email, secondary(row));
+  line.addWidget(email, 1);
 
-    auto* service = new QLabel(serviceName(account.kind), row);
-    service->setTextFormat(Qt::PlainText);
-    QFont medium = service->font();
-    medium.setWeight(QFont::Medium);
-    service->setFont(medium);
-    line->addWidget(service);
-    auto* email = new ElidedLabel(plain(account.email), row);
-    setColor(*email, secondary(*row));
-    line->addWidget(email, 1);
-
-    if (model_.notSaved().contains(account.id)) {
-      QLabel* unsaved = note(settingsText("Not saved in the keyring yet"), row, true);
-      unsaved->setWordWrap(false);
-      setColor(*unsaved, orange());
-      line->addWidget(unsaved);
-    }
-    if (model_.needingSignIn().contains(account.id)) {
-      QLabel* again = note(settingsText("Sign in again"), row, true);
-      again->setWordWrap(false);
-      setColor(*again, orange());
-      line->addWidget(again);
-      auto* signIn = new QPushButton(settingsText("Sign in"), row);
-      signIn->setEnabled(!model_.isBusy());
-      signIn->setAccessibleName(plain(L10n::format("Sign in again to %@", {account.email})));
-      QObject::connect(signIn, &QPushButton::clicked, this, [this, kind = account.kind] { model_.connect(kind); });
-      line->addWidget(signIn);
-    }
-    auto* remove = new QPushButton(settingsText("Remove"), row);
-    remove->setAccessibleName(
-        plain(L10n::format("Remove %@ account %@", {serviceName(account.kind).toStdString(), account.email})));
-    QObject::connect(remove, &QPushButton::clicked, this, [this, account] { askToRemove(account); });
-    line->addWidget(remove);
-    rows_->addWidget(row);
+  if (model_.notSaved().contains(account.id)) {
+    QLabel* unsaved = problem(settingsText("Not saved in the keyring yet"), &row, true);
+    unsaved->setWordWrap(false);
+    line.addWidget(unsaved);
   }
-  // With no account, the list would leave an empty row in the card.
-  rows_->parentWidget()->setVisible(!model_.list().empty());
+  if (model_.needingSignIn().contains(account.id)) {
+    QLabel* again = problem(settingsText("Sign in again"), &row, true);
+    again->setWordWrap(false);
+    line.addWidget(again);
+    auto* signIn = new QPushButton(settingsText("Sign in"), &row);
+    signIn->setEnabled(!model_.isBusy());
+    signIn->setAccessibleName(plain(L10n::format("Sign in again to %@", {account.email})));
+    QObject::connect(signIn, &QPushButton::clicked, this, [this, kind = account.kind] { model_.connect(kind); });
+    line.addWidget(signIn);
+  }
+  auto* remove = new QPushButton(settingsText("Remove"), &row);
+  remove->setAccessibleName(
+      plain(L10n::format("Remove %@ account %@", {serviceName(account.kind).toStdString(), account.email})));
+  QObject::connect(remove, &QPushButton::clicked, this, [this, account] { askToRemove(account); });
+  line.addWidget(remove);
 }
 
 void AccountsSection::askToRemove(const ConnectedAccount& account) {

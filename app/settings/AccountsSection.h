@@ -6,15 +6,16 @@
 
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QMessageBox;
 class QProgressBar;
 class QPushButton;
-class QVBoxLayout;
 
 namespace pondrel {
 
 class AccountsModel;
+class SectionList;
 
 /// The "Accounts" section of the Calendars tab: a row per connected calendar account with
 /// "Sign in" when its sign-in ran out and "Remove" behind a confirmation, the two connect
@@ -34,13 +35,13 @@ public:
 
 private:
   void update();
-  void rebuildRows();
+  void fillRow(const ConnectedAccount& account, QWidget& row, QHBoxLayout& line);
   void answerRemoval(bool remove);
 
   AccountsModel& model_;
   std::optional<ConnectedAccount> pendingRemoval_;
   QMessageBox* dialog_ = nullptr;
-  QVBoxLayout* rows_ = nullptr;
+  SectionList* rows_ = nullptr;
   QPushButton* googleButton_ = nullptr;
   QPushButton* microsoftButton_ = nullptr;
   QProgressBar* progress_ = nullptr;

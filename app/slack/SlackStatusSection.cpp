@@ -12,21 +12,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace pondrel {
 
 SlackStatusSection::SlackStatusSection(SlackStatusService& slack, QWidget* parent) : QWidget(parent), slack_(slack) {
   using namespace SectionText;
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* section = new SettingsSection(settingsText("Slack status"), this);
-  layout->addWidget(section);
+  SettingsSection* section = SettingsSection::fill(*this, settingsText("Slack status"));
 
   auto* account = new QWidget(this);
-  auto* row = new QHBoxLayout(account);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(8);
+  QHBoxLayout* row = SettingsSection::lineOn(*account);
   workspace_ = new QLabel(account);
   workspace_->setTextFormat(Qt::PlainText);
   workspace_->setForegroundRole(QPalette::PlaceholderText);
@@ -102,8 +96,7 @@ void SlackStatusSection::update() {
   connectButton_->setEnabled(!slack_.isWorking());
 
   notice_->setVisible(slack_.needsSignIn());
-  message_->setVisible(slack_.message().has_value());
-  message_->setText(slack_.message() ? SectionText::plain(*slack_.message()) : QString());
+  SectionText::showText(*message_, slack_.message());
 
   switchRow_->setVisible(connected);
   switch_->setChecked(slack_.isOn());

@@ -1,7 +1,6 @@
 #include "app/widgets/SectionText.h"
 
 #include <QLabel>
-#include <QLayout>
 #include <QPalette>
 #include <QWidget>
 
@@ -38,26 +37,27 @@ QLabel* note(const QString& text, QWidget* parent, bool caption) {
   return label;
 }
 
+QLabel* problem(const QString& text, QWidget* parent, bool caption) {
+  QLabel* label = note(text, parent, caption);
+  setColor(*label, orange());
+  return label;
+}
+
 void setColor(QLabel& label, const QColor& color) {
   QPalette palette = label.palette();
   palette.setColor(QPalette::WindowText, color);
   label.setPalette(palette);
 }
 
+void showText(QLabel& label, const std::optional<std::string>& text) {
+  label.setText(text ? plain(*text) : QString());
+  label.setVisible(text.has_value());
+}
+
 QLabel* footer(const QString& text, QWidget* parent) {
   QLabel* label = note(text, parent, true);
   setColor(*label, secondary(*label));
   return label;
-}
-
-void removeRows(QLayout& rows) {
-  while (QLayoutItem* item = rows.takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
 }
 
 }  // namespace pondrel::SectionText

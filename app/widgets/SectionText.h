@@ -3,11 +3,11 @@
 #include <QColor>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 class QLabel;
-class QLayout;
 class QWidget;
 
 /// The texts every settings section is made of: a header, captions and notes in the
@@ -27,13 +27,13 @@ QColor red();
 QLabel* header(const QString& text, QWidget* parent);
 /// A wrapping text in the body font, or the smaller caption font when `caption` is set.
 QLabel* note(const QString& text, QWidget* parent, bool caption = false);
+/// A note in orange, for a problem the user can do something about.
+QLabel* problem(const QString& text, QWidget* parent, bool caption = false);
 /// Paints a label's text in `color`.
 void setColor(QLabel& label, const QColor& color);
+/// Shows `text` in `label`, or hides the label while there is none.
+void showText(QLabel& label, const std::optional<std::string>& text);
 /// The footer under the rows: a wrapping caption in the secondary style.
 QLabel* footer(const QString& text, QWidget* parent);
-
-/// Empties a list's layout before it is filled anew. The rows are hidden at once and deleted
-/// later: a row's button may be the one whose click is being handled.
-void removeRows(QLayout& rows);
 
 }  // namespace pondrel::SectionText

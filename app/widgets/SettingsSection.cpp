@@ -1,9 +1,10 @@
 #include "app/widgets/SettingsSection.h"
 
-
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace pondrel {
@@ -76,9 +77,39 @@ SettingsSection::SettingsSection(const QString& header, QWidget* parent)
   layout->addWidget(footer_);
 }
 
+SettingsSection* SettingsSection::fill(QWidget& owner, const QString& header) {
+  auto* layout = new QVBoxLayout(&owner);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* section = new SettingsSection(header, &owner);
+  layout->addWidget(section);
+  return section;
+}
+
+QHBoxLayout* SettingsSection::lineOn(QWidget& row) {
+  auto* line = new QHBoxLayout(&row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(8);
+  return line;
+}
+
+QProgressBar* SettingsSection::busyBar(QWidget* parent) {
+  auto* bar = new QProgressBar(parent);
+  bar->setRange(0, 0);
+  bar->setTextVisible(false);
+  bar->setFixedSize(48, 8);
+  return bar;
+}
+
 void SettingsSection::addRow(QWidget* row) {
   row->setParent(card_);
   rows_->addWidget(row);
+}
+
+QHBoxLayout* SettingsSection::addLine() {
+  auto* row = new QWidget(card_);
+  QHBoxLayout* line = lineOn(*row);
+  addRow(row);
+  return line;
 }
 
 void SettingsSection::setFooter(const QString& text) {

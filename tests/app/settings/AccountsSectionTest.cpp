@@ -41,6 +41,10 @@ protected:
     ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));
   }
 
+  void countListChanges() {
+    QObject::connect(&model, &AccountsModel::listChanged, [this] { ++changes; });
+  }
+
   FakeAccounts accounts;
   AccountsModel model{accounts, bothSetUp()};
   int changes = 0;
@@ -51,7 +55,7 @@ protected:
 }  // namespace
 
 TEST_F(AccountsSectionTest, TwoQuickConnectsStartOneSignInAndCancellingEndsQuietlyWithTheListReadAgain) {
-  model.onChanged = [&] { ++changes; };
+  countListChanges();
   AccountsSection section(model);
   shownButton(section, "Connect Google Calendar")->click();
   shownButton(section, "Connect Google Calendar")->click();
@@ -106,7 +110,7 @@ TEST_F(AccountsSectionTest, AFailureThatIsNoAccountErrorLeavesTheListAsItWas) {
 }
 
 TEST_F(AccountsSectionTest, ASuccessfulSignInReadsTheListAndReportsTheChange) {
-  model.onChanged = [&] { ++changes; };
+  countListChanges();
   model.connect(AccountKind::google);
   accounts.connected = {work};
   finishConnect(work);
@@ -156,7 +160,7 @@ TEST_F(AccountsSectionTest, OnlyAnAccountTheKeyringHasNotKeptIsMarked) {
 TEST_F(AccountsSectionTest, CancelInTheDialogKeepsTheAccountAndRemoveForgetsIt) {
   accounts.connected = {work};
   model.reload();
-  model.onChanged = [&] { ++changes; };
+  countListChanges();
   AccountsSection section(model);
 
   shownButton(section, "Remove")->click();
