@@ -7,6 +7,7 @@
 #include "platform/desktop/BrowserOpener.h"
 #include "platform/desktop/LoopbackRedirectListener.h"
 #include "platform/network/LimitedTransfer.h"
+#include "platform/network/OAuthTokens.h"
 #include "platform/system/LaterDeleter.h"
 
 #include <QCoroNetworkReply>
@@ -26,12 +27,10 @@ constexpr qint64 kMaxAnswerBytes = 1 << 20;
 constexpr std::size_t kMaxServiceTextCharacters = 200;
 constexpr double kDefaultLifetimeSeconds = 3600;
 
-// What a token endpoint answers (RFC 6749 section 5). Every key is optional, but one of the
-// wrong type makes the whole answer unreadable.
+// What a token endpoint answers (RFC 6749 section 5): the tokens, or the error that refused
+// them. Every key is optional, but one of the wrong type makes the whole answer unreadable.
 struct TokenResponse {
-  std::optional<std::string> accessToken;
-  std::optional<std::string> refreshToken;
-  std::optional<double> expiresIn;
+  OAuthTokens tokens;
   std::optional<std::string> error;
   std::optional<std::string> errorDescription;
 };
@@ -42,11 +41,9 @@ std::optional<TokenResponse> readTokenResponse(const QByteArray& body) {
     return std::nullopt;
   TokenResponse response;
   JsonObjectReader reader(*json);
-  reader.read("access_token", response.accessToken)
-      .read("refresh_token", response.refreshToken)
-      .read("expires_in", response.expiresIn)
-      .read("error", response.error)
-      .read("error_description", response.errorDescription);
+  if (!readOAuthTokens(reader, response.tokens))
+    return std::nullopt;
+  reader.read("error", response.error).read("error_description", response.errorDescription);
   if (!reader.ok())
     return std::nullopt;
   return response;
@@ -209,12 +206,13 @@ QCoro::Task<AccountResult<TokenSet>> OAuthFlow::tokenRequest(std::string url, Fo
   const Answer& answer = sent.value();
   auto response = readTokenResponse(answer.body);
   if (answer.status >= 200 && answer.status <= 299) {
-    if (!response || !response->accessToken || response->accessToken->empty())
+    if (!response || !response->tokens.accessToken || response->tokens.accessToken->empty())
       co_return AccountError::signInReturnedNoAccessToken();
+    const OAuthTokens& answered = response->tokens;
     TokenSet tokens;
-    tokens.accessToken = *response->accessToken;
-    tokens.refreshToken = response->refreshToken ? response->refreshToken : previousRefresh;
-    tokens.expiresAt = now_() + response->expiresIn.value_or(kDefaultLifetimeSeconds);
+    tokens.accessToken = *answered.accessToken;
+    tokens.refreshToken = answered.refreshToken ? answered.refreshToken : previousRefresh;
+    tokens.expiresAt = now_() + answered.expiresIn.value_or(kDefaultLifetimeSeconds);
     co_return tokens;
   }
   if (isRefresh && (answer.status == 400 || answer.status == 401) && response && response->error &&

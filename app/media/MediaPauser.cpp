@@ -2,7 +2,9 @@
 
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QThreadPool>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace pondrel {
 
@@ -12,6 +14,9 @@ namespace {
 constexpr int kCallTimeoutMs = 1000;
 // More players than anyone runs; a bus listing more is not followed further.
 constexpr int kMaxPlayers = 32;
+// Long enough for a pause queued just before quitting to reach players that answer, short
+// enough that one that never answers does not keep the program from ending.
+constexpr std::chrono::milliseconds kQuitWait{2000};
 
 const QString kPlayerPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
@@ -34,11 +39,17 @@ void pause(const QDBusConnection& bus, const QString& player) {
 
 }  // namespace
 
+struct MediaPauser::Unfinished {
+  std::mutex mutex;
+  std::condition_variable finished;
+  int count = 0;
+};
+
 MediaPauser::MediaPauser() : MediaPauser(QDBusConnection::sessionBus()) {}
 
-MediaPauser::MediaPauser(QDBusConnection bus) : bus_(std::move(bus)) {}
+MediaPauser::MediaPauser(QDBusConnection bus) : bus_(std::move(bus)), unfinished_(std::make_shared<Unfinished>()) {}
 
-MediaPauser::~MediaPauser() { waitForDone(); }
+MediaPauser::~MediaPauser() { waitForDone(kQuitWait); }
 
 QStringList MediaPauser::runningPlayers() const {
   if (!bus_.isConnected())
@@ -62,21 +73,24 @@ void MediaPauser::pauseIfPlaying() {
   QStringList players = runningPlayers();
   if (players.isEmpty())
     return;
-  if (!queue_) {
-    queue_ = std::make_unique<QThreadPool>();
-    queue_->setMaxThreadCount(1);
-  }
   ++jobsQueued_;
-  queue_->start([bus = bus_, players = std::move(players)] {
+  {
+    std::lock_guard lock(unfinished_->mutex);
+    ++unfinished_->count;
+  }
+  queue_.add([bus = bus_, players = std::move(players), unfinished = unfinished_] {
     for (const QString& player : players)
       if (isPlaying(bus, player))
         pause(bus, player);
+    std::lock_guard lock(unfinished->mutex);
+    --unfinished->count;
+    unfinished->finished.notify_all();
   });
 }
 
-void MediaPauser::waitForDone() {
-  if (queue_)
-    queue_->waitForDone();
+bool MediaPauser::waitForDone(std::chrono::milliseconds limit) {
+  std::unique_lock lock(unfinished_->mutex);
+  return unfinished_->finished.wait_for(lock, limit, [this] { return unfinished_->count == 0; });
 }
 
 }  // namespace pondrel

@@ -32,14 +32,26 @@ bool contains(const std::vector<int>& list, int value) { return std::find(list.b
 
 AlertsTab::AlertsTab(SettingsStore& store, AlertSoundPlaying& sounds, SoundFilePicker pickSoundFile, QWidget* parent)
     : FormTab(parent), store_(store), sounds_(sounds), pickSoundFile_(std::move(pickSoundFile)) {
-  auto bind = [this](SettingsSwitch* box, bool AlertSettings::* field) {
-    connect(box, &SettingsSwitch::toggled, this, [this, field](bool on) {
-      AlertSettings settings = store_.settings();
-      settings.*field = on;
-      store_.setSettings(settings);
-    });
-  };
+  addTakeoverSection();
+  addSoundSection();
+  addHeadsUpSection();
+  addSnoozeSection();
+  addMorningSection();
+  addSharingSection();
 
+  connect(&store_, &SettingsStore::settingsChanged, this, &AlertsTab::display);
+  display(store_.settings());
+}
+
+void AlertsTab::bind(SettingsSwitch* box, bool AlertSettings::* field) {
+  connect(box, &SettingsSwitch::toggled, this, [this, field](bool on) {
+    AlertSettings settings = store_.settings();
+    settings.*field = on;
+    store_.setSettings(settings);
+  });
+}
+
+void AlertsTab::addTakeoverSection() {
   Section takeover = addSection(tr("Full-screen alert"));
   lead_ = addPicker(takeover, tr("Take over the screen"));
   for (const SettingsView::LeadChoice& choice : SettingsView::leadTimes())
@@ -73,7 +85,9 @@ AlertsTab::AlertsTab(SettingsStore& store, AlertSoundPlaying& sounds, SoundFileP
     settings.takeoverScreens = static_cast<TakeoverScreens>(screens_->itemData(index).toInt());
     store_.setSettings(settings);
   });
+}
 
+void AlertsTab::addSoundSection() {
   Section sound = addSection(tr("Sound"));
   soundOn_ = addSwitch(sound, tr("Play a sound"));
   bind(soundOn_, &AlertSettings::soundEnabled);
@@ -99,7 +113,9 @@ AlertsTab::AlertsTab(SettingsStore& store, AlertSoundPlaying& sounds, SoundFileP
   soundError_->setPalette(red);
   soundError_->hide();
   addRow(sound, soundError_);
+}
 
+void AlertsTab::addHeadsUpSection() {
   Section headsUp = addSection(tr("Heads-up banners"));
   for (const SettingsView::LeadChoice& choice : SettingsView::headsUpChoices()) {
     SettingsSwitch* box = addSwitch(headsUp, QString::fromStdString(choice.label));
@@ -113,7 +129,9 @@ AlertsTab::AlertsTab(SettingsStore& store, AlertSoundPlaying& sounds, SoundFileP
   }
   footer(headsUp, tr("A small banner in the corner that clears itself after 10 seconds, ahead of the full-screen "
                      "alert. Only times earlier than the takeover can be picked."));
+}
 
+void AlertsTab::addSnoozeSection() {
   Section snooze = addSection(tr("Snooze buttons"));
   for (int length : SnoozeChoices::available) {
     SettingsSwitch* box = addSwitch(snooze, QString::fromStdString(SettingsView::snoozeLabel(length)));
@@ -125,7 +143,9 @@ AlertsTab::AlertsTab(SettingsStore& store, AlertSoundPlaying& sounds, SoundFileP
     snooze_.push_back(box);
   }
   footer(snooze, tr("Pick up to four. A meeting alert that shows before the start also offers \"Until it starts\"."));
+}
 
+void AlertsTab::addMorningSection() {
   Section morning = addSection(tr("Morning preview"));
   previewOn_ = addSwitch(morning, tr("Show today's meetings each morning"));
   bind(previewOn_, &AlertSettings::dailyPreviewEnabled);
@@ -134,16 +154,15 @@ AlertsTab::AlertsTab(SettingsStore& store, AlertSoundPlaying& sounds, SoundFileP
   footer(morning, tr("A small banner lists what's left of today's meetings, once a day. If your computer was asleep, "
                      "it shows when it wakes, up to 3 hours later. Nothing shows on a day with no meetings. While your "
                      "screen is shared, it shows only the count."));
+}
 
+void AlertsTab::addSharingSection() {
   Section sharing = addSection(tr("Screen sharing"));
   holdWhileSharing_ = addSwitch(sharing, tr("Hold off while I share my screen"));
   bind(holdWhileSharing_, &AlertSettings::holdWhileSharing);
   footer(sharing, tr("While your screen is shared, mirrored, or recorded, you get the sound and a small banner with "
                      "no meeting details. The full-screen alert shows once sharing stops, if the meeting started "
                      "less than 5 minutes ago."));
-
-  connect(&store_, &SettingsStore::settingsChanged, this, &AlertsTab::display);
-  display(store_.settings());
 }
 
 void AlertsTab::askForSoundFile(QWidget* parent, std::function<void(const std::string& path)> picked) {

@@ -60,6 +60,15 @@ public:
   QTimeEdit* previewTimePicker() const { return previewTime_; }
 
 private:
+  // One builder per section, in the order the tab shows them.
+  void addTakeoverSection();
+  void addSoundSection();
+  void addHeadsUpSection();
+  void addSnoozeSection();
+  void addMorningSection();
+  void addSharingSection();
+  /// Stores the switch's state in `field` whenever the user flips it.
+  void bind(SettingsSwitch* box, bool AlertSettings::* field);
   void display(const AlertSettings& settings);
   void fillSoundPicker(const AlertSettings& settings);
   void preview();

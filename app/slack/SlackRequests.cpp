@@ -3,6 +3,7 @@
 #include "core/base/Json.h"
 #include "core/base/Text.h"
 #include "platform/network/FormBody.h"
+#include "platform/network/OAuthTokens.h"
 
 #include <cmath>
 
@@ -20,16 +21,10 @@ struct PlainAnswer {
   std::optional<std::string> error;
 };
 
-struct TokenPair {
-  std::optional<std::string> accessToken;
-  std::optional<std::string> refreshToken;
-  std::optional<double> expiresIn;
-};
-
 struct TokenAnswer {
   PlainAnswer plain;
-  TokenPair top;
-  std::optional<TokenPair> user;
+  OAuthTokens top;
+  std::optional<OAuthTokens> user;
   bool hasTeam = false;
   std::optional<std::string> teamName;
 };
@@ -41,25 +36,18 @@ bool readPlain(JsonObjectReader& reader, PlainAnswer& answer) {
   return reader.ok();
 }
 
-bool readPair(JsonObjectReader& reader, TokenPair& pair) {
-  reader.read("access_token", pair.accessToken)
-      .read("refresh_token", pair.refreshToken)
-      .read("expires_in", pair.expiresIn);
-  return reader.ok();
-}
-
 std::optional<TokenAnswer> readTokenAnswer(std::string_view body) {
   auto json = parseBody(body);
   if (!json)
     return std::nullopt;
   TokenAnswer answer;
   JsonObjectReader reader(*json);
-  if (!readPlain(reader, answer.plain) || !readPair(reader, answer.top))
+  if (!readPlain(reader, answer.plain) || !readOAuthTokens(reader, answer.top))
     return std::nullopt;
   if (const Json* user = reader.find("authed_user")) {
     JsonObjectReader userReader(*user);
-    TokenPair pair;
-    if (!readPair(userReader, pair))
+    OAuthTokens pair;
+    if (!readOAuthTokens(userReader, pair))
       return std::nullopt;
     answer.user = pair;
   }
@@ -203,7 +191,7 @@ Result<SlackConnection, SlackError> parseRenewal(std::string_view body, int stat
       return SlackError::signedOut();
     return answeredWithError(statusCode);
   }
-  const TokenPair* pair = &answer->top;
+  const OAuthTokens* pair = &answer->top;
   if ((!pair->accessToken || pair->accessToken->empty()) && answer->user)
     pair = &*answer->user;
   if (!pair->accessToken || pair->accessToken->empty())

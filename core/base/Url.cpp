@@ -57,102 +57,142 @@ std::optional<Url> Url::parse(std::string_view text) {
     return std::nullopt;
   Url url;
   url.text_ = std::string(text);
-  auto at = [](std::size_t start, std::size_t length) {
-    return Span{static_cast<uint32_t>(start), static_cast<uint32_t>(length)};
-  };
-
   std::size_t position = 0;
+  std::size_t end = text.size();
+  // The fragment and the query are cut off first, so that a "/" or "@" inside them is
+  // never read as part of the authority or the path.
+  if (!url.parseScheme(position) || !url.parseFragment(position, end) || !url.parseQuery(position, end))
+    return std::nullopt;
+  if (!url.parseAuthority(position, end) || !url.parsePath(position, end))
+    return std::nullopt;
+  return url;
+}
+
+Url::Span Url::spanAt(std::size_t start, std::size_t length) {
+  return Span{static_cast<uint32_t>(start), static_cast<uint32_t>(length)};
+}
+
+bool Url::parseScheme(std::size_t& position) {
+  std::string_view text(text_);
   // scheme = ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ), followed by ":" before any "/?#".
   std::size_t colon = text.find(':');
   std::size_t firstDelimiter = text.find_first_of("/?#");
-  if (colon != std::string_view::npos && colon > 0 && (firstDelimiter == std::string_view::npos || colon < firstDelimiter)) {
-    std::string_view scheme = text.substr(0, colon);
-    bool valid = std::isalpha(static_cast<unsigned char>(scheme[0])) != 0;
-    for (char c : scheme)
-      valid = valid && (std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.');
-    if (!valid)
-      return std::nullopt;
-    url.scheme_ = at(0, colon);
-    position = colon + 1;
-  }
+  if (colon == std::string_view::npos || colon == 0 || (firstDelimiter != std::string_view::npos && colon > firstDelimiter))
+    return true;
+  std::string_view scheme = text.substr(0, colon);
+  bool valid = std::isalpha(static_cast<unsigned char>(scheme[0])) != 0;
+  for (char c : scheme)
+    valid = valid && (std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.');
+  if (!valid)
+    return false;
+  scheme_ = spanAt(0, colon);
+  position = colon + 1;
+  return true;
+}
 
+bool Url::parseFragment(std::size_t position, std::size_t& end) {
+  std::string_view text(text_);
   std::size_t fragmentStart = text.find('#', position);
-  std::size_t end = fragmentStart == std::string_view::npos ? text.size() : fragmentStart;
-  if (fragmentStart != std::string_view::npos) {
-    std::string_view fragment = text.substr(fragmentStart + 1);
-    if (!isEncodedWith(fragment, isQueryChar))
-      return std::nullopt;
-    url.fragment_ = at(fragmentStart + 1, fragment.size());
-  }
+  if (fragmentStart == std::string_view::npos)
+    return true;
+  std::string_view fragment = text.substr(fragmentStart + 1);
+  if (!isEncodedWith(fragment, isQueryChar))
+    return false;
+  fragment_ = spanAt(fragmentStart + 1, fragment.size());
+  end = fragmentStart;
+  return true;
+}
+
+bool Url::parseQuery(std::size_t position, std::size_t& end) {
+  std::string_view text(text_);
   std::size_t queryStart = text.substr(0, end).find('?', position);
-  if (queryStart != std::string_view::npos) {
-    std::string_view query = text.substr(queryStart + 1, end - queryStart - 1);
-    if (!isEncodedWith(query, isQueryChar))
-      return std::nullopt;
-    url.query_ = at(queryStart + 1, query.size());
-    end = queryStart;
-  }
+  if (queryStart == std::string_view::npos)
+    return true;
+  std::string_view query = text.substr(queryStart + 1, end - queryStart - 1);
+  if (!isEncodedWith(query, isQueryChar))
+    return false;
+  query_ = spanAt(queryStart + 1, query.size());
+  end = queryStart;
+  return true;
+}
 
-  if (text.substr(position, 2) == "//") {
-    position += 2;
-    std::size_t authorityEnd = text.find('/', position);
-    if (authorityEnd == std::string_view::npos || authorityEnd > end)
-      authorityEnd = end;
-    std::string_view authority = text.substr(position, authorityEnd - position);
-    std::size_t hostStart = position;
-    if (std::size_t atSign = authority.rfind('@'); atSign != std::string_view::npos) {
-      std::string_view userInfo = authority.substr(0, atSign);
-      if (!isEncodedWith(userInfo, [](char c) { return isUnreserved(c) || isSubDelim(c) || c == ':'; }))
-        return std::nullopt;
-      url.userInfo_ = at(position, atSign);
-      hostStart = position + atSign + 1;
-    }
-    std::string_view hostAndPort = text.substr(hostStart, authorityEnd - hostStart);
-    std::size_t hostLength = hostAndPort.size();
-    if (!hostAndPort.empty() && hostAndPort[0] == '[') {
-      std::size_t close = hostAndPort.find(']');
-      if (close == std::string_view::npos)
-        return std::nullopt;
-      for (char c : hostAndPort.substr(1, close - 1))
-        if (!isHex(c) && c != ':' && c != '.')
-          return std::nullopt;
-      hostLength = close + 1;
-    } else if (std::size_t portColon = hostAndPort.rfind(':'); portColon != std::string_view::npos) {
-      hostLength = portColon;
-    }
-    std::string_view host = hostAndPort.substr(0, hostLength);
-    if (host.empty() || host[0] != '[') {
-      if (!isEncodedWith(host, [](char c) { return isUnreserved(c) || isSubDelim(c); }))
-        return std::nullopt;
-    }
-    std::string_view portText = hostAndPort.substr(hostLength);
-    if (!portText.empty()) {
-      if (portText[0] != ':')
-        return std::nullopt;
-      portText.remove_prefix(1);
-      if (portText.size() > 5)
-        return std::nullopt;
-      int port = 0;
-      for (char c : portText) {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-          return std::nullopt;
-        port = port * 10 + (c - '0');
-      }
-      if (!portText.empty()) {
-        if (port > 65535)
-          return std::nullopt;
-        url.port_ = port;
-      }
-    }
-    url.host_ = at(hostStart, host.size());
-    position = authorityEnd;
+bool Url::parseAuthority(std::size_t& position, std::size_t end) {
+  std::string_view text(text_);
+  if (text.substr(position, 2) != "//")
+    return true;
+  position += 2;
+  std::size_t authorityEnd = text.find('/', position);
+  if (authorityEnd == std::string_view::npos || authorityEnd > end)
+    authorityEnd = end;
+  std::string_view authority = text.substr(position, authorityEnd - position);
+  std::size_t hostStart = position;
+  if (std::size_t atSign = authority.rfind('@'); atSign != std::string_view::npos) {
+    std::string_view userInfo = authority.substr(0, atSign);
+    if (!isEncodedWith(userInfo, [](char c) { return isUnreserved(c) || isSubDelim(c) || c == ':'; }))
+      return false;
+    userInfo_ = spanAt(position, atSign);
+    hostStart = position + atSign + 1;
   }
+  if (!parseHostAndPort(hostStart, authorityEnd))
+    return false;
+  position = authorityEnd;
+  return true;
+}
 
-  std::string_view path = text.substr(position, end - position);
+bool Url::parseHostAndPort(std::size_t hostStart, std::size_t authorityEnd) {
+  std::string_view hostAndPort = std::string_view(text_).substr(hostStart, authorityEnd - hostStart);
+  std::size_t hostLength = hostAndPort.size();
+  if (!hostAndPort.empty() && hostAndPort[0] == '[') {
+    std::size_t close = hostAndPort.find(']');
+    if (close == std::string_view::npos)
+      return false;
+    for (char c : hostAndPort.substr(1, close - 1))
+      if (!isHex(c) && c != ':' && c != '.')
+        return false;
+    hostLength = close + 1;
+  } else if (std::size_t portColon = hostAndPort.rfind(':'); portColon != std::string_view::npos) {
+    hostLength = portColon;
+  }
+  std::string_view host = hostAndPort.substr(0, hostLength);
+  if (host.empty() || host[0] != '[') {
+    if (!isEncodedWith(host, [](char c) { return isUnreserved(c) || isSubDelim(c); }))
+      return false;
+  }
+  if (!parsePort(hostAndPort.substr(hostLength)))
+    return false;
+  host_ = spanAt(hostStart, host.size());
+  return true;
+}
+
+bool Url::parsePort(std::string_view portText) {
+  if (portText.empty())
+    return true;
+  if (portText[0] != ':')
+    return false;
+  portText.remove_prefix(1);
+  if (portText.size() > 5)
+    return false;
+  int port = 0;
+  for (char c : portText) {
+    if (!std::isdigit(static_cast<unsigned char>(c)))
+      return false;
+    port = port * 10 + (c - '0');
+  }
+  // A ":" with no digits after it leaves the port unset.
+  if (portText.empty())
+    return true;
+  if (port > 65535)
+    return false;
+  port_ = port;
+  return true;
+}
+
+bool Url::parsePath(std::size_t position, std::size_t end) {
+  std::string_view path = std::string_view(text_).substr(position, end - position);
   if (!isEncodedWith(path, isPathChar))
-    return std::nullopt;
-  url.path_ = at(position, path.size());
-  return url;
+    return false;
+  path_ = spanAt(position, path.size());
+  return true;
 }
 
 std::vector<QueryItem> Url::queryItems() const {

@@ -65,6 +65,18 @@ private:
     uint32_t length = 0;
   };
 
+  static Span spanAt(std::size_t start, std::size_t length);
+
+  // The steps of `parse`, in order over the text: each records its component and answers
+  // false when the component is malformed. `end` is where the query, else the fragment, begins.
+  bool parseScheme(std::size_t& position);
+  bool parseFragment(std::size_t position, std::size_t& end);
+  bool parseQuery(std::size_t position, std::size_t& end);
+  bool parseAuthority(std::size_t& position, std::size_t end);
+  bool parseHostAndPort(std::size_t hostStart, std::size_t authorityEnd);
+  bool parsePort(std::string_view portText);
+  bool parsePath(std::size_t position, std::size_t end);
+
   std::string_view part(Span span) const {
     return span.start == kAbsent ? std::string_view() : std::string_view(text_).substr(span.start, span.length);
   }

@@ -11,6 +11,9 @@
 namespace pondrel {
 namespace {
 
+// Only catches a hang: the jobs take milliseconds against the fake players.
+constexpr std::chrono::seconds kHang{20};
+
 /// Where the fake players note the Pause calls they receive, from the service thread.
 struct PauseLog {
   QMutex mutex;
@@ -76,12 +79,12 @@ TEST_F(MediaPauserTest, onlyThePlayingPlayersArePaused) {
             (QStringList{"org.mpris.MediaPlayer2.chromium.instance42", "org.mpris.MediaPlayer2.rhythmbox",
                          "org.mpris.MediaPlayer2.spotify", "org.mpris.MediaPlayer2.vlc"}));
   pauser.pauseIfPlaying();
-  pauser.waitForDone();
+  ASSERT_TRUE(pauser.waitForDone(kHang));
   EXPECT_EQ(log.all(), (std::vector<QString>{"chromium.instance42", "spotify"}));
 
   // Already paused now: a second join asks again and pauses nothing more.
   pauser.pauseIfPlaying();
-  pauser.waitForDone();
+  ASSERT_TRUE(pauser.waitForDone(kHang));
   EXPECT_EQ(log.all().size(), 2u);
   EXPECT_EQ(pauser.jobsQueued(), 2);
 }
@@ -92,8 +95,17 @@ TEST_F(MediaPauserTest, aBrokenPlayerDoesNotStopTheOthers) {
   servePlayer(QStringLiteral("zzz"), QStringLiteral("Playing"));
   MediaPauser pauser(bus.connect());
   pauser.pauseIfPlaying();
-  pauser.waitForDone();
+  ASSERT_TRUE(pauser.waitForDone(kHang));
   EXPECT_EQ(log.all(), (std::vector<QString>{"zzz"}));
+}
+
+TEST_F(MediaPauserTest, aPauseQueuedJustBeforeQuittingStillReachesThePlayers) {
+  servePlayer(QStringLiteral("spotify"), QStringLiteral("Playing"));
+  {
+    MediaPauser pauser(bus.connect());
+    pauser.pauseIfPlaying();
+  }
+  EXPECT_EQ(log.all(), (std::vector<QString>{"spotify"}));
 }
 
 TEST_F(MediaPauserTest, withoutPlayersNothingIsQueued) {
