@@ -3,10 +3,10 @@
 // with Pondrel's engine. Each benchmark also reports the peak
 // memory one read adds (measured once in a forked child) and the occurrences it found.
 
+#include "ICSFeedText.h"
 #include "core/base/Calendar.h"
 #include "core/ics/ICSEvents.h"
 #include "core/ics/ICSFeed.h"
-#include "ICSFeedText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,9 +18,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <vector>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace pondrel;
 

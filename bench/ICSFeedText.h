@@ -13,17 +13,18 @@ namespace pondrel::bench {
 
 inline constexpr int kEvents = 20000;
 
-inline constexpr const char* kTimezone = "BEGIN:VTIMEZONE\r\n"
-                        "TZID:America/New_York\r\n"
-                        "BEGIN:DAYLIGHT\r\n"
-                        "TZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\nTZNAME:EDT\r\n"
-                        "DTSTART:19700308T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\n"
-                        "END:DAYLIGHT\r\n"
-                        "BEGIN:STANDARD\r\n"
-                        "TZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\nTZNAME:EST\r\n"
-                        "DTSTART:19701101T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\n"
-                        "END:STANDARD\r\n"
-                        "END:VTIMEZONE\r\n";
+inline constexpr const char* kTimezone =
+    "BEGIN:VTIMEZONE\r\n"
+    "TZID:America/New_York\r\n"
+    "BEGIN:DAYLIGHT\r\n"
+    "TZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\nTZNAME:EDT\r\n"
+    "DTSTART:19700308T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\n"
+    "END:DAYLIGHT\r\n"
+    "BEGIN:STANDARD\r\n"
+    "TZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\nTZNAME:EST\r\n"
+    "DTSTART:19701101T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\n"
+    "END:STANDARD\r\n"
+    "END:VTIMEZONE\r\n";
 
 /// Writes a content line folded at 75 octets, as calendar servers do.
 inline void line(std::string& out, const std::string& text) {

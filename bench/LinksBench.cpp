@@ -13,7 +13,8 @@ namespace {
 // links, and the meeting link only at the very end, so every candidate is looked at.
 std::string invitationNotes(std::size_t bytes) {
   const std::string paragraph =
-      "<p>Agenda: review the <a href=\"https://nam12.safelinks.protection.outlook.com/?url=https%3A%2F%2Fdocs.example.com"
+      "<p>Agenda: review the <a "
+      "href=\"https://nam12.safelinks.protection.outlook.com/?url=https%3A%2F%2Fdocs.example.com"
       "%2Fd%2Fabc%3Fx%3D1&amp;data=05%7C01%7C&amp;reserved=0\">design doc</a> and the roadmap at "
       "https://www.google.com/url?q=https://wiki.example.com/roadmap&amp;sa=D (updated).</p>\n";
   std::string notes;

@@ -34,8 +34,8 @@ AlertSettings realisticSettings(Date now) {
 // mostly on the quarter hour, with the variety the calendar sources produce.
 std::vector<MeetingEvent> realisticEvents(int count, Date now) {
   static const char* const calendars[] = {"work", "team", "clients", "personal"};
-  static const char* const titles[] = {"Standup", "1:1 with Dana", "Sprint planning", "Réunion d'équipe",
-                                       "Customer call", "Lunch", "Focus time", "Design review"};
+  static const char* const titles[] = {"Standup",       "1:1 with Dana", "Sprint planning", "Réunion d'équipe",
+                                       "Customer call", "Lunch",         "Focus time",      "Design review"};
   std::vector<MeetingEvent> events;
   events.reserve(count);
   const double windowSeconds = 54 * 3600;
@@ -82,14 +82,15 @@ struct Inputs {
 
 void perEvent(benchmark::State& state, std::size_t events) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * events));
-  state.counters["time_per_event"] =
-      benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["time_per_event"] = benchmark::Counter(
+      static_cast<double>(events), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_AlertPlannerPlan(benchmark::State& state) {
   Inputs in(static_cast<int>(state.range(0)));
   for (auto _ : state)
-    benchmark::DoNotOptimize(AlertPlanner::plan(in.events, in.settings, in.now, in.snoozedUntil, in.handled, in.calendar));
+    benchmark::DoNotOptimize(
+        AlertPlanner::plan(in.events, in.settings, in.now, in.snoozedUntil, in.handled, in.calendar));
   perEvent(state, in.events.size());
 }
 BENCHMARK(BM_AlertPlannerPlan)->Arg(500)->Arg(10000);
@@ -106,7 +107,8 @@ BENCHMARK(BM_AlertPlannerHeadsUps)->Arg(500)->Arg(10000);
 void BM_AlertPlannerRefresh(benchmark::State& state) {
   Inputs in(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(AlertPlanner::plan(in.events, in.settings, in.now, in.snoozedUntil, in.handled, in.calendar));
+    benchmark::DoNotOptimize(
+        AlertPlanner::plan(in.events, in.settings, in.now, in.snoozedUntil, in.handled, in.calendar));
     benchmark::DoNotOptimize(AlertPlanner::headsUps(in.events, in.settings, in.now, in.shown, in.handled, in.calendar));
   }
   perEvent(state, in.events.size());

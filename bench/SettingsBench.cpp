@@ -11,7 +11,8 @@ AlertSettings sampleSettings() {
   settings.headsUpSeconds = {600, 300};
   settings.skipTitleKeywords = {"Focus", "Lunch", "OOO"};
   for (int i = 0; i < 20; ++i) {
-    settings.calendarRules["calendar-" + std::to_string(i)] = CalendarRule{CalendarAlertStyle::bannerOnly, 300, i % 2 == 0};
+    settings.calendarRules["calendar-" + std::to_string(i)] =
+        CalendarRule{CalendarAlertStyle::bannerOnly, 300, i % 2 == 0};
     settings.mutedMeetings["event-" + std::to_string(i)] = Date{800000000.0 + i};
     settings.disabledCalendarIDs.insert("off-" + std::to_string(i));
   }

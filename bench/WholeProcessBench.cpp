@@ -21,7 +21,9 @@ namespace {
 /// The generated calendar as a file of its own, removed when the benchmark ends.
 class FeedFile {
 public:
-  FeedFile() : path_((std::filesystem::temp_directory_path() / ("pondrel-bench-" + std::to_string(getpid()) + ".ics")).string()) {
+  FeedFile()
+      : path_((std::filesystem::temp_directory_path() / ("pondrel-bench-" + std::to_string(getpid()) + ".ics"))
+                  .string()) {
     std::string text = pondrel::bench::generateFeed();
     if (std::FILE* out = std::fopen(path_.c_str(), "wb")) {
       std::fwrite(text.data(), 1, text.size(), out);

@@ -26,9 +26,10 @@ using namespace pondrel;
 
 namespace {
 
-constexpr const char* kUsage = "usage: pondrel-ics-dump FILE.ics --from ISO --to ISO [--zone IANA-NAME]\n"
-                               "  ISO is 2026-03-09T14:00:00Z, 2026-03-09T14:00:00+01:00, a local\n"
-                               "  2026-03-09T14:00:00 or a date 2026-03-09 (both read in the zone)\n";
+constexpr const char* kUsage =
+    "usage: pondrel-ics-dump FILE.ics --from ISO --to ISO [--zone IANA-NAME]\n"
+    "  ISO is 2026-03-09T14:00:00Z, 2026-03-09T14:00:00+01:00, a local\n"
+    "  2026-03-09T14:00:00 or a date 2026-03-09 (both read in the zone)\n";
 
 std::optional<int> number(std::string_view text, std::size_t at, std::size_t count) {
   if (at + count > text.size())
@@ -66,7 +67,8 @@ std::optional<Date> readInstant(std::string_view text, const Calendar& zone) {
     return utc;
   auto offsetHours = number(offset, 1, 2);
   auto offsetMinutes = number(offset, 4, 2);
-  if (offset.size() != 6 || (offset[0] != '+' && offset[0] != '-') || offset[3] != ':' || !offsetHours || !offsetMinutes)
+  if (offset.size() != 6 || (offset[0] != '+' && offset[0] != '-') || offset[3] != ':' || !offsetHours ||
+      !offsetMinutes)
     return std::nullopt;
   int seconds = (*offsetHours * 60 + *offsetMinutes) * 60;
   return *utc - (offset[0] == '+' ? seconds : -seconds);

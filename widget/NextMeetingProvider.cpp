@@ -38,11 +38,12 @@ NextMeetingEntry NextMeetingProvider::entry(const std::optional<WidgetSnapshot>&
 NextMeetingEntry NextMeetingProvider::sample(Date at) {
   Date s = at + 720;
   WidgetSnapshot::Meeting sync{"sample-1", "Weekly sync", s, s + 1800, "Zoom", std::nullopt, std::nullopt};
-  WidgetSnapshot::Meeting review{"sample-2", "Design review", s + 3600, s + 7200, std::nullopt, std::nullopt,
-                                 std::nullopt};
-  WidgetSnapshot::Meeting oneOnOne{"sample-3", "1:1 with Priya", s + 10800, s + 12600, std::nullopt, std::nullopt,
-                                   std::nullopt};
-  return {at, WidgetDisplay::meetings(std::move(sync), false, true, {std::move(review), std::move(oneOnOne)}, std::nullopt),
+  WidgetSnapshot::Meeting review{"sample-2",   "Design review", s + 3600,    s + 7200,
+                                 std::nullopt, std::nullopt,    std::nullopt};
+  WidgetSnapshot::Meeting oneOnOne{"sample-3",   "1:1 with Priya", s + 10800,   s + 12600,
+                                   std::nullopt, std::nullopt,     std::nullopt};
+  return {at,
+          WidgetDisplay::meetings(std::move(sync), false, true, {std::move(review), std::move(oneOnOne)}, std::nullopt),
           WidgetSnapshot::Colors::ember()};
 }
 

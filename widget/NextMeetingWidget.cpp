@@ -21,9 +21,9 @@ constexpr double kPreviewRenewSeconds = 600;
 
 NextMeetingWidget::NextMeetingWidget(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {
   Date now = options_.now();
-  timeline_ = options_.preview ? NextMeetingProvider::Timeline{{NextMeetingProvider::sample(now)},
-                                                               now + kPreviewRenewSeconds}
-                               : NextMeetingProvider::timeline(options_.file, now);
+  timeline_ = options_.preview
+                  ? NextMeetingProvider::Timeline{{NextMeetingProvider::sample(now)}, now + kPreviewRenewSeconds}
+                  : NextMeetingProvider::timeline(options_.file, now);
   view_ = std::make_unique<NextMeetingWidgetView>(options_.size, timeline_.entries.front());
   view_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
   view_->setWindowTitle(QStringLiteral("Next meeting"));
@@ -64,9 +64,9 @@ void NextMeetingWidget::onReloadSignal(const QString& kind) {
 
 void NextMeetingWidget::reload() {
   Date now = options_.now();
-  timeline_ = options_.preview ? NextMeetingProvider::Timeline{{NextMeetingProvider::sample(now)},
-                                                               now + kPreviewRenewSeconds}
-                               : NextMeetingProvider::timeline(options_.file, now);
+  timeline_ = options_.preview
+                  ? NextMeetingProvider::Timeline{{NextMeetingProvider::sample(now)}, now + kPreviewRenewSeconds}
+                  : NextMeetingProvider::timeline(options_.file, now);
   // The folder may have come (or come back) since the last look.
   if (!options_.preview && !isWatchingFolder())
     watchFolder();

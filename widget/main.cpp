@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
 
   WallClockScheduler scheduler;
   NextMeetingWidget widget({options->size, options->preview, WidgetFile::url(), [] { return SystemClock::now(); },
-                            &scheduler, [](const Url& url) {
+                            &scheduler,
+                            [](const Url& url) {
                               // Through the desktop's handler of "pondrel:" links, which starts
                               // Pondrel when it does not run.
                               QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url.text())));

@@ -32,8 +32,12 @@ QColor widgetColor(std::string_view text, const QColor& fallback) { return widge
 WidgetColors WidgetColors::from(const WidgetSnapshot::Colors& colors) {
   QColor dim = Qt::white;
   dim.setAlphaF(0.7f);
-  return {widgetColor(colors.background, Qt::black), widgetColor(colors.accent, QColor(255, 165, 0)),
-          widgetColor(colors.highlight, Qt::yellow), widgetColor(colors.onAccent, Qt::black), Qt::white, dim};
+  return {widgetColor(colors.background, Qt::black),
+          widgetColor(colors.accent, QColor(255, 165, 0)),
+          widgetColor(colors.highlight, Qt::yellow),
+          widgetColor(colors.onAccent, Qt::black),
+          Qt::white,
+          dim};
 }
 
 }  // namespace pondrel

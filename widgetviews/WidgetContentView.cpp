@@ -71,7 +71,6 @@ QVBoxLayout* column(QWidget* parent, int spacing) {
   return layout;
 }
 
-
 int lineHeight(double size, QFont::Weight weight) {
   return static_cast<int>(std::ceil(QFontMetricsF(Fonts::rounded(size, weight)).height()));
 }
@@ -147,13 +146,14 @@ void WidgetContentView::buildMeetings(Date now) {
   else if (showsFooter)
     footerHeight = 3 + lineHeight(11, QFont::Medium);
   WidgetText::Style titleStyle = textStyle(16, QFont::Bold, colors_.text, 2, 0.85);
-  titleStyle.maxHeight = contentHeight(size_) - kKickerLine - 3 - 3 - lineHeight(26, QFont::ExtraBold) -
-                         3 - lineHeight(12, QFont::Medium) - footerHeight;
+  titleStyle.maxHeight = contentHeight(size_) - kKickerLine - 3 - 3 - lineHeight(26, QFont::ExtraBold) - 3 -
+                         lineHeight(12, QFont::Medium) - footerHeight;
   addText(lines, "title", meeting.title, titleStyle);
   WidgetText::Style countdownStyle = textStyle(26, QFont::ExtraBold, colors_.accent, 1, 0.6);
   countdownStyle.counter = true;
   countdown_ = addText(lines, "countdown", countdown(meeting, display_.isNow, now), countdownStyle);
-  std::string timeLine = display_.isNow ? L10n::format("Until %@", {shortTime(meeting.end)}) : when(meeting.start, now, context_);
+  std::string timeLine =
+      display_.isNow ? L10n::format("Until %@", {shortTime(meeting.end)}) : when(meeting.start, now, context_);
   addText(lines, "timeLine", timeLine, textStyle(12, QFont::Medium, colors_.dim));
   lines->addStretch(1);
   if (showsJoin) {
@@ -198,7 +198,8 @@ void WidgetContentView::buildMeetings(Date now) {
     list->addWidget(entry);
   }
   if (long long extra = static_cast<long long>(display_.later.size() - shown); extra > 0)
-    addText(list, "more", L10n::format("and %lld more", {extra}), tightStyle(11, QFont::Normal, colors_.dim, kMoreLine));
+    addText(list, "more", L10n::format("and %lld more", {extra}),
+            tightStyle(11, QFont::Normal, colors_.dim, kMoreLine));
   list->addStretch(1);
   row->addWidget(later, 1);
 }

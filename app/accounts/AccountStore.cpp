@@ -197,8 +197,7 @@ QCoro::Task<> AccountStore::runTokenTask(ConnectedAccount account, std::shared_p
   outcome->set(std::move(result));
 }
 
-QCoro::Task<AccountResult<std::string>> AccountStore::currentToken(ConnectedAccount account,
-                                                                   std::uint64_t startedAt) {
+QCoro::Task<AccountResult<std::string>> AccountStore::currentToken(ConnectedAccount account, std::uint64_t startedAt) {
   std::weak_ptr<bool> alive = alive_;
   AccountResult<std::optional<TokenSet>> stored = std::optional<TokenSet>();
   if (auto unsaved = unsavedTokens_.find(account.id); unsaved != unsavedTokens_.end()) {

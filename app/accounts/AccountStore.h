@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/accounts/AccountManaging.h"
-#include "platform/tasks/SharedOutcome.h"
 #include "app/accounts/TokenSet.h"
 #include "core/base/Date.h"
 #include "platform/system/SystemClock.h"
+#include "platform/tasks/SharedOutcome.h"
 
 #include <cstdint>
 #include <functional>

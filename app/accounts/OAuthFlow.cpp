@@ -1,13 +1,13 @@
 #include "app/accounts/OAuthFlow.h"
 
 #include "app/accounts/OAuthEndpoints.h"
-#include "platform/network/PKCE.h"
 #include "core/base/Json.h"
 #include "core/base/Text.h"
 #include "platform/desktop/BrowserOpener.h"
 #include "platform/desktop/LoopbackRedirectListener.h"
 #include "platform/network/LimitedTransfer.h"
 #include "platform/network/OAuthTokens.h"
+#include "platform/network/PKCE.h"
 #include "platform/system/LaterDeleter.h"
 
 #include <QCoroNetworkReply>

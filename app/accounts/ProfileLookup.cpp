@@ -42,8 +42,8 @@ std::optional<std::string> addressIn(AccountKind kind, const Json& profile) {
 
 }  // namespace
 
-QCoro::Task<AccountResult<std::string>> email(QNetworkAccessManager& network, AccountKind kind,
-                                              std::string accessToken, AccountServiceSettings settings) {
+QCoro::Task<AccountResult<std::string>> email(QNetworkAccessManager& network, AccountKind kind, std::string accessToken,
+                                              AccountServiceSettings settings) {
   QNetworkRequest request(QUrl(QString::fromStdString(profileAddress(kind, settings))));
   request.setRawHeader("Authorization", QByteArray::fromStdString("Bearer " + accessToken));
   request.setRawHeader("Accept", "application/json");

@@ -18,7 +18,7 @@ namespace pondrel::ProfileLookup {
 /// The address trimmed of surrounding white space, letter case kept. Fails with `network`
 /// for transfer failures, "The account has no email address." when the profile holds none,
 /// and "Could not read the account email (STATUS)." for any answer outside 200-299.
-QCoro::Task<AccountResult<std::string>> email(QNetworkAccessManager& network, AccountKind kind,
-                                              std::string accessToken, AccountServiceSettings settings);
+QCoro::Task<AccountResult<std::string>> email(QNetworkAccessManager& network, AccountKind kind, std::string accessToken,
+                                              AccountServiceSettings settings);
 
 }  // namespace pondrel::ProfileLookup

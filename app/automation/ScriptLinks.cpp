@@ -11,7 +11,8 @@ std::string alertID(std::string_view title) { return text::prefix("script|" + te
 
 std::optional<Url> alertURL(std::string_view title, const std::optional<std::string>& body,
                             const std::optional<std::string>& open) {
-  std::vector<QueryItem> items{{"title", std::string(title)}, {"source", std::string(kScriptAlertSource)}, {"id", alertID(title)}};
+  std::vector<QueryItem> items{
+      {"title", std::string(title)}, {"source", std::string(kScriptAlertSource)}, {"id", alertID(title)}};
   if (body && !body->empty())
     items.push_back({"body", *body});
   if (open && !open->empty())

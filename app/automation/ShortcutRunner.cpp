@@ -14,12 +14,12 @@
 
 #include <unicode/ucol.h>
 
+#include <unistd.h>
 #include <algorithm>
-#include <memory>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <system_error>
-#include <unistd.h>
 
 namespace pondrel {
 
@@ -87,9 +87,7 @@ void ShortcutRunner::run(const std::optional<std::string>& name, const Attention
   run(name, input(alert));
 }
 
-void ShortcutRunner::runForLink(const std::optional<std::string>& name, const Url& link) {
-  run(name, input(link));
-}
+void ShortcutRunner::runForLink(const std::optional<std::string>& name, const Url& link) { run(name, input(link)); }
 
 bool ShortcutRunner::isNameInsideFolder(std::string_view trimmedName) {
   return !trimmedName.empty() && trimmedName != "." && trimmedName != ".." &&
@@ -129,24 +127,24 @@ void ShortcutRunner::run(const std::optional<std::string>& name, const std::stri
     std::error_code ignored;
     std::filesystem::remove(inputFile, ignored);
   };
-  QObject::connect(process, &QProcess::finished, process,
-                   [process, log, removeInput, trimmedName](int exitCode, QProcess::ExitStatus exitStatus) {
-                     removeInput();
-                     // After a signal the code is the signal's number.
-                     if (exitStatus == QProcess::CrashExit || exitCode != 0)
-                       log("Pondrel: the shortcut \"" + trimmedName + "\" stopped with status " +
-                           std::to_string(exitCode));
-                     process->deleteLater();
-                   });
-  QObject::connect(process, &QProcess::errorOccurred, process,
-                   [process, log, removeInput, trimmedName](QProcess::ProcessError error) {
-                     if (error != QProcess::FailedToStart)
-                       return;
-                     removeInput();
-                     log("Pondrel: could not run the shortcut \"" + trimmedName +
-                         "\": " + process->errorString().toStdString());
-                     process->deleteLater();
-                   });
+  QObject::connect(
+      process, &QProcess::finished, process,
+      [process, log, removeInput, trimmedName](int exitCode, QProcess::ExitStatus exitStatus) {
+        removeInput();
+        // After a signal the code is the signal's number.
+        if (exitStatus == QProcess::CrashExit || exitCode != 0)
+          log("Pondrel: the shortcut \"" + trimmedName + "\" stopped with status " + std::to_string(exitCode));
+        process->deleteLater();
+      });
+  QObject::connect(
+      process, &QProcess::errorOccurred, process,
+      [process, log, removeInput, trimmedName](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+          return;
+        removeInput();
+        log("Pondrel: could not run the shortcut \"" + trimmedName + "\": " + process->errorString().toStdString());
+        process->deleteLater();
+      });
   process->start(QIODevice::NotOpen);
 }
 

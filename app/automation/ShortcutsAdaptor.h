@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/automation/ShortcutsBridge.h"
-#include "app/localization/FormatContext.h"
 #include "app/automation/ShortcutsError.h"
+#include "app/localization/FormatContext.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>

@@ -14,19 +14,19 @@ void whenHostReady(QObject* context, std::function<AutomationHost*()> look, std:
   timer->setInterval(interval);
   // One look has been made; the timer makes the others, and its last tick gives up.
   auto checks = std::make_shared<int>(1);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, checks, maxChecks, look = std::move(look),
-                                                    done = std::move(done)] {
-    AutomationHost* host = nullptr;
-    if (*checks < maxChecks) {
-      ++*checks;
-      host = look();
-      if (!host)
-        return;
-    }
-    timer->stop();
-    timer->deleteLater();
-    done(host);
-  });
+  QObject::connect(timer, &QTimer::timeout, timer,
+                   [timer, checks, maxChecks, look = std::move(look), done = std::move(done)] {
+                     AutomationHost* host = nullptr;
+                     if (*checks < maxChecks) {
+                       ++*checks;
+                       host = look();
+                       if (!host)
+                         return;
+                     }
+                     timer->stop();
+                     timer->deleteLater();
+                     done(host);
+                   });
   timer->start();
 }
 

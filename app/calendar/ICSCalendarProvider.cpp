@@ -21,9 +21,7 @@ namespace {
 // Instants further than this from 1970 (about 300,000 years) give no window.
 constexpr double kLargestWindowSeconds = 1e13;
 
-std::string newSubscriptionID() {
-  return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
-}
+std::string newSubscriptionID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString(); }
 
 bool sameAddress(const ICSSubscription& subscription, const Url& address) { return subscription.url == address; }
 
@@ -148,8 +146,9 @@ QCoro::Task<ICSResult<ICSSubscription>> ICSCalendarProvider::add(std::string lin
   if (!address)
     co_return address.error();
   auto existing = [&]() -> const ICSSubscription* {
-    auto found = std::find_if(subscriptions_.begin(), subscriptions_.end(),
-                              [&](const ICSSubscription& subscription) { return sameAddress(subscription, address.value()); });
+    auto found = std::find_if(subscriptions_.begin(), subscriptions_.end(), [&](const ICSSubscription& subscription) {
+      return sameAddress(subscription, address.value());
+    });
     return found == subscriptions_.end() ? nullptr : &*found;
   };
   if (const ICSSubscription* known = existing())
@@ -175,7 +174,8 @@ QCoro::Task<ICSResult<ICSSubscription>> ICSCalendarProvider::add(std::string lin
   changing_ = true;
   saveNow();
   changing_ = false;
-  feeds_[subscription.id] = Feed{std::make_shared<const std::string>(std::move(text).value()), nullptr, {}, std::nullopt};
+  feeds_[subscription.id] =
+      Feed{std::make_shared<const std::string>(std::move(text).value()), nullptr, {}, std::nullopt};
   if (name)
     feedNames_[subscription.id] = std::move(*name);
   lastErrors_.erase(subscription.id);
@@ -244,7 +244,8 @@ const std::vector<MeetingEvent>& ICSCalendarProvider::windowEvents(Feed& feed, c
                                                                    std::int64_t fromHour, std::int64_t toHour,
                                                                    const Calendar& zone) {
   const std::string& zoneName = zone.zoneName();
-  if (feed.window && feed.window->fromHour == fromHour && feed.window->toHour == toHour && feed.window->zone == zoneName)
+  if (feed.window && feed.window->fromHour == fromHour && feed.window->toHour == toHour &&
+      feed.window->zone == zoneName)
     return feed.window->events;
   if (!feed.records || feed.recordsZone != zoneName) {
     feed.records = std::make_shared<const ICSFeed>(feed.text, zone);

@@ -134,8 +134,8 @@ private:
   QCoro::Task<> runSync();
   QCoro::Task<> syncLoop();
   CalendarInfo info(const ICSSubscription& subscription) const;
-  const std::vector<MeetingEvent>& windowEvents(Feed& feed, const ICSSubscription& subscription,
-                                                std::int64_t fromHour, std::int64_t toHour, const Calendar& zone);
+  const std::vector<MeetingEvent>& windowEvents(Feed& feed, const ICSSubscription& subscription, std::int64_t fromHour,
+                                                std::int64_t toHour, const Calendar& zone);
   bool hasSubscription(const std::string& id) const;
   /// Brings the keyring and the list in memory together: reads the stored list when it has
   /// not been read, then writes the list when it changed since it was last kept.

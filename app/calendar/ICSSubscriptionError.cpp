@@ -4,17 +4,23 @@
 
 namespace pondrel {
 
-ICSSubscriptionError ICSSubscriptionError::timedOut() { return network(L10n::text("The server took too long to answer.")); }
+ICSSubscriptionError ICSSubscriptionError::timedOut() {
+  return network(L10n::text("The server took too long to answer."));
+}
 
 ICSSubscriptionError ICSSubscriptionError::offline() { return network(L10n::text("You are offline.")); }
 
-ICSSubscriptionError ICSSubscriptionError::unreachable() { return network(L10n::text("The server could not be reached.")); }
+ICSSubscriptionError ICSSubscriptionError::unreachable() {
+  return network(L10n::text("The server could not be reached."));
+}
 
 ICSSubscriptionError ICSSubscriptionError::serverAnswered(int status) {
   return network(L10n::format("The server answered with code %lld.", {static_cast<long long>(status)}));
 }
 
-ICSSubscriptionError ICSSubscriptionError::tooLarge() { return network(L10n::text("The calendar file is larger than 10 MB.")); }
+ICSSubscriptionError ICSSubscriptionError::tooLarge() {
+  return network(L10n::text("The calendar file is larger than 10 MB."));
+}
 
 ICSSubscriptionError ICSSubscriptionError::certificateNotVerified() {
   return network(L10n::text("The server's certificate could not be verified."));

@@ -113,7 +113,8 @@ std::shared_ptr<const LocalCalendarFile> readItemFile(const OpenFolder& folder, 
   file->coveredFrom = repeats ? now - kCoveredBefore : kAllTimeFrom;
   file->coveredTo = repeats ? now + kCoveredAfter : kAllTimeTo;
   if (file->hasEvents)
-    file->events = LocalEventReader::events(text, calendar.info, calendar.own, file->coveredFrom, file->coveredTo, zone);
+    file->events =
+        LocalEventReader::events(text, calendar.info, calendar.own, file->coveredFrom, file->coveredTo, zone);
   if (file->hasTodos)
     file->todos = LocalTodo::readAll(text, zone);
   if (repeats && file->hasEvents)
@@ -125,13 +126,14 @@ std::shared_ptr<const LocalCalendarFile> readItemFile(const OpenFolder& folder, 
 /// around `now` gets them expanded again from its kept text.
 std::shared_ptr<const LocalCalendarFile> recovered(const std::shared_ptr<const LocalCalendarFile>& file, Date now,
                                                    const Calendar& zone) {
-  if (file->text.empty() || (file->coveredFrom <= now - kCoveredBefore / 2 && now + kCoveredAfter / 2 <= file->coveredTo))
+  if (file->text.empty() ||
+      (file->coveredFrom <= now - kCoveredBefore / 2 && now + kCoveredAfter / 2 <= file->coveredTo))
     return file;
   auto fresh = std::make_shared<LocalCalendarFile>(*file);
   fresh->coveredFrom = now - kCoveredBefore;
   fresh->coveredTo = now + kCoveredAfter;
-  fresh->events = LocalEventReader::events(fresh->text, fresh->calendar, fresh->own, fresh->coveredFrom,
-                                           fresh->coveredTo, zone);
+  fresh->events =
+      LocalEventReader::events(fresh->text, fresh->calendar, fresh->own, fresh->coveredFrom, fresh->coveredTo, zone);
   return fresh;
 }
 
@@ -257,9 +259,9 @@ private:
 
   LocalCalendarSnapshot finish() {
     // What is left of the old cache was not met again.
-    snapshot_.droppedFiles = droppedFiles_ + static_cast<std::size_t>(std::count_if(
-                                                 items_.begin(), items_.end(),
-                                                 [](const CachedFile& entry) { return entry.file; }));
+    snapshot_.droppedFiles =
+        droppedFiles_ + static_cast<std::size_t>(std::count_if(items_.begin(), items_.end(),
+                                                               [](const CachedFile& entry) { return entry.file; }));
     cache_ = std::move(next_);
     return std::move(snapshot_);
   }

@@ -31,13 +31,8 @@ bool sameFolders(const LocalCalendarSnapshot& a, const LocalCalendarSnapshot& b)
 }  // namespace
 
 LocalCalendarStore::LocalCalendarStore(std::filesystem::path root, Clock now, ZoneSource zone, QObject* parent)
-    : QObject(parent),
-      root_(std::move(root)),
-      now_(std::move(now)),
-      zone_(std::move(zone)),
-      watcher_(root_, 2),
-      cache_(std::make_shared<LocalCalendarLoader::FileCache>()),
-      snapshot_(std::make_shared<LocalCalendarSnapshot>()) {
+    : QObject(parent), root_(std::move(root)), now_(std::move(now)), zone_(std::move(zone)), watcher_(root_, 2),
+      cache_(std::make_shared<LocalCalendarLoader::FileCache>()), snapshot_(std::make_shared<LocalCalendarSnapshot>()) {
   pool_.setMaxThreadCount(1);
   connect(&watcher_, &FolderTreeWatcher::changed, this, &LocalCalendarStore::load);
   watcher_.start();
@@ -83,8 +78,8 @@ void LocalCalendarStore::load() {
 void LocalCalendarStore::finishLoad(std::shared_ptr<LocalCalendarLoader::FileCache> cache,
                                     std::shared_ptr<const LocalCalendarSnapshot> snapshot) {
   cache_ = std::move(cache);
-  bool differs = !loadedAt_ || snapshot->parsedFiles > 0 || snapshot->droppedFiles > 0 ||
-                 !sameFolders(*snapshot, *snapshot_);
+  bool differs =
+      !loadedAt_ || snapshot->parsedFiles > 0 || snapshot->droppedFiles > 0 || !sameFolders(*snapshot, *snapshot_);
   if (differs)
     ++revision_;
   snapshot_ = std::move(snapshot);

@@ -227,8 +227,8 @@ std::string RemoteCalendarAPI::serviceCalendarID(std::string_view calendarID) {
 std::string RemoteCalendarAPI::internetDateTime(Date date) {
   LocalDateTime utc = Calendar::utc().components(date);
   char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.year, utc.month, utc.day, utc.hour,
-                utc.minute, utc.second);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.year, utc.month, utc.day, utc.hour, utc.minute,
+                utc.second);
   return text;
 }
 

@@ -144,10 +144,9 @@ std::vector<MeetingEvent> RemoteCalendarProvider::events(Date from, Date to) {
     if (cached == cache_.end())
       continue;
     // A zero-length event at the window's start counts; one that ends there does not.
-    std::copy_if(cached->second.events.begin(), cached->second.events.end(), std::back_inserter(result),
-                 [&](const MeetingEvent& event) {
-                   return event.start < to && (event.end > from || event.start >= from);
-                 });
+    std::copy_if(
+        cached->second.events.begin(), cached->second.events.end(), std::back_inserter(result),
+        [&](const MeetingEvent& event) { return event.start < to && (event.end > from || event.start >= from); });
   }
   std::stable_sort(result.begin(), result.end(),
                    [](const MeetingEvent& a, const MeetingEvent& b) { return a.start < b.start; });
@@ -242,9 +241,8 @@ QCoro::Task<> RemoteCalendarProvider::runSync() {
     onChange();
 }
 
-QCoro::Task<AccountResult<RemoteCalendarProvider::LoadResult>>
-RemoteCalendarProvider::load(ConnectedAccount account, std::string token, Date from, Date to,
-                             std::optional<AccountData> previous) {
+QCoro::Task<AccountResult<RemoteCalendarProvider::LoadResult>> RemoteCalendarProvider::load(
+    ConnectedAccount account, std::string token, Date from, Date to, std::optional<AccountData> previous) {
   auto cancel = std::make_shared<RequestCancellation>();
   running_ = cancel;
   RemoteCalendarService& service = service_;

@@ -2,9 +2,9 @@
 
 #include "app/accounts/AccountResult.h"
 #include "app/accounts/ConnectedAccount.h"
-#include "platform/network/RequestCancellation.h"
 #include "core/base/Date.h"
 #include "core/model/MeetingEvent.h"
+#include "platform/network/RequestCancellation.h"
 
 #include <QCoroTask>
 

@@ -1,11 +1,10 @@
 #include "app/calendar/SubscriptionsModel.h"
 
 #include "app/localization/L10n.h"
-#include "platform/tasks/GuardedTask.h"
 #include "core/base/Text.h"
+#include "platform/tasks/GuardedTask.h"
 
 #include <QPointer>
-
 
 namespace pondrel {
 

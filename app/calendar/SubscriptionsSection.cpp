@@ -1,12 +1,12 @@
 #include "app/calendar/SubscriptionsSection.h"
 
-#include "app/localization/SettingsText.h"
+#include "app/calendar/SubscriptionsModel.h"
 #include "app/localization/L10n.h"
+#include "app/localization/SettingsText.h"
 #include "app/widgets/FieldLine.h"
 #include "app/widgets/SectionList.h"
 #include "app/widgets/SectionText.h"
 #include "app/widgets/SettingsSection.h"
-#include "app/calendar/SubscriptionsModel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,8 +33,9 @@ SubscriptionsSection::SubscriptionsSection(SubscriptionsModel& model, QWidget* p
   error_ = problem({}, this);
   section->addRow(error_);
 
-  section->setFooter(settingsText("Paste a calendar's subscription link (an .ics address). The calendar is "
-                               "downloaded and read on this computer, and checked again every 15 minutes."));
+  section->setFooter(
+      settingsText("Paste a calendar's subscription link (an .ics address). The calendar is "
+                   "downloaded and read on this computer, and checked again every 15 minutes."));
 
   QObject::connect(&model_, &SubscriptionsModel::changed, this, [this] { update(); });
   update();

@@ -50,8 +50,8 @@ AppCoordinator::LinkOutcome AppCoordinator::runCommand(const Url& link) {
       // A new id must not take over an alert that an agent raised: the link could then
       // replace that question and clear it with a resolve link.
       const auto& waiting = waiting_.queue.waiting();
-      bool takenByAgent = std::any_of(waiting.begin(), waiting.end(),
-                                      [&](const AttentionAlert& alert) { return alert.id == id; });
+      bool takenByAgent =
+          std::any_of(waiting.begin(), waiting.end(), [&](const AttentionAlert& alert) { return alert.id == id; });
       if (takenByAgent || waiting_.linkAlertIDs.size() >= maxLinkAlertIDs)
         return LinkOutcome::ignored;
     }

@@ -164,13 +164,15 @@ std::optional<std::string> AppCoordinator::signInProblem() const {
   if (expired.size() == 1) {
     const ConnectedAccount& account = expired.front();
     std::string service = account.kind == AccountKind::google ? "Google" : "Microsoft";
-    return L10n::format("Your %@ sign-in for %@ stopped working. Until you sign in again, its new and changed "
-                        "meetings won't alert.",
-                        {service, account.email});
+    return L10n::format(
+        "Your %@ sign-in for %@ stopped working. Until you sign in again, its new and changed "
+        "meetings won't alert.",
+        {service, account.email});
   }
-  return L10n::format("%lld calendar accounts need you to sign in again. Until then, their new and changed "
-                      "meetings won't alert.",
-                      {static_cast<long long>(expired.size())});
+  return L10n::format(
+      "%lld calendar accounts need you to sign in again. Until then, their new and changed "
+      "meetings won't alert.",
+      {static_cast<long long>(expired.size())});
 }
 
 void AppCoordinator::tellAboutExpiredSignIns() {

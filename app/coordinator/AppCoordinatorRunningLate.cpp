@@ -24,8 +24,8 @@ void AppCoordinator::runningLate(const MeetingEvent& event, const std::vector<st
     memory.snoozedUntil[id] = back;
   setAlertMemory(std::move(memory));
 
-  const std::string detail = draftOpened ? L10n::text("Draft opened. The message is also copied.")
-                                         : L10n::text("Copied. Paste it anywhere.");
+  const std::string detail =
+      draftOpened ? L10n::text("Draft opened. The message is also copied.") : L10n::text("Copied. Paste it anywhere.");
   services_.banner->show(BannerContent::note(L10n::text("Running late"), detail), std::nullopt,
                          [](const BannerAction&) {});
 }

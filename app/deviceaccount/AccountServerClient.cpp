@@ -167,8 +167,8 @@ QCoro::Task<AccountServerResult<AccountServerDone>> AccountServerClient::signOut
 }
 
 QCoro::Task<AccountServerResult<int>> AccountServerClient::sendToPhones(std::string deviceToken, std::string sealed,
-                                                                       std::string kind,
-                                                                       std::optional<std::string> collapseID) {
+                                                                        std::string kind,
+                                                                        std::optional<std::string> collapseID) {
   Json body = Json::object();
   body["deviceToken"] = deviceToken;
   body["sealed"] = sealed;

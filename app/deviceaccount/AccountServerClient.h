@@ -44,7 +44,7 @@ public:
                                                         std::string platform) override;
   QCoro::Task<AccountServerResult<AccountServerDone>> signOut(std::string deviceToken) override;
   QCoro::Task<AccountServerResult<int>> sendToPhones(std::string deviceToken, std::string sealed, std::string kind,
-                                                    std::optional<std::string> collapseID) override;
+                                                     std::optional<std::string> collapseID) override;
 
   const std::string& baseURLText() const { return baseURL_; }
 

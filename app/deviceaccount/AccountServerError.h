@@ -2,7 +2,6 @@
 
 #include "core/base/Result.h"
 
-
 namespace pondrel {
 
 /// What the account server, the network or the keyring refused. The cases carry no text:

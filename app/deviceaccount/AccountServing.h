@@ -29,8 +29,8 @@ public:
   /// Hands a sealed relay message to the account's phones; `kind` is "alert" or "resolve".
   /// Gives how many phones it reached (0 when the server does not say).
   virtual QCoro::Task<AccountServerResult<int>> sendToPhones(std::string deviceToken, std::string sealed,
-                                                            std::string kind,
-                                                            std::optional<std::string> collapseID) = 0;
+                                                             std::string kind,
+                                                             std::optional<std::string> collapseID) = 0;
 };
 
 }  // namespace pondrel

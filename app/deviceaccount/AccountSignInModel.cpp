@@ -2,8 +2,8 @@
 
 #include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/localization/L10n.h"
-#include "platform/tasks/GuardedTask.h"
 #include "core/base/Text.h"
+#include "platform/tasks/GuardedTask.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
 #include "app/deviceaccount/AccountSignInSection.h"
 
-#include "app/localization/SettingsText.h"
-#include "app/localization/L10n.h"
 #include "app/deviceaccount/AccountSignInModel.h"
+#include "app/localization/L10n.h"
+#include "app/localization/SettingsText.h"
 #include "app/widgets/ElidedLabel.h"
 #include "app/widgets/FieldLine.h"
+#include "app/widgets/PlainToolTip.h"
 #include "app/widgets/SectionText.h"
 #include "app/widgets/SettingsSection.h"
-#include "app/widgets/PlainToolTip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,8 +60,8 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
 
     auto* entry = new QHBoxLayout();
     entry->setSpacing(8);
-    codeEntry_ = FieldLine::make(*codeStep_, *entry, settingsText("Code"), QStringLiteral("123456"),
-                                 settingsText("Sign in"));
+    codeEntry_ =
+        FieldLine::make(*codeStep_, *entry, settingsText("Code"), QStringLiteral("123456"), settingsText("Sign in"));
     column->addLayout(entry);
     QObject::connect(codeEntry_.field, &QLineEdit::textEdited, this, [this](const QString& typed) {
       model_.cleanCode(typed.toStdString());
@@ -98,8 +98,9 @@ AccountSignInSection::AccountSignInSection(AccountSignInModel& model, QWidget* p
   error_ = problem({}, this);
   section->addRow(error_);
 
-  section->setFooter(settingsText("The account keeps your email address and which of your devices are signed in. "
-                               "Your calendars and alerts stay on this computer."));
+  section->setFooter(
+      settingsText("The account keeps your email address and which of your devices are signed in. "
+                   "Your calendars and alerts stay on this computer."));
 
   QObject::connect(&model_, &AccountSignInModel::changed, this, [this] { update(); });
   update();

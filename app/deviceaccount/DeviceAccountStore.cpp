@@ -12,8 +12,8 @@ namespace {
 
 void logKeyringFailure(std::string_view what, const SecretVault::Answer& answer) {
   // The keyring's own code and reason never hold the secret.
-  qWarning().noquote() << QString::fromUtf8(what.data(), qsizetype(what.size())) << "(keyring error"
-                       << answer.code << QString::fromStdString(answer.reason) + ")";
+  qWarning().noquote() << QString::fromUtf8(what.data(), qsizetype(what.size())) << "(keyring error" << answer.code
+                       << QString::fromStdString(answer.reason) + ")";
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ QCoro::Task<void> DeviceAccountStore::signOut() {
 }
 
 QCoro::Task<AccountServerResult<int>> DeviceAccountStore::sendToPhones(std::string sealed, std::string kind,
-                                                                      std::optional<std::string> collapseID) {
+                                                                       std::optional<std::string> collapseID) {
   QPointer<DeviceAccountStore> self(this);
   SecretVault::Answer token = co_await deviceToken();
   if (!self || !token.ok())

@@ -68,7 +68,7 @@ public:
   QCoro::Task<void> signOut();
   /// Sends a sealed message to the account's phones; 0 without a request when signed out.
   QCoro::Task<AccountServerResult<int>> sendToPhones(std::string sealed, std::string kind,
-                                                    std::optional<std::string> collapseID) override;
+                                                     std::optional<std::string> collapseID) override;
 
 private:
   QCoro::Task<void> clear();

@@ -19,7 +19,7 @@ public:
   virtual QCoro::Task<SecretVault::Answer> deviceToken() = 0;
   /// Sends a sealed message to the account's phones; 0 without a request when signed out.
   virtual QCoro::Task<AccountServerResult<int>> sendToPhones(std::string sealed, std::string kind,
-                                                            std::optional<std::string> collapseID) = 0;
+                                                             std::optional<std::string> collapseID) = 0;
 };
 
 }  // namespace pondrel

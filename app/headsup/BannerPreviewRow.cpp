@@ -28,7 +28,8 @@ QString BannerPreviewRow::shownTitle() const {
 QSize BannerPreviewRow::sizeHint() const {
   QFontMetricsF time(timeFont());
   QFontMetricsF title(titleFont());
-  int height = static_cast<int>(std::ceil(std::max(time.ascent(), title.ascent()) + std::max(time.descent(), title.descent())));
+  int height =
+      static_cast<int>(std::ceil(std::max(time.ascent(), title.ascent()) + std::max(time.descent(), title.descent())));
   return {static_cast<int>(std::ceil(titleX() + title.horizontalAdvance(title_))), height};
 }
 

@@ -33,10 +33,8 @@ DailyPreview::Content samplePreview(Date now, const Calendar& calendar) {
   content.count = 7;
   content.moreCount = 2;
   content.rows = {
-      {today + 9 * 3600.0, "Weekly sync"},
-      {today + 10.5 * 3600.0, "Design review with the whole product team"},
-      {today + 12 * 3600.0, "Lunch with Priya"},
-      {today + 14.25 * 3600.0, "Investor update"},
+      {today + 9 * 3600.0, "Weekly sync"},       {today + 10.5 * 3600.0, "Design review with the whole product team"},
+      {today + 12 * 3600.0, "Lunch with Priya"}, {today + 14.25 * 3600.0, "Investor update"},
       {today + 16 * 3600.0, "1:1 with Sam"},
   };
   return content;
@@ -79,7 +77,7 @@ std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, boo
 }
 
 Result<Done, QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText,
-                             const FormatContext& context) {
+                            const FormatContext& context) {
   std::unique_ptr<QWidget> root = rootView(variant, largeText, context);
   return PictureWriter::write(*root, path);
 }

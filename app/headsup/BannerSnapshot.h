@@ -33,6 +33,6 @@ std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, boo
 /// Draws the variant into a PNG at `path`. A failure says why nothing was
 /// written.
 Result<Done, QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText,
-                             const FormatContext& context);
+                            const FormatContext& context);
 
 }  // namespace pondrel::BannerSnapshot

@@ -99,7 +99,9 @@ std::string BannerView::subtitle(Date now) const {
 }
 
 std::vector<BannerView::ButtonEntry> BannerView::buttons() const {
-  auto showIt = [] { return ButtonEntry{L10n::text("Show it"), BannerAction::showAnyway(), L10n::text("Shows the full screen alert.")}; };
+  auto showIt = [] {
+    return ButtonEntry{L10n::text("Show it"), BannerAction::showAnyway(), L10n::text("Shows the full screen alert.")};
+  };
   const std::optional<MeetingEvent>& event = content_.event;
   switch (content_.kind) {
   case BannerContent::Kind::headsUp:
@@ -124,8 +126,9 @@ std::vector<BannerView::ButtonEntry> BannerView::buttons() const {
 std::string BannerView::announcement(Date now) const {
   std::string headline = title();
   if (content_.kind == BannerContent::Kind::dailyPreview)
-    return content_.preview->titlesHidden ? L10n::format("%@. Titles are hidden while your screen is shared.", {headline})
-                                 : headline;
+    return content_.preview->titlesHidden
+               ? L10n::format("%@. Titles are hidden while your screen is shared.", {headline})
+               : headline;
   std::string second = subtitle(now);
   return second.empty() ? headline : headline + ", " + second;
 }
@@ -160,8 +163,8 @@ void BannerView::build() {
   row->setContentsMargins(scaled(kButtonRowIndent, s), 0, 0, 0);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     BannerAction action = entries[i].action;
-    auto* button = new BannerButton(q(entries[i].label), q(entries[i].hint), i == 0, s,
-                                    [this, action] { send(action); }, this);
+    auto* button = new BannerButton(
+        q(entries[i].label), q(entries[i].hint), i == 0, s, [this, action] { send(action); }, this);
     buttonRow_.append(button);
     row->addWidget(button, 0, Qt::AlignVCenter);
   }

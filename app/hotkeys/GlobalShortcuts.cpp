@@ -58,10 +58,13 @@ void GlobalShortcuts::scheduleRegistration() {
   if (scheduled_)
     return;
   scheduled_ = true;
-  QMetaObject::invokeMethod(this, [this] {
-    scheduled_ = false;
-    registerAll();
-  }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        scheduled_ = false;
+        registerAll();
+      },
+      Qt::QueuedConnection);
 }
 
 void GlobalShortcuts::registerAll() {
@@ -112,10 +115,13 @@ bool GlobalShortcuts::eventFilter(QObject* watched, QEvent* event) {
 
 void GlobalShortcuts::run(ShortcutAction action) {
   QPointer<GlobalShortcuts> self(this);
-  QMetaObject::invokeMethod(this, [self, action] {
-    if (self && self->onAction)
-      self->onAction(action);
-  }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [self, action] {
+        if (self && self->onAction)
+          self->onAction(action);
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace pondrel

@@ -6,10 +6,14 @@ namespace pondrel {
 
 std::string_view storedText(ShortcutAction action) {
   switch (action) {
-    case ShortcutAction::joinNext: return "joinNext";
-    case ShortcutAction::togglePause: return "togglePause";
-    case ShortcutAction::openPanel: return "openPanel";
-    case ShortcutAction::dismissAlert: return "dismissAlert";
+  case ShortcutAction::joinNext:
+    return "joinNext";
+  case ShortcutAction::togglePause:
+    return "togglePause";
+  case ShortcutAction::openPanel:
+    return "openPanel";
+  case ShortcutAction::dismissAlert:
+    return "dismissAlert";
   }
   return {};
 }
@@ -23,10 +27,14 @@ std::optional<ShortcutAction> shortcutActionFromText(std::string_view text) {
 
 std::string label(ShortcutAction action) {
   switch (action) {
-    case ShortcutAction::joinNext: return L10n::text("Join the next meeting");
-    case ShortcutAction::togglePause: return L10n::text("Pause or resume alerts");
-    case ShortcutAction::openPanel: return L10n::text("Open the panel");
-    case ShortcutAction::dismissAlert: return L10n::text("Dismiss the alert on screen");
+  case ShortcutAction::joinNext:
+    return L10n::text("Join the next meeting");
+  case ShortcutAction::togglePause:
+    return L10n::text("Pause or resume alerts");
+  case ShortcutAction::openPanel:
+    return L10n::text("Open the panel");
+  case ShortcutAction::dismissAlert:
+    return L10n::text("Dismiss the alert on screen");
   }
   return {};
 }

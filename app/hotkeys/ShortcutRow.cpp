@@ -1,10 +1,10 @@
 #include "app/hotkeys/ShortcutRow.h"
 
 #include "app/desktop/WorkspaceActions.h"
-#include "app/localization/L10n.h"
 #include "app/hotkeys/ShortcutActionText.h"
 #include "app/hotkeys/ShortcutKeys.h"
 #include "app/hotkeys/ShortcutStore.h"
+#include "app/localization/L10n.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -26,19 +26,21 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 /// Keys that only change the others; pressing one on the way to a combination is no answer.
 bool isModifierKey(int key) {
   switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock: return true;
-    default: return false;
+  case Qt::Key_Shift:
+  case Qt::Key_Control:
+  case Qt::Key_Alt:
+  case Qt::Key_AltGr:
+  case Qt::Key_Meta:
+  case Qt::Key_Super_L:
+  case Qt::Key_Super_R:
+  case Qt::Key_Hyper_L:
+  case Qt::Key_Hyper_R:
+  case Qt::Key_CapsLock:
+  case Qt::Key_NumLock:
+  case Qt::Key_ScrollLock:
+    return true;
+  default:
+    return false;
   }
 }
 
@@ -54,14 +56,16 @@ ShortcutRow::ShortcutRow(ShortcutAction action, ShortcutStore& store, WorkspaceA
   layout->addStretch(1);
 
   recordButton_ = new QPushButton(this);
-  recordButton_->setToolTip(q(L10n::text("Click, then press the keys. Press Delete to remove the shortcut, or Esc to cancel.")));
+  recordButton_->setToolTip(
+      q(L10n::text("Click, then press the keys. Press Delete to remove the shortcut, or Esc to cancel.")));
   recordButton_->setAccessibleName(q(L10n::format("Shortcut for %@", {label(action)})));
   layout->addWidget(recordButton_, 0, Qt::AlignVCenter);
   connect(recordButton_, &QPushButton::clicked, this, [this] { recording_ ? stop() : start(); });
 
   removeButton_ = new QToolButton(this);
   removeButton_->setAutoRaise(true);
-  removeButton_->setIcon(QIcon::fromTheme(QStringLiteral("edit-clear"), style()->standardIcon(QStyle::SP_LineEditClearButton)));
+  removeButton_->setIcon(
+      QIcon::fromTheme(QStringLiteral("edit-clear"), style()->standardIcon(QStyle::SP_LineEditClearButton)));
   removeButton_->setAccessibleName(q(L10n::format("Remove the shortcut for %@", {label(action)})));
   layout->addWidget(removeButton_, 0, Qt::AlignVCenter);
   connect(removeButton_, &QToolButton::clicked, this, [this] { store_.set(std::nullopt, action_); });
@@ -81,8 +85,8 @@ std::vector<QWidget*> ShortcutRow::forEveryAction(ShortcutStore& store, Workspac
 
 void ShortcutRow::refresh() {
   auto shortcut = store_.shortcut(action_);
-  QString title = recording_ ? q(L10n::text("Type a shortcut"))
-                             : (shortcut ? q(shortcut->display()) : q(L10n::text("None")));
+  QString title =
+      recording_ ? q(L10n::text("Type a shortcut")) : (shortcut ? q(shortcut->display()) : q(L10n::text("None")));
   recordButton_->setText(title);
   // Buttons have no value of their own for the screen reader; the state goes with the hint.
   recordButton_->setAccessibleDescription(
@@ -120,15 +124,17 @@ bool ShortcutRow::eventFilter(QObject* watched, QEvent* event) {
   if (!recording_)
     return QWidget::eventFilter(watched, event);
   switch (event->type()) {
-    case QEvent::ShortcutOverride:
-      // Claimed, so no shortcut of any window runs on a key meant for the row.
-      event->accept();
-      return true;
-    case QEvent::KeyPress:
-      handle(static_cast<const QKeyEvent&>(*event));
-      return true;
-    case QEvent::KeyRelease: return true;
-    default: return QWidget::eventFilter(watched, event);
+  case QEvent::ShortcutOverride:
+    // Claimed, so no shortcut of any window runs on a key meant for the row.
+    event->accept();
+    return true;
+  case QEvent::KeyPress:
+    handle(static_cast<const QKeyEvent&>(*event));
+    return true;
+  case QEvent::KeyRelease:
+    return true;
+  default:
+    return QWidget::eventFilter(watched, event);
   }
 }
 

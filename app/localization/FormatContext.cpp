@@ -11,6 +11,8 @@ QLocale FormatContext::timeLocale(const QLocale& locale) {
   return locale;
 }
 
-FormatContext FormatContext::system() { return {timeLocale(QLocale::system()), SystemCalendar::current(), SystemClock::now}; }
+FormatContext FormatContext::system() {
+  return {timeLocale(QLocale::system()), SystemCalendar::current(), SystemClock::now};
+}
 
 }  // namespace pondrel

@@ -30,9 +30,7 @@ Moment momentOf(long long secondsUntilStart) {
 
 std::string timerFinished(long long minutes) { return L10n::format("Your %lld minute timer finished.", {minutes}); }
 
-std::string untitled(bool isReminder) {
-  return L10n::text(isReminder ? "Untitled reminder" : "Untitled meeting");
-}
+std::string untitled(bool isReminder) { return L10n::text(isReminder ? "Untitled reminder" : "Untitled meeting"); }
 
 std::string previewHeadline(long long count) { return L10n::format("%lld meetings today", {count}); }
 
@@ -75,7 +73,8 @@ std::string sentence(std::string_view name, long long secondsUntilStart, bool is
   std::string n(name);
   switch (momentOf(secondsUntilStart)) {
   case Moment::startedAgo:
-    return L10n::format(isReminder ? "%@ due %@ ago." : "%@ started %@ ago.", {n, duration(negated(secondsUntilStart))});
+    return L10n::format(isReminder ? "%@ due %@ ago." : "%@ started %@ ago.",
+                        {n, duration(negated(secondsUntilStart))});
   case Moment::now:
     return L10n::format(isReminder ? "%@ due now." : "%@ starting now.", {n});
   case Moment::withinAMinute:
@@ -131,8 +130,8 @@ std::string shortTitle(std::string_view title) {
   return MenuBarText::shortTitle(trimmed);
 }
 
-std::string menuBarText(const std::vector<MeetingEvent>& events, long long waiting, bool paused,
-                        MenuBarDisplay display, const std::set<std::string>& muted, Date now) {
+std::string menuBarText(const std::vector<MeetingEvent>& events, long long waiting, bool paused, MenuBarDisplay display,
+                        const std::set<std::string>& muted, Date now) {
   if (display == MenuBarDisplay::iconOnly)
     return {};
   std::vector<std::string> parts;

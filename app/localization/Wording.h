@@ -20,8 +20,8 @@ std::string timerFinished(long long minutes);
 std::string shortTitle(std::string_view title);
 /// The tray item's text beside its icon; each part begins with a space, parts are joined
 /// with " ·". Empty for `iconOnly`.
-std::string menuBarText(const std::vector<MeetingEvent>& events, long long waiting, bool paused,
-                        MenuBarDisplay display, const std::set<std::string>& muted, Date now);
+std::string menuBarText(const std::vector<MeetingEvent>& events, long long waiting, bool paused, MenuBarDisplay display,
+                        const std::set<std::string>& muted, Date now);
 std::string untitled(bool isReminder);
 /// "3 meetings today"
 std::string previewHeadline(long long count);

@@ -22,8 +22,8 @@ const QString kPlayerPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 
 bool isPlaying(const QDBusConnection& bus, const QString& player) {
-  QDBusMessage get = QDBusMessage::createMethodCall(player, kPlayerPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                    QStringLiteral("Get"));
+  QDBusMessage get = QDBusMessage::createMethodCall(
+      player, kPlayerPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
   get << kPlayerInterface << QStringLiteral("PlaybackStatus");
   QDBusMessage reply = bus.call(get, QDBus::Block, kCallTimeoutMs);
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -54,8 +54,9 @@ MediaPauser::~MediaPauser() { waitForDone(kQuitWait); }
 QStringList MediaPauser::runningPlayers() const {
   if (!bus_.isConnected())
     return {};
-  QDBusMessage list = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                                     QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
+  QDBusMessage list =
+      QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                     QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
   QDBusMessage reply = bus_.call(list, QDBus::Block, kCallTimeoutMs);
   if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("as"))
     return {};

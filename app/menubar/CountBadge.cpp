@@ -13,8 +13,7 @@
 
 namespace pondrel {
 
-CountBadge::CountBadge(long long count, QWidget* parent)
-    : QWidget(parent), text_(q(L10n::format("%lld", {count}))) {
+CountBadge::CountBadge(long long count, QWidget* parent) : QWidget(parent), text_(q(L10n::format("%lld", {count}))) {
   setAccessibleName(q(L10n::format("%lld waiting", {count})));
   QFont font = Fonts::rounded(11, QFont::Bold);
   setFixedSize(static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text_) + 14)),

@@ -60,7 +60,9 @@ protected:
     label().draw(painter, shape, Theme::text());
   }
 
-  bool hitButton(const QPoint& position) const override { return Painting::capsule(rect()).contains(QPointF(position)); }
+  bool hitButton(const QPoint& position) const override {
+    return Painting::capsule(rect()).contains(QPointF(position));
+  }
 
 private:
   const LaterRow& row_;
@@ -162,14 +164,18 @@ LaterRow::LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted,
   row->addLayout(column, 1);
   row->addSpacing(6);
 
-  bell_ = new MuteBell(muted_, [this] {
-    if (onToggleMute_)
-      onToggleMute_();
-  }, this);
+  bell_ = new MuteBell(
+      muted_,
+      [this] {
+        if (onToggleMute_)
+          onToggleMute_();
+      },
+      this);
   row->addWidget(bell_);
   if (event_.joinLink) {
     QString tooltip = q(L10n::format("Join %@", {event_.joinLink->service}));
-    joinPill_ = new JoinPill(*this, tooltip, [this] { join(); }, this);
+    joinPill_ = new JoinPill(
+        *this, tooltip, [this] { join(); }, this);
     row->addWidget(joinPill_);
   }
   setAccessibleName(spokenSummary());
@@ -215,7 +221,9 @@ void LaterRow::join() {
     onJoin_(event_.joinLink->url);
 }
 
-QColor LaterRow::backgroundColor() const { return hovering_ ? QColor::fromRgbF(1, 1, 1, 0.07f) : QColor(Qt::transparent); }
+QColor LaterRow::backgroundColor() const {
+  return hovering_ ? QColor::fromRgbF(1, 1, 1, 0.07f) : QColor(Qt::transparent);
+}
 
 void LaterRow::enterEvent(QEnterEvent* event) {
   hovering_ = true;

@@ -16,8 +16,8 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusVariant>
 #include <QDBusServiceWatcher>
+#include <QDBusVariant>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
@@ -243,15 +243,14 @@ void MenuBarController::startStatusNotifier() {
     return;
   }
   serviceName_ = name;
-  bus.registerObject(QString::fromLatin1(StatusNotifierItem::kItemPath), item_,
-                     QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots |
-                         QDBusConnection::ExportAllSignals);
+  bus.registerObject(
+      QString::fromLatin1(StatusNotifierItem::kItemPath), item_,
+      QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals);
 
   // A panel that starts (or restarts) later picks the item up again.
-  watcher_ = new QDBusServiceWatcher(QString::fromLatin1(StatusNotifierItem::kWatcherService), bus,
-                                     QDBusServiceWatcher::WatchForRegistration |
-                                         QDBusServiceWatcher::WatchForUnregistration,
-                                     this);
+  watcher_ = new QDBusServiceWatcher(
+      QString::fromLatin1(StatusNotifierItem::kWatcherService), bus,
+      QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration, this);
   connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, &MenuBarController::registerWithWatcher);
   connect(watcher_, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
     registered_ = false;
@@ -298,7 +297,8 @@ void MenuBarController::askWhetherAHostIsRegistered() {
   QDBusMessage call = QDBusMessage::createMethodCall(
       QString::fromLatin1(StatusNotifierItem::kWatcherService), QString::fromLatin1(StatusNotifierItem::kWatcherPath),
       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-  call << QString::fromLatin1(StatusNotifierItem::kWatcherInterface) << QStringLiteral("IsStatusNotifierHostRegistered");
+  call << QString::fromLatin1(StatusNotifierItem::kWatcherInterface)
+       << QStringLiteral("IsStatusNotifierHostRegistered");
   auto* pending = new QDBusPendingCallWatcher(options_.bus.asyncCall(call), this);
   connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
     done->deleteLater();

@@ -66,9 +66,7 @@ int heightAt(QLayout& layout, int width) {
   return height >= 0 ? height : layout.totalSizeHint().height();
 }
 
-QWidget* plain(QWidget* parent) {
-  return new QWidget(parent);
-}
+QWidget* plain(QWidget* parent) { return new QWidget(parent); }
 
 QColor dimmed() { return Theme::dimmedWhite(0.7); }
 
@@ -99,10 +97,9 @@ void MenuPanelView::stateChanged() {
 void MenuPanelView::settingsChanged() {
   AlertSettings now = store_.settings();
   AlertSettings shownInPlace = builtSettings_;
-  for (bool AlertSettings::*field :
-       {&AlertSettings::soundEnabled, &AlertSettings::skipDeclinedEvents, &AlertSettings::includeAllDayEvents,
-        &AlertSettings::onlyMeetingsWithPeople, &AlertSettings::attentionAlertsEnabled,
-        &AlertSettings::holdWhileSharing})
+  for (bool AlertSettings::*field : {&AlertSettings::soundEnabled, &AlertSettings::skipDeclinedEvents,
+                                     &AlertSettings::includeAllDayEvents, &AlertSettings::onlyMeetingsWithPeople,
+                                     &AlertSettings::attentionAlertsEnabled, &AlertSettings::holdWhileSharing})
     shownInPlace.*field = now.*field;
   shownInPlace.leadTimeSeconds = now.leadTimeSeconds;
   if (shownInPlace == now && !rebuildPending_)
@@ -188,8 +185,8 @@ void MenuPanelView::rebuild() {
   if (QWidget* list = waitingList())
     layout->addWidget(list);
   if (state.calendarProblem)
-    layout->addWidget(noticeCard("Calendar sign-in stopped", "exclamationmark.triangle.fill",
-                                 q(*state.calendarProblem), "Open Settings", MenuBarAction::openSettings()));
+    layout->addWidget(noticeCard("Calendar sign-in stopped", "exclamationmark.triangle.fill", q(*state.calendarProblem),
+                                 "Open Settings", MenuBarAction::openSettings()));
   if (!state.hasCalendarAccess) {
     layout->addWidget(noticeCard("Calendar access is off", "lock.fill",
                                  localized("Link your calendars into the calendar folder so Pondrel can see your "
@@ -322,7 +319,8 @@ QWidget* MenuPanelView::waitingSections(const std::vector<AttentionAlert>& waiti
     addRows(waiting);
   }
   if (!finished.empty()) {
-    auto* clear = new TextButton(localized("Clear all"), [this] { send(MenuBarAction::clearFinished()); }, stack);
+    auto* clear = new TextButton(
+        localized("Clear all"), [this] { send(MenuBarAction::clearFinished()); }, stack);
     clear->setToolTip(localized("Take every finished session off this list"));
     clear->setAccessibleName(localized("Clear all finished sessions"));
     QHBoxLayout* row = headingRow(new SectionLabel(localized("Finished"), stack), clear);
@@ -341,14 +339,17 @@ QWidget* MenuPanelView::noticeCard(const char* label, const char* symbol, const 
   layout->setSpacing(10);
   auto* titleRow = new QHBoxLayout;
   titleRow->setSpacing(6);
-  titleRow->addWidget(new SymbolView(symbol, 15, [] { return Theme::text(); }, content));
-  titleRow->addWidget(new WrappedText(localized(label),
-                                      {.font = Fonts::rounded(15, QFont::Bold), .wrap = WrappedText::Wrap::none}, content),
-                      1);
+  titleRow->addWidget(new SymbolView(
+      symbol, 15, [] { return Theme::text(); }, content));
+  titleRow->addWidget(
+      new WrappedText(localized(label), {.font = Fonts::rounded(15, QFont::Bold), .wrap = WrappedText::Wrap::none},
+                      content),
+      1);
   layout->addLayout(titleRow);
-  layout->addWidget(
-      new WrappedText(text, {.font = Fonts::rounded(12.5), .color = dimmed, .wrap = WrappedText::Wrap::words}, content));
-  layout->addWidget(new PrimaryButton(localized(button), "arrow.up.forward", [this, action] { send(action); }, content));
+  layout->addWidget(new WrappedText(
+      text, {.font = Fonts::rounded(12.5), .color = dimmed, .wrap = WrappedText::Wrap::words}, content));
+  layout->addWidget(new PrimaryButton(
+      localized(button), "arrow.up.forward", [this, action] { send(action); }, content));
   return new PanelCard(content, column_);
 }
 
@@ -382,11 +383,13 @@ QWidget* MenuPanelView::emptyCard() {
   auto* layout = new QHBoxLayout(content);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(14);
-  layout->addWidget(new SymbolView("sparkles", 22, [] { return Theme::highlight(); }, content));
+  layout->addWidget(new SymbolView(
+      "sparkles", 22, [] { return Theme::highlight(); }, content));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
   texts->addWidget(new WrappedText(localized("Nothing coming up"),
-                                   {.font = Fonts::rounded(16, QFont::Bold), .wrap = WrappedText::Wrap::none}, content));
+                                   {.font = Fonts::rounded(16, QFont::Bold), .wrap = WrappedText::Wrap::none},
+                                   content));
   texts->addWidget(new WrappedText(localized("No meetings in the next 2 days. Go get lost in the work."),
                                    {.font = Fonts::rounded(12.5), .color = dimmed, .wrap = WrappedText::Wrap::words},
                                    content));
@@ -405,9 +408,12 @@ QWidget* MenuPanelView::footer() {
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
-  layout->addWidget(new FooterButton(localized("Test takeover"), "play.fill", [this] { send(MenuBarAction::testAlert()); }, row));
-  layout->addWidget(new FooterButton(localized("Settings"), "gearshape.fill", [this] { send(MenuBarAction::openSettings()); }, row));
-  layout->addWidget(new FooterButton(localized("Quit"), "power", [this] { send(MenuBarAction::quit()); }, row));
+  layout->addWidget(new FooterButton(
+      localized("Test takeover"), "play.fill", [this] { send(MenuBarAction::testAlert()); }, row));
+  layout->addWidget(new FooterButton(
+      localized("Settings"), "gearshape.fill", [this] { send(MenuBarAction::openSettings()); }, row));
+  layout->addWidget(new FooterButton(
+      localized("Quit"), "power", [this] { send(MenuBarAction::quit()); }, row));
   return row;
 }
 

@@ -16,8 +16,8 @@
 #include "app/widgets/QtString.h"
 #include "app/widgets/WrappedText.h"
 
-#include <QHBoxLayout>
 #include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -91,15 +91,19 @@ NextUpCard::NextUpCard(MeetingEvent event, bool muted, FormatContext context, st
       {.font = rowFont, .color = [] { return Theme::dimmedWhite(0.62); }, .wrap = WrappedText::Wrap::none}, this);
   timeRow->addWidget(calendar_, 1);
   column->addLayout(timeRow);
-  when_->setAccessibleName(q(L10n::format("%@, %@ calendar", {PanelFormat::when(event_, context_), event_.calendarName})));
+  when_->setAccessibleName(
+      q(L10n::format("%@, %@ calendar", {PanelFormat::when(event_, context_), event_.calendarName})));
 
   if (event_.joinLink) {
     MeetingLink link = *event_.joinLink;
     std::string label = link.service == "Link" ? L10n::text("Join meeting") : L10n::format("Join %@", {link.service});
-    join_ = new PrimaryButton(q(label), "video.fill", [onJoin = std::move(onJoin), url = link.url] {
-      if (onJoin)
-        onJoin(url);
-    }, this);
+    join_ = new PrimaryButton(
+        q(label), "video.fill",
+        [onJoin = std::move(onJoin), url = link.url] {
+          if (onJoin)
+            onJoin(url);
+        },
+        this);
     column->addSpacing(2);
     column->addWidget(join_);
   }
@@ -130,11 +134,14 @@ void NextUpCard::paintEvent(QPaintEvent*) {
   QRectF shape = rect();
   QPainterPath path = Painting::roundedRect(shape, kRadius);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(Painting::verticalGradient(shape, Painting::withAlpha(Theme::accent(), 0.30), QColor::fromRgbF(1, 1, 1, 0.05f)));
+  painter.setBrush(
+      Painting::verticalGradient(shape, Painting::withAlpha(Theme::accent(), 0.30), QColor::fromRgbF(1, 1, 1, 0.05f)));
   painter.drawPath(path);
   QRectF border = shape.adjusted(0.5, 0.5, -0.5, -0.5);
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(Painting::verticalGradient(shape, Painting::withAlpha(Theme::accent(), 0.85), QColor::fromRgbF(1, 1, 1, 0.12f)), 1));
+  painter.setPen(QPen(
+      Painting::verticalGradient(shape, Painting::withAlpha(Theme::accent(), 0.85), QColor::fromRgbF(1, 1, 1, 0.12f)),
+      1));
   painter.drawPath(Painting::roundedRect(border, kRadius - 0.5));
 }
 

@@ -5,8 +5,8 @@
 #include "core/model/MeetingEvent.h"
 
 #include <QColor>
-#include <QString>
 #include <QPointF>
+#include <QString>
 #include <QWidget>
 
 #include <functional>

@@ -41,8 +41,8 @@ MeetingEvent sampleMeeting(std::string id, std::string title, Date start, double
   return event;
 }
 
-AttentionAlert alert(std::string id, std::string source, AttentionAlert::Kind kind, std::string title,
-                     std::string body, Date created, bool wantsTakeover) {
+AttentionAlert alert(std::string id, std::string source, AttentionAlert::Kind kind, std::string title, std::string body,
+                     Date created, bool wantsTakeover) {
   AttentionAlert alert;
   alert.id = std::move(id);
   alert.source = std::move(source);
@@ -124,8 +124,9 @@ MenuBarState sampleState(const std::optional<std::string>& variant, Date now) {
   } else if (name == "holding") {
     state.holdingForSharing = true;
   } else if (name == "signin") {
-    state.calendarProblem = "Your Google sign-in for sam@example.com stopped working. Until you sign in again, its new "
-                            "and changed meetings won't alert.";
+    state.calendarProblem =
+        "Your Google sign-in for sam@example.com stopped working. Until you sign in again, its new "
+        "and changed meetings won't alert.";
   } else if (name == "timer") {
     state.timerEndsAt = now + 754;
   }
@@ -165,9 +166,9 @@ std::unique_ptr<Scene> scene(const std::optional<std::string>& variant, Look loo
 }
 
 Result<Done, QString> write(const QString& path, const std::optional<std::string>& variant, Look look,
-                             std::optional<double> maxHeight, const FormatContext& context) {
+                            std::optional<double> maxHeight, const FormatContext& context) {
   std::unique_ptr<Scene> picture = scene(variant, look, maxHeight, context);
   return PictureWriter::write(*picture->view, path);
 }
 
-}  // namespace PanelSnapshot
+}  // namespace pondrel::PanelSnapshot

@@ -55,7 +55,7 @@ std::unique_ptr<Scene> scene(const std::optional<std::string>& variant, Look loo
 /// Draws the variant into a PNG at `path`. A failure says why nothing was
 /// written.
 Result<Done, QString> write(const QString& path, const std::optional<std::string>& variant, Look look,
-                             std::optional<double> maxHeight, const FormatContext& context);
+                            std::optional<double> maxHeight, const FormatContext& context);
 
 }  // namespace PanelSnapshot
 

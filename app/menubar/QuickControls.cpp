@@ -120,7 +120,8 @@ QWidget* QuickControls::leadBlock() {
     QString title = seconds == 0 ? localized("At start") : q(Wording::shortDuration(seconds));
     QString spoken = seconds == 0 ? localized("Take over at the start")
                                   : q(L10n::format("Take over %@ before", {Wording::duration(seconds)}));
-    auto* chip = new Chip(title, seconds == current, spoken, [this, seconds] { setLeadTime(seconds); }, block);
+    auto* chip = new Chip(
+        title, seconds == current, spoken, [this, seconds] { setLeadTime(seconds); }, block);
     leadChips_.append({chip, seconds});
     chips->addWidget(chip);
   }
@@ -140,7 +141,8 @@ QWidget* QuickControls::timerControl(const std::optional<Date>& endsAt) {
     for (int minutes : QuickTimer::choicesMinutes) {
       QString title = q(L10n::format("%lld min", {static_cast<long long>(minutes)}));
       QString spoken = q(L10n::format("Pondrel me in %@", {Wording::duration(minutes * 60LL)}));
-      chips->addWidget(new Chip(title, false, spoken, [this, minutes] { send(MenuBarAction::startTimer(minutes)); }, block));
+      chips->addWidget(new Chip(
+          title, false, spoken, [this, minutes] { send(MenuBarAction::startTimer(minutes)); }, block));
     }
     layout->addLayout(chips);
     return block;
@@ -149,7 +151,8 @@ QWidget* QuickControls::timerControl(const std::optional<Date>& endsAt) {
   auto* layout = new QHBoxLayout(block);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(10);
-  layout->addWidget(new SymbolView("timer", 18, [] { return Theme::highlight(); }, block));
+  layout->addWidget(new SymbolView(
+      "timer", 18, [] { return Theme::highlight(); }, block));
   auto remaining = [end, source = formatContext_] {
     double left = end - source().now();
     if (left > 0)
@@ -160,7 +163,8 @@ QWidget* QuickControls::timerControl(const std::optional<Date>& endsAt) {
       remaining(), {.font = Fonts::rounded(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none, .counter = true},
       block);
   layout->addWidget(timerText_, 1);
-  auto* cancel = new Chip(localized("Cancel"), false, localized("Cancel timer"), [this] { send(MenuBarAction::cancelTimer()); }, block);
+  auto* cancel = new Chip(
+      localized("Cancel"), false, localized("Cancel timer"), [this] { send(MenuBarAction::cancelTimer()); }, block);
   cancel->setFixedWidth(76);
   layout->addWidget(cancel);
   auto* ticker = new QTimer(block);
@@ -177,17 +181,19 @@ QWidget* QuickControls::pauseControl(bool paused, const std::optional<Date>& pau
     auto* layout = new QHBoxLayout(block);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(new SymbolView("pause.circle.fill", 20, [] { return Theme::highlight(); }, block));
+    layout->addWidget(new SymbolView(
+        "pause.circle.fill", 20, [] { return Theme::highlight(); }, block));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->addWidget(new WrappedText(localized("Alerts are paused"),
                                      {.font = Fonts::rounded(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none},
                                      block));
-    texts->addWidget(new WrappedText(
-        q(L10n::format("Until %@", {PanelFormat::dayAndTime(*pausedUntil, formatContext_())})),
-        {.font = Fonts::rounded(11.5), .color = dimmed, .wrap = WrappedText::Wrap::none}, block));
+    texts->addWidget(
+        new WrappedText(q(L10n::format("Until %@", {PanelFormat::dayAndTime(*pausedUntil, formatContext_())})),
+                        {.font = Fonts::rounded(11.5), .color = dimmed, .wrap = WrappedText::Wrap::none}, block));
     layout->addLayout(texts, 1);
-    auto* resume = new Chip(localized("Resume"), true, localized("Resume alerts"), [this] { send(MenuBarAction::resume()); }, block);
+    auto* resume = new Chip(
+        localized("Resume"), true, localized("Resume alerts"), [this] { send(MenuBarAction::resume()); }, block);
     resume->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->addWidget(resume);
     return block;
@@ -202,7 +208,8 @@ QWidget* QuickControls::pauseControl(bool paused, const std::optional<Date>& pau
   for (std::size_t i = 0; i < pauseSeconds.size(); ++i) {
     int seconds = pauseSeconds[i];
     QString spoken = q(L10n::format("Pause alerts for %@", {Wording::duration(seconds)}));
-    chips->addWidget(new Chip(localized(titles[i]), false, spoken, [this, seconds] { send(MenuBarAction::pause(seconds)); }, block));
+    chips->addWidget(new Chip(
+        localized(titles[i]), false, spoken, [this, seconds] { send(MenuBarAction::pause(seconds)); }, block));
   }
   // The length of "Tomorrow" is taken at the press, not when the panel was drawn.
   chips->addWidget(new Chip(

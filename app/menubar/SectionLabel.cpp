@@ -40,7 +40,8 @@ QColor SectionLabel::color() const {
 
 QSize SectionLabel::sizeHint() const {
   QFontMetricsF metrics(textFont());
-  return {static_cast<int>(std::ceil(metrics.horizontalAdvance(shown_))), static_cast<int>(std::ceil(metrics.height()))};
+  return {static_cast<int>(std::ceil(metrics.horizontalAdvance(shown_))),
+          static_cast<int>(std::ceil(metrics.height()))};
 }
 
 QSize SectionLabel::minimumSizeHint() const { return {0, sizeHint().height()}; }

@@ -14,8 +14,8 @@ std::string StatusItemFace::label() const {
 }
 
 StatusItemFace StatusItemFace::of(const MenuBarState& state, const AlertSettings& settings, bool compact, Date now) {
-  auto waiting = static_cast<long long>(
-      std::count_if(state.waiting.begin(), state.waiting.end(), [](const AttentionAlert& a) { return a.needsAnswer(); }));
+  auto waiting = static_cast<long long>(std::count_if(state.waiting.begin(), state.waiting.end(),
+                                                      [](const AttentionAlert& a) { return a.needsAnswer(); }));
   bool paused = state.pausedUntil && *state.pausedUntil > now;
 
   StatusItemFace face;

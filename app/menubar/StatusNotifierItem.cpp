@@ -64,8 +64,7 @@ void StatusNotifierItem::setAppearance(const QImage& icon, const QString& toolTi
                                        const QString& label) {
   StatusNotifierIcons icons;
   for (int side : {22, 44})
-    icons.append(StatusNotifierIcon::fromImage(
-        icon.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    icons.append(StatusNotifierIcon::fromImage(icon.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
   QByteArray key = icons.isEmpty() ? QByteArray() : icons.front().pixels;
   if (key != iconKey_) {
     iconKey_ = key;

@@ -78,8 +78,7 @@ public:
 
   /// Sets what the item shows; signals the hosts about what changed. `toolTipText` is plain
   /// text, carried escaped because hosts read the description as markup.
-  void setAppearance(const QImage& icon, const QString& toolTipTitle, const QString& toolTipText,
-                     const QString& label);
+  void setAppearance(const QImage& icon, const QString& toolTipTitle, const QString& toolTipText, const QString& label);
 
   QString category() const { return QStringLiteral("ApplicationStatus"); }
   QString id() const { return QStringLiteral("pondrel"); }

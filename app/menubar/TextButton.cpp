@@ -19,7 +19,8 @@ TextButton::TextButton(const QString& title, std::function<void()> action, QWidg
 
 QSize TextButton::sizeHint() const {
   QFontMetricsF metrics(font());
-  return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))), static_cast<int>(std::ceil(metrics.height()))};
+  return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))),
+          static_cast<int>(std::ceil(metrics.height()))};
 }
 
 QFont TextButton::font() const { return Fonts::rounded(11.5, QFont::DemiBold); }

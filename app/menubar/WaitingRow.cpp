@@ -124,19 +124,21 @@ WaitingRow::WaitingRow(AttentionAlert alert, FormatContext context, std::functio
 
   open_->setToolTip(plainToolTip(alert_.body.empty() ? q(L10n::format("Open %@", {source})) : q(alert_.body)));
   std::string age = AttentionFormat::age(alert_.createdAt, built);
-  std::string spoken = done ? L10n::format("%@, finished %@ ago", {title().toStdString(), age})
-                            : L10n::format("%@, %@, waiting %@",
-                                           {title().toStdString(), AttentionFormat::shortKind(alert_), age});
+  std::string spoken =
+      done ? L10n::format("%@, finished %@ ago", {title().toStdString(), age})
+           : L10n::format("%@, %@, waiting %@", {title().toStdString(), AttentionFormat::shortKind(alert_), age});
   if (!done && !oneLine.empty())
     spoken += ". " + oneLine;
   open_->setAccessibleName(q(spoken));
   open_->setAccessibleDescription(
       q(L10n::format(done ? "Opens %@ and takes this off the list." : "Opens %@.", {source})));
 
-  clear_ = new ClearCross([onClear = std::move(onClear)] {
-    if (onClear)
-      onClear();
-  }, this);
+  clear_ = new ClearCross(
+      [onClear = std::move(onClear)] {
+        if (onClear)
+          onClear();
+      },
+      this);
   clear_->setToolTip(q(L10n::text("Take this off the list")));
   clear_->setAccessibleName(q(L10n::format("Clear %@", {title().toStdString()})));
   row->addWidget(clear_, 0, Qt::AlignVCenter);

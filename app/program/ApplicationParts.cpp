@@ -1,7 +1,5 @@
 #include "app/program/ApplicationParts.h"
 
-#include "app/deviceaccount/AccountServerClient.h"
-#include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/accounts/AccountServiceSettings.h"
 #include "app/accounts/AccountStore.h"
 #include "app/accounts/BrowserAccountSignIn.h"
@@ -13,6 +11,15 @@
 #include "app/automation/ShortcutsAdaptor.h"
 #include "app/automation/ShortcutsBridge.h"
 #include "app/calendar/LocalCalendarStore.h"
+#include "app/calendar/SubscriptionsModel.h"
+#include "app/calendar/SubscriptionsSection.h"
+#include "app/deviceaccount/AccountServerClient.h"
+#include "app/deviceaccount/AccountSignInModel.h"
+#include "app/deviceaccount/AccountSignInSection.h"
+#include "app/deviceaccount/DeviceAccountStore.h"
+#include "app/hotkeys/GlobalShortcuts.h"
+#include "app/hotkeys/ShortcutRow.h"
+#include "app/hotkeys/ShortcutStore.h"
 #include "app/localization/FormatContext.h"
 #include "app/localization/L10n.h"
 #include "app/program/CoordinatorAutomationHost.h"
@@ -20,25 +27,18 @@
 #include "app/program/SharedPhoneRelay.h"
 #include "app/program/StandardServices.h"
 #include "app/relay/PhoneRelay.h"
-#include "app/deviceaccount/AccountSignInModel.h"
-#include "app/deviceaccount/AccountSignInSection.h"
+#include "app/relay/PhoneRelaySection.h"
 #include "app/settings/AccountsModel.h"
 #include "app/settings/AccountsSection.h"
 #include "app/settings/AlertsTab.h"
 #include "app/settings/CalendarsTab.h"
 #include "app/settings/FiltersTab.h"
 #include "app/settings/MeetingsTab.h"
-#include "app/relay/PhoneRelaySection.h"
 #include "app/settings/SettingsWindowController.h"
-#include "app/slack/SlackStatusSection.h"
-#include "app/calendar/SubscriptionsModel.h"
-#include "app/calendar/SubscriptionsSection.h"
-#include "app/hotkeys/GlobalShortcuts.h"
-#include "app/hotkeys/ShortcutRow.h"
-#include "app/hotkeys/ShortcutStore.h"
 #include "app/slack/KeychainSlackStore.h"
 #include "app/slack/NetworkSlackHTTP.h"
 #include "app/slack/SlackBrowserSignIn.h"
+#include "app/slack/SlackStatusSection.h"
 #include "app/slack/SlackStatusService.h"
 #include "app/sound/AlertSound.h"
 #include "app/takeover/TakeoverController.h"
@@ -109,11 +109,10 @@ SettingsUpdates settingsUpdates() {
 /// What the parts share: they must outlive the stores, sources and services built on them.
 struct ApplicationParts::Shared {
   Shared()
-      : loginItem(AutostartLoginItem::forCurrentUser()),
-        accountSettings(AccountServiceSettings::fromBuild()),
+      : loginItem(AutostartLoginItem::forCurrentUser()), accountSettings(AccountServiceSettings::fromBuild()),
         signIn(network, browser, accountSettings), slackStore(vault), slackHTTP(network), slackSignIn(browser),
-        accountServer(network, AccountServerClient::baseURL(defaults)),
-        deviceAccount(vault, defaults, accountServer), shortcuts(defaults) {}
+        accountServer(network, AccountServerClient::baseURL(defaults)), deviceAccount(vault, defaults, accountServer),
+        shortcuts(defaults) {}
 
   QSettingsDefaults defaults;
   AutostartLoginItem loginItem;
@@ -184,18 +183,17 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
   shared_->now = services.now;
   services.focus = std::make_unique<FocusFilterHandle>(shared_->focus);
   services.hotKeys = std::make_unique<GlobalShortcuts>(shared_->shortcuts);
-  services.shortcuts = std::make_unique<ShortcutRunner>(ShortcutRunner::standardFolder(),
-                                                        ShortcutRunner::standardInputFolder(),
-                                                        [](const std::string& line) { SystemLog::write(line); });
+  services.shortcuts =
+      std::make_unique<ShortcutRunner>(ShortcutRunner::standardFolder(), ShortcutRunner::standardInputFolder(),
+                                       [](const std::string& line) { SystemLog::write(line); });
   auto slack = std::make_unique<SlackStatusService>(
       shared_->defaults, shared_->slackStore, shared_->slackHTTP, SlackConfig::fromBuild(),
       [signIn = &shared_->slackSignIn](Url address) { return signIn->run(std::move(address)); },
-      [](const std::string& line) { SystemLog::write(line); },
-      SystemClock::now);
+      [](const std::string& line) { SystemLog::write(line); }, SystemClock::now);
   shared_->slack = slack.get();
   services.slack = std::move(slack);
-  services.widgetFeed = std::make_unique<WidgetFeed>(WidgetFile::url(), [] { return Theme::look(); },
-                                                     [] { WidgetReload::send(QDBusConnection::sessionBus()); });
+  services.widgetFeed = std::make_unique<WidgetFeed>(
+      WidgetFile::url(), [] { return Theme::look(); }, [] { WidgetReload::send(QDBusConnection::sessionBus()); });
   services.deviceAccount = std::make_unique<SharedDeviceAccount>(shared_->deviceAccount);
   PhoneRelay::Presence presence;
   presence.idleSeconds = [] { return IdleTime::seconds().value_or(0); };
@@ -233,7 +231,7 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
 }
 
 std::function<QWidget*(SettingsTab)> ApplicationParts::tabFactory(SettingsStore& store, CalendarProviding& calendars,
-                                                                 MeetingLinkLaunching& links) {
+                                                                  MeetingLinkLaunching& links) {
   Shared* shared = shared_.get();
   return [shared, &store, &calendars, &links](SettingsTab tab) -> QWidget* {
     switch (tab) {
@@ -252,7 +250,8 @@ std::function<QWidget*(SettingsTab)> ApplicationParts::tabFactory(SettingsStore&
     case SettingsTab::filters:
       return new FiltersTab(store);
     case SettingsTab::meetings:
-      return new MeetingsTab(store, [&links] { return links.browsers(); }, new SlackStatusSection(*shared->slack));
+      return new MeetingsTab(
+          store, [&links] { return links.browsers(); }, new SlackStatusSection(*shared->slack));
     default:
       return nullptr;
     }

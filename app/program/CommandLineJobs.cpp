@@ -88,8 +88,8 @@ std::map<JobKind, Writer> writers() {
   };
 }
 
-int run(const Job& job, const PictureOptions& options, const std::map<JobKind, Writer>& writers,
-        std::ostream& out, std::ostream& err) {
+int run(const Job& job, const PictureOptions& options, const std::map<JobKind, Writer>& writers, std::ostream& out,
+        std::ostream& err) {
   switch (job.kind) {
   case JobKind::checkSharing:
     ScreenShareDetector().printReadings(job.seconds);

@@ -29,8 +29,7 @@ int run(const CommandLine::Job& job, const CommandLine::PictureOptions& options,
         const std::map<CommandLine::JobKind, Writer>& writers, std::ostream& out, std::ostream& err);
 
 /// With the writers of this build.
-int run(const CommandLine::Job& job, const CommandLine::PictureOptions& options, std::ostream& out,
-        std::ostream& err);
+int run(const CommandLine::Job& job, const CommandLine::PictureOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace CommandLineJobs
 

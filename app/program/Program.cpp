@@ -113,7 +113,7 @@ int run(int& argc, char** argv) {
   case CommandLine::Mode::misuse:
     std::cerr << "pondrel: " << CommandLine::switchName(request.job->kind)
               << (request.job->kind == CommandLine::JobKind::snapshotSettings ? " needs a folder.\n\n"
-                                                                               : " needs a file.\n\n")
+                                                                              : " needs a file.\n\n")
               << CommandLineUsage::text();
     return CommandLine::kMisuseStatus;
   case CommandLine::Mode::runJob:

@@ -1,10 +1,10 @@
 #include "app/program/SettingsAccountSnapshot.h"
 
+#include "app/deviceaccount/AccountSignInModel.h"
+#include "app/deviceaccount/AccountSignInSection.h"
 #include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/program/SnapshotSamples.h"
 #include "app/relay/PhoneRelay.h"
-#include "app/deviceaccount/AccountSignInModel.h"
-#include "app/deviceaccount/AccountSignInSection.h"
 #include "app/relay/PhoneRelaySection.h"
 #include "app/state/SettingsStore.h"
 #include "app/theme/Theme.h"
@@ -90,8 +90,9 @@ QImage SettingsAccountSnapshot::render() {
     AlertSettings settings = scene.store->settings();
     settings.phoneRelayEnabled = true;
     scene.store->setSettings(settings);
-    scene.relay = std::make_unique<PhoneRelay>(scene.account, scene.relayVault, [] { return true; },
-                                               PhoneRelay::Presence{[] { return 0.0; }, [] { return false; }});
+    scene.relay = std::make_unique<PhoneRelay>(
+        scene.account, scene.relayVault, [] { return true; },
+        PhoneRelay::Presence{[] { return 0.0; }, [] { return false; }});
     auto* section = new PhoneRelaySection(*scene.store, *scene.relay, scene.account);
     section->setShowCode(true);
     content = section;

@@ -1,32 +1,32 @@
 #include "app/program/SettingsSnapshot.h"
 
-#include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/accounts/AccountManaging.h"
 #include "app/calendar/CalendarProviding.h"
 #include "app/calendar/ICSCalendarProvider.h"
+#include "app/calendar/SubscriptionsModel.h"
+#include "app/calendar/SubscriptionsSection.h"
 #include "app/desktop/WorkspaceActions.h"
-#include "app/program/SnapshotSamples.h"
 #include "app/deviceaccount/AccountSignInModel.h"
 #include "app/deviceaccount/AccountSignInSection.h"
+#include "app/deviceaccount/DeviceAccountStore.h"
+#include "app/hotkeys/ShortcutRow.h"
+#include "app/hotkeys/ShortcutStore.h"
+#include "app/program/SnapshotSamples.h"
 #include "app/settings/AccountsModel.h"
 #include "app/settings/AccountsSection.h"
 #include "app/settings/AlertsTab.h"
 #include "app/settings/CalendarsTab.h"
 #include "app/settings/FiltersTab.h"
 #include "app/settings/MeetingsTab.h"
-#include "app/state/SettingsStore.h"
 #include "app/settings/SettingsWindowController.h"
 #include "app/settings/SettingsWindowView.h"
-#include "app/slack/SlackStatusSection.h"
-#include "app/calendar/SubscriptionsModel.h"
-#include "app/calendar/SubscriptionsSection.h"
-#include "app/hotkeys/ShortcutRow.h"
-#include "app/hotkeys/ShortcutStore.h"
 #include "app/slack/NetworkSlackHTTP.h"
 #include "app/slack/SlackConfig.h"
+#include "app/slack/SlackStatusSection.h"
 #include "app/slack/SlackStatusService.h"
 #include "app/slack/SlackTokenStoring.h"
 #include "app/sound/AlertSoundPlaying.h"
+#include "app/state/SettingsStore.h"
 #include "app/theme/Theme.h"
 #include "app/updates/UpdateFeedSettings.h"
 #include "app/widgets/PictureCutter.h"
@@ -117,7 +117,8 @@ AlertSettings sampleSettings() {
   settings.dailyPreviewEnabled = true;
   settings.inPersonLeadSeconds = 900;
   settings.shortcutOnTakeover = "Set Slack to In a meeting";
-  settings.calendarRules["team"] = CalendarRule{.style = CalendarAlertStyle::bannerOnly, .leadTimeSeconds = std::nullopt, .autoJoin = false};
+  settings.calendarRules["team"] =
+      CalendarRule{.style = CalendarAlertStyle::bannerOnly, .leadTimeSeconds = std::nullopt, .autoJoin = false};
   settings.calendarRules["work"] =
       CalendarRule{.style = CalendarAlertStyle::fullScreen, .leadTimeSeconds = 120, .autoJoin = true};
   return settings;
@@ -137,7 +138,8 @@ struct Samples {
   Samples()
       : store(defaults, loginItem, Theme::use), account(vault, defaults, server), links(std::vector{sampleLink()}),
         shortcuts(defaults), http(network),
-        slack(defaults, slackStore, http, SlackConfig::fromBuild(), {}, [](const std::string&) {}, SystemClock::now),
+        slack(
+            defaults, slackStore, http, SlackConfig::fromBuild(), {}, [](const std::string&) {}, SystemClock::now),
         accountsModel(accounts), subscriptionsModel(links), signInModel(account) {
     store.setSettings(sampleSettings());
     store.launchAtLoginPreview = true;

@@ -37,9 +37,9 @@ SingleInstance::Claim SingleInstance::claim() {
   exported_ = bus_.registerObject(QString::fromLatin1(kObjectPath), &object_, QDBusConnection::ExportAdaptors);
   if (!exported_)
     return Claim::noBus;
-  auto reply = bus_.interface()->registerService(QString::fromLatin1(kServiceName),
-                                                 QDBusConnectionInterface::DontQueueService,
-                                                 QDBusConnectionInterface::DontAllowReplacement);
+  auto reply =
+      bus_.interface()->registerService(QString::fromLatin1(kServiceName), QDBusConnectionInterface::DontQueueService,
+                                        QDBusConnectionInterface::DontAllowReplacement);
   if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
     ownsName_ = true;
     return Claim::owned;
@@ -53,8 +53,8 @@ SingleInstance::Claim SingleInstance::claim() {
 
 bool SingleInstance::handOver(const QStringList& links) {
   bool open = !links.isEmpty();
-  QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kServiceName), QString::fromLatin1(kObjectPath),
-                                                     QString::fromLatin1(kInterface),
+  QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kServiceName),
+                                                     QString::fromLatin1(kObjectPath), QString::fromLatin1(kInterface),
                                                      open ? QStringLiteral("Open") : QStringLiteral("Activate"));
   if (open)
     call << links;

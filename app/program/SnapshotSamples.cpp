@@ -13,7 +13,7 @@ QCoro::Task<AccountServerResult<AccountServerDone>> OfflineServer::requestCode(s
 }
 
 QCoro::Task<AccountServerResult<AccountServing::SignInAnswer>> OfflineServer::signIn(std::string, std::string,
-                                                                                    std::string, std::string) {
+                                                                                     std::string, std::string) {
   co_return AccountServerError::network;
 }
 
@@ -22,7 +22,7 @@ QCoro::Task<AccountServerResult<AccountServerDone>> OfflineServer::signOut(std::
 }
 
 QCoro::Task<AccountServerResult<int>> OfflineServer::sendToPhones(std::string, std::string, std::string,
-                                                                 std::optional<std::string>) {
+                                                                  std::optional<std::string>) {
   co_return 0;
 }
 

@@ -21,7 +21,7 @@ public:
                                                         std::string platform) override;
   QCoro::Task<AccountServerResult<AccountServerDone>> signOut(std::string deviceToken) override;
   QCoro::Task<AccountServerResult<int>> sendToPhones(std::string deviceToken, std::string sealed, std::string kind,
-                                                    std::optional<std::string> collapseID) override;
+                                                     std::optional<std::string> collapseID) override;
 };
 
 /// A login item that is off and cannot be changed, so a settings store made for a picture

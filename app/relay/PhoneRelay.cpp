@@ -7,8 +7,8 @@
 #include "platform/system/BackgroundWork.h"
 
 #include <QDebug>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 
 #include <qrencode.h>
 
@@ -32,8 +32,7 @@ struct QRcodeFreer {
 
 }  // namespace
 
-PhoneRelay::PhoneRelay(PhoneDelivery& account, SecretVault& vault, std::function<bool()> isEnabled,
-                       Presence presence)
+PhoneRelay::PhoneRelay(PhoneDelivery& account, SecretVault& vault, std::function<bool()> isEnabled, Presence presence)
     : account_(account), vault_(vault), isEnabled_(std::move(isEnabled)), presence_(std::move(presence)) {}
 
 void PhoneRelay::offerAlert(const AttentionAlert& alert) {

@@ -3,11 +3,11 @@
 #include "app/deviceaccount/DeviceAccountStatus.h"
 #include "app/localization/SettingsText.h"
 #include "app/relay/PhoneRelay.h"
+#include "app/state/SettingsStore.h"
 #include "app/widgets/SectionText.h"
 #include "app/widgets/SettingsRow.h"
 #include "app/widgets/SettingsSection.h"
 #include "app/widgets/SettingsSwitch.h"
-#include "app/state/SettingsStore.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -44,8 +44,8 @@ PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, De
     store_.setSettings(settings);
   });
 
-  signInHint_ = note(settingsText("Sign in to your Pondrel account in the Account tab, with the same email as on your phone."),
-                     this);
+  signInHint_ = note(
+      settingsText("Sign in to your Pondrel account in the Account tab, with the same email as on your phone."), this);
   signInHint_->setForegroundRole(QPalette::PlaceholderText);
   section->addRow(signInHint_);
 
@@ -69,10 +69,11 @@ PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, De
   column->addWidget(code_);
   keyringNote_ = problem(settingsText("Couldn't make the pairing code. Unlock your keyring and try again."), pairing_);
   column->addWidget(keyringNote_);
-  QLabel* instructions = note(settingsText("On an iPhone, open the Camera, point it at this code, and tap the link. On an "
-                                        "Android phone, open Pondrel, go to Settings, and tap Scan the code. Do this "
-                                        "once per phone. Anyone who scans it can read your alerts, so don't share it."),
-                              pairing_);
+  QLabel* instructions =
+      note(settingsText("On an iPhone, open the Camera, point it at this code, and tap the link. On an "
+                        "Android phone, open Pondrel, go to Settings, and tap Scan the code. Do this "
+                        "once per phone. Anyone who scans it can read your alerts, so don't share it."),
+           pairing_);
   instructions->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(instructions);
   auto* newCode = new QPushButton(settingsText("Make a new code"), pairing_);
@@ -80,9 +81,10 @@ PhoneRelaySection::PhoneRelaySection(SettingsStore& store, PhoneRelay& relay, De
   QObject::connect(newCode, &QPushButton::clicked, this, [this] { askForNewCode(); });
   section->addRow(pairing_);
 
-  section->setFooter(settingsText("Questions go through our server sealed with a key only your own devices hold, so "
-                               "we can't read them, and we keep none of them. Your phone needs the Pondrel app, "
-                               "signed in to the same account."));
+  section->setFooter(
+      settingsText("Questions go through our server sealed with a key only your own devices hold, so "
+                   "we can't read them, and we keep none of them. Your phone needs the Pondrel app, "
+                   "signed in to the same account."));
 
   QObject::connect(&store_, &SettingsStore::settingsChanged, this, [this] { update(); });
   QObject::connect(&account_, &DeviceAccountStatus::changed, this, [this] { update(); });
@@ -156,8 +158,8 @@ void PhoneRelaySection::askForNewCode() {
   dialog_ = new QMessageBox(QMessageBox::Warning, settingsText("Make a new pairing code?"),
                             settingsText("Make a new pairing code?"), QMessageBox::NoButton, this);
   dialog_->setTextFormat(Qt::PlainText);
-  dialog_->setInformativeText(settingsText(
-      "Phones paired with the old code stop showing your questions until they scan the new one."));
+  dialog_->setInformativeText(
+      settingsText("Phones paired with the old code stop showing your questions until they scan the new one."));
   QPushButton* make = dialog_->addButton(settingsText("Make a new code"), QMessageBox::DestructiveRole);
   dialog_->addButton(settingsText("Cancel"), QMessageBox::RejectRole);
   dialog_->setAttribute(Qt::WA_DeleteOnClose);

@@ -24,7 +24,8 @@ class AccountsModel : public QObject {
 
 public:
   /// `services` tells which sign-ins are set up (a non-empty client identifier).
-  explicit AccountsModel(AccountManaging& accounts, AccountServiceSettings services = AccountServiceSettings::fromBuild(),
+  explicit AccountsModel(AccountManaging& accounts,
+                         AccountServiceSettings services = AccountServiceSettings::fromBuild(),
                          QObject* parent = nullptr);
 
   const std::vector<ConnectedAccount>& list() const { return list_; }

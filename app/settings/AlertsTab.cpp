@@ -1,10 +1,10 @@
 #include "app/settings/AlertsTab.h"
 
 #include "app/localization/L10n.h"
-#include "app/widgets/SettingsSection.h"
-#include "app/state/SettingsStore.h"
-#include "app/widgets/SettingsSwitch.h"
 #include "app/settings/SettingsView.h"
+#include "app/state/SettingsStore.h"
+#include "app/widgets/SettingsSection.h"
+#include "app/widgets/SettingsSwitch.h"
 #include "core/planning/SnoozeChoices.h"
 
 #include <QComboBox>
@@ -26,7 +26,9 @@ void check(SettingsSwitch* box, bool on) {
   box->setChecked(on);
 }
 
-bool contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
+bool contains(const std::vector<int>& list, int value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
 
 }  // namespace
 
@@ -43,7 +45,7 @@ AlertsTab::AlertsTab(SettingsStore& store, AlertSoundPlaying& sounds, SoundFileP
   display(store_.settings());
 }
 
-void AlertsTab::bind(SettingsSwitch* box, bool AlertSettings::* field) {
+void AlertsTab::bind(SettingsSwitch* box, bool AlertSettings::*field) {
   connect(box, &SettingsSwitch::toggled, this, [this, field](bool on) {
     AlertSettings settings = store_.settings();
     settings.*field = on;
@@ -174,11 +176,10 @@ void AlertsTab::askForSoundFile(QWidget* parent, std::function<void(const std::s
   dialog->setNameFilters(dialog->nameFilters()
                          << QStringLiteral("Audio (*.wav *.mp3 *.ogg *.oga *.flac *.aac *.m4a *.aif *.aiff)"));
   dialog->selectNameFilter(dialog->nameFilters().constLast());
-  QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
-                   [picked = std::move(picked)](const QString& file) {
-                     if (!file.isEmpty() && picked)
-                       picked(file.toStdString());
-                   });
+  QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [picked = std::move(picked)](const QString& file) {
+    if (!file.isEmpty() && picked)
+      picked(file.toStdString());
+  });
   dialog->open();
 }
 
@@ -255,8 +256,7 @@ void AlertsTab::fillSoundPicker(const AlertSettings& settings) {
   if (settings.customSoundFile) {
     const std::string& file = *settings.customSoundFile;
     sound_->insertSeparator(sound_->count());
-    sound_->addItem(QString::fromStdString(sounds_.fileExists(file) ? file
-                                                                    : L10n::format("%@ (file missing)", {file})),
+    sound_->addItem(QString::fromStdString(sounds_.fileExists(file) ? file : L10n::format("%@ (file missing)", {file})),
                     QString::fromLatin1(SettingsView::kCustomSoundTag));
   }
   sound_->setCurrentIndex(sound_->findData(soundValue()));

@@ -2,12 +2,12 @@
 
 #include "app/localization/SettingsText.h"
 #include "app/localization/Wording.h"
-#include "app/widgets/SettingsRow.h"
-#include "app/widgets/SettingsSection.h"
 #include "app/state/SettingsStore.h"
-#include "app/widgets/SettingsSwitch.h"
 #include "app/theme/ColorHex.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/SettingsRow.h"
+#include "app/widgets/SettingsSection.h"
+#include "app/widgets/SettingsSwitch.h"
 
 #include <QComboBox>
 #include <QIcon>
@@ -74,9 +74,9 @@ AppearanceTab::AppearanceTab(SettingsStore& store, QWidget* parent) : SettingsPa
     store_.setSettings(next);
   });
   alerts->addRow(new SettingsRow(settingsText("Larger text on alerts"), largeText_));
-  alerts->setFooter(settingsText(
-      "The look sets the colors for the full-screen alert, the corner banner and the panel. Larger text "
-      "makes the words on the full-screen alert and the corner banner about 30 percent bigger."));
+  alerts->setFooter(
+      settingsText("The look sets the colors for the full-screen alert, the corner banner and the panel. Larger text "
+                   "makes the words on the full-screen alert and the corner banner about 30 percent bigger."));
   addSection(alerts);
 
   auto* menuBarSection = new SettingsSection(settingsText("Tray and task bar"));

@@ -2,9 +2,9 @@
 
 #include "app/localization/L10n.h"
 #include "app/localization/SettingsText.h"
+#include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsRow.h"
 #include "app/widgets/SettingsSection.h"
-#include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsSwitch.h"
 #include "platform/system/BackgroundWork.h"
 

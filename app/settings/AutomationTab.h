@@ -25,7 +25,8 @@ class AutomationTab final : public SettingsPage {
 
 public:
   /// The link "Copy this example" puts on the clipboard.
-  static constexpr const char* kExampleLink = "pondrel://alert?title=Laundry%20is%20done&body=Move%20it%20to%20the%20dryer";
+  static constexpr const char* kExampleLink =
+      "pondrel://alert?title=Laundry%20is%20done&body=Move%20it%20to%20the%20dryer";
   /// The same alert asked for over the session bus, shown beside the link.
   static constexpr const char* kExampleCommand =
       "gdbus call --session --dest com.pondrel.Pondrel --object-path /com/pondrel/Pondrel --method "

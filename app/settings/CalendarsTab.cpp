@@ -1,12 +1,12 @@
 #include "app/settings/CalendarsTab.h"
 
 #include "app/localization/L10n.h"
-#include "app/widgets/SettingsSection.h"
-#include "app/state/SettingsStore.h"
-#include "app/widgets/SettingsSwitch.h"
 #include "app/settings/SettingsView.h"
+#include "app/state/SettingsStore.h"
 #include "app/theme/Symbols.h"
 #include "app/widgets/ColorDot.h"
+#include "app/widgets/SettingsSection.h"
+#include "app/widgets/SettingsSwitch.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -46,8 +46,8 @@ QString calendarsTabKey(const std::string& id) { return QString::fromStdString(i
 
 }  // namespace
 
-CalendarsTab::CalendarsTab(SettingsStore& store, CalendarProviding& calendars, Seams seams,
-                           QWidget* accountsSection, QWidget* subscriptionsSection, QWidget* parent)
+CalendarsTab::CalendarsTab(SettingsStore& store, CalendarProviding& calendars, Seams seams, QWidget* accountsSection,
+                           QWidget* subscriptionsSection, QWidget* parent)
     : FormTab(parent), store_(store), calendars_(calendars), seams_(std::move(seams)) {
   addForeignSection(accountsSection);
   addForeignSection(subscriptionsSection);
@@ -57,9 +57,9 @@ CalendarsTab::CalendarsTab(SettingsStore& store, CalendarProviding& calendars, S
   calendarRows_ = new QVBoxLayout(calendarsHost);
   calendarRows_->setContentsMargins(0, 0, 0, 0);
   addRow(list, calendarsHost);
-  noAccess_ = calendarsTabNote(
-      tr("Connect an account above, or put your calendars in the calendar folder on this computer."),
-      tr("Open the calendar folder"), seams_.openPrivacySettings, list.frame);
+  noAccess_ =
+      calendarsTabNote(tr("Connect an account above, or put your calendars in the calendar folder on this computer."),
+                       tr("Open the calendar folder"), seams_.openPrivacySettings, list.frame);
   addRow(list, noAccess_);
   footer(list, tr("The menu beside a calendar sets its alert style and time. With Join by itself, a meeting that "
                   "has a video link opens it at the start time, never later than a minute after."));

@@ -1,9 +1,9 @@
 #include "app/settings/ClaudeTab.h"
 
 #include "app/localization/SettingsText.h"
+#include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsRow.h"
 #include "app/widgets/SettingsSection.h"
-#include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsSwitch.h"
 
 #include <QSignalBlocker>

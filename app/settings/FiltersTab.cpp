@@ -1,10 +1,10 @@
 #include "app/settings/FiltersTab.h"
 
-#include "app/state/SettingsStore.h"
-#include "app/widgets/SettingsSwitch.h"
 #include "app/settings/SettingsView.h"
+#include "app/state/SettingsStore.h"
 #include "app/theme/Accessibility.h"
 #include "app/theme/Theme.h"
+#include "app/widgets/SettingsSwitch.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

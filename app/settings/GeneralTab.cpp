@@ -2,9 +2,9 @@
 
 #include "app/localization/L10n.h"
 #include "app/localization/SettingsText.h"
+#include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsRow.h"
 #include "app/widgets/SettingsSection.h"
-#include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsSwitch.h"
 
 #include <QLabel>
@@ -30,8 +30,9 @@ GeneralTab::GeneralTab(SettingsStore& store, const ShortcutRowsFactory& makeShor
   if (makeShortcutRows)
     for (QWidget* row : makeShortcutRows())
       shortcuts_->addRow(row);
-  shortcuts_->setFooter(settingsText("These work in any app. Click a shortcut, then press the new keys. Join opens a "
-                                     "meeting that starts in the next 15 minutes or is under way. Pause lasts 1 hour."));
+  shortcuts_->setFooter(
+      settingsText("These work in any app. Click a shortcut, then press the new keys. Join opens a "
+                   "meeting that starts in the next 15 minutes or is under way. Pause lasts 1 hour."));
   addSection(shortcuts_);
 
   updates_ = new SettingsSection(settingsText("Updates"));

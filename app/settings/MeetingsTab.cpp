@@ -14,7 +14,7 @@ namespace pondrel {
 
 MeetingsTab::MeetingsTab(SettingsStore& store, BrowserList browsers, QWidget* slackSection, QWidget* parent)
     : FormTab(parent), store_(store), readBrowsers_(std::move(browsers)) {
-  auto bind = [this](SettingsSwitch* box, bool AlertSettings::* field) {
+  auto bind = [this](SettingsSwitch* box, bool AlertSettings::*field) {
     connect(box, &SettingsSwitch::toggled, this, [this, field](bool on) {
       AlertSettings settings = store_.settings();
       settings.*field = on;
@@ -82,8 +82,9 @@ void MeetingsTab::fillBrowserPicker(const AlertSettings& settings) {
     browserPicker_->setCurrentIndex(0);
     return;
   }
-  bool installed = std::any_of(browsers_.begin(), browsers_.end(),
-                               [&](const MeetingLinkLaunching::Browser& browser) { return browser.bundleID == *chosen; });
+  bool installed = std::any_of(browsers_.begin(), browsers_.end(), [&](const MeetingLinkLaunching::Browser& browser) {
+    return browser.bundleID == *chosen;
+  });
   // Keeps a browser that is gone visible and selected until the user picks another.
   if (!installed)
     browserPicker_->addItem(QString::fromStdString(L10n::format("Not installed (%@)", {*chosen})),
@@ -92,9 +93,9 @@ void MeetingsTab::fillBrowserPicker(const AlertSettings& settings) {
 }
 
 void MeetingsTab::display(const AlertSettings& settings) {
-  for (auto [box, on] : {std::pair{zoom_, settings.openZoomInApp}, std::pair{teams_, settings.openTeamsInApp},
-                         std::pair{pauseMedia_, settings.pauseMediaOnJoin},
-                         std::pair{runningLate_, settings.runningLateEnabled}}) {
+  for (auto [box, on] :
+       {std::pair{zoom_, settings.openZoomInApp}, std::pair{teams_, settings.openTeamsInApp},
+        std::pair{pauseMedia_, settings.pauseMediaOnJoin}, std::pair{runningLate_, settings.runningLateEnabled}}) {
     QSignalBlocker blocker(box);
     box->setChecked(on);
   }

@@ -12,9 +12,9 @@ namespace pondrel {
 enum class SettingsTab { general, calendars, alerts, filters, meetings, appearance, claude, automation, account };
 
 inline constexpr std::array<SettingsTab, 9> allSettingsTabs = {
-    SettingsTab::general,  SettingsTab::calendars,  SettingsTab::alerts,
-    SettingsTab::filters,  SettingsTab::meetings,   SettingsTab::appearance,
-    SettingsTab::claude,   SettingsTab::automation, SettingsTab::account};
+    SettingsTab::general, SettingsTab::calendars,  SettingsTab::alerts,
+    SettingsTab::filters, SettingsTab::meetings,   SettingsTab::appearance,
+    SettingsTab::claude,  SettingsTab::automation, SettingsTab::account};
 
 /// "general", "calendars", … as stored.
 std::string_view rawValue(SettingsTab tab);

@@ -149,8 +149,8 @@ const std::vector<Day>& days() {
     std::vector<Day> result;
     // Qt counts Monday as 1 and Sunday as 7; the settings count Sunday as 1.
     for (int qtDay = 1; qtDay <= 7; ++qtDay)
-      result.push_back({locale.dayName(qtDay, QLocale::NarrowFormat), locale.dayName(qtDay, QLocale::LongFormat),
-                        qtDay % 7 + 1});
+      result.push_back(
+          {locale.dayName(qtDay, QLocale::NarrowFormat), locale.dayName(qtDay, QLocale::LongFormat), qtDay % 7 + 1});
     return result;
   }();
   return table;
@@ -169,7 +169,7 @@ void showTime(QTimeEdit& edit, int minutes) {
   edit.setTime(timeOfDay(minutes));
 }
 
-void timeBinding(QTimeEdit& edit, SettingsStore& store, int AlertSettings::* field) {
+void timeBinding(QTimeEdit& edit, SettingsStore& store, int AlertSettings::*field) {
   edit.setDisplayFormat(QStringLiteral("HH:mm"));
   showTime(edit, store.settings().*field);
   QObject::connect(&edit, &QTimeEdit::timeChanged, &edit, [&store, field](const QTime& time) {

@@ -89,7 +89,7 @@ QTime timeOfDay(int minutes);
 int minutesOfDay(const QTime& time);
 /// Shows the field's time in `edit` and writes every change of the edit back to the store.
 /// The owner calls `showTime` again after the store changes.
-void timeBinding(QTimeEdit& edit, SettingsStore& store, int AlertSettings::* field);
+void timeBinding(QTimeEdit& edit, SettingsStore& store, int AlertSettings::*field);
 void showTime(QTimeEdit& edit, int minutes);
 
 }  // namespace SettingsView

@@ -45,7 +45,8 @@ std::unique_ptr<SettingsWindowView> SettingsWindowController::makeWindow() {
     case SettingsTab::meetings:
       page = parts_.makeTab ? parts_.makeTab(tab) : nullptr;
       if (auto* calendarsPage = dynamic_cast<CalendarsTab*>(page))
-        QObject::connect(&reload_, &CalendarReload::changed, calendarsPage, [calendarsPage] { calendarsPage->reload(); });
+        QObject::connect(&reload_, &CalendarReload::changed, calendarsPage,
+                         [calendarsPage] { calendarsPage->reload(); });
       break;
     }
     pages[static_cast<std::size_t>(tab)] = page;

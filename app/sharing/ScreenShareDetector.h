@@ -24,8 +24,8 @@ namespace pondrel {
 class ScreenShareDetector final : public ScreenShareDetecting {
 public:
   /// Lower-case fragments that mark an inhibitor as a screen capture, in the order tried.
-  static constexpr std::array<std::string_view, 5> captureWords = {
-      "desktop capture", "screen capture", "screen shar", "sharing screen", "screenshare"};
+  static constexpr std::array<std::string_view, 5> captureWords = {"desktop capture", "screen capture", "screen shar",
+                                                                   "sharing screen", "screenshare"};
 
   /// The first name that contains one of `captureWords` ignoring letter case, as it stood.
   static std::optional<std::string> captureName(const std::vector<std::string>& names);

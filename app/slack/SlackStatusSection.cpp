@@ -1,11 +1,11 @@
 #include "app/slack/SlackStatusSection.h"
 
 #include "app/localization/SettingsText.h"
+#include "app/slack/SlackStatusService.h"
 #include "app/widgets/SectionText.h"
 #include "app/widgets/SettingsRow.h"
 #include "app/widgets/SettingsSection.h"
 #include "app/widgets/SettingsSwitch.h"
-#include "app/slack/SlackStatusService.h"
 #include "core/base/Text.h"
 
 #include <QHBoxLayout>
@@ -33,13 +33,15 @@ SlackStatusSection::SlackStatusSection(SlackStatusService& slack, QWidget* paren
   row->addWidget(connectButton_);
   section->addRow(new SettingsRow(settingsText("Slack"), account));
   // The buttons do not wait: the outcome shows through the service's `changed`.
-  QObject::connect(connectButton_, &QPushButton::clicked, this, [this] { QCoro::connect(slack_.connect(), this, [] {}); });
+  QObject::connect(connectButton_, &QPushButton::clicked, this,
+                   [this] { QCoro::connect(slack_.connect(), this, [] {}); });
   QObject::connect(signInAgainButton_, &QPushButton::clicked, this,
                    [this] { QCoro::connect(slack_.connect(), this, [] {}); });
   QObject::connect(disconnectButton_, &QPushButton::clicked, this,
                    [this] { QCoro::connect(slack_.disconnect(), this, [] {}); });
 
-  notice_ = note(settingsText("Slack stopped accepting the saved sign-in. Sign in again to keep setting your status."), this);
+  notice_ =
+      note(settingsText("Slack stopped accepting the saved sign-in. Sign in again to keep setting your status."), this);
   notice_->setForegroundRole(QPalette::PlaceholderText);
   section->addRow(notice_);
   message_ = note({}, this);
@@ -70,9 +72,10 @@ SlackStatusSection::SlackStatusSection(SlackStatusService& slack, QWidget* paren
       update();
   });
 
-  section->setFooter(settingsText("This replaces your current Slack status until the meeting ends, then Slack "
-                               "clears it. The app only changes your own status. It never posts a message or "
-                               "reads anything from Slack."));
+  section->setFooter(
+      settingsText("This replaces your current Slack status until the meeting ends, then Slack "
+                   "clears it. The app only changes your own status. It never posts a message or "
+                   "reads anything from Slack."));
 
   QObject::connect(&slack_, &SlackStatusService::changed, this, [this] { update(); });
   update();

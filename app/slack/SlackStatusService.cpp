@@ -1,11 +1,11 @@
 #include "app/slack/SlackStatusService.h"
 
-#include "platform/network/PKCE.h"
 #include "app/localization/L10n.h"
 #include "app/slack/SlackHTTP.h"
 #include "app/slack/SlackRequests.h"
 #include "app/slack/SlackTokenStoring.h"
 #include "core/base/Text.h"
+#include "platform/network/PKCE.h"
 #include "platform/system/Defaults.h"
 
 #include <QCoroSignal>
@@ -30,7 +30,9 @@ std::string SlackStatusService::keyringSaveMessage() {
   return L10n::text("Couldn't save the Slack sign-in. Unlock your keyring and try again.");
 }
 
-void SlackStatusService::load() { QCoro::connect(loadNow(), this, [] {}); }
+void SlackStatusService::load() {
+  QCoro::connect(loadNow(), this, [] {});
+}
 
 QCoro::Task<> SlackStatusService::loadNow() {
   QPointer<SlackStatusService> self(this);

@@ -6,12 +6,12 @@
 
 #include <QStandardPaths>
 
-#include <array>
-#include <cerrno>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <array>
+#include <cerrno>
+#include <filesystem>
 #include <utility>
 
 namespace pondrel {
@@ -139,8 +139,7 @@ void AlertSound::play(const Request& request) {
 }
 
 void AlertSound::playAlert(SoundOutput& output, const std::string& folder, const AlertSettings& settings) {
-  AlertSoundChoice choice =
-      settings.alertSound([&folder](const std::string& name) { return isFileIn(folder, name); });
+  AlertSoundChoice choice = settings.alertSound([&folder](const std::string& name) { return isFileIn(folder, name); });
   if (choice.kind == AlertSoundChoice::Kind::custom) {
     std::optional<std::string> path = pathIn(folder, choice.name);
     if (path && SoundFile::isPlayable(*path) && output.playFile(*path))

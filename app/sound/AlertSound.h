@@ -19,7 +19,7 @@ namespace pondrel {
 class AlertSound final : public AlertSoundPlaying {
 public:
   /// The names the settings offer and store, in the order the picker shows them.
-  static constexpr std::array<std::string_view, 8> systemNames = {"Glass", "Ping",  "Hero", "Funk",
+  static constexpr std::array<std::string_view, 8> systemNames = {"Glass",     "Ping",  "Hero", "Funk",
                                                                   "Submarine", "Basso", "Blow", "Pop"};
 
   /// The sound-theme event that plays a named sound; none for a name that is not one of

@@ -18,8 +18,9 @@ AlertSettings loadSettings(Defaults& defaults) {
   // The first change writes the defaults over the stored value, so a single value of the
   // wrong type would lose every setting; the bytes are kept aside for whoever looks later.
   defaults.setText(SettingsStore::unreadableSettingsKey, *stored);
-  SystemLog::write("The stored settings could not be read; they are kept under alertSettingsUnreadable and the "
-                   "defaults are used.");
+  SystemLog::write(
+      "The stored settings could not be read; they are kept under alertSettingsUnreadable and the "
+      "defaults are used.");
   return {};
 }
 

@@ -130,8 +130,7 @@ void AttentionTakeoverView::buildButtons(const AlertSettings& settings) {
   buttonArea_ = new TakeoverButtonArea(main, snooze, dismiss);
   column()->add(buttonArea_, 0, false, 6);
   column()->setShrinks(
-      buttonArea_, kButtonsTighten, [area = buttonArea_](int width) { return area->tightHeightForWidth(width); },
-      true);
+      buttonArea_, kButtonsTighten, [area = buttonArea_](int width) { return area->tightHeightForWidth(width); }, true);
 }
 
 void AttentionTakeoverView::buildFooter(int moreWaiting) {

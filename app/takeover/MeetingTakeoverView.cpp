@@ -149,7 +149,8 @@ void MeetingTakeoverView::build(const AlertSettings& settings) {
   if (place_) {
     // Short of height, the place keeps one line, cut with "…".
     auto* detailsColumn = static_cast<TakeoverColumn*>(details);
-    detailsColumn->setShrinks(place_, 1, [place = place_](int) { return place->smallestHeight(); }, true);
+    detailsColumn->setShrinks(
+        place_, 1, [place = place_](int) { return place->smallestHeight(); }, true);
     column()->setShrinks(
         details, kPlaceFolds, [detailsColumn](int width) { return detailsColumn->smallestHeightForWidth(width); },
         true);
@@ -251,11 +252,10 @@ void MeetingTakeoverView::foldCompanionsInto(CompanionRow& first, CompanionStack
   std::string name = shownTitle(companion);
   std::string time = TakeoverFormat::time(companion.start, context_);
   auto others = static_cast<long long>(companions_.size() - 1);
-  first.more = new WrappedText(q(L10n::format(", and %lld more", {others})),
-                               {.font = first.name->textFont(),
-                                .color = [] { return Theme::text(); },
-                                .maxLines = 1,
-                                .alignment = Qt::AlignLeading});
+  first.more = new WrappedText(q(L10n::format(", and %lld more", {others})), {.font = first.name->textFont(),
+                                                                              .color = [] { return Theme::text(); },
+                                                                              .maxLines = 1,
+                                                                              .alignment = Qt::AlignLeading});
   first.more->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   QWidget* spoken = first.name->parentWidget();
   static_cast<QHBoxLayout*>(spoken->layout())->addWidget(first.more);
@@ -263,9 +263,7 @@ void MeetingTakeoverView::foldCompanionsInto(CompanionRow& first, CompanionStack
                      q(L10n::format("Also at %@: %@, and %lld more", {time, name, others})));
 }
 
-bool MeetingTakeoverView::companionsFolded() const {
-  return companionStack_ && companionStack_->folded();
-}
+bool MeetingTakeoverView::companionsFolded() const { return companionStack_ && companionStack_->folded(); }
 
 MeetingTakeoverView::CompanionRow MeetingTakeoverView::buildCompanionRow(const MeetingEvent& companion,
                                                                          QWidget* parent) {
@@ -389,8 +387,7 @@ void MeetingTakeoverView::buildButtons(const AlertSettings& settings) {
   buttonArea_ = new TakeoverButtonArea(main, snooze, dismiss);
   column()->add(buttonArea_, 0, false, 8);
   column()->setShrinks(
-      buttonArea_, kButtonsTighten, [area = buttonArea_](int width) { return area->tightHeightForWidth(width); },
-      true);
+      buttonArea_, kButtonsTighten, [area = buttonArea_](int width) { return area->tightHeightForWidth(width); }, true);
 }
 
 std::string MeetingTakeoverView::keyHintText() const {

@@ -118,8 +118,7 @@ QSizeF PondrelButton::shapeSize(bool tight) const {
   Metrics design = metrics(style());
   double horizontal = design.horizontalPadding * textScale_ * (tight ? kTightHorizontal : 1);
   double vertical = design.verticalPadding * textScale_ * (tight ? kTightVertical : 1);
-  return {std::ceil(font.horizontalAdvance(content_.title) + 2 * horizontal),
-          std::ceil(font.height() + 2 * vertical)};
+  return {std::ceil(font.horizontalAdvance(content_.title) + 2 * horizontal), std::ceil(font.height() + 2 * vertical)};
 }
 
 QMargins PondrelButton::outset() const { return outsetAround(shapeSize()); }

@@ -109,7 +109,7 @@ std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, boo
 }
 
 Result<Done, QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText,
-                             std::optional<QSize> screen, const FormatContext& context) {
+                            std::optional<QSize> screen, const FormatContext& context) {
   QSize size = screen.value_or(kDefaultScreen);
   if (size.width() < 1 || size.height() < 1 || size.width() > kLargestSide || size.height() > kLargestSide)
     return QStringLiteral("The screen size must be between 1 and %1 pixels on each side.").arg(kLargestSide);

@@ -34,6 +34,6 @@ std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, boo
 /// Draws the variant at `screen` (the default size when none) into a PNG at `path`. A
 /// failure says why nothing was written.
 Result<Done, QString> write(const QString& path, const std::optional<std::string>& variant, bool largeText,
-                             std::optional<QSize> screen, const FormatContext& context);
+                            std::optional<QSize> screen, const FormatContext& context);
 
 }  // namespace pondrel::TakeoverSnapshot

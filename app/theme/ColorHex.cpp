@@ -11,8 +11,6 @@ std::optional<QColor> colorFromPondrelHex(std::string_view text) {
   return QColor::fromRgb(rgb->red, rgb->green, rgb->blue);
 }
 
-QColor colorOrBlack(std::string_view text) {
-  return colorFromPondrelHex(text).value_or(QColor(Qt::black));
-}
+QColor colorOrBlack(std::string_view text) { return colorFromPondrelHex(text).value_or(QColor(Qt::black)); }
 
 }  // namespace pondrel

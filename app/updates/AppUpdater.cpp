@@ -24,22 +24,17 @@ AppUpdater& AppUpdater::shared() {
   // The same file as every other store of the user's defaults; QSettings keeps the two in step.
   static auto* defaults = new QSettingsDefaults;
   static auto* notifications = new FreedesktopNotifications;
-  static auto* updater = new AppUpdater(UpdateFeedSettings::fromBuild(), *network, [] {
-    return Date::fromUnix(double(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
-  }, *defaults, *notifications);
+  static auto* updater = new AppUpdater(
+      UpdateFeedSettings::fromBuild(), *network,
+      [] { return Date::fromUnix(double(QDateTime::currentMSecsSinceEpoch()) / 1000.0); }, *defaults, *notifications);
   return *updater;
 }
 
 AppUpdater::AppUpdater(UpdateFeedSettings settings, QNetworkAccessManager& network, std::function<Date()> clock,
                        Defaults& defaults, Notifications& notifications, std::chrono::milliseconds feedTimeLimit,
                        QObject* parent)
-    : QObject(parent),
-      settings_(std::move(settings)),
-      network_(network),
-      clock_(std::move(clock)),
-      defaults_(defaults),
-      notifications_(notifications),
-      feedTimeLimit_(feedTimeLimit) {}
+    : QObject(parent), settings_(std::move(settings)), network_(network), clock_(std::move(clock)), defaults_(defaults),
+      notifications_(notifications), feedTimeLimit_(feedTimeLimit) {}
 
 AppUpdater::~AppUpdater() = default;
 
@@ -49,8 +44,8 @@ void AppUpdater::start() {
   std::optional<QUrl> feed = settings_.feedURL();
   if (!feed)
     return;
-  controller_ = std::make_unique<UpdateController>(network_, *feed, settings_.appVersion, clock_, defaults_,
-                                                   feedTimeLimit_);
+  controller_ =
+      std::make_unique<UpdateController>(network_, *feed, settings_.appVersion, clock_, defaults_, feedTimeLimit_);
   connect(controller_.get(), &UpdateController::checkFinished, this, &AppUpdater::checkFinished);
   Q_EMIT changed();
 }
@@ -58,8 +53,8 @@ void AppUpdater::start() {
 void AppUpdater::checkInBackgroundIfDue() {
   if (!controller_)
     return;
-  if (!isBackgroundCheckDue(controller_->automaticallyChecks(), controller_->isChecking(),
-                            controller_->lastCheckDate(), clock_()))
+  if (!isBackgroundCheckDue(controller_->automaticallyChecks(), controller_->isChecking(), controller_->lastCheckDate(),
+                            clock_()))
     return;
   backgroundCheck_ = true;
   controller_->checkInBackground();

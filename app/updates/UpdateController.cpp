@@ -5,9 +5,7 @@ namespace pondrel {
 UpdateController::UpdateController(QNetworkAccessManager& network, QUrl feed, std::string appVersion,
                                    std::function<Date()> clock, Defaults& defaults,
                                    std::chrono::milliseconds feedTimeLimit, QObject* parent)
-    : QObject(parent),
-      clock_(std::move(clock)),
-      defaults_(defaults),
+    : QObject(parent), clock_(std::move(clock)), defaults_(defaults),
       check_(std::make_unique<UpdateFeedCheck>(network, std::move(feed), std::move(appVersion), feedTimeLimit)) {}
 
 UpdateController::~UpdateController() = default;

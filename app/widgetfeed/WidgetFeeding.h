@@ -14,8 +14,8 @@ public:
   virtual ~WidgetFeeding() = default;
   /// Rewrites the widget file when its content changed or it is old; never fails. The events
   /// are looked at during the call only.
-  virtual void update(const std::vector<const MeetingEvent*>& events, bool hasCalendarAccess, std::optional<Date> pausedUntil,
-                      Date now) = 0;
+  virtual void update(const std::vector<const MeetingEvent*>& events, bool hasCalendarAccess,
+                      std::optional<Date> pausedUntil, Date now) = 0;
 };
 
 }  // namespace pondrel

@@ -28,8 +28,8 @@ constexpr double kMeetingLength = 1800;
 WidgetSnapshot::Meeting sampleMeeting(std::string id, std::string title, Date start,
                                       std::optional<std::string> joinService, std::optional<std::string> place,
                                       std::optional<std::string> colorHex) {
-  return {std::move(id), std::move(title), start, start + kMeetingLength, std::move(joinService), std::move(place),
-          std::move(colorHex)};
+  return {std::move(id),    std::move(title),   start, start + kMeetingLength, std::move(joinService),
+          std::move(place), std::move(colorHex)};
 }
 
 MeetingEvent sampleEvent(const std::string& title, double minutes, bool withLink, Date now) {
@@ -84,8 +84,8 @@ std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, Loo
   root->setFixedSize(points(picture.size));
   auto* layout = new QVBoxLayout(root.get());
   layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-  layout->addWidget(
-      new WidgetContentView(WidgetDisplay::at(now, picture.snapshot), colors, picture.size, now, FormatContext::system()));
+  layout->addWidget(new WidgetContentView(WidgetDisplay::at(now, picture.snapshot), colors, picture.size, now,
+                                          FormatContext::system()));
   return root;
 }
 
@@ -105,8 +105,7 @@ bool writeSampleFile(std::ostream& out, const std::optional<std::filesystem::pat
     out << "No widget folder in this build. Configure it with PONDREL_WIDGET_GROUP.\n";
     return false;
   }
-  WidgetSnapshot snapshot =
-      WidgetSnapshot::make(sampleEvents(now), true, std::nullopt, WidgetFeed::colors(look), now);
+  WidgetSnapshot snapshot = WidgetSnapshot::make(sampleEvents(now), true, std::nullopt, WidgetFeed::colors(look), now);
   bool written = WidgetFile::write(snapshot, file);
   if (reload)
     reload();

@@ -8,8 +8,7 @@
 
 namespace pondrel {
 
-ColorStripe::ColorStripe(QColor color, QWidget* parent)
-    : ColorStripe([color] { return color; }, 0, parent) {}
+ColorStripe::ColorStripe(QColor color, QWidget* parent) : ColorStripe([color] { return color; }, 0, parent) {}
 
 ColorStripe::ColorStripe(std::function<QColor()> color, int inset, QWidget* parent)
     : QWidget(parent), color_(std::move(color)), inset_(inset) {

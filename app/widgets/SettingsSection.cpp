@@ -48,8 +48,8 @@ public:
 }  // namespace
 
 SettingsSection::SettingsSection(const QString& header, QWidget* parent)
-    : QWidget(parent), header_(new QLabel(header, this)), card_(new SectionCard(this)),
-      rows_(new QVBoxLayout(card_)), footer_(new QLabel(this)) {
+    : QWidget(parent), header_(new QLabel(header, this)), card_(new SectionCard(this)), rows_(new QVBoxLayout(card_)),
+      footer_(new QLabel(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);

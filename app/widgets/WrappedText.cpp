@@ -203,7 +203,8 @@ WrappedText::Fitted WrappedText::fitLines(int width, int heightLimit) const {
     int lines = layOut(probe, shown_, fontAt(scale), w, linesToTry());
     if (style_.maxLines > 0 && lines > style_.maxLines)
       return false;
-    if (heightLimit > 0 && heightOf(probe, std::min(lines, style_.maxLines > 0 ? style_.maxLines : lines)) > heightLimit)
+    if (heightLimit > 0 &&
+        heightOf(probe, std::min(lines, style_.maxLines > 0 ? style_.maxLines : lines)) > heightLimit)
       return false;
     // A single word wider than the line counts as not fitting when it has to break.
     for (int i = 0; i < probe.lineCount(); ++i) {
@@ -275,8 +276,8 @@ int WrappedText::heightAtSmallestScale(int width) const {
   if (text_.isEmpty() || style_.wrap == Wrap::none)
     return smallestHeight();
   QTextLayout layout;
-  int lines = layOut(layout, shown_, fontAt(std::clamp(style_.minimumScale, 0.01, 1.0)), std::max(1, width),
-                     style_.maxLines);
+  int lines =
+      layOut(layout, shown_, fontAt(std::clamp(style_.minimumScale, 0.01, 1.0)), std::max(1, width), style_.maxLines);
   double height = spacing() * std::max(0, lines - 1);
   for (int i = 0; i < lines; ++i)
     height += layout.lineAt(i).height();

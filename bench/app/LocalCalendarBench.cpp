@@ -173,7 +173,8 @@ static void BM_StoreFirstLoadMainThread(benchmark::State& state) {
   double longest = 0;
   std::size_t meetings = 0;
   for (auto _ : state) {
-    auto store = std::make_shared<LocalCalendarStore>(files.root(), [] { return kNow; }, [] { return berlin(); });
+    auto store = std::make_shared<LocalCalendarStore>(
+        files.root(), [] { return kNow; }, [] { return berlin(); });
     LocalCalendarProvider provider(store, [] { return kNow; });
     double block = longestBlockMs([&](QEventLoop& loop) {
       provider.onChange = [&] {
@@ -192,7 +193,8 @@ BENCHMARK(BM_StoreFirstLoadMainThread)->Unit(benchmark::kMillisecond)->Iteration
 // A reload through the store with nothing changed: listed, compared, handed back.
 static void BM_StoreReloadUnchanged(benchmark::State& state) {
   const Tree& files = tree();
-  auto store = std::make_shared<LocalCalendarStore>(files.root(), [] { return kNow; }, [] { return berlin(); });
+  auto store = std::make_shared<LocalCalendarStore>(
+      files.root(), [] { return kNow; }, [] { return berlin(); });
   auto waitForLoad = [&] {
     QEventLoop loop;
     QObject::connect(store.get(), &LocalCalendarStore::loaded, &loop, &QEventLoop::quit);

@@ -31,7 +31,9 @@ void BM_TakeoverTitle(benchmark::State& state) {
   QString title = QString::fromStdString(titleOf(state.range(0)));
   QImage canvas(1200, 400, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
-    WrappedText text(title, {.font = alertFont(88, QFont::ExtraBold, 1), .maxLines = 3, .minimumScale = 0.35,
+    WrappedText text(title, {.font = alertFont(88, QFont::ExtraBold, 1),
+                             .maxLines = 3,
+                             .minimumScale = 0.35,
                              .alignment = Qt::AlignHCenter});
     text.resize(1200, text.heightForWidth(1200));
     benchmark::DoNotOptimize(text.sizeHint());

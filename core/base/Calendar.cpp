@@ -182,14 +182,16 @@ std::optional<Date> Calendar::checkedDate(std::int64_t year, std::int64_t month,
   if (__builtin_add_overflow(year, yearCarry, &fullYear) || fullYear < -kLimitYears || fullYear > kLimitYears)
     return std::nullopt;
   auto month1 = static_cast<unsigned>(monthIndex - yearCarry * 12 + 1);
-  std::int64_t days = date::local_days{date::year{static_cast<int>(fullYear)} / date::month{month1} / 1}.time_since_epoch().count();
+  std::int64_t days =
+      date::local_days{date::year{static_cast<int>(fullYear)} / date::month{month1} / 1}.time_since_epoch().count();
   std::int64_t dayOffset = 0;
   std::int64_t total = 0;
   std::int64_t hourSeconds = 0;
   std::int64_t minuteSeconds = 0;
   bool overflow = __builtin_sub_overflow(day, 1, &dayOffset) || __builtin_add_overflow(days, dayOffset, &days) ||
                   __builtin_mul_overflow(days, 86400, &total) || __builtin_mul_overflow(hour, 3600, &hourSeconds) ||
-                  __builtin_mul_overflow(minute, 60, &minuteSeconds) || __builtin_add_overflow(total, hourSeconds, &total) ||
+                  __builtin_mul_overflow(minute, 60, &minuteSeconds) ||
+                  __builtin_add_overflow(total, hourSeconds, &total) ||
                   __builtin_add_overflow(total, minuteSeconds, &total) || __builtin_add_overflow(total, second, &total);
   if (overflow || static_cast<double>(total) < -kLimit || static_cast<double>(total) > kLimit)
     return std::nullopt;

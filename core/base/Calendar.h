@@ -13,12 +13,12 @@ namespace pondrel {
 /// The wall-clock reading of an instant in one time zone.
 struct LocalDateTime {
   int year = 2001;
-  int month = 1;   ///< 1 ... 12
-  int day = 1;     ///< 1 ... 31
-  int hour = 0;    ///< 0 ... 23
-  int minute = 0;  ///< 0 ... 59
-  int second = 0;  ///< 0 ... 59, whole seconds (fractions are dropped)
-  int weekday = 2; ///< 1 = Sunday ... 7 = Saturday
+  int month = 1;    ///< 1 ... 12
+  int day = 1;      ///< 1 ... 31
+  int hour = 0;     ///< 0 ... 23
+  int minute = 0;   ///< 0 ... 59
+  int second = 0;   ///< 0 ... 59, whole seconds (fractions are dropped)
+  int weekday = 2;  ///< 1 = Sunday ... 7 = Saturday
   bool operator==(const LocalDateTime&) const = default;
 };
 

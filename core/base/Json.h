@@ -55,7 +55,8 @@ bool fromJson(const Json& value, Int& out) {
   if (value.is_number_integer()) {
     auto number = value.get<std::int64_t>();
     if (number < static_cast<std::int64_t>(std::numeric_limits<Int>::min()) ||
-        (number > 0 && static_cast<std::uint64_t>(number) > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())))
+        (number > 0 &&
+         static_cast<std::uint64_t>(number) > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())))
       return false;
     out = static_cast<Int>(number);
     return true;

@@ -32,7 +32,8 @@ icu::UnicodeString fromUtf8(std::string_view text) {
 icu::BreakIterator& characterBreaks() {
   thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
     UErrorCode status = U_ZERO_ERROR;
-    return std::unique_ptr<icu::BreakIterator>(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    return std::unique_ptr<icu::BreakIterator>(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
   }();
   return *iterator;
 }
@@ -149,7 +150,9 @@ std::string clipped(std::string_view text, std::size_t limit) {
   return trimWith(text.substr(0, boundary), isWhiteSpace, /*atStart=*/false) + "\u2026";
 }
 
-std::string trimmed(std::string_view text) { return trimWith(text, [](UChar32 c) { return u_isUWhiteSpace(c) != 0; }); }
+std::string trimmed(std::string_view text) {
+  return trimWith(text, [](UChar32 c) { return u_isUWhiteSpace(c) != 0; });
+}
 
 std::string trimmedSpaces(std::string_view text) { return trimWith(text, isSpaceOrTab); }
 

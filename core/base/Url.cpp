@@ -14,8 +14,17 @@ bool isUnreserved(char c) {
 
 bool isSubDelim(char c) {
   switch (c) {
-  case '!': case '$': case '&': case '\'': case '(': case ')':
-  case '*': case '+': case ',': case ';': case '=':
+  case '!':
+  case '$':
+  case '&':
+  case '\'':
+  case '(':
+  case ')':
+  case '*':
+  case '+':
+  case ',':
+  case ';':
+  case '=':
     return true;
   default:
     return false;
@@ -77,7 +86,8 @@ bool Url::parseScheme(std::size_t& position) {
   // scheme = ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ), followed by ":" before any "/?#".
   std::size_t colon = text.find(':');
   std::size_t firstDelimiter = text.find_first_of("/?#");
-  if (colon == std::string_view::npos || colon == 0 || (firstDelimiter != std::string_view::npos && colon > firstDelimiter))
+  if (colon == std::string_view::npos || colon == 0 ||
+      (firstDelimiter != std::string_view::npos && colon > firstDelimiter))
     return true;
   std::string_view scheme = text.substr(0, colon);
   bool valid = std::isalpha(static_cast<unsigned char>(scheme[0])) != 0;
@@ -228,7 +238,8 @@ std::optional<std::string> Url::queryValue(std::string_view name) const {
   return std::nullopt;
 }
 
-Url Url::build(std::string_view scheme, std::string_view host, std::string_view path, const std::vector<QueryItem>& items) {
+Url Url::build(std::string_view scheme, std::string_view host, std::string_view path,
+               const std::vector<QueryItem>& items) {
   std::string text(scheme);
   text += "://";
   text += percentEncode(host);

@@ -92,10 +92,10 @@ std::optional<RelayMessage> RelayMessage::decoded(std::string_view bytes, Date r
   std::optional<std::string> source, kindText, title, body, open;
   std::optional<double> created;
   std::optional<bool> takeover;
-  for (Field field : {optionalField(record, "source", source), optionalField(record, "kind", kindText),
-                      optionalField(record, "title", title), optionalField(record, "body", body),
-                      optionalField(record, "open", open), optionalField(record, "created", created),
-                      optionalField(record, "takeover", takeover)})
+  for (Field field :
+       {optionalField(record, "source", source), optionalField(record, "kind", kindText),
+        optionalField(record, "title", title), optionalField(record, "body", body), optionalField(record, "open", open),
+        optionalField(record, "created", created), optionalField(record, "takeover", takeover)})
     if (field == Field::wrong)
       return std::nullopt;
 

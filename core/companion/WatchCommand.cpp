@@ -45,11 +45,21 @@ std::string WatchCommand::encoded() const {
                              [](const Snooze& c) {
                                return Json{{"snooze", {{"eventID", c.eventID}, {"seconds", c.seconds}}}};
                              },
-                             [](const Dismiss& c) { return Json{{"dismiss", {{"eventID", c.eventID}}}}; },
-                             [](const StartTimer& c) { return Json{{"startTimer", {{"minutes", c.minutes}}}}; },
-                             [](const ClearWaiting& c) { return Json{{"clearWaiting", {{"id", c.id}}}}; },
-                             [](const CancelTimer&) { return Json{{"cancelTimer", Json::object()}}; },
-                             [](const Refresh&) { return Json{{"refresh", Json::object()}}; },
+                             [](const Dismiss& c) {
+                               return Json{{"dismiss", {{"eventID", c.eventID}}}};
+                             },
+                             [](const StartTimer& c) {
+                               return Json{{"startTimer", {{"minutes", c.minutes}}}};
+                             },
+                             [](const ClearWaiting& c) {
+                               return Json{{"clearWaiting", {{"id", c.id}}}};
+                             },
+                             [](const CancelTimer&) {
+                               return Json{{"cancelTimer", Json::object()}};
+                             },
+                             [](const Refresh&) {
+                               return Json{{"refresh", Json::object()}};
+                             },
                          },
                          request);
   return json.dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -44,7 +44,9 @@ struct WidgetDisplay {
 
   bool operator==(const WidgetDisplay&) const = default;
 
-  static WidgetDisplay empty(std::optional<Date> pausedUntil) { return {Kind::empty, {}, false, false, {}, pausedUntil}; }
+  static WidgetDisplay empty(std::optional<Date> pausedUntil) {
+    return {Kind::empty, {}, false, false, {}, pausedUntil};
+  }
   static WidgetDisplay meetings(WidgetSnapshot::Meeting headline, bool isNow, bool canJoin,
                                 std::vector<WidgetSnapshot::Meeting> later, std::optional<Date> pausedUntil) {
     return {Kind::meetings, std::move(headline), isNow, canJoin, std::move(later), pausedUntil};

@@ -56,8 +56,8 @@ WidgetSnapshot WidgetSnapshot::make(const std::vector<MeetingEvent>& events, boo
 
   WidgetSnapshot snapshot;
   for (const MeetingEvent* event : kept) {
-    Meeting meeting{event->id, event->title, event->start, event->end, std::nullopt, std::nullopt,
-                    event->calendarColorHex};
+    Meeting meeting{event->id,    event->title, event->start,           event->end,
+                    std::nullopt, std::nullopt, event->calendarColorHex};
     if (event->joinLink)
       meeting.joinService = event->joinLink->service;
     if (event->isInPerson())

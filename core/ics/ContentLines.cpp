@@ -25,7 +25,8 @@ std::size_t lineEnd(const char* start, std::size_t size) {
   const __m128i lf = _mm_set1_epi8('\n');
   for (; i + 16 <= size; i += 16) {
     __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + i));
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
+    auto mask =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
     if (mask != 0)
       return i + static_cast<std::size_t>(__builtin_ctz(mask));
   }

@@ -62,7 +62,8 @@ void eachEvent(std::string_view text, const CalendarInfo& calendar, Date from, D
                const std::function<void(const MeetingEvent&)>& visit) {
   if (!(from < to))
     return;
-  visitMeetings(FeedReader(text, defaultTimeZone, false), calendar, from, to, [](std::size_t) {}, visit);
+  visitMeetings(
+      FeedReader(text, defaultTimeZone, false), calendar, from, to, [](std::size_t) {}, visit);
 }
 
 std::vector<RecordOccurrences> occurrences(std::string_view text, Date from, Date to, const Calendar& defaultTimeZone) {

@@ -45,19 +45,19 @@ std::optional<PropertyView> parseLine(std::string_view line) {
   }
   if (colon == std::string_view::npos)
 #endif
-  for (; i < line.size(); ++i) {
-    char c = line[i];
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted) {
-      if (c == ':') {
-        colon = i;
-        break;
+    for (; i < line.size(); ++i) {
+      char c = line[i];
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (!quoted) {
+        if (c == ':') {
+          colon = i;
+          break;
+        }
+        if (c == ';' && firstSemicolon == std::string_view::npos)
+          firstSemicolon = i;
       }
-      if (c == ';' && firstSemicolon == std::string_view::npos)
-        firstSemicolon = i;
     }
-  }
   if (colon == std::string_view::npos)
     return std::nullopt;
   PropertyView view;

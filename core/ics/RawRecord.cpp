@@ -17,7 +17,6 @@ void sortUnique(std::vector<std::int64_t>& values) {
 
 namespace {
 
-
 std::optional<std::string> unescaped(TextRef text) {
   if (!text)
     return std::nullopt;

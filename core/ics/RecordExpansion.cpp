@@ -25,8 +25,8 @@ Date endOf(const RawRecord& record, Date start) {
   if (record.span.kind == Span::Kind::seconds)
     return start + record.span.seconds;
   LocalDateTime local = record.tz.components(start);
-  std::optional<Date> shifted =
-      record.tz.checkedDate(local.year, local.month, local.day + record.span.days, local.hour, local.minute, local.second);
+  std::optional<Date> shifted = record.tz.checkedDate(local.year, local.month, local.day + record.span.days, local.hour,
+                                                      local.minute, local.second);
   Date end = shifted ? *shifted : start + static_cast<double>(record.span.days) * 86400;
   return end + static_cast<double>(record.span.extraSeconds);
 }
@@ -113,8 +113,8 @@ void expand(const BlockList<RawRecord>& records, Date from, Date to, const Occur
     for (std::size_t i = 0; more && i < rdates.size(); ++i)
       more = consider(rdates[i]);
     if (more && rule) {
-      std::vector<Date> starts = generate(*rule, record.start, record.allDay, record.tz, from, to,
-                                                spanSeconds(record.span), budget);
+      std::vector<Date> starts =
+          generate(*rule, record.start, record.allDay, record.tz, from, to, spanSeconds(record.span), budget);
       for (std::size_t i = 0; more && i < starts.size(); ++i)
         more = consider(starts[i]);
     }

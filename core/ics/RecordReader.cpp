@@ -36,7 +36,7 @@ enum class Name : std::size_t {
 };
 
 constexpr std::array<std::string_view, 16> kNames{
-    "DTSTART", "DTEND",    "DUE",           "DURATION",  "SUMMARY", "UID",   "URL",   "RRULE",
+    "DTSTART", "DTEND",       "DUE",      "DURATION",      "SUMMARY",   "UID",    "URL",   "RRULE",
     "STATUS",  "DESCRIPTION", "LOCATION", "RECURRENCE-ID", "ORGANIZER", "EXDATE", "RDATE", "ATTENDEE"};
 
 Name classify(std::string_view name) {
@@ -55,7 +55,8 @@ Name classify(std::string_view name) {
 std::optional<std::int64_t> wholeDays(Date start, Date end, const Calendar& zone) {
   LocalDateTime from = zone.components(start);
   std::int64_t days = localDay(end, zone) - daysFromCivil(from.year, from.month, from.day);
-  std::optional<Date> shifted = zone.checkedDate(from.year, from.month, from.day + days, from.hour, from.minute, from.second);
+  std::optional<Date> shifted =
+      zone.checkedDate(from.year, from.month, from.day + days, from.hour, from.minute, from.second);
   if (!shifted)
     return std::nullopt;
   if (days > 0 && *shifted > end)

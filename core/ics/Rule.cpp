@@ -52,7 +52,7 @@ RuleParts splitRule(std::string_view text) {
     std::string_view name = trimSpaces(piece.substr(0, equals));
     std::string_view value = trimSpaces(piece.substr(equals + 1));
     static constexpr std::array<std::string_view, 6> kUnsupported{"BYSETPOS", "BYWEEKNO", "BYYEARDAY",
-                                                                   "BYHOUR",   "BYMINUTE", "BYSECOND"};
+                                                                  "BYHOUR",   "BYMINUTE", "BYSECOND"};
     for (std::string_view unsupported : kUnsupported) {
       if (equalsUpper(name, unsupported))
         parts.unsupported = true;

@@ -72,9 +72,8 @@ public:
       else
         plainWeekdays_ |= 1u << item.wd;
     }
-    std::sort(ordinals_.begin(), ordinals_.end(), [](const WeekdayNum& a, const WeekdayNum& b) {
-      return a.wd != b.wd ? a.wd < b.wd : *a.ord < *b.ord;
-    });
+    std::sort(ordinals_.begin(), ordinals_.end(),
+              [](const WeekdayNum& a, const WeekdayNum& b) { return a.wd != b.wd ? a.wd < b.wd : *a.ord < *b.ord; });
     ordinals_.erase(std::unique(ordinals_.begin(), ordinals_.end()), ordinals_.end());
     for (int v : rule.byMonthDay) {
       if (v > 0)

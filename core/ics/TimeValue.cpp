@@ -70,11 +70,9 @@ std::vector<TimeValue> timeValues(const Property& property, const Calendar& defa
   std::vector<TimeValue> values;
   values.reserve(reads.size());
   for (const TimeRead& read : reads) {
-    const Calendar& tz = read.zone == ReadZone::utc     ? zones.utc()
-                         : read.zone == ReadZone::tzid ? tzidZone
-                                                             : defaultTZ;
-    values.push_back(TimeValue{read.date, read.isDate, tz,
-                               read.isDate ? std::optional<std::int64_t>(read.day) : std::nullopt});
+    const Calendar& tz = read.zone == ReadZone::utc ? zones.utc() : read.zone == ReadZone::tzid ? tzidZone : defaultTZ;
+    values.push_back(
+        TimeValue{read.date, read.isDate, tz, read.isDate ? std::optional<std::int64_t>(read.day) : std::nullopt});
   }
   return values;
 }
@@ -95,7 +93,8 @@ void readTimeValues(std::string_view value, std::optional<std::string_view> tzid
   std::size_t start = 0;
   while (start <= value.size()) {
     std::size_t comma = value.find(',', start);
-    std::string_view piece = value.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    std::string_view piece =
+        value.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     start = comma == std::string_view::npos ? value.size() + 1 : comma + 1;
     piece = trimSpaces(piece);
     if (piece.empty() || piece.find('/') != std::string_view::npos)

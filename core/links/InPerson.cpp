@@ -14,9 +14,10 @@ namespace {
 
 // Whole locations that name a way of meeting rather than a place.
 constexpr std::array<std::string_view, 19> kNotAPlace = {
-    "zoom", "zoom meeting", "google meet", "meet", "microsoft teams", "microsoft teams meeting", "teams",
-    "teams meeting", "webex", "online", "virtual", "remote", "phone", "phone call", "video call", "call",
-    "conference call", "tbd", "tba",
+    "zoom",  "zoom meeting",  "google meet", "meet",   "microsoft teams", "microsoft teams meeting",
+    "teams", "teams meeting", "webex",       "online", "virtual",         "remote",
+    "phone", "phone call",    "video call",  "call",   "conference call", "tbd",
+    "tba",
 };
 
 constexpr std::string_view kPhoneCharacters = "0123456789+-(). ";
@@ -28,7 +29,8 @@ constexpr std::size_t kMinimumPhoneDigits = 7;
 bool isPhoneNumber(std::string_view text) {
   if (text.starts_with("tel:"))
     text.remove_prefix(4);
-  auto digits = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
+  auto digits =
+      static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
   if (digits < kMinimumPhoneDigits)
     return false;
   return text.find_first_not_of(kPhoneCharacters) == std::string_view::npos;

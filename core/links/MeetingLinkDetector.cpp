@@ -121,7 +121,8 @@ bool forEachCandidate(std::string_view text, Visit&& visit) {
     if (!match)
       return false;
     from = match->end;
-    auto link = Url::parse(WebLinkScanner::withoutTrailingPunctuation(text.substr(match->start, match->end - match->start)));
+    auto link =
+        Url::parse(WebLinkScanner::withoutTrailingPunctuation(text.substr(match->start, match->end - match->start)));
     if (!link)
       continue;
     if (visit(unwrapped(std::move(*link))))

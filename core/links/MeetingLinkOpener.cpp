@@ -20,7 +20,8 @@ const std::vector<MeetingLinkDetector::Service::Host>& hostsOf(std::string_view 
 }
 
 bool isHostOrSubdomain(std::string_view host, std::string_view base) {
-  return host == base || (host.size() > base.size() && host.ends_with(base) && host[host.size() - base.size() - 1] == '.');
+  return host == base ||
+         (host.size() > base.size() && host.ends_with(base) && host[host.size() - base.size() - 1] == '.');
 }
 
 bool isMeetingNumber(std::string_view text) {
@@ -53,7 +54,8 @@ std::optional<Url> zoomAppURL(const Url& link) {
     return std::nullopt;
   std::string host = text::lowercased(link.host());
   const auto& zoomHosts = hostsOf("Zoom");
-  if (host.empty() || std::none_of(zoomHosts.begin(), zoomHosts.end(), [&](const auto& zoom) { return isHostOrSubdomain(host, zoom.host); }))
+  if (host.empty() || std::none_of(zoomHosts.begin(), zoomHosts.end(),
+                                   [&](const auto& zoom) { return isHostOrSubdomain(host, zoom.host); }))
     return std::nullopt;
 
   auto path = Url::percentDecode(link.path());

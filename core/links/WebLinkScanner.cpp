@@ -11,7 +11,11 @@ bool isLinkCharacter(char c) {
   if (byte <= 0x20 || byte >= 0x7F)
     return false;
   switch (c) {
-  case '<': case '>': case '"': case '\'': case '`':
+  case '<':
+  case '>':
+  case '"':
+  case '\'':
+  case '`':
     return false;
   default:
     return true;
@@ -20,8 +24,19 @@ bool isLinkCharacter(char c) {
 
 bool isTrailingPunctuation(char c) {
   switch (c) {
-  case '.': case ',': case ';': case ':': case '!': case '?': case ')':
-  case ']': case '}': case '>': case '"': case '\'': case '*':
+  case '.':
+  case ',':
+  case ';':
+  case ':':
+  case '!':
+  case '?':
+  case ')':
+  case ']':
+  case '}':
+  case '>':
+  case '"':
+  case '\'':
+  case '*':
     return true;
   default:
     return false;

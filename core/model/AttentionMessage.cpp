@@ -55,7 +55,9 @@ AttentionMessage AttentionMessage::makeAlert(AttentionAlert alert) {
   return AttentionMessage{Kind::alert, std::move(alert), std::move(id)};
 }
 
-AttentionMessage AttentionMessage::makeResolve(std::string id) { return AttentionMessage{Kind::resolve, {}, std::move(id)}; }
+AttentionMessage AttentionMessage::makeResolve(std::string id) {
+  return AttentionMessage{Kind::resolve, {}, std::move(id)};
+}
 
 bool AttentionMessage::isOpenable(const Url& url) {
   std::string scheme = text::lowercased(url.scheme());

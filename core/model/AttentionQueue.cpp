@@ -22,8 +22,8 @@ std::vector<AttentionAlert> AttentionQueue::finished() const {
   return result;
 }
 
-std::optional<AttentionQueue::Next> AttentionQueue::next(Date /*now*/, std::optional<Date> pausedUntil,
-                                                         const std::function<bool(const AttentionAlert&)>& allowed) const {
+std::optional<AttentionQueue::Next> AttentionQueue::next(
+    Date /*now*/, std::optional<Date> pausedUntil, const std::function<bool(const AttentionAlert&)>& allowed) const {
   const AttentionAlert* best = nullptr;
   Date bestFire;
   for (const auto& alert : waiting_) {
@@ -79,9 +79,8 @@ void AttentionQueue::resolve(std::string_view id) {
 void AttentionQueue::clearFinished() { removeWhere(isDone); }
 
 void AttentionQueue::remind(std::string_view id, Date at) {
-  auto found = std::find_if(waiting_.begin(), waiting_.end(), [&](const auto& alert) {
-    return alert.id == id && !isDone(alert);
-  });
+  auto found = std::find_if(waiting_.begin(), waiting_.end(),
+                            [&](const auto& alert) { return alert.id == id && !isDone(alert); });
   if (found == waiting_.end())
     return;
   remindAt_.insert_or_assign(found->id, at);

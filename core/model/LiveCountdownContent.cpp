@@ -42,7 +42,8 @@ Json toJson(const LiveCountdownContent& content) {
 
 }  // namespace pondrel
 
-std::size_t std::hash<pondrel::LiveCountdownContent>::operator()(const pondrel::LiveCountdownContent& content) const noexcept {
+std::size_t std::hash<pondrel::LiveCountdownContent>::operator()(
+    const pondrel::LiveCountdownContent& content) const noexcept {
   std::size_t seed = 0;
   auto combine = [&seed](std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
   combine(std::hash<std::string>{}(content.eventID));

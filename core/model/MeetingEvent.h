@@ -23,7 +23,9 @@ inline constexpr TextEnumTable<AttendeeStatus, 5> kAttendeeStatusTexts{{{
     {AttendeeStatus::none, "none"},
 }}};
 constexpr std::string_view toText(AttendeeStatus value) { return kAttendeeStatusTexts.text(value); }
-inline std::optional<AttendeeStatus> attendeeStatusFromText(std::string_view text) { return kAttendeeStatusTexts.parse(text); }
+inline std::optional<AttendeeStatus> attendeeStatusFromText(std::string_view text) {
+  return kAttendeeStatusTexts.parse(text);
+}
 
 /// A recognised video-meeting link: the service's display name and the address to join.
 struct MeetingLink {

@@ -40,7 +40,8 @@ std::optional<std::string> command(const Url& link) {
   if (raw.empty()) {
     raw = link.path();
     std::size_t first = raw.find_first_not_of('/');
-    raw = first == std::string_view::npos ? std::string_view() : raw.substr(first, raw.find_last_not_of('/') - first + 1);
+    raw =
+        first == std::string_view::npos ? std::string_view() : raw.substr(first, raw.find_last_not_of('/') - first + 1);
   }
   auto decoded = Url::percentDecode(raw);
   if (!decoded)
@@ -106,7 +107,8 @@ std::optional<PondrelLink> resolveLink(const QueryMap& query) {
 }
 
 Url minutesURL(std::string_view command, int minutes) {
-  return Url::build(PondrelLink::scheme, command, {}, {{"minutes", std::to_string(PondrelLink::clampedMinutes(minutes))}});
+  return Url::build(PondrelLink::scheme, command, {},
+                    {{"minutes", std::to_string(PondrelLink::clampedMinutes(minutes))}});
 }
 
 }  // namespace

@@ -4,11 +4,16 @@ namespace pondrel {
 
 std::string_view displayName(Look look) {
   switch (look) {
-  case Look::ember: return "Ember";
-  case Look::harbor: return "Harbor";
-  case Look::moss: return "Moss";
-  case Look::plum: return "Plum";
-  case Look::graphite: return "Graphite";
+  case Look::ember:
+    return "Ember";
+  case Look::harbor:
+    return "Harbor";
+  case Look::moss:
+    return "Moss";
+  case Look::plum:
+    return "Plum";
+  case Look::graphite:
+    return "Graphite";
   }
   return "Ember";
 }
@@ -16,8 +21,9 @@ std::string_view displayName(Look look) {
 bool fromJson(const Json& value, CalendarRule& out) {
   JsonObjectReader reader(value);
   CalendarRule rule;
-  reader.readLenient("style", rule.style, CalendarAlertStyle::fullScreen,
-                     [](std::string_view text) { return kCalendarAlertStyleTexts.parse(text); })
+  reader
+      .readLenient("style", rule.style, CalendarAlertStyle::fullScreen,
+                   [](std::string_view text) { return kCalendarAlertStyleTexts.parse(text); })
       .read("leadTimeSeconds", rule.leadTimeSeconds)
       .read("autoJoin", rule.autoJoin);
   if (!reader.ok())

@@ -91,8 +91,8 @@ std::vector<PlannedAlert> plan(const std::vector<MeetingEvent>& events, const Al
 }
 
 std::optional<PlannedAlert> next(const std::vector<MeetingEvent>& events, const AlertSettings& settings, Date now,
-                                 const std::map<std::string, Date>& snoozedUntil,
-                                 const std::set<std::string>& handled, const Calendar& calendar) {
+                                 const std::map<std::string, Date>& snoozedUntil, const std::set<std::string>& handled,
+                                 const Calendar& calendar) {
   auto planned = plan(events, settings, now, snoozedUntil, handled, calendar);
   if (planned.empty())
     return std::nullopt;
@@ -104,15 +104,15 @@ std::vector<PlannedAlert> due(const std::vector<MeetingEvent>& events, const Ale
                               const Calendar& calendar) {
   auto planned = plan(events, settings, now, snoozedUntil, handled, calendar);
   // The plan is sorted by fire date, so the due alerts are its beginning.
-  auto firstLater = std::find_if(planned.begin(), planned.end(), [now](const PlannedAlert& alert) { return alert.fireDate > now; });
+  auto firstLater =
+      std::find_if(planned.begin(), planned.end(), [now](const PlannedAlert& alert) { return alert.fireDate > now; });
   planned.erase(firstLater, planned.end());
   return planned;
 }
 
 std::vector<PlannedHeadsUpRef> headsUpRefs(const std::vector<const MeetingEvent*>& events,
-                                           const AlertSettings& settings, Date now,
-                                           const std::set<std::string>& shown, const std::set<std::string>& handled,
-                                           const Calendar& calendar) {
+                                           const AlertSettings& settings, Date now, const std::set<std::string>& shown,
+                                           const std::set<std::string>& handled, const Calendar& calendar) {
   const std::set<int> leads(settings.headsUpSeconds.begin(), settings.headsUpSeconds.end());
   if (leads.empty() || !now.isFinite())
     return {};

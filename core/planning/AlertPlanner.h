@@ -37,8 +37,8 @@ std::vector<PlannedAlertRef> planRefs(const std::vector<MeetingEvent>& events, c
 
 /// The first alert of the plan, due or not.
 std::optional<PlannedAlert> next(const std::vector<MeetingEvent>& events, const AlertSettings& settings, Date now,
-                                 const std::map<std::string, Date>& snoozedUntil,
-                                 const std::set<std::string>& handled, const Calendar& calendar);
+                                 const std::map<std::string, Date>& snoozedUntil, const std::set<std::string>& handled,
+                                 const Calendar& calendar);
 
 /// The alerts of the plan whose fire date is not later than `now`, in plan order.
 std::vector<PlannedAlert> due(const std::vector<MeetingEvent>& events, const AlertSettings& settings, Date now,
@@ -54,8 +54,7 @@ std::vector<PlannedHeadsUp> headsUps(const std::vector<MeetingEvent>& events, co
 
 /// As `headsUps`, of the events pointed to and pointing into them.
 std::vector<PlannedHeadsUpRef> headsUpRefs(const std::vector<const MeetingEvent*>& events,
-                                           const AlertSettings& settings, Date now,
-                                           const std::set<std::string>& shown, const std::set<std::string>& handled,
-                                           const Calendar& calendar);
+                                           const AlertSettings& settings, Date now, const std::set<std::string>& shown,
+                                           const std::set<std::string>& handled, const Calendar& calendar);
 
 }  // namespace pondrel::AlertPlanner

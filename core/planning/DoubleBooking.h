@@ -36,8 +36,7 @@ inline constexpr double windowSeconds = 300;
 /// The other meetings that start within `windowSeconds` of `alerted`, either side, sorted by
 /// start, then id (code-point order). Working hours, pauses and snoozes do not matter here.
 std::vector<MeetingCompanion> companions(const MeetingEvent& alerted, const std::vector<MeetingEvent>& events,
-                                         const AlertSettings& settings, const std::set<std::string>& handled,
-                                         Date now);
+                                         const AlertSettings& settings, const std::set<std::string>& handled, Date now);
 
 /// Marks the meetings of a list in start order that overlap or closely follow an earlier one,
 /// by event id; unmarked meetings have no entry. All-day events are ignored.

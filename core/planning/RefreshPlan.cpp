@@ -236,8 +236,8 @@ void RefreshPlanner::runAutoJoin() {
   if (in_.rule.meetings == FocusRule::Meetings::off)
     return;
   plan_.autoJoinRuns = true;
-  AutoJoinPlan joining = AutoJoin::plan(in_.events, in_.settings, in_.now, remembered_.handled,
-                                        plan_.autoJoinPassedOver, in_.calendar);
+  AutoJoinPlan joining =
+      AutoJoin::plan(in_.events, in_.settings, in_.now, remembered_.handled, plan_.autoJoinPassedOver, in_.calendar);
   for (const MeetingEvent& event : joining.passedOver)
     plan_.autoJoinPassedOver.insert(event.id);
   if (joining.join && joining.join->joinLink) {
@@ -253,8 +253,8 @@ void RefreshPlanner::runAutoJoin() {
 
 void RefreshPlanner::planAlerts() {
   const AlertSettings& settings = in_.settings;
-  plan_.planned = AlertPlanner::planRefs(in_.events, settings, in_.now, remembered_.snoozedUntil,
-                                         remembered_.handled, in_.calendar);
+  plan_.planned = AlertPlanner::planRefs(in_.events, settings, in_.now, remembered_.snoozedUntil, remembered_.handled,
+                                         in_.calendar);
 
   const std::vector<AttentionAlert>& alerts = waiting();
   for (const std::string& id : in_.attention.linkAlertIDs)
@@ -265,9 +265,8 @@ void RefreshPlanner::planAlerts() {
     return settings.attentionAlertsEnabled || linkIDs.contains(alert.id);
   });
 
-  plan_.headsUps = AlertPlanner::headsUpRefs(headsUpCandidates(in_.events, plan_.planned, settings, in_.now),
-                                             settings, in_.now, remembered_.shownHeadsUps, remembered_.handled,
-                                             in_.calendar);
+  plan_.headsUps = AlertPlanner::headsUpRefs(headsUpCandidates(in_.events, plan_.planned, settings, in_.now), settings,
+                                             in_.now, remembered_.shownHeadsUps, remembered_.handled, in_.calendar);
 }
 
 void RefreshPlanner::sortOutWhatIsDue() {
@@ -372,8 +371,7 @@ void RefreshPlanner::setNextWake() {
     consider(nextAttention_->fireDate);
   if (in_.session.quickTimer)
     consider(in_.session.quickTimer->endsAt);
-  if (std::optional<Date> preview =
-          DailyPreview::nextWake(in_.settings, now, in_.session.lastPreviewDay, in_.calendar))
+  if (std::optional<Date> preview = DailyPreview::nextWake(in_.settings, now, in_.session.lastPreviewDay, in_.calendar))
     consider(*preview);
   if (plan_.holding && (!plan_.wake || *plan_.wake > now + RefreshPlan::heldWakeSeconds))
     plan_.wake = now + RefreshPlan::heldWakeSeconds;

@@ -40,7 +40,8 @@ std::vector<MeetingEvent> merge(const std::vector<std::vector<MeetingEvent>>& so
     for (const auto& event : source)
       if (seen.insert(key(event)).second)
         kept.push_back(event);
-  std::stable_sort(kept.begin(), kept.end(), [](const MeetingEvent& a, const MeetingEvent& b) { return a.start < b.start; });
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const MeetingEvent& a, const MeetingEvent& b) { return a.start < b.start; });
   return kept;
 }
 

@@ -89,7 +89,8 @@ std::vector<int> alertLeads(const Json& item) {
 std::optional<std::string> organizerEmail(const Json& item) {
   if (RemoteJSON::flag(&item, "isOrganizer"))
     return std::nullopt;
-  const Json* address = RemoteJSON::member(RemoteJSON::member(RemoteJSON::member(&item, "organizer"), "emailAddress"), "address");
+  const Json* address =
+      RemoteJSON::member(RemoteJSON::member(RemoteJSON::member(&item, "organizer"), "emailAddress"), "address");
   return OrganizerAddress::clean(RemoteJSON::string(address));
 }
 

@@ -97,7 +97,7 @@ PortalDisplayPreferences::PortalDisplayPreferences(QDBusConnection bus, QObject*
   // registered: without this the connection fails silently.
   qRegisterMetaType<QDBusVariant>();
   bus_.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-               SLOT(settingChanged(QString,QString,QDBusVariant)));
+               SLOT(settingChanged(QString, QString, QDBusVariant)));
   for (const Key& key : kKeys)
     read(key.nameSpace, key.key, true);
 }
@@ -121,8 +121,7 @@ void PortalDisplayPreferences::read(const QString& nameSpace, const QString& key
           });
 }
 
-void PortalDisplayPreferences::settingChanged(const QString& nameSpace, const QString& key,
-                                              const QDBusVariant& value) {
+void PortalDisplayPreferences::settingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value) {
   take(nameSpace, key, QVariant::fromValue(value));
 }
 

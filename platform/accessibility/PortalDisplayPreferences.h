@@ -14,10 +14,10 @@ namespace pondrel {
 /// The settings-portal values behind the display preferences. The portal's own keys win; a
 /// desktop whose portal predates them still answers its GNOME keys, which fill in.
 struct PortalDisplaySettings {
-  std::optional<bool> contrast;        ///< org.freedesktop.appearance contrast == 1
-  std::optional<bool> reducedMotion;   ///< org.freedesktop.appearance reduced-motion == 1
-  std::optional<bool> highContrast;    ///< org.gnome.desktop.a11y.interface high-contrast
-  std::optional<bool> animations;      ///< org.gnome.desktop.interface enable-animations
+  std::optional<bool> contrast;       ///< org.freedesktop.appearance contrast == 1
+  std::optional<bool> reducedMotion;  ///< org.freedesktop.appearance reduced-motion == 1
+  std::optional<bool> highContrast;   ///< org.gnome.desktop.a11y.interface high-contrast
+  std::optional<bool> animations;     ///< org.gnome.desktop.interface enable-animations
 
   bool operator==(const PortalDisplaySettings&) const = default;
 

@@ -15,8 +15,9 @@ constexpr qsizetype kMaxHeadBytes = 16 * 1024;
 constexpr int kMaxOpenConnections = 16;
 
 QByteArray page(const char* message) {
-  return QByteArray("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Pondrel</title></head>"
-                    "<body><p>") +
+  return QByteArray(
+             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Pondrel</title></head>"
+             "<body><p>") +
          message + "</p></body></html>\n";
 }
 

@@ -297,8 +297,7 @@ QCoro::Task<SecretVault::Answer> LibsecretVault::remove(std::string service, std
   if (!secrets)
     co_return answer;
   Attributes attributes(service, account);
-  secret_service_clear(secrets, itemSchema(), attributes.table(), call->cancellable(), &Call::finished,
-                       call->begin());
+  secret_service_clear(secrets, itemSchema(), attributes.table(), call->cancellable(), &Call::finished, call->begin());
   ResultRef cleared{co_await call->next()};
   if (!cleared.result) {
     co_return dropped(secrets, *connection, timedOut());

@@ -72,7 +72,9 @@ std::optional<std::string> AutostartLoginItem::entryText(const std::filesystem::
          "Type=Application\n"
          "Name=Pondrel\n"
          "Comment=Takes over the screen for meetings, reminders and questions from coding agents\n"
-         "Exec=" + *exec + "\n"
+         "Exec=" +
+         *exec +
+         "\n"
          "Icon=com.pondrel.Pondrel\n"
          "Terminal=false\n"
          "X-GNOME-Autostart-enabled=true\n";
@@ -113,8 +115,6 @@ bool AutostartLoginItem::enable() {
   return AtomicFile::write(entryFile_, *text);
 }
 
-bool AutostartLoginItem::disable() {
-  return ::unlink(entryFile_.c_str()) == 0 || errno == ENOENT;
-}
+bool AutostartLoginItem::disable() { return ::unlink(entryFile_.c_str()) == 0 || errno == ENOENT; }
 
 }  // namespace pondrel

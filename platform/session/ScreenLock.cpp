@@ -25,7 +25,9 @@ std::optional<bool> booleanReply(const QDBusMessage& reply) {
 ScreenLock::ScreenLock(QDBusConnection systemBus, QDBusConnection sessionBus, int timeoutMilliseconds)
     : systemBus_(std::move(systemBus)), sessionBus_(std::move(sessionBus)), timeoutMilliseconds_(timeoutMilliseconds) {}
 
-ScreenLock ScreenLock::forCurrentSession() { return ScreenLock(QDBusConnection::systemBus(), QDBusConnection::sessionBus()); }
+ScreenLock ScreenLock::forCurrentSession() {
+  return ScreenLock(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+}
 
 bool ScreenLock::isLocked() const {
   if (systemBus_.isConnected()) {

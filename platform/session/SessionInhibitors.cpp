@@ -32,10 +32,9 @@ std::string onlyText(const QDBusMessage& reply) {
 }  // namespace
 
 std::vector<Inhibitor> fromLogind(const QDBusConnection& systemBus, int timeoutMs) {
-  QDBusMessage reply = callOrNull(systemBus, QStringLiteral("org.freedesktop.login1"),
-                                  QStringLiteral("/org/freedesktop/login1"),
-                                  QStringLiteral("org.freedesktop.login1.Manager"),
-                                  QStringLiteral("ListInhibitors"), timeoutMs);
+  QDBusMessage reply =
+      callOrNull(systemBus, QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                 QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("ListInhibitors"), timeoutMs);
   // Each entry is (what, who, why, mode, uid, pid).
   if (reply.signature() != QLatin1String("a(ssssuu)"))
     return {};
@@ -70,10 +69,10 @@ std::vector<Inhibitor> fromGnomeSession(const QDBusConnection& sessionBus, int t
     if (inhibitors.size() >= kMaxInhibitors || deadline.hasExpired())
       break;
     auto remaining = [&] { return int(std::min<qint64>(timeoutMs, deadline.remainingTime())); };
-    std::string who = onlyText(callOrNull(sessionBus, service, path.path(), interface,
-                                          QStringLiteral("GetAppId"), remaining()));
-    std::string why = onlyText(callOrNull(sessionBus, service, path.path(), interface,
-                                          QStringLiteral("GetReason"), remaining()));
+    std::string who =
+        onlyText(callOrNull(sessionBus, service, path.path(), interface, QStringLiteral("GetAppId"), remaining()));
+    std::string why =
+        onlyText(callOrNull(sessionBus, service, path.path(), interface, QStringLiteral("GetReason"), remaining()));
     inhibitors.push_back({std::move(who), std::move(why)});
   }
   return inhibitors;

@@ -30,8 +30,8 @@ ca_context* CanberraSoundOutput::context() {
     contextFailure_ = std::string("No sound system: ") + ca_strerror(result);
     return nullptr;
   }
-  ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "Pondrel", CA_PROP_APPLICATION_ID,
-                          "com.pondrel.Pondrel", CA_PROP_CANBERRA_XDG_THEME_NAME, "freedesktop", nullptr);
+  ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "Pondrel", CA_PROP_APPLICATION_ID, "com.pondrel.Pondrel",
+                          CA_PROP_CANBERRA_XDG_THEME_NAME, "freedesktop", nullptr);
   return context_;
 }
 
@@ -42,9 +42,9 @@ bool CanberraSoundOutput::playEvent(const std::string& eventID) {
     return false;
   }
   ++currentID_;
-  return started(ca_context_play(ctx, currentID_, CA_PROP_EVENT_ID, eventID.c_str(), CA_PROP_MEDIA_ROLE, "event",
-                                 nullptr),
-                 lastFailure_);
+  return started(
+      ca_context_play(ctx, currentID_, CA_PROP_EVENT_ID, eventID.c_str(), CA_PROP_MEDIA_ROLE, "event", nullptr),
+      lastFailure_);
 }
 
 bool CanberraSoundOutput::playFile(const std::string& path) {

@@ -1,10 +1,10 @@
 #include "platform/sound/SoundFile.h"
 
-#include <array>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <array>
+#include <cstring>
 
 namespace pondrel::SoundFile {
 

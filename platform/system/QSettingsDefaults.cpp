@@ -33,7 +33,7 @@ void tighten(const std::filesystem::path& file) {
 // Named outright: QSettings' own user-scope name for the INI format ends in ".ini".
 QSettingsDefaults::QSettingsDefaults()
     : QSettingsDefaults(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                        QStringLiteral("/Pondrel/Pondrel.conf"),
+                            QStringLiteral("/Pondrel/Pondrel.conf"),
                         Folder::own) {}
 
 QSettingsDefaults::QSettingsDefaults(const QString& filePath) : QSettingsDefaults(filePath, Folder::callers) {}

@@ -7,9 +7,7 @@
 namespace pondrel {
 
 SystemChangeWatcher::SystemChangeWatcher(QObject* parent)
-    : QObject(parent),
-      sleep_(new SleepWatcher(this)),
-      clock_(new ClockJumpWatcher(this)),
+    : QObject(parent), sleep_(new SleepWatcher(this)), clock_(new ClockJumpWatcher(this)),
       zone_(new TimeZoneWatcher("/etc/localtime", this)) {
   connect(sleep_, &SleepWatcher::woke, this, [this] {
     if (onWake)

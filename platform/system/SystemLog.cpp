@@ -2,10 +2,10 @@
 
 #include "core/base/Text.h"
 
+#include <syslog.h>
 #include <cerrno>
 #include <cstdio>
 #include <string>
-#include <syslog.h>
 
 namespace pondrel::SystemLog {
 

@@ -52,7 +52,8 @@ private:
       waiter.resume();
       return;
     }
-    QMetaObject::invokeMethod(application, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        application, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
   }
 
   std::optional<T> value_;

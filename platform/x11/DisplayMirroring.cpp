@@ -63,8 +63,8 @@ std::optional<std::vector<Crtc>> activeCrtcs() {
   int errorBase = 0;
   int major = 0;
   int minor = 0;
-  if (!XRRQueryExtension(display.get(), &eventBase, &errorBase) ||
-      !XRRQueryVersion(display.get(), &major, &minor) || major < 1 || (major == 1 && minor < 3))
+  if (!XRRQueryExtension(display.get(), &eventBase, &errorBase) || !XRRQueryVersion(display.get(), &major, &minor) ||
+      major < 1 || (major == 1 && minor < 3))
     return std::nullopt;
   std::unique_ptr<XRRScreenResources, ResourcesFreer> resources(
       XRRGetScreenResourcesCurrent(display.get(), DefaultRootWindow(display.get())));

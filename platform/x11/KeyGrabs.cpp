@@ -19,7 +19,8 @@ namespace {
 struct FreeDeleter {
   void operator()(void* pointer) const { std::free(pointer); }
 };
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
 
 constexpr xcb_keysym_t XK_Num_Lock = 0xff7f;
 constexpr std::uint16_t kCombinationMask = KeyGrabs::shift | KeyGrabs::control | KeyGrabs::mod1 | KeyGrabs::mod4;
@@ -108,7 +109,8 @@ std::vector<bool> KeyGrabs::grab(const std::vector<Combination>& combinations) {
   if (!x_->c)
     return taken;
   std::uint16_t numLock = x_->numLockMask();
-  std::set<std::uint16_t> locks = {0, XCB_MOD_MASK_LOCK, numLock, static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLock)};
+  std::set<std::uint16_t> locks = {0, XCB_MOD_MASK_LOCK, numLock,
+                                   static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLock)};
   for (std::size_t index = 0; index < combinations.size(); ++index) {
     const Combination& combination = combinations[index];
     std::uint16_t modifiers = combination.modifiers & kCombinationMask;
@@ -153,29 +155,30 @@ void KeyGrabs::readEvents() {
     return;
   while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(x_->c)}) {
     switch (event->response_type & ~0x80) {
-      case XCB_KEY_PRESS: {
-        const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event.get());
-        if (!x_->held.press(press->detail, press->time))
-          break;
-        // The locks and any other bits of the state play no part in which combination it is.
-        auto fire = x_->fires.find(Grab{press->detail, static_cast<std::uint16_t>(press->state & kCombinationMask)});
-        if (fire != x_->fires.end())
-          emit pressed(fire->second);
+    case XCB_KEY_PRESS: {
+      const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event.get());
+      if (!x_->held.press(press->detail, press->time))
         break;
-      }
-      case XCB_KEY_RELEASE: {
-        const auto* release = reinterpret_cast<const xcb_key_release_event_t*>(event.get());
-        x_->held.release(release->detail, release->time);
-        break;
-      }
-      case XCB_MAPPING_NOTIFY: {
-        auto* notify = reinterpret_cast<xcb_mapping_notify_event_t*>(event.get());
-        xcb_refresh_keyboard_mapping(x_->symbols, notify);
-        if (notify->request != XCB_MAPPING_POINTER)
-          emit mappingChanged();
-        break;
-      }
-      default: break;
+      // The locks and any other bits of the state play no part in which combination it is.
+      auto fire = x_->fires.find(Grab{press->detail, static_cast<std::uint16_t>(press->state & kCombinationMask)});
+      if (fire != x_->fires.end())
+        emit pressed(fire->second);
+      break;
+    }
+    case XCB_KEY_RELEASE: {
+      const auto* release = reinterpret_cast<const xcb_key_release_event_t*>(event.get());
+      x_->held.release(release->detail, release->time);
+      break;
+    }
+    case XCB_MAPPING_NOTIFY: {
+      auto* notify = reinterpret_cast<xcb_mapping_notify_event_t*>(event.get());
+      xcb_refresh_keyboard_mapping(x_->symbols, notify);
+      if (notify->request != XCB_MAPPING_POINTER)
+        emit mappingChanged();
+      break;
+    }
+    default:
+      break;
     }
   }
 }

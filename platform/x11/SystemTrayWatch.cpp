@@ -15,7 +15,8 @@ namespace {
 struct FreeDeleter {
   void operator()(void* pointer) const { std::free(pointer); }
 };
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_atom_t atom(xcb_connection_t* c, const std::string& name) {
   Reply<xcb_intern_atom_reply_t> reply(

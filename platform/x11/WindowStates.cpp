@@ -21,7 +21,8 @@ constexpr std::uint32_t kFromApplication = 1;
 struct FreeDeleter {
   void operator()(void* pointer) const { std::free(pointer); }
 };
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_connection_t* connection() {
   if (QGuiApplication::platformName() != QLatin1String("xcb"))

@@ -40,7 +40,8 @@ TEST_F(ProviderTest, WithoutAUsableFileOneEntryAsksToOpenPondrelInEmber) {
                         Case{"empty group setting", WidgetFile::location(data, "")}}) {
     NextMeetingProvider::Timeline timeline = NextMeetingProvider::timeline(c.file, kNow);
     ASSERT_EQ(timeline.entries.size(), 1u) << c.name;
-    EXPECT_EQ(timeline.entries[0], (NextMeetingEntry{kNow, WidgetDisplay::openTheApp(), WidgetSnapshot::Colors::ember()}))
+    EXPECT_EQ(timeline.entries[0],
+              (NextMeetingEntry{kNow, WidgetDisplay::openTheApp(), WidgetSnapshot::Colors::ember()}))
         << c.name;
     EXPECT_EQ(timeline.reloadAt, kNow + 1800) << c.name;
     EXPECT_EQ(NextMeetingProvider::entry(c.file, kNow).display, WidgetDisplay::openTheApp()) << c.name;

@@ -50,8 +50,9 @@ struct WidgetTest : ::testing::Test {
   std::vector<std::string> opened;
 
   NextMeetingWidget::Options options(WidgetSize size = WidgetSize::medium, bool preview = false) {
-    return {size, preview, file, [this] { return clock.now; }, &scheduler,
-            [this](const Url& url) { opened.push_back(url.text()); }};
+    return {size,       preview,
+            file,       [this] { return clock.now; },
+            &scheduler, [this](const Url& url) { opened.push_back(url.text()); }};
   }
 
   WidgetSnapshot::Meeting meeting(std::string id, std::string title, double startsIn) {
@@ -116,8 +117,9 @@ TEST_F(WidgetTest, PreviewShowsTheSampleAndOnlyTheMediumSizeListsLaterMeetings) 
       QRect inWidget(text->mapTo(&view, QPoint(0, 0)), text->size());
       EXPECT_TRUE(view.rect().contains(inWidget)) << text->objectName().toStdString();
     }
-    testing::rendered(view).save(testing::artifactPath(
-        size == WidgetSize::medium ? QStringLiteral("widget-preview-medium.png") : QStringLiteral("widget-preview-small.png")));
+    testing::rendered(view).save(testing::artifactPath(size == WidgetSize::medium
+                                                           ? QStringLiteral("widget-preview-medium.png")
+                                                           : QStringLiteral("widget-preview-small.png")));
   }
 }
 
@@ -180,9 +182,11 @@ TEST_F(WidgetTest, AFileReplacedInItsFolderIsShownWithoutARestart) {
   ASSERT_TRUE(widget.isWatchingFolder());
   EXPECT_EQ(textOf(*widget.view(), "messageTitle"), QStringLiteral("Open Pondrel"));
   write({meeting("m1", "Standup", 3000)});
-  EXPECT_TRUE(testing::processEventsUntil([&] { return textOf(*widget.view(), "title") == QStringLiteral("Standup"); }));
+  EXPECT_TRUE(
+      testing::processEventsUntil([&] { return textOf(*widget.view(), "title") == QStringLiteral("Standup"); }));
   write({meeting("m2", "Roadmap", 3000)});
-  EXPECT_TRUE(testing::processEventsUntil([&] { return textOf(*widget.view(), "title") == QStringLiteral("Roadmap"); }));
+  EXPECT_TRUE(
+      testing::processEventsUntil([&] { return textOf(*widget.view(), "title") == QStringLiteral("Roadmap"); }));
 }
 
 TEST_F(WidgetTest, WithoutAWidgetFileNothingIsWatched) {

@@ -18,7 +18,9 @@ namespace {
 // Monday 9 March 2026, 09:00 UTC.
 const Date kNow = Calendar::utc().date(2026, 3, 9, 9, 0);
 
-FormatContext utcContext() { return {QLocale(QStringLiteral("en_US")), Calendar::utc(), [] { return kNow; }}; }
+FormatContext utcContext() {
+  return {QLocale(QStringLiteral("en_US")), Calendar::utc(), [] { return kNow; }};
+}
 
 WidgetSnapshot::Meeting item(std::string id, std::string title, Date start,
                              std::optional<std::string> service = std::nullopt,
@@ -167,9 +169,10 @@ int inkHeight(const QImage& image) {
 
 TEST(WidgetContentViewTest, TightLinesKeepEveryGlyphWhole) {
   // Accents over capitals, descenders, a comma after "Tomorrow" and a weekday.
-  std::vector<WidgetSnapshot::Meeting> later = {
-      item("b", "\u00c9quipe review, quarterly", kNow + 7200), item("c", "\u00c5ngstr\u00f6m lunch", kNow + 93600),
-      item("d", "Jury duty gjpqy", kNow + 266400), item("e", "Fifth", kNow + 300000), item("f", "Sixth", kNow + 310000)};
+  std::vector<WidgetSnapshot::Meeting> later = {item("b", "\u00c9quipe review, quarterly", kNow + 7200),
+                                                item("c", "\u00c5ngstr\u00f6m lunch", kNow + 93600),
+                                                item("d", "Jury duty gjpqy", kNow + 266400),
+                                                item("e", "Fifth", kNow + 300000), item("f", "Sixth", kNow + 310000)};
   Face face(WidgetDisplay::meetings(item("a", "Weekly sync", kNow + 2520), false, false, later, std::nullopt),
             WidgetSize::medium);
   EXPECT_EQ(face.texts("laterTitle").size(), 3);
@@ -258,8 +261,8 @@ TEST(WidgetContentViewTest, LongTextsShrinkThenCutInsideTheWidget) {
     EXPECT_EQ(fit.lines.size(), 2);
     EXPECT_TRUE(fit.cut);
     EXPECT_NEAR(fit.font.pointSizeF() / title->style().font.pointSizeF(), 0.85, 0.01);
-    expectNothingClippedOrCut(face, QStringLiteral("widget-long-%1.png").arg(size == WidgetSize::small ? "small" : "medium"),
-                              true);
+    expectNothingClippedOrCut(
+        face, QStringLiteral("widget-long-%1.png").arg(size == WidgetSize::small ? "small" : "medium"), true);
   }
   // A service name too long for the small face cuts the button's text, not the button.
   Face longService(meetingsDisplay(item("a", "Sync", kNow + 600, "Very Long Conference Service Name"), false, true, 0),
@@ -312,8 +315,8 @@ TEST(WidgetContentViewTest, AMegabyteTitleShowsItsFirstLinesWithAnEllipsisLikeAL
     ASSERT_TRUE(join);
     EXPECT_GT(join->text().size(), 1'000'000);
     EXPECT_EQ(join->sizeHint(), qobject_cast<WidgetPill*>(usual.join())->sizeHint());
-    expectNothingClippedOrCut(face, QStringLiteral("widget-megabyte-%1.png").arg(size == WidgetSize::small ? "small" : "medium"),
-                              true);
+    expectNothingClippedOrCut(
+        face, QStringLiteral("widget-megabyte-%1.png").arg(size == WidgetSize::small ? "small" : "medium"), true);
   }
 }
 

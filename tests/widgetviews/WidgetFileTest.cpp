@@ -18,8 +18,8 @@ WidgetSnapshot sample() {
   WidgetSnapshot snapshot;
   snapshot.writtenAt = Date::fromUnix(1773046800.5);
   snapshot.hasCalendarAccess = true;
-  snapshot.meetings = {{"a", "Weekly sync", Date::fromUnix(1773049320), Date::fromUnix(1773051120), "Zoom",
-                        std::nullopt, std::nullopt}};
+  snapshot.meetings = {
+      {"a", "Weekly sync", Date::fromUnix(1773049320), Date::fromUnix(1773051120), "Zoom", std::nullopt, std::nullopt}};
   return snapshot;
 }
 

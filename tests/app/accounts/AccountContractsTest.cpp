@@ -6,7 +6,8 @@
 using namespace pondrel;
 
 TEST(ConnectedAccount, ReadsAndWritesItsJsonForm) {
-  auto json = json::parse(R"({"id":"microsoft:ann@example.com","kind":"microsoft","email":"Ann@Example.com","extra":1})");
+  auto json =
+      json::parse(R"({"id":"microsoft:ann@example.com","kind":"microsoft","email":"Ann@Example.com","extra":1})");
   ConnectedAccount account;
   ASSERT_TRUE(fromJson(*json, account));
   EXPECT_EQ(account, (ConnectedAccount{"microsoft:ann@example.com", AccountKind::microsoft, "Ann@Example.com"}));

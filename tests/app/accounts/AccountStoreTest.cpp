@@ -1,12 +1,12 @@
-#include "support/app/FakeAccountSignIn.h"
-#include "support/app/TokenCalls.h"
-#include "support/app/VaultCalls.h"
 #include "app/accounts/AccountSignIn.h"
 #include "app/accounts/AccountStore.h"
 #include "app/accounts/KeychainTokenStore.h"
-#include "platform/tasks/SharedOutcome.h"
-#include "platform/system/MemoryDefaults.h"
 #include "platform/secrets/MemorySecretVault.h"
+#include "platform/system/MemoryDefaults.h"
+#include "platform/tasks/SharedOutcome.h"
+#include "support/app/FakeAccountSignIn.h"
+#include "support/app/TokenCalls.h"
+#include "support/app/VaultCalls.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
-#include "support/app/TokenCalls.h"
-#include "support/app/VaultCalls.h"
 #include "app/accounts/KeychainTokenStore.h"
 #include "platform/secrets/MemorySecretVault.h"
+#include "support/app/TokenCalls.h"
+#include "support/app/VaultCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,8 @@ TEST(KeychainTokenStore, SavesAndLoadsTheTokensOfOneAccount) {
 
   auto stored = pondrel::testing::loaded(vault, "com.pondrel.mac.tokens", kAccount);
   ASSERT_TRUE(stored.ok());
-  EXPECT_EQ(*json::parse(stored.secret), Json::parse(R"({"accessToken":"access","refreshToken":"refresh","expiresAt":60})"));
+  EXPECT_EQ(*json::parse(stored.secret),
+            Json::parse(R"({"accessToken":"access","refreshToken":"refresh","expiresAt":60})"));
 
   auto loaded = loadTokens(vault, kAccount);
   ASSERT_TRUE(loaded.ok());
@@ -30,7 +31,8 @@ TEST(KeychainTokenStore, SavesAndLoadsTheTokensOfOneAccount) {
   TokenSet renewed{"access2", std::nullopt, Date{120.5}};
   EXPECT_TRUE(saveTokens(vault, renewed, kAccount));
   EXPECT_EQ(vault.count(), 1u);
-  EXPECT_FALSE(json::parse(pondrel::testing::loaded(vault, "com.pondrel.mac.tokens", kAccount).secret)->contains("refreshToken"));
+  EXPECT_FALSE(json::parse(pondrel::testing::loaded(vault, "com.pondrel.mac.tokens", kAccount).secret)
+                   ->contains("refreshToken"));
   EXPECT_EQ(loadTokens(vault, kAccount).value(), renewed);
 
   removeTokens(vault, kAccount);
@@ -55,7 +57,8 @@ TEST(KeychainTokenStore, DamagedItemsLoadAsNoTokens) {
   }
 
   MemorySecretVault vault;
-  pondrel::testing::saved(vault, "com.pondrel.mac.tokens", kAccount, R"({"expiresAt":1.5,"refreshToken":null,"accessToken":"a","more":[]})");
+  pondrel::testing::saved(vault, "com.pondrel.mac.tokens", kAccount,
+                          R"({"expiresAt":1.5,"refreshToken":null,"accessToken":"a","more":[]})");
   EXPECT_EQ(loadTokens(vault, kAccount).value(), (TokenSet{"a", std::nullopt, Date{1.5}}));
 }
 

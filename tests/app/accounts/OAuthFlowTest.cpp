@@ -1,7 +1,7 @@
 #include "app/accounts/OAuthEndpoints.h"
 #include "app/accounts/OAuthFlow.h"
-#include "platform/network/PKCE.h"
 #include "platform/desktop/BrowserOpener.h"
+#include "platform/network/PKCE.h"
 #include "support/app/LoopbackHttpServer.h"
 
 #include <QCoroTask>
@@ -19,7 +19,8 @@ namespace {
 constexpr const char* kGoogleClient = "123-abc.apps.googleusercontent.com";
 constexpr const char* kMicrosoftClient = "6731de76-14a6-49ae-97bc-6eba6914391e";
 constexpr const char* kMicrosoftScope =
-    "offline_access%20https%3A%2F%2Fgraph.microsoft.com%2FUser.Read%20https%3A%2F%2Fgraph.microsoft.com%2FCalendars.Read";
+    "offline_access%20https%3A%2F%2Fgraph.microsoft.com%2FUser.Read%20https%3A%2F%2Fgraph.microsoft.com%2FCalendars."
+    "Read";
 
 AccountServiceSettings settingsFor(const std::string& base) {
   AccountServiceSettings settings;
@@ -94,7 +95,9 @@ private:
 
 class OAuthFlowTest : public ::testing::Test {
 protected:
-  OAuthFlowTest() { flow.setClock([this] { return now; }); }
+  OAuthFlowTest() {
+    flow.setClock([this] { return now; });
+  }
 
   template <typename T>
   static T wait(QCoro::Task<T> task) {
@@ -123,8 +126,9 @@ TEST(OAuthEndpoints, SignInAddressesCarryTheirItemsInOrder) {
        {{"client_id", "id+with space"},
         {"redirect_uri", "http://127.0.0.1:49152/oauth2redirect"},
         {"response_type", "code"},
-        {"scope", "openid email https://www.googleapis.com/auth/calendar.calendarlist.readonly "
-                  "https://www.googleapis.com/auth/calendar.events.readonly"},
+        {"scope",
+         "openid email https://www.googleapis.com/auth/calendar.calendarlist.readonly "
+         "https://www.googleapis.com/auth/calendar.events.readonly"},
         {"code_challenge", "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"},
         {"code_challenge_method", "S256"},
         {"state", "st~te.-_"},
@@ -160,7 +164,8 @@ TEST(OAuthEndpoints, SignInAddressesCarryTheirItemsInOrder) {
 }
 
 TEST_F(OAuthFlowTest, RenewalSendsTheExactFormAndReadsTheAnswer) {
-  service.enqueue({200, R"({"access_token":"fresh","refresh_token":"rotated","expires_in":1799,"token_type":"Bearer"})"});
+  service.enqueue(
+      {200, R"({"access_token":"fresh","refresh_token":"rotated","expires_in":1799,"token_type":"Bearer"})"});
   auto google = wait(flow.refresh(AccountKind::google, "old/refresh"));
   ASSERT_TRUE(google.ok()) << google.error().text();
   EXPECT_EQ(google.value(), (TokenSet{"fresh", "rotated", now + 1799}));
@@ -176,7 +181,8 @@ TEST_F(OAuthFlowTest, RenewalSendsTheExactFormAndReadsTheAnswer) {
   EXPECT_EQ(first.target, "/token");
   EXPECT_EQ(first.headers.at("content-type"), "application/x-www-form-urlencoded");
   EXPECT_EQ(first.headers.at("accept"), "application/json");
-  EXPECT_EQ(first.body, std::string("client_id=") + kGoogleClient + "&grant_type=refresh_token&refresh_token=old%2Frefresh");
+  EXPECT_EQ(first.body,
+            std::string("client_id=") + kGoogleClient + "&grant_type=refresh_token&refresh_token=old%2Frefresh");
   const auto& second = service.requests()[1];
   EXPECT_EQ(second.target, "/common/oauth2/v2.0/token");
   EXPECT_EQ(second.body, std::string("client_id=") + kMicrosoftClient +
@@ -259,9 +265,13 @@ TEST_F(OAuthFlowTest, RedirectAnswersEndTheSignInBeforeAnyTokenRequest) {
     std::function<std::string(const std::string&)> answer;
     AccountError error;
   } cases[] = {
-      {[](const std::string& state) { return "error=access_denied&error_description=The%20user%20said%20no&state=" + state; },
+      {[](const std::string& state) {
+         return "error=access_denied&error_description=The%20user%20said%20no&state=" + state;
+       },
        AccountError::cancelled()},
-      {[](const std::string& state) { return "error=server_error&error_description=Try%20later.%0Adetails&state=" + state; },
+      {[](const std::string& state) {
+         return "error=server_error&error_description=Try%20later.%0Adetails&state=" + state;
+       },
        AccountError::server("Try later.")},
       {[](const std::string& state) { return "error=temporarily_unavailable&state=" + state; },
        AccountError::server("temporarily_unavailable")},
@@ -297,7 +307,8 @@ TEST_F(OAuthFlowTest, SignInStopsWhenItCannotStartOrIsAbandoned) {
   EXPECT_TRUE(browser.opened.empty());
 
   browser.opens = false;
-  EXPECT_EQ(wait(flow.authorize(AccountKind::google)).error(), AccountError::server("Could not open the sign-in window."));
+  EXPECT_EQ(wait(flow.authorize(AccountKind::google)).error(),
+            AccountError::server("Could not open the sign-in window."));
 
   browser.opens = true;
   browser.follows = false;
@@ -345,9 +356,9 @@ TEST_F(OAuthFlowTest, GoogleTokenRequestsCarryTheClientSecretExactlyWhenOneIsSet
         exchangeNames.push_back("scope");
         renewalNames.push_back("scope");
         // Microsoft's public clients never see the Google secret: the renewal is the same bytes.
-        EXPECT_EQ(service.requests().back().body, std::string("client_id=") + kMicrosoftClient +
-                                                      "&grant_type=refresh_token&refresh_token=r&scope=" +
-                                                      kMicrosoftScope);
+        EXPECT_EQ(service.requests().back().body,
+                  std::string("client_id=") + kMicrosoftClient +
+                      "&grant_type=refresh_token&refresh_token=r&scope=" + kMicrosoftScope);
       }
       EXPECT_EQ(names(exchange), exchangeNames) << "secret '" << secret << "'";
       EXPECT_EQ(names(renewal), renewalNames) << "secret '" << secret << "'";

@@ -12,9 +12,7 @@ namespace {
 
 class ProfileLookupTest : public ::testing::Test {
 protected:
-  ProfileLookupTest() {
-    settings.googleUserInfoBase = settings.microsoftGraphBase = service.baseURL();
-  }
+  ProfileLookupTest() { settings.googleUserInfoBase = settings.microsoftGraphBase = service.baseURL(); }
 
   AccountResult<std::string> lookUp(AccountKind kind, LoopbackHttpServer::Response answer) {
     service.enqueue(std::move(answer));
@@ -48,22 +46,27 @@ TEST_F(ProfileLookupTest, ReadsTheFirstUsableAddress) {
     LoopbackHttpServer::Response answer;
     AccountResult<std::string> expected;
   } cases[] = {
-      {AccountKind::microsoft, {200, R"({"mail":null,"userPrincipalName":"ann@contoso.onmicrosoft.com"})"},
+      {AccountKind::microsoft,
+       {200, R"({"mail":null,"userPrincipalName":"ann@contoso.onmicrosoft.com"})"},
        std::string("ann@contoso.onmicrosoft.com")},
-      {AccountKind::microsoft, {200, R"({"mail":" \n ","userPrincipalName":" Ann@Contoso.com "})"},
+      {AccountKind::microsoft,
+       {200, R"({"mail":" \n ","userPrincipalName":" Ann@Contoso.com "})"},
        std::string("Ann@Contoso.com")},
       {AccountKind::microsoft, {200, R"({"mail":5,"userPrincipalName":""})"}, AccountError::profileHasNoEmail()},
       {AccountKind::google, {200, R"({"email":"  ann@gmail.com\t"})"}, std::string("ann@gmail.com")},
       {AccountKind::google, {200, R"({"email":42})"}, AccountError::profileHasNoEmail()},
       {AccountKind::google, {200, R"({"name":"Ann"})"}, AccountError::profileHasNoEmail()},
       {AccountKind::google, {200, "not json", "text/plain"}, AccountError::profileHasNoEmail()},
-      {AccountKind::google, {401, R"({"error":"invalid_token"})"},
+      {AccountKind::google,
+       {401, R"({"error":"invalid_token"})"},
        AccountError::server("Could not read the account email (401).")},
-      {AccountKind::microsoft, {503, "<html></html>", "text/html"},
+      {AccountKind::microsoft,
+       {503, "<html></html>", "text/html"},
        AccountError::server("Could not read the account email (503).")},
   };
   for (const auto& item : cases) {
     auto result = lookUp(item.kind, item.answer);
-    EXPECT_EQ(result, item.expected) << item.answer.body << " gave " << (result ? result.value() : result.error().text());
+    EXPECT_EQ(result, item.expected) << item.answer.body << " gave "
+                                     << (result ? result.value() : result.error().text());
   }
 }

@@ -41,15 +41,17 @@ const char* const kLinksOff =
 /// without blocking, since the interfaces answer on this same thread.
 class AutomationDBusTest : public ::testing::Test {
 protected:
-  static FormatContext format() { return {QLocale("en_US"), Calendar::utc(), [] { return Date{}; }}; }
+  static FormatContext format() {
+    return {QLocale("en_US"), Calendar::utc(), [] { return Date{}; }};
+  }
 
   void SetUp() override {
     if (!bus.isRunning())
       GTEST_SKIP() << "dbus-daemon could not be started";
     instance = std::make_unique<SingleInstance>(bus.connect());
     ASSERT_EQ(instance->claim(), SingleInstance::Claim::owned);
-    new ShortcutsAdaptor(&instance->object(), instance->bus(), bridge, [] { return format(); },
-                         std::chrono::milliseconds(1));
+    new ShortcutsAdaptor(
+        &instance->object(), instance->bus(), bridge, [] { return format(); }, std::chrono::milliseconds(1));
     new ScriptAdaptor(&instance->object(), instance->bus(), bridge);
     new FocusFilterAdaptor(&instance->object(), instance->bus(), focus);
     caller = bus.connect();
@@ -66,8 +68,8 @@ protected:
   }
 
   QDBusMessage call(const QString& interface, const QString& method, const QVariantList& arguments = {}) {
-    QDBusMessage message = QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath,
-                                                          interface, method);
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath, interface, method);
     message.setArguments(arguments);
     QDBusPendingCall pending = caller.asyncCall(message, 30000);
     EXPECT_TRUE(processEventsUntil([&] { return pending.isFinished(); }));
@@ -75,8 +77,7 @@ protected:
   }
 
   QVariant property(const QString& name) {
-    QDBusMessage reply = call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-                              {kFocus, name});
+    QDBusMessage reply = call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"), {kFocus, name});
     return reply.arguments().value(0).value<QDBusVariant>().variant();
   }
 
@@ -243,8 +244,8 @@ TEST_F(AutomationDBusTest, AnEmptyBridgeFailsShortcutsAfterWaitingAndScriptsAtOn
   EXPECT_EQ(errorText(call(kShortcuts, QStringLiteral("GetNextMeeting"))), notReady);
   EXPECT_EQ(call(kShortcuts, QStringLiteral("ResumeAlerts")).errorName(),
             QStringLiteral("com.pondrel.Pondrel.Error.NotReady"));
-  for (const QString& method : {QStringLiteral("ResumeAlerts"), QStringLiteral("CancelTimer"),
-                                QStringLiteral("NextMeeting")})
+  for (const QString& method :
+       {QStringLiteral("ResumeAlerts"), QStringLiteral("CancelTimer"), QStringLiteral("NextMeeting")})
     EXPECT_EQ(errorText(call(kScript, method)), notReady) << method.toStdString();
   EXPECT_EQ(errorText(call(kScript, QStringLiteral("PauseAlerts"), {minutes(5)})), notReady);
 }

@@ -158,8 +158,8 @@ TEST_F(ShortcutRunnerRunTest, NamesThatAreBlankMissingOrReachOutsideRunNothing) 
   std::filesystem::create_directory(std::filesystem::path(shortcuts.path().toStdString()) / "sub");
   addScript(QStringLiteral("sub/Inner"), "exit 0\n");
 
-  const std::optional<std::string> names[] = {std::nullopt, "", "   ", "Plain", "Missing", ".", "..", "sub/Inner",
-                                              "../shortcuts/sub/Inner"};
+  const std::optional<std::string> names[] = {
+      std::nullopt, "", "   ", "Plain", "Missing", ".", "..", "sub/Inner", "../shortcuts/sub/Inner"};
   for (const auto& name : names)
     runner->run(name, std::string("{}"));
   EXPECT_TRUE(inputsEmpty());

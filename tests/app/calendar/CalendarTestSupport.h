@@ -28,7 +28,8 @@ inline void PrintTo(const MeetingEvent& event, std::ostream* out) {
 }
 
 inline void PrintTo(const CalendarInfo& info, std::ostream* out) {
-  *out << "{" << info.id << ", " << info.title << ", " << info.sourceTitle << ", " << info.colorHex.value_or("-") << "}";
+  *out << "{" << info.id << ", " << info.title << ", " << info.sourceTitle << ", " << info.colorHex.value_or("-")
+       << "}";
 }
 
 }  // namespace pondrel
@@ -61,8 +62,7 @@ inline bool copyTree(const QString& source, const QString& target) {
 /// A store on `root` with a clock and a zone (Berlin at first) that the test moves.
 struct StoreUnderTest {
   explicit StoreUnderTest(const std::filesystem::path& root, Date start)
-      : now(std::make_shared<Date>(start)),
-        zone(std::make_shared<Calendar>(berlin())),
+      : now(std::make_shared<Date>(start)), zone(std::make_shared<Calendar>(berlin())),
         store(std::make_shared<LocalCalendarStore>(
             root, [clock = now] { return *clock; }, [current = zone] { return *current; })) {}
 

@@ -47,12 +47,9 @@ TEST(CompositeCalendarProvider, LaterCopiesOfAMeetingAreDropped) {
   Members members;
   members.fakes[0]->stored = {meeting("google", "Weekly Sync", kNine, kTen)};
   members.fakes[1]->stored = {
-      meeting("local-copy", "  weekly sync\n", kNine, kTen),
-      meeting("own-twin-1", "Standup", kTen, kTen + 900),
-      meeting("own-twin-2", "Standup", kTen, kTen + 900),
-      meeting("end-apart", "Weekly Sync", kNine, kTen + 0.001),
-      meeting("inner-hyphen", "Weekly-Sync", kNine, kTen),
-      meeting("local-early", "Early", kNine - 3600, kNine),
+      meeting("local-copy", "  weekly sync\n", kNine, kTen), meeting("own-twin-1", "Standup", kTen, kTen + 900),
+      meeting("own-twin-2", "Standup", kTen, kTen + 900),    meeting("end-apart", "Weekly Sync", kNine, kTen + 0.001),
+      meeting("inner-hyphen", "Weekly-Sync", kNine, kTen),   meeting("local-early", "Early", kNine - 3600, kNine),
   };
   members.fakes[2]->stored = {meeting("feed-same-start", "Other", kNine, kTen)};
   members.fakes[3]->stored = {meeting("reminder-copy", "standup", kTen, kTen + 900)};
@@ -94,8 +91,8 @@ TEST(CompositeCalendarProvider, TheMergedListIsHandedOutAgainUntilAMemberListCha
 TEST(CompositeCalendarProvider, ASingleOrderedMemberListIsHandedOutAsItIs) {
   auto only = std::make_shared<KeptListSource>();
   auto empty = std::make_shared<KeptListSource>();
-  only->list = std::make_shared<const std::vector<MeetingEvent>>(std::vector<MeetingEvent>{
-      meeting("twin-1", "Standup", kNine, kTen), meeting("twin-2", "Standup", kNine, kTen)});
+  only->list = std::make_shared<const std::vector<MeetingEvent>>(
+      std::vector<MeetingEvent>{meeting("twin-1", "Standup", kNine, kTen), meeting("twin-2", "Standup", kNine, kTen)});
   CompositeCalendarProvider composite({empty, only});
 
   EXPECT_EQ(composite.eventList(utc(2025, 3, 1), utc(2025, 4, 1)), only->list);
@@ -135,7 +132,8 @@ TEST(CompositeCalendarProvider, WithoutMembersThereIsNothing) {
 
 TEST(CompositeCalendarProvider, CalendarsFollowMemberOrder) {
   Members members;
-  members.fakes[0]->listed = {CalendarInfo{"b", "B", "Google", std::nullopt}, CalendarInfo{"a", "A", "Google", std::nullopt}};
+  members.fakes[0]->listed = {CalendarInfo{"b", "B", "Google", std::nullopt},
+                              CalendarInfo{"a", "A", "Google", std::nullopt}};
   members.fakes[2]->listed = {CalendarInfo{"a", "A", "Feed", "#FF0000"}};
   CompositeCalendarProvider composite(members.all());
   EXPECT_EQ(composite.calendars(), (std::vector<CalendarInfo>{members.fakes[0]->listed[0], members.fakes[0]->listed[1],

@@ -1,11 +1,11 @@
-#include "support/app/SubscriptionCalls.h"
-#include "support/app/VaultCalls.h"
 #include "app/calendar/ICSCalendarProvider.h"
 #include "app/calendar/ICSSubscriptionStore.h"
+#include "platform/secrets/MemorySecretVault.h"
 #include "support/app/EventWaiting.h"
 #include "support/app/LoopbackHttpServer.h"
 #include "support/app/PrivateBus.h"
-#include "platform/secrets/MemorySecretVault.h"
+#include "support/app/SubscriptionCalls.h"
+#include "support/app/VaultCalls.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -28,8 +28,8 @@ namespace {
 Date at(int hour, int minute = 0) { return Calendar::utc().date(2025, 3, 10, hour, minute); }
 
 std::string event(std::string_view uid, std::string_view start, std::string_view end, std::string_view summary) {
-  return "BEGIN:VEVENT\r\nUID:" + std::string(uid) + "\r\nDTSTART:" + std::string(start) + "\r\nDTEND:" +
-         std::string(end) + "\r\nSUMMARY:" + std::string(summary) + "\r\nEND:VEVENT\r\n";
+  return "BEGIN:VEVENT\r\nUID:" + std::string(uid) + "\r\nDTSTART:" + std::string(start) +
+         "\r\nDTEND:" + std::string(end) + "\r\nSUMMARY:" + std::string(summary) + "\r\nEND:VEVENT\r\n";
 }
 
 std::string calendar(std::string_view name, const std::string& events) {
@@ -86,7 +86,9 @@ protected:
     settle();
   }
 
-  void settle() { ASSERT_TRUE(processEventsUntil([this] { return !provider->isSyncing(); })); }
+  void settle() {
+    ASSERT_TRUE(processEventsUntil([this] { return !provider->isSyncing(); }));
+  }
 
   void sync() {
     provider->syncNow();
@@ -306,8 +308,7 @@ TEST_F(ICSCalendarProviderTest, ParsesOncePerTextZoneAndHourWindow) {
 }
 
 TEST_F(ICSCalendarProviderTest, KeepsWhatTouchesTheWindowInOrder) {
-  saveLinks(vault, {stored("B", "https://example.com/b.ics", "B"),
-                                     stored("A", "https://example.com/a.ics", "A")});
+  saveLinks(vault, {stored("B", "https://example.com/b.ics", "B"), stored("A", "https://example.com/a.ics", "A")});
   serve("/b.ics", calendar("", event("before", "20250310T090000Z", "20250310T100000Z", "Before") +
                                    event("instant", "20250310T100000Z", "20250310T100000Z", "Instant") +
                                    event("same", "20250310T103000Z", "20250310T110000Z", "B at 10:30") +

@@ -91,10 +91,14 @@ TEST_F(ICSFeedDownloadTest, ChecksTheAnswer) {
     ICSResult<std::string> expected;
   } cases[] = {
       {"calendar", {200, kFeed, "text/calendar"}, kFeed},
-      {"lower-case start", {200, "begin:vcalendar\nend:vcalendar\n", "text/plain"}, std::string("begin:vcalendar\nend:vcalendar\n")},
-      {"Latin-1", {200, latin1, "text/calendar"},
+      {"lower-case start",
+       {200, "begin:vcalendar\nend:vcalendar\n", "text/plain"},
+       std::string("begin:vcalendar\nend:vcalendar\n")},
+      {"Latin-1",
+       {200, latin1, "text/calendar"},
        std::string("BEGIN:VCALENDAR\r\nSUMMARY:R\u00E9union \u00E0 Z\u00FCrich\r\nEND:VCALENDAR\r\n")},
-      {"HTML page", {200, "<!doctype html><html><body>Sign in</body></html>", "text/html"},
+      {"HTML page",
+       {200, "<!doctype html><html><body>Sign in</body></html>", "text/html"},
        ICSSubscriptionError::notACalendar()},
       {"empty body", {200, "", "text/calendar"}, ICSSubscriptionError::notACalendar()},
       {"not found", {404, kFeed, "text/calendar"}, ICSSubscriptionError::serverAnswered(404)},

@@ -1,7 +1,7 @@
-#include "support/app/SubscriptionCalls.h"
-#include "support/app/VaultCalls.h"
 #include "app/calendar/ICSSubscriptionStore.h"
 #include "platform/secrets/MemorySecretVault.h"
+#include "support/app/SubscriptionCalls.h"
+#include "support/app/VaultCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +46,9 @@ TEST(ICSSubscriptionStore, KeepsTheListInOneKeyringItemInOrder) {
 
 TEST(ICSSubscriptionStore, ReadsEscapesAndAnyKeyOrder) {
   MemorySecretVault vault;
-  pondrel::testing::saved(vault, kService, kAccount,
-             R"([ { "colorHex" : "#2F9E44", "title":"A", "url":"https:\/\/example.com\/a.ics", "id":"X", "extra":1 } ])");
+  pondrel::testing::saved(
+      vault, kService, kAccount,
+      R"([ { "colorHex" : "#2F9E44", "title":"A", "url":"https:\/\/example.com\/a.ics", "id":"X", "extra":1 } ])");
 
   EXPECT_EQ(storedLinks(vault),
             std::vector<ICSSubscription>{subscription("X", "https://example.com/a.ics", "A", "#2F9E44")});

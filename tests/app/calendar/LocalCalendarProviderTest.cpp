@@ -44,20 +44,20 @@ std::vector<MeetingEvent> expectedMeetings() {
   weekly.alertLeadSeconds = {900, 0};
   all.push_back(weekly);
 
-  MeetingEvent review = meeting("work/team/review-42|1741093200", "Design review", utc(2025, 3, 4, 13),
-                                utc(2025, 3, 4, 14), kTeam);
+  MeetingEvent review =
+      meeting("work/team/review-42|1741093200", "Design review", utc(2025, 3, 4, 13), utc(2025, 3, 4, 14), kTeam);
   review.attendeeStatus = AttendeeStatus::tentative;
   review.hasOtherPeople = false;
   review.organizerEmail = "ann@example.com";
   all.push_back(review);
 
-  MeetingEvent holiday = meeting("home/personal/holiday-1|1741129200", "Holiday", utc(2025, 3, 4, 23),
-                                 utc(2025, 3, 5, 23), kPersonal);
+  MeetingEvent holiday =
+      meeting("home/personal/holiday-1|1741129200", "Holiday", utc(2025, 3, 4, 23), utc(2025, 3, 5, 23), kPersonal);
   holiday.isAllDay = true;
   all.push_back(holiday);
 
-  MeetingEvent planning = meeting("work/team/planning-7|1741251600", "Planning", utc(2025, 3, 6, 9),
-                                  utc(2025, 3, 6, 9, 45), kTeam);
+  MeetingEvent planning =
+      meeting("work/team/planning-7|1741251600", "Planning", utc(2025, 3, 6, 9), utc(2025, 3, 6, 9, 45), kTeam);
   planning.notes = "Join at https://meet.google.com/abc-defg-hij";
   planning.joinLink = link("Google Meet", "https://meet.google.com/abc-defg-hij");
   planning.attendeeStatus = AttendeeStatus::accepted;
@@ -237,9 +237,8 @@ TEST_F(LocalCalendarProviderTest, ChangeDuringALoadBringsOneMoreLoad) {
   const LocalCalendarSnapshot& snapshot = *under.store->snapshot();
   ASSERT_EQ(snapshot.calendars.size(), 3u);
   const auto& files = snapshot.calendars[2].files;
-  EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const auto& file) {
-    return file->path.filename() == "late.ics";
-  }));
+  EXPECT_TRUE(
+      std::any_of(files.begin(), files.end(), [](const auto& file) { return file->path.filename() == "late.ics"; }));
 }
 
 TEST(LocalCalendarLoader, ColourFiles) {

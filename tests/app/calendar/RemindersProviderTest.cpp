@@ -44,7 +44,8 @@ protected:
 
   /// A provider whose first load has finished.
   std::unique_ptr<RemindersProvider> loadedProvider() {
-    auto provider = std::make_unique<RemindersProvider>(under->store, [this] { return enabled; }, under->clock());
+    auto provider = std::make_unique<RemindersProvider>(
+        under->store, [this] { return enabled; }, under->clock());
     provider->onChange = [this] { ++changes; };
     EXPECT_TRUE(QCoro::waitFor(provider->requestAccess()));
     EXPECT_TRUE(under->waitForLoads());
@@ -78,7 +79,8 @@ TEST_F(RemindersProviderTest, OpenItemsDueSoonBecomeShortEvents) {
 
 TEST_F(RemindersProviderTest, TurnedOffThereIsNothing) {
   enabled = false;
-  RemindersProvider provider(under->store, [this] { return enabled; }, under->clock());
+  RemindersProvider provider(
+      under->store, [this] { return enabled; }, under->clock());
   EXPECT_FALSE(provider.hasAccess());
   EXPECT_FALSE(QCoro::waitFor(provider.requestAccess()));
   EXPECT_FALSE(under->store->isLoading());
@@ -102,7 +104,8 @@ TEST_F(RemindersProviderTest, TurningOffEmptiesOnceAndTurningOnLoadsAgain) {
 }
 
 TEST_F(RemindersProviderTest, LoadFinishingAfterTurningOffKeepsNothing) {
-  RemindersProvider provider(under->store, [this] { return enabled; }, under->clock());
+  RemindersProvider provider(
+      under->store, [this] { return enabled; }, under->clock());
   provider.onChange = [this] { ++changes; };
   ASSERT_TRUE(QCoro::waitFor(provider.requestAccess()));
   ASSERT_TRUE(under->store->isLoading());
@@ -123,7 +126,8 @@ TEST_F(RemindersProviderTest, LoadFinishingAfterTurningOffKeepsNothing) {
 TEST_F(RemindersProviderTest, TurningOnWithoutTheFolderSaysSoOnce) {
   std::filesystem::remove_all(root());
   enabled = false;
-  RemindersProvider provider(under->store, [this] { return enabled; }, under->clock());
+  RemindersProvider provider(
+      under->store, [this] { return enabled; }, under->clock());
   provider.onChange = [this] { ++changes; };
   enabled = true;
   provider.settingChanged();
@@ -153,10 +157,12 @@ TEST_F(RemindersProviderTest, CompletingRewritesOnlyTheItem) {
   qsizetype blockEnd = before.indexOf("END:VTODO");
   EXPECT_TRUE(after.startsWith(before.left(blockStart)));
   EXPECT_TRUE(after.endsWith(before.mid(blockEnd)));
-  EXPECT_TRUE(after.contains("STATUS:COMPLETED\r\nCOMPLETED:20250305T100000Z\r\nPERCENT-COMPLETE:100\r\n"
-                             "LAST-MODIFIED:20250305T100000Z\r\nBEGIN:VALARM\r\n"));
+  EXPECT_TRUE(
+      after.contains("STATUS:COMPLETED\r\nCOMPLETED:20250305T100000Z\r\nPERCENT-COMPLETE:100\r\n"
+                     "LAST-MODIFIED:20250305T100000Z\r\nBEGIN:VALARM\r\n"));
   EXPECT_FALSE(after.contains("IN-PROCESS"));
-  EXPECT_TRUE(after.contains("DESCRIPTION:Dial in via https://acme.zoom.us/j/987654321 and ask about the\r\n  account\r\n"));
+  EXPECT_TRUE(
+      after.contains("DESCRIPTION:Dial in via https://acme.zoom.us/j/987654321 and ask about the\r\n  account\r\n"));
   // No temporary file is left beside it.
   EXPECT_EQ(QDir(dir.filePath("calendars/home/tasks")).entryList(QDir::Files | QDir::Hidden).size(), 3);
 

@@ -62,7 +62,9 @@ std::vector<std::string> ids(const std::vector<CalendarInfo>& calendars) {
 
 class RemoteCalendarAPITest : public ::testing::Test {
 protected:
-  RemoteCalendarAPITest() { api.setTimeZone([] { return Calendar::utc(); }); }
+  RemoteCalendarAPITest() {
+    api.setTimeZone([] { return Calendar::utc(); });
+  }
 
   static AccountServiceSettings settingsFor(const std::string& base) {
     AccountServiceSettings settings;
@@ -134,9 +136,10 @@ TEST_F(RemoteCalendarAPITest, GoogleEventsAskForTheWindowAndFollowPageTokens) {
   auto events = googleEvents();
 
   ASSERT_TRUE(events) << events.error().text();
-  const std::string first = "/calendar/v3/calendars/en.usa%23holiday%40group.v.calendar.google.com/events"
-                            "?singleEvents=true&orderBy=startTime&timeMin=2026-03-09T14:00:00Z"
-                            "&timeMax=2026-03-09T15:00:00Z&maxResults=250";
+  const std::string first =
+      "/calendar/v3/calendars/en.usa%23holiday%40group.v.calendar.google.com/events"
+      "?singleEvents=true&orderBy=startTime&timeMin=2026-03-09T14:00:00Z"
+      "&timeMax=2026-03-09T15:00:00Z&maxResults=250";
   EXPECT_EQ(targets(), (std::vector<std::string>{first, first + "&pageToken=next/page%2B1"}));
   for (const auto& request : service.requests()) {
     EXPECT_EQ(request.headers.at("authorization"), "Bearer tok");
@@ -172,9 +175,10 @@ TEST_F(RemoteCalendarAPITest, GraphEventsAskForUtcOnEveryPage) {
   auto events = microsoftEvents();
 
   ASSERT_TRUE(events) << events.error().text();
-  const std::string first = "/v1.0/me/calendars/AAMk-x_y.z~%3D%3D/calendarView?startDateTime=2026-03-09T14:00:00Z"
-                            "&endDateTime=2026-03-09T15:00:00Z&$top=100&$select=" +
-                            kSelect;
+  const std::string first =
+      "/v1.0/me/calendars/AAMk-x_y.z~%3D%3D/calendarView?startDateTime=2026-03-09T14:00:00Z"
+      "&endDateTime=2026-03-09T15:00:00Z&$top=100&$select=" +
+      kSelect;
   EXPECT_EQ(targets(), (std::vector<std::string>{first, nextTarget}));
   for (const auto& request : service.requests()) {
     EXPECT_EQ(request.headers.at("prefer"), "outlook.timezone=\"UTC\"");

@@ -1,5 +1,5 @@
-#include "platform/tasks/SharedOutcome.h"
 #include "app/calendar/RemoteCalendarProvider.h"
+#include "platform/tasks/SharedOutcome.h"
 #include "support/app/EventWaiting.h"
 #include "support/app/FakeAccounts.h"
 
@@ -415,9 +415,9 @@ TEST_F(RemoteCalendarProviderTest, AnAccountRemovedDuringASyncIsNotBroughtBack) 
 
 TEST_F(RemoteCalendarProviderTest, CalendarsSortByTitleWithinEachAccount) {
   accounts.connected = {kAnn, kBob};
-  service.calendarLists[kAnn.id] = std::vector<CalendarInfo>{
-      calendar(kAnn, "1", "work"), calendar(kAnn, "2", "Banana"), calendar(kAnn, "3", "apple"),
-      calendar(kAnn, "4", "Apple"), calendar(kAnn, "5", "Birthdays")};
+  service.calendarLists[kAnn.id] = std::vector<CalendarInfo>{calendar(kAnn, "1", "work"), calendar(kAnn, "2", "Banana"),
+                                                             calendar(kAnn, "3", "apple"), calendar(kAnn, "4", "Apple"),
+                                                             calendar(kAnn, "5", "Birthdays")};
   service.calendarLists[kBob.id] = std::vector<CalendarInfo>{calendar(kBob, "1", "Zulu"), calendar(kBob, "2", "alpha")};
   for (const auto& [account, calendars] : service.calendarLists)
     for (const auto& info : calendars.value())
@@ -437,9 +437,9 @@ TEST_F(RemoteCalendarProviderTest, EventsInTheWindowByStartInAccountOrder) {
   service.calendarLists[kAnn.id] = std::vector<CalendarInfo>{annWork};
   service.calendarLists[kBob.id] = std::vector<CalendarInfo>{bobWork};
   service.eventAnswers[annWork.id] = std::vector<MeetingEvent>{
-      event(annWork, "ann later", 500, 600), event(annWork, "ann at ten", 10, 20),
+      event(annWork, "ann later", 500, 600),       event(annWork, "ann at ten", 10, 20),
       event(annWork, "ended at the start", 0, 10), event(annWork, "zero length at the start", 10, 10),
-      event(annWork, "across the start", 5, 11), event(annWork, "starts at the end", 1000, 1100)};
+      event(annWork, "across the start", 5, 11),   event(annWork, "starts at the end", 1000, 1100)};
   service.eventAnswers[bobWork.id] = std::vector<MeetingEvent>{event(bobWork, "bob at ten", 10, 30)};
   auto provider = start();
   settle(*provider);

@@ -6,10 +6,10 @@
 #include "app/calendar/LocalCalendarProvider.h"
 #include "app/calendar/RemindersProvider.h"
 #include "app/calendar/RemoteCalendarProvider.h"
+#include "platform/secrets/MemorySecretVault.h"
 #include "support/app/FakeAccounts.h"
 #include "support/app/LoopbackHttpServer.h"
 #include "support/app/PrivateBus.h"
-#include "platform/secrets/MemorySecretVault.h"
 
 #include <QCoroTask>
 #include <QDBusMessage>
@@ -28,9 +28,10 @@ using testing::utc;
 
 const ConnectedAccount kAnn = ConnectedAccount::make(AccountKind::google, "ann@example.com");
 
-const std::string kFeed = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-WR-CALNAME:Team\r\nBEGIN:VEVENT\r\nUID:retro\r\n"
-                          "DTSTART:20250305T150000Z\r\nDTEND:20250305T160000Z\r\nSUMMARY:Retro\r\nEND:VEVENT\r\n"
-                          "END:VCALENDAR\r\n";
+const std::string kFeed =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-WR-CALNAME:Team\r\nBEGIN:VEVENT\r\nUID:retro\r\n"
+    "DTSTART:20250305T150000Z\r\nDTEND:20250305T160000Z\r\nSUMMARY:Retro\r\nEND:VEVENT\r\n"
+    "END:VCALENDAR\r\n";
 
 class StandardCalendarSourcesTest : public ::testing::Test {
 protected:
@@ -40,8 +41,8 @@ protected:
     server.setHandler([](const LoopbackHttpServer::Request&) {
       return LoopbackHttpServer::Response{200, kFeed, "text/calendar"};
     });
-    ICSSubscriptionStore::save(vault, {ICSSubscription{"S", *Url::parse("https://example.com/team.ics"), "Team",
-                                                       "#1C7ED6"}});
+    ICSSubscriptionStore::save(vault,
+                               {ICSSubscription{"S", *Url::parse("https://example.com/team.ics"), "Team", "#1C7ED6"}});
   }
 
   StandardCalendarSources::Settings settings(QDBusConnection bus = QDBusConnection(QString())) {
@@ -55,7 +56,8 @@ protected:
   }
 
   CalendarSources make(QDBusConnection bus = QDBusConnection(QString())) {
-    return StandardCalendarSources::make(accounts, vault, [this] { return remindersOn; }, settings(std::move(bus)));
+    return StandardCalendarSources::make(
+        accounts, vault, [this] { return remindersOn; }, settings(std::move(bus)));
   }
 
   template <typename Source>
@@ -124,15 +126,14 @@ TEST_F(StandardCalendarSourcesTest, TheDownloadingSourcesSyncAgainAfterTheMachin
   ASSERT_TRUE(processEventsUntil([&] { return accounts.tokenRequests == 1 && !subscribed->isSyncing(); }));
   ASSERT_EQ(subscribed->statistics().syncs, 1u);
 
-  QDBusMessage woke = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
-                                                 QStringLiteral("org.freedesktop.login1.Manager"),
-                                                 QStringLiteral("PrepareForSleep"));
+  QDBusMessage woke =
+      QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                 QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
   woke << false;
   ASSERT_TRUE(logind.send(woke));
 
-  EXPECT_TRUE(processEventsUntil([&] {
-    return accounts.tokenRequests == 2 && subscribed->statistics().syncs == 2 && !subscribed->isSyncing();
-  }));
+  EXPECT_TRUE(processEventsUntil(
+      [&] { return accounts.tokenRequests == 2 && subscribed->statistics().syncs == 2 && !subscribed->isSyncing(); }));
   EXPECT_EQ(server.requests().size(), 2u);
 }
 

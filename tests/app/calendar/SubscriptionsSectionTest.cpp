@@ -1,7 +1,7 @@
 #include "app/calendar/ICSCalendarProvider.h"
-#include "app/widgets/SectionText.h"
 #include "app/calendar/SubscriptionsModel.h"
 #include "app/calendar/SubscriptionsSection.h"
+#include "app/widgets/SectionText.h"
 #include "platform/secrets/MemorySecretVault.h"
 #include "support/app/LoopbackHttpServer.h"
 #include "support/app/SectionTestSupport.h"
@@ -29,7 +29,9 @@ protected:
     section.linkField()->insert(text);
   }
 
-  void waitForAddition() { ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); })); }
+  void waitForAddition() {
+    ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));
+  }
 
   void countListChanges() {
     QObject::connect(&model, &SubscriptionsModel::listChanged, [this] { ++changes; });

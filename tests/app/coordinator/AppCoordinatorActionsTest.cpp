@@ -367,8 +367,7 @@ TEST_F(AppCoordinatorActionsTest, JoiningALinkSetsSlackAndRunsTheShortcutByWhatI
   h.menuBar->onAction(MenuBarAction::join(url("https://zoom.us/j/other")));
   h.menuBar->onAction(MenuBarAction::join(url("https://zoom.us/j/known")));
   EXPECT_EQ(h.slack->statusEnds, (std::vector<Date>{now() + 3600, known.end}));
-  EXPECT_EQ(h.shortcuts->runs,
-            (std::vector<std::string>{"Focus link https://zoom.us/j/other", "Focus join known"}));
+  EXPECT_EQ(h.shortcuts->runs, (std::vector<std::string>{"Focus link https://zoom.us/j/other", "Focus join known"}));
   EXPECT_EQ(h.mediaPauser->pauses, 2);
 
   // Still listed from the last refresh, but over: the link opens, no status is set.
@@ -771,11 +770,10 @@ TEST_F(AppCoordinatorActionsTest, WithoutATrayTheWindowShowsAndSaysWhy) {
     bool note;
   };
   const Step steps[] = {
-      {false, false, true, true},  // the tray goes
-      {true, false, true, true},   // the setting goes on meanwhile
-      {true, true, true, false},   // the tray is back: the setting keeps the window
-      {true, false, true, true},
-      {false, false, true, true},  // the setting goes off: the missing tray keeps it
+      {false, false, true, true},                               // the tray goes
+      {true, false, true, true},                                // the setting goes on meanwhile
+      {true, true, true, false},                                // the tray is back: the setting keeps the window
+      {true, false, true, true},   {false, false, true, true},  // the setting goes off: the missing tray keeps it
       {false, true, false, false},
   };
   for (const Step& step : steps) {

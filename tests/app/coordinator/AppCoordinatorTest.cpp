@@ -486,8 +486,8 @@ TEST_F(AppCoordinatorTest, AnExpiredSignInIsAnnouncedOnceWhenTheScreenIsFree) {
 
   h.takeover->answer(TakeoverAction::dismiss());
   ASSERT_EQ(h.banner->shows.size(), 1u);
-  EXPECT_EQ(h.banner->shows[0].content, BannerContent::note("Calendar sign-in stopped",
-                                                            "Open Settings to connect it again."));
+  EXPECT_EQ(h.banner->shows[0].content,
+            BannerContent::note("Calendar sign-in stopped", "Open Settings to connect it again."));
   h.banner->answer(BannerAction::close());
   coordinator.refresh();
   EXPECT_EQ(h.banner->shows.size(), 1u);
@@ -594,8 +594,8 @@ TEST_F(AppCoordinatorTest, TheSafetyTimerReadsTheInboxBeforeItPlans) {
   std::ofstream(file) << R"({"id":"q9","source":"Codex","kind":"question","title":"Merge?"})";
   // The message is as old as its file; on the test's clock it was written just now.
   std::filesystem::last_write_time(
-      file, std::filesystem::file_time_type::clock::from_sys(std::chrono::system_clock::time_point(
-                std::chrono::seconds(static_cast<long long>(now().toUnix())))));
+      file, std::filesystem::file_time_type::clock::from_sys(
+                std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<long long>(now().toUnix())))));
   EXPECT_TRUE(h.takeover->shows.empty());
 
   h.scheduler->advance(AppCoordinator::safetyIntervalSeconds);

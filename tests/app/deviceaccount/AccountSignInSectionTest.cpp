@@ -1,13 +1,13 @@
-#include "support/app/ScriptedAccountServer.h"
-#include "support/app/VaultCalls.h"
-#include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/deviceaccount/AccountSignInModel.h"
 #include "app/deviceaccount/AccountSignInSection.h"
+#include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/widgets/SectionText.h"
-#include "platform/system/MemoryDefaults.h"
 #include "platform/secrets/MemorySecretVault.h"
-#include "support/app/SectionTestSupport.h"
+#include "platform/system/MemoryDefaults.h"
 #include "support/app/OutsideText.h"
+#include "support/app/ScriptedAccountServer.h"
+#include "support/app/SectionTestSupport.h"
+#include "support/app/VaultCalls.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,7 +21,9 @@ namespace {
 
 class AccountSignInSectionTest : public ::testing::Test {
 protected:
-  void settle() { ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); })); }
+  void settle() {
+    ASSERT_TRUE(processEventsUntil([&] { return !model.isBusy(); }));
+  }
 
   void typeEmail(const QString& text) {
     section.emailField()->clear();
@@ -51,11 +53,7 @@ TEST_F(AccountSignInSectionTest, TheCodeKeepsTheFirstSixNumbersOfAnyScript) {
     std::string kept;
   };
   const std::vector<Case> cases = {
-      {"12a 3٤5678", "123٤56"},
-      {"", ""},
-      {"abc", ""},
-      {"١٢٣٤٥٦٧", "١٢٣٤٥٦"},
-      {" 98 76 5", "98765"},
+      {"12a 3٤5678", "123٤56"}, {"", ""}, {"abc", ""}, {"١٢٣٤٥٦٧", "١٢٣٤٥٦"}, {" 98 76 5", "98765"},
   };
   for (const Case& c : cases) {
     model.cleanCode(c.typed);
@@ -140,8 +138,9 @@ TEST_F(AccountSignInSectionTest, RateLimitedShowsItsSentenceInTheEmailStep) {
   settle();
   EXPECT_FALSE(model.codeSentTo());
   EXPECT_TRUE(section.emailField()->isVisibleTo(&section));
-  EXPECT_NE(shownLabel(section, "Too many tries. Wait 10 minutes, then send a new code. After 10 wrong codes, the "
-                                "wait is a day."),
+  EXPECT_NE(shownLabel(section,
+                       "Too many tries. Wait 10 minutes, then send a new code. After 10 wrong codes, the "
+                       "wait is a day."),
             nullptr);
 }
 

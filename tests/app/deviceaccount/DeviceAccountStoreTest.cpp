@@ -1,9 +1,9 @@
-#include "support/app/VaultCalls.h"
 #include "app/deviceaccount/AccountServerClient.h"
 #include "app/deviceaccount/DeviceAccountStore.h"
+#include "platform/secrets/MemorySecretVault.h"
 #include "platform/system/MemoryDefaults.h"
 #include "support/app/LoopbackHttpServer.h"
-#include "platform/secrets/MemorySecretVault.h"
+#include "support/app/VaultCalls.h"
 
 #include <QCoro/QCoroTask>
 #include <QNetworkAccessManager>
@@ -49,7 +49,8 @@ bool isUpperUUID(const std::string& text) {
     return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    if (dash ? text[i] != '-' : !(std::isdigit(static_cast<unsigned char>(text[i])) || (text[i] >= 'A' && text[i] <= 'F')))
+    if (dash ? text[i] != '-'
+             : !(std::isdigit(static_cast<unsigned char>(text[i])) || (text[i] >= 'A' && text[i] <= 'F')))
       return false;
   }
   return true;

@@ -1,6 +1,6 @@
-#include "app/headsup/BannerSnapshot.h"
 #include "app/headsup/BannerButton.h"
 #include "app/headsup/BannerPreviewRow.h"
+#include "app/headsup/BannerSnapshot.h"
 #include "app/headsup/BannerView.h"
 #include "app/program/CommandLineJobs.h"
 #include "app/widgets/WrappedText.h"
@@ -42,19 +42,26 @@ TEST(BannerSnapshot, VariantsAndTheirTexts) {
   const Row rows[] = {
       {std::nullopt, BannerContent::Kind::headsUp, "Weekly sync, Starts in 10 minutes", {"Join Zoom"}},
       {"Held", BannerContent::Kind::headsUp, "Weekly sync, Starts in 10 minutes", {"Join Zoom"}},
-      {"held", BannerContent::Kind::heldMeeting, "A meeting is starting, Held back while your screen is shared.",
+      {"held",
+       BannerContent::Kind::heldMeeting,
+       "A meeting is starting, Held back while your screen is shared.",
        {"Join", "Show it"}},
-      {"waiting", BannerContent::Kind::heldWaiting,
-       "Something is waiting on you, Held back while your screen is shared.", {"Show it"}},
+      {"waiting",
+       BannerContent::Kind::heldWaiting,
+       "Something is waiting on you, Held back while your screen is shared.",
+       {"Show it"}},
       {"now", BannerContent::Kind::meetingNow, "Weekly sync, Starting now", {"Join Zoom"}},
       {"note", BannerContent::Kind::note, "Running late, Draft opened. The message is also copied.", {}},
-      {"link-not-opened", BannerContent::Kind::note,
+      {"link-not-opened",
+       BannerContent::Kind::note,
        "The meeting link could not be opened, No app on this computer opened it. The link is copied: paste it into "
        "your browser to join.",
        {}},
       {"preview", BannerContent::Kind::dailyPreview, "7 meetings today", {}},
-      {"preview-shared", BannerContent::Kind::dailyPreview,
-       "7 meetings today. Titles are hidden while your screen is shared.", {}},
+      {"preview-shared",
+       BannerContent::Kind::dailyPreview,
+       "7 meetings today. Titles are hidden while your screen is shared.",
+       {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.variant.value_or("(none)"));
@@ -88,9 +95,8 @@ TEST(BannerSnapshot, TheBannerJobDrawsInTheChosenLook) {
   QTemporaryDir folder;
   auto writers = CommandLineJobs::writers();
   ASSERT_TRUE(writers.contains(CommandLine::JobKind::snapshotBanner));
-  CommandLine::Job job{.kind = CommandLine::JobKind::snapshotBanner,
-                       .path = folder.filePath("b.png").toStdString(),
-                       .variant = "held"};
+  CommandLine::Job job{
+      .kind = CommandLine::JobKind::snapshotBanner, .path = folder.filePath("b.png").toStdString(), .variant = "held"};
   EXPECT_TRUE(writers[job.kind](job, {.look = Look::plum, .largeText = true, .screen = std::nullopt}));
   EXPECT_EQ(Theme::look(), Look::plum);
   QImage image(folder.filePath("b.png"));

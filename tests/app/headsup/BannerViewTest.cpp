@@ -1,7 +1,7 @@
-#include "app/headsup/BannerView.h"
 #include "app/headsup/BannerButton.h"
 #include "app/headsup/BannerCloseButton.h"
 #include "app/headsup/BannerPreviewRow.h"
+#include "app/headsup/BannerView.h"
 #include "app/theme/Fonts.h"
 #include "app/widgets/WrappedText.h"
 
@@ -41,8 +41,9 @@ TEST(BannerView, SecondLineCountsWholeMinutesUpToTheStart) {
     std::string expected;
   };
   const Row rows[] = {
-      {30, false, "Starts in 1 minute"}, {60, false, "Starts in 1 minute"}, {61, false, "Starts in 2 minutes"},
-      {600, false, "Starts in 10 minutes"}, {0, false, "Starting now"},     {-90, false, "Starting now"},
+      {30, false, "Starts in 1 minute"},  {60, false, "Starts in 1 minute"},
+      {61, false, "Starts in 2 minutes"}, {600, false, "Starts in 10 minutes"},
+      {0, false, "Starting now"},         {-90, false, "Starting now"},
       {30, true, "Due in 1 minute"},      {0, true, "Due now"},
   };
   for (const Row& row : rows) {
@@ -69,7 +70,12 @@ TEST(BannerView, TitlesAndSecondLinesOfEveryCase) {
       {BannerContent::headsUp(bannerMeeting(600)), "Weekly sync", "Starts in 10 minutes"},
       {BannerContent::headsUp(bannerMeeting(600, true, "")), "Untitled meeting", "Starts in 10 minutes"},
       {BannerContent::meetingNow(bannerMeeting(0, true, "Untitled meeting")), "Untitled meeting", "Starting now"},
-      {BannerContent::headsUp([&] { auto r = reminder; r.title = ""; return r; }()), "Untitled reminder", "Due now"},
+      {BannerContent::headsUp([&] {
+         auto r = reminder;
+         r.title = "";
+         return r;
+       }()),
+       "Untitled reminder", "Due now"},
       {BannerContent::heldMeeting(bannerMeeting(0)), "A meeting is starting", "Held back while your screen is shared."},
       {BannerContent::heldMeeting(reminder), "A reminder is due", "Held back while your screen is shared."},
       {BannerContent::dailyPreview(preview(false, 0)), "3 meetings today", ""},
@@ -139,7 +145,8 @@ TEST(BannerView, SpokenTexts) {
       {BannerContent::heldWaiting(), "Something is waiting on you, Held back while your screen is shared."},
       {BannerContent::note("Running late", ""), "Running late"},
       {BannerContent::dailyPreview(preview(false, 2)), "3 meetings today"},
-      {BannerContent::dailyPreview(preview(true, 0)), "3 meetings today. Titles are hidden while your screen is shared."},
+      {BannerContent::dailyPreview(preview(true, 0)),
+       "3 meetings today. Titles are hidden while your screen is shared."},
   };
   for (const Row& row : rows)
     EXPECT_EQ(BannerView(row.content, false, scope.context(), {}).announcement(kBannerNow), row.spoken);
@@ -187,7 +194,8 @@ TEST(BannerView, SizesGrowWithLargeTextExceptTheCloseCross) {
     EXPECT_NEAR(view.previewRows()[0]->timeColumnWidth(), row.timeColumn, 1e-9);
     EXPECT_NEAR(Fonts::designSize(view.titleText()->textFont()), row.titleSize, 1e-9);
     EXPECT_EQ(view.closeButton()->size(), QSize(20, 20));
-    EXPECT_EQ(view.closeButton()->geometry().right(), row.width - 1 - static_cast<int>(std::lround(14 * (row.large ? 1.3 : 1))));
+    EXPECT_EQ(view.closeButton()->geometry().right(),
+              row.width - 1 - static_cast<int>(std::lround(14 * (row.large ? 1.3 : 1))));
   }
 }
 

@@ -76,9 +76,8 @@ TEST(HeadsUpBanner, SecondShowDropsTheFirstAnswerUncalled) {
   banner.panel()->view().closeButton()->click();
   EXPECT_TRUE(first.received.empty());
   EXPECT_EQ(second.received, std::vector<BannerAction>{BannerAction::close()});
-  EXPECT_EQ(announcer.announced,
-            QStringList({"Weekly sync, Starts in 10 minutes",
-                         "Something is waiting on you, Held back while your screen is shared."}));
+  EXPECT_EQ(announcer.announced, QStringList({"Weekly sync, Starts in 10 minutes",
+                                              "Something is waiting on you, Held back while your screen is shared."}));
   ASSERT_EQ(sounds.played.size(), 1u);
   EXPECT_EQ(*sounds.played[0].systemName(), "Glass");
 }
@@ -259,7 +258,8 @@ TEST(HeadsUpBanner, PlacementWithThreeScreens) {
     QRect available = expected->availableGeometry();
     // The card keeps its distance from the edges; the clear margin for its shadow lies beyond.
     const BannerView& card = banner.panel()->view();
-    EXPECT_EQ(banner.panel()->pos() + card.pos(), QPoint(available.right() + 1 - card.width() - 16, available.top() + 12))
+    EXPECT_EQ(banner.panel()->pos() + card.pos(),
+              QPoint(available.right() + 1 - card.width() - 16, available.top() + 12))
         << row.pointer.x() << "," << row.pointer.y();
   }
 }

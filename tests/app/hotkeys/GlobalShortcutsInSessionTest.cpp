@@ -29,7 +29,8 @@ using pondrel::testing::processEventsUntil;
 
 /// Types keys into the session's X server as a user would.
 void type(const char* keys) {
-  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keys)}), 0) << keys;
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keys)}), 0)
+      << keys;
 }
 
 struct HotKeys {
@@ -120,7 +121,8 @@ TEST(GlobalShortcutsInSession, ACombinationAnotherClientHoldsIsSkipped) {
 
   HotKeys keys;
   ASSERT_TRUE(keys.grabbedAll(3));
-  EXPECT_EQ(std::count(keys.shortcuts.grabbed().begin(), keys.shortcuts.grabbed().end(), ShortcutAction::togglePause), 0);
+  EXPECT_EQ(std::count(keys.shortcuts.grabbed().begin(), keys.shortcuts.grabbed().end(), ShortcutAction::togglePause),
+            0);
   for (const char* combination : {"ctrl+alt+super+j", "ctrl+alt+super+p", "ctrl+alt+super+a"})
     type(combination);
   ASSERT_TRUE(keys.settle());

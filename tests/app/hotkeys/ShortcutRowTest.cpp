@@ -42,7 +42,9 @@ struct Page {
     ASSERT_TRUE(store.isRecording());
   }
   /// Keys go to the window, as the user's keys would: the row listens to the whole application.
-  void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(&window, key, modifiers); }
+  void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(&window, key, modifiers);
+  }
 };
 
 TEST(ShortcutRow, ShowsTheCombinationTheTooltipAndTheScreenReaderTexts) {
@@ -121,10 +123,10 @@ TEST(ShortcutRow, RefusedKeysBeepAndRecordingGoesOn) {
   page.startRecording(ShortcutAction::dismissAlert);
   const std::pair<Qt::Key, Qt::KeyboardModifiers> refused[] = {
       {Qt::Key_Backspace, Qt::AltModifier | Qt::MetaModifier},  // no label
-      {Qt::Key_Delete, Qt::ControlModifier},                   // no label
-      {Qt::Key_A, Qt::ShiftModifier},                          // shift is not enough
+      {Qt::Key_Delete, Qt::ControlModifier},                    // no label
+      {Qt::Key_A, Qt::ShiftModifier},                           // shift is not enough
       {Qt::Key_A, Qt::NoModifier},
-      {Qt::Key_Home, Qt::ControlModifier},                     // outside the keys a hot key can use
+      {Qt::Key_Home, Qt::ControlModifier},  // outside the keys a hot key can use
       {Qt::Key_Escape, Qt::ShiftModifier},
   };
   int beeps = 0;

@@ -47,7 +47,8 @@ TEST(ShortcutStore, ReadsTheStoredCombinations) {
                                                           {ShortcutAction::openPanel, "Ctrl+Alt+Super+A"},
                                                           {ShortcutAction::dismissAlert, "Ctrl+Alt+Super+D"}};
   const Case cases[] = {
-      {"only joinNext", R"({"joinNext":{"keyCode":40,"modifiers":4352,"keyLabel":"K"}})",
+      {"only joinNext",
+       R"({"joinNext":{"keyCode":40,"modifiers":4352,"keyLabel":"K"}})",
        {{ShortcutAction::joinNext, "Ctrl+Super+K"}}},
       {"empty object", "{}", {}},
       {"entry without keyLabel",
@@ -56,8 +57,8 @@ TEST(ShortcutStore, ReadsTheStoredCombinations) {
       {"unknown key dropped",
        R"({"reboot":{"keyCode":1,"modifiers":256,"keyLabel":"S"},"dismissAlert":{"keyCode":2,"modifiers":512,"keyLabel":"D"}})",
        {{ShortcutAction::dismissAlert, "Shift+D"}}},
-      {"malformed entry under an unknown key", R"({"reboot":{"keyCode":1},"openPanel":{"keyCode":0,"modifiers":256,"keyLabel":"A"}})",
-       defaults},
+      {"malformed entry under an unknown key",
+       R"({"reboot":{"keyCode":1},"openPanel":{"keyCode":0,"modifiers":256,"keyLabel":"A"}})", defaults},
       {"text key code", R"({"joinNext":{"keyCode":"40","modifiers":4352,"keyLabel":"K"}})", defaults},
       {"negative mask", R"({"joinNext":{"keyCode":40,"modifiers":-1,"keyLabel":"K"}})", defaults},
       {"not JSON", "keyboard", defaults},

@@ -44,22 +44,54 @@ TEST(MeetingLinkLauncherTest, opensWithTheFirstApplicationThatCan) {
   const std::string meet = "https://meet.google.com/abc-defg-hij";
   const Case cases[] = {
       {"zoom app", kZoomLink, {"zoommtg"}, "b.desktop", {"b.desktop"}, {}, true, {"default " + kZoomAppLink}},
-      {"teams app", teams, {"msteams"}, std::nullopt, {}, {}, true,
+      {"teams app",
+       teams,
+       {"msteams"},
+       std::nullopt,
+       {},
+       {},
+       true,
        {"default msteams://teams.microsoft.com/l/meetup-join/19%3ameeting_abc%40thread.v2/0"}},
       {"zoom app not installed", kZoomLink, {}, "b.desktop", {"b.desktop"}, {}, true, {"b.desktop " + kZoomLink}},
       {"zoom app not wanted", kZoomLink, {"zoommtg"}, std::nullopt, {}, {}, false, {"default " + kZoomLink}},
-      {"zoom app failing to start", kZoomLink, {"zoommtg"}, "b.desktop", {"b.desktop"}, {"default"}, true,
+      {"zoom app failing to start",
+       kZoomLink,
+       {"zoommtg"},
+       "b.desktop",
+       {"b.desktop"},
+       {"default"},
+       true,
        {"default " + kZoomAppLink, "b.desktop " + kZoomLink}},
       {"other service", meet, {"zoommtg", "msteams"}, "b.desktop", {"b.desktop"}, {}, true, {"b.desktop " + meet}},
       {"no browser chosen", meet, {}, std::nullopt, {"b.desktop"}, {}, true, {"default " + meet}},
       {"chosen browser uninstalled", meet, {}, "gone.desktop", {"b.desktop"}, {}, true, {"default " + meet}},
-      {"chosen browser failing to start", meet, {}, "b.desktop", {"b.desktop"}, {"b.desktop"}, true,
+      {"chosen browser failing to start",
+       meet,
+       {},
+       "b.desktop",
+       {"b.desktop"},
+       {"b.desktop"},
+       true,
        {"b.desktop " + meet, "default " + meet}},
       {"nothing opens web links", meet, {}, std::nullopt, {}, {"default"}, true, {"default " + meet}, false},
-      {"chosen browser and the default failing", meet, {}, "b.desktop", {"b.desktop"}, {"b.desktop", "default"}, true,
-       {"b.desktop " + meet, "default " + meet}, false},
-      {"zoom app and the default failing", kZoomLink, {"zoommtg"}, std::nullopt, {}, {"default"}, true,
-       {"default " + kZoomAppLink, "default " + kZoomLink}, false},
+      {"chosen browser and the default failing",
+       meet,
+       {},
+       "b.desktop",
+       {"b.desktop"},
+       {"b.desktop", "default"},
+       true,
+       {"b.desktop " + meet, "default " + meet},
+       false},
+      {"zoom app and the default failing",
+       kZoomLink,
+       {"zoommtg"},
+       std::nullopt,
+       {},
+       {"default"},
+       true,
+       {"default " + kZoomAppLink, "default " + kZoomLink},
+       false},
   };
   for (const Case& c : cases) {
     std::vector<std::string> log;
@@ -90,17 +122,18 @@ TEST(MeetingLinkLauncherTest, browsersAreListedOncePerIdSortedByName) {
   };
   EXPECT_EQ(MeetingLinkLauncher(std::move(handlers)).browsers(),
             (std::vector<MeetingLinkLaunching::Browser>{{"brave-browser.desktop", "brave-browser"},
-                                                         {"org.chromium.Chromium.desktop", "Chromium Web Browser"},
-                                                         {"firefox.desktop", "Firefox"},
-                                                         {"firefox-esr.desktop", "firefox"},
-                                                         {"zeta.desktop", "zeta"}}));
+                                                        {"org.chromium.Chromium.desktop", "Chromium Web Browser"},
+                                                        {"firefox.desktop", "Firefox"},
+                                                        {"firefox-esr.desktop", "firefox"},
+                                                        {"zeta.desktop", "zeta"}}));
 }
 
 TEST(GioUrlHandlersTest, desktopFileIdsNameOnlyFilesOfAnApplicationsFolder) {
   for (std::string id : {"firefox.desktop", "org.mozilla.firefox.desktop", "a b.desktop"})
     EXPECT_TRUE(GioUrlHandlers::isDesktopFileID(id)) << id;
-  for (std::string id : std::vector<std::string>{"", ".desktop", "firefox", "../firefox.desktop", "/usr/share/applications/firefox.desktop",
-                         ".hidden.desktop", std::string("fire\0fox.desktop", 16)})
+  for (std::string id : std::vector<std::string>{"", ".desktop", "firefox", "../firefox.desktop",
+                                                 "/usr/share/applications/firefox.desktop", ".hidden.desktop",
+                                                 std::string("fire\0fox.desktop", 16)})
     EXPECT_FALSE(GioUrlHandlers::isDesktopFileID(id)) << id;
 }
 
@@ -178,8 +211,7 @@ TEST(MeetingLinkLauncherDesktopTest, anUninstalledBrowserFallsBackToTheDefault) 
 TEST(MeetingLinkLauncherDesktopTest, browsersAreTheHandlersOfWebLinks) {
   DesktopTree tree;
   tree.addBrowser("zeta.desktop");
-  tree.addApp("firefox.desktop", {"Name=Firefox", "X-GNOME-FullName=Firefox Web Browser"},
-              {"x-scheme-handler/https"});
+  tree.addApp("firefox.desktop", {"Name=Firefox", "X-GNOME-FullName=Firefox Web Browser"}, {"x-scheme-handler/https"});
   tree.addApp("chromium.desktop", {"X-GNOME-FullName=Chromium Web Browser"}, {"x-scheme-handler/https"});
   tree.addApp("bare-browser.desktop", {}, {"x-scheme-handler/https"});
   tree.addApp("copy.desktop", {"Name=Copy in the data home"}, {"x-scheme-handler/https"});
@@ -188,11 +220,12 @@ TEST(MeetingLinkLauncherDesktopTest, browsersAreTheHandlersOfWebLinks) {
 
   auto run = testing::runIsolated("MeetingLinkLauncherIsolated.listBrowsers", tree.environment());
   ASSERT_TRUE(ranAlone(run)) << run.output.toStdString();
-  EXPECT_EQ(tree.output(), "bare-browser.desktop\tbare-browser\n"
-                           "chromium.desktop\tChromium Web Browser\n"
-                           "copy.desktop\tCopy in the data home\n"
-                           "firefox.desktop\tFirefox\n"
-                           "zeta.desktop\tzeta.desktop\n");
+  EXPECT_EQ(tree.output(),
+            "bare-browser.desktop\tbare-browser\n"
+            "chromium.desktop\tChromium Web Browser\n"
+            "copy.desktop\tCopy in the data home\n"
+            "firefox.desktop\tFirefox\n"
+            "zeta.desktop\tzeta.desktop\n");
 }
 
 }  // namespace

@@ -57,9 +57,16 @@ TEST_F(AttentionFormatTest, AgesAndWaitingLines) {
     const char* age;
   };
   const Row rows[] = {
-      {0, "under a minute"},       {59.9, "under a minute"}, {-600, "under a minute"}, {60, "1 min"},
-      {359.9, "5 min"},            {3599, "59 min"},         {3600, "1 hr"},          {2 * 3600 + 5 * 60, "2 hr 5 min"},
-      {2 * 3600 + 6 * 60, "2 hr 6 min"}, {26 * 3600, "26 hr"},
+      {0, "under a minute"},
+      {59.9, "under a minute"},
+      {-600, "under a minute"},
+      {60, "1 min"},
+      {359.9, "5 min"},
+      {3599, "59 min"},
+      {3600, "1 hr"},
+      {2 * 3600 + 5 * 60, "2 hr 5 min"},
+      {2 * 3600 + 6 * 60, "2 hr 6 min"},
+      {26 * 3600, "26 hr"},
   };
   Date now = Date::fromUnix(1715688000);
   for (const Row& row : rows) {

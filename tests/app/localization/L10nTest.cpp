@@ -14,13 +14,10 @@ TEST(L10nTest, FillInsertsValuesInOrderAndByNumber) {
     std::string expected;
   };
   const Case cases[] = {
-      {"%lld minutes", "5 minutes"},
-      {"%@ %@", "5 a"},
-      {"%2$@ / %1$lld", "a / 5"},
-      {"100%% sure, %@", "100% sure, 5"},
+      {"%lld minutes", "5 minutes"}, {"%@ %@", "5 a"},
+      {"%2$@ / %1$lld", "a / 5"},    {"100%% sure, %@", "100% sure, 5"},
       {"%@ %@ %@", "5 a "},  // a placeholder without a value becomes empty
-      {"%d:%02d %q", "5:%02d %q"},
-      {"trailing %", "trailing %"},
+      {"%d:%02d %q", "5:%02d %q"},   {"trailing %", "trailing %"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(L10n::fill(c.pattern, {5LL, std::string("a")}), c.expected) << c.pattern;
@@ -55,8 +52,9 @@ TEST(L10nTest, EnglishCatalogGivesSingularFormsAndFallsBackToTheKey) {
 }
 
 TEST(L10nTest, PluralFormsFollowTheLocaleRules) {
-  L10n::Catalog polish("pl", {{"%lld minutes",
-                               {"%lld minuty", {{"one", "%lld minuta"}, {"few", "%lld minuty"}, {"many", "%lld minut"}}}}});
+  L10n::Catalog polish(
+      "pl",
+      {{"%lld minutes", {"%lld minuty", {{"one", "%lld minuta"}, {"few", "%lld minuty"}, {"many", "%lld minut"}}}}});
   EXPECT_EQ(polish.format("%lld minutes", {1LL}), "1 minuta");
   EXPECT_EQ(polish.format("%lld minutes", {3LL}), "3 minuty");
   EXPECT_EQ(polish.format("%lld minutes", {5LL}), "5 minut");

@@ -12,7 +12,9 @@ using pondrel::testing::meetingBetween;
 using pondrel::testing::newYork;
 
 /// A context for en_US in New York whose clock reads `now`.
-FormatContext at(Date now) { return {QLocale("en_US"), newYork(), [now] { return now; }}; }
+FormatContext at(Date now) {
+  return {QLocale("en_US"), newYork(), [now] { return now; }};
+}
 
 /// Wall-clock times in New York; 2024-05-14 is a Tuesday.
 Date local(int day, int hour, int minute = 0, int second = 0) {
@@ -30,7 +32,7 @@ TEST_F(PanelFormatTest, DayAndTimeNamesTheWeekdayAwayFromToday) {
     const char* expected;
   };
   const Row rows[] = {
-      {local(14, 9, 15), "9:15 AM"},   {local(14, 23, 59), "11:59 PM"}, {local(14, 0, 0), "12:00 AM"},
+      {local(14, 9, 15), "9:15 AM"},       {local(14, 23, 59), "11:59 PM"},   {local(14, 0, 0), "12:00 AM"},
       {local(13, 23, 59), "Mon 11:59 PM"}, {local(15, 0, 0), "Wed 12:00 AM"}, {local(20, 15, 30), "Mon 3:30 PM"},
   };
   for (const Row& row : rows) {

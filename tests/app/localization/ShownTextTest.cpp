@@ -34,8 +34,11 @@ TEST(ShownTextTest, TitlesAndSources) {
                                           {"Something", {"Etwas"}},
                                           {"Script", {"Skript"}}}));
   EXPECT_EQ(shownTitle(untitled), "Unbenanntes Meeting");
-  for (auto [source, shown] : {std::pair{"Shortcut", "Kurzbefehl"}, {"Something", "Etwas"}, {"Claude", "Claude"},
-                               {"shortcut", "shortcut"}, {"AppleScript", "Skript"}}) {
+  for (auto [source, shown] : {std::pair{"Shortcut", "Kurzbefehl"},
+                               {"Something", "Etwas"},
+                               {"Claude", "Claude"},
+                               {"shortcut", "shortcut"},
+                               {"AppleScript", "Skript"}}) {
     alert.source = source;
     EXPECT_EQ(shownSource(alert), shown) << source;
   }

@@ -176,12 +176,8 @@ auto f = u8"the Shortcuts app\" and iCloud";
     std::vector<std::string> names;
   };
   const std::vector<Case> expected = {
-      {4, {"Mac"}},
-      {6, {"AppleScript", "Script Editor"}},
-      {7, {"Dock"}},
-      {7, {"⌘", "⌥", "⌃"}},
-      {8, {"Mac"}},
-      {9, {"iCloud", "Shortcuts app"}},
+      {4, {"Mac"}}, {6, {"AppleScript", "Script Editor"}}, {7, {"Dock"}}, {7, {"⌘", "⌥", "⌃"}},
+      {8, {"Mac"}}, {9, {"iCloud", "Shortcuts app"}},
   };
   std::vector<Literal> literals = stringLiterals(source);
   std::vector<Case> found;

@@ -45,12 +45,9 @@ TEST_F(TakeoverFormatTest, RangesWriteASharedMarkerOnce) {
     const char* expected;
   };
   const Row rows[] = {
-      {"en_US", at(10), at(11), false, "10:00 to 11:00 AM"},
-      {"en_US", at(11), at(13), false, "11:00 AM to 1:00 PM"},
-      {"en_US", at(13), at(14, 30), false, "1:00 to 2:30 PM"},
-      {"en_GB", at(10), at(11), false, "10:00 to 11:00"},
-      {"C", at(10), at(11), false, "10:00 to 11:00 AM"},
-      {"ko_KR", at(10), at(11), false, "10:00 to 오전 11:00"},
+      {"en_US", at(10), at(11), false, "10:00 to 11:00 AM"},   {"en_US", at(11), at(13), false, "11:00 AM to 1:00 PM"},
+      {"en_US", at(13), at(14, 30), false, "1:00 to 2:30 PM"}, {"en_GB", at(10), at(11), false, "10:00 to 11:00"},
+      {"C", at(10), at(11), false, "10:00 to 11:00 AM"},       {"ko_KR", at(10), at(11), false, "10:00 to 오전 11:00"},
       {"en_US", at(0), at(23, 59), true, "All day"},
   };
   for (const Row& row : rows) {
@@ -69,9 +66,9 @@ TEST_F(TakeoverFormatTest, SharedMarkersNeedALetter) {
       {"10:00 AM", "11:00 AM", "10:00"},
       {"10:00 AM", "1:00 PM", "10:00 AM"},
       {"AM 10:00", "AM 11:00", "10:00"},
-      {"(10:00)", "(11:00)", "(10:00)"},     // shared brackets hold no letter
+      {"(10:00)", "(11:00)", "(10:00)"},  // shared brackets hold no letter
       {"10:00", "11:00", "10:00"},
-      {"noon", "11:00 AM", "noon"},          // no number: unchanged
+      {"noon", "11:00 AM", "noon"},  // no number: unchanged
       {"10:00 AM", "midnight", "10:00 AM"},
       {"10h00 du matin", "11h00 du matin", "10h00"},
       {"", "", ""},

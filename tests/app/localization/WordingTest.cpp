@@ -19,10 +19,18 @@ TEST_F(WordingTest, Durations) {
     const char* text;
   };
   const Case cases[] = {
-      {-5, "0 seconds"},    {0, "0 seconds"},          {1, "1 second"},
-      {29, "29 seconds"},   {30, "1 minute"},          {89, "1 minute"},
-      {90, "2 minutes"},    {3570, "1 hour"},          {3600, "1 hour"},
-      {3630, "1 hour 1 minute"}, {5400, "1 hour 30 minutes"}, {7200, "2 hours"},
+      {-5, "0 seconds"},
+      {0, "0 seconds"},
+      {1, "1 second"},
+      {29, "29 seconds"},
+      {30, "1 minute"},
+      {89, "1 minute"},
+      {90, "2 minutes"},
+      {3570, "1 hour"},
+      {3600, "1 hour"},
+      {3630, "1 hour 1 minute"},
+      {5400, "1 hour 30 minutes"},
+      {7200, "2 hours"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Wording::duration(c.seconds), c.text) << c.seconds;
@@ -72,12 +80,8 @@ TEST_F(WordingTest, ButtonLabelsAndShortForms) {
     const char* leadTime;
   };
   const Case cases[] = {
-      {0, "0 sec", "At start time"},
-      {59, "59 sec", "59 seconds before"},
-      {60, "1 min", "1 minute before"},
-      {75, "1:15 min", "1 minute before"},
-      {90, "1:30 min", "1 minute before"},
-      {3660, "61 min", "61 minutes before"},
+      {0, "0 sec", "At start time"},       {59, "59 sec", "59 seconds before"}, {60, "1 min", "1 minute before"},
+      {75, "1:15 min", "1 minute before"}, {90, "1:30 min", "1 minute before"}, {3660, "61 min", "61 minutes before"},
       {-5, "-5 sec", "-5 seconds before"},
   };
   for (const auto& c : cases) {
@@ -120,7 +124,11 @@ TEST_F(WordingTest, MenuBarText) {
       {"59 min 1 s ahead", {meeting("a", "A", 3541)}, 0, false, D::countdown, " in 60m"},
       {"60 min 1 s ahead", {meeting("a", "A", 3601)}, 1, false, D::countdown, " 1 waiting"},
       {"only ended meetings", {meeting("e", "E", -7200)}, 0, false, D::countdown, ""},
-      {"long title", {meeting("l", "Quarterly planning with everyone", 60)}, 0, false, D::titleAndCountdown,
+      {"long title",
+       {meeting("l", "Quarterly planning with everyone", 60)},
+       0,
+       false,
+       D::titleAndCountdown,
        " Quarterly planning\u2026 in 1m"},
       {"blank title", {meeting("b", " ", 60)}, 0, false, D::titleAndCountdown, " Meeting in 1m"},
   };

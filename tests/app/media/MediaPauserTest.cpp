@@ -91,7 +91,8 @@ TEST_F(MediaPauserTest, onlyThePlayingPlayersArePaused) {
 
 TEST_F(MediaPauserTest, aBrokenPlayerDoesNotStopTheOthers) {
   // Owns a player name but answers nothing at the player's path.
-  ASSERT_TRUE(bus.serve(std::make_unique<QObject>(), QStringLiteral("org.mpris.MediaPlayer2.aaa"), QStringLiteral("/")));
+  ASSERT_TRUE(
+      bus.serve(std::make_unique<QObject>(), QStringLiteral("org.mpris.MediaPlayer2.aaa"), QStringLiteral("/")));
   servePlayer(QStringLiteral("zzz"), QStringLiteral("Playing"));
   MediaPauser pauser(bus.connect());
   pauser.pauseIfPlaying();

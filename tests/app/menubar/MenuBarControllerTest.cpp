@@ -11,6 +11,7 @@
 #include "support/app/EventWaiting.h"
 #include "support/app/PrivateBus.h"
 
+#include <QAbstractButton>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -19,7 +20,6 @@
 #include <QMainWindow>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QAbstractButton>
 #include <QObject>
 #include <QScreen>
 
@@ -73,17 +73,17 @@ public Q_SLOTS:
 /// The host starts or ends, and the watcher says so on the bus.
 void setHost(pondrel::testing::PrivateBus& bus, HostWatcher* watcher, bool present) {
   watcher->host = present;
-  QDBusMessage signal = QDBusMessage::createSignal(
-      "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
-      present ? "StatusNotifierHostRegistered" : "StatusNotifierHostUnregistered");
+  QDBusMessage signal =
+      QDBusMessage::createSignal("/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
+                                 present ? "StatusNotifierHostRegistered" : "StatusNotifierHostUnregistered");
   bus.owner("org.kde.StatusNotifierWatcher").send(signal);
 }
 
 /// Reads one property of the item through a connection of the test's own.
 QVariant itemProperty(QDBusConnection probe, const QString& service, const QString& name) {
-  QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/StatusNotifierItem"),
-                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                     QStringLiteral("Get"));
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(service, QStringLiteral("/StatusNotifierItem"),
+                                     QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
   call << QStringLiteral("org.kde.StatusNotifierItem") << name;
   QDBusPendingCall pending = probe.asyncCall(call);
   EXPECT_TRUE(processEventsUntil([&] { return pending.isFinished(); }));
@@ -228,7 +228,8 @@ TEST(MenuBarController, PanelActionsReachTheCoordinatorAfterThePanelClosed) {
 
   item.togglePanelAt({200, 10});
   ASSERT_TRUE(item.isPanelShown());
-  EXPECT_EQ(item.model().maxHeight(), MenuBarController::panelMaxHeight(item.panel().screen()->availableGeometry().height()));
+  EXPECT_EQ(item.model().maxHeight(),
+            MenuBarController::panelMaxHeight(item.panel().screen()->availableGeometry().height()));
   press("Pause alerts for 1 hour");
   EXPECT_TRUE(received.empty());
   ASSERT_TRUE(processEventsUntil([&] { return received.size() == 1; }));

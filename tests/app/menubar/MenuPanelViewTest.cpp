@@ -67,8 +67,12 @@ public:
                                            [this](const MenuBarAction& action) { sent.push_back(action); });
   }
 
-  template <typename T> QList<T*> all() const { return view->column()->findChildren<T*>(); }
-  template <typename T> T* one() const {
+  template <typename T>
+  QList<T*> all() const {
+    return view->column()->findChildren<T*>();
+  }
+  template <typename T>
+  T* one() const {
     QList<T*> found = all<T>();
     return found.size() == 1 ? found.front() : nullptr;
   }
@@ -140,9 +144,20 @@ TEST(MenuPanelView, CardsFollowAccessProblemAndMeetings) {
     int laterRows;
   };
   const Case cases[] = {
-      {"no access hides the meetings", false, false, 3, {"Calendar access is off"}, {"Nothing coming up", "UP NEXT"}, 0},
-      {"the problem stands above the access card", false, true, 0,
-       {"Calendar sign-in stopped", "Calendar access is off"}, {"UP NEXT"}, 0},
+      {"no access hides the meetings",
+       false,
+       false,
+       3,
+       {"Calendar access is off"},
+       {"Nothing coming up", "UP NEXT"},
+       0},
+      {"the problem stands above the access card",
+       false,
+       true,
+       0,
+       {"Calendar sign-in stopped", "Calendar access is off"},
+       {"UP NEXT"},
+       0},
       {"one meeting has no later list", true, false, 1, {"UP NEXT"}, {"LATER", "Nothing coming up"}, 0},
       {"six meetings list the 2nd to the 5th", true, false, 6, {"UP NEXT", "LATER"}, {}, 4},
   };
@@ -231,10 +246,10 @@ TEST(MenuPanelView, ChipsAndFooterSendTheirActions) {
     for (FooterButton* button : panel.all<FooterButton>())
       if (button->text() == title)
         button->click();
-  std::vector<MenuBarAction> expected = {
-      MenuBarAction::pause(1800),   MenuBarAction::pause(3600),   MenuBarAction::pause(7200),
-      MenuBarAction::startTimer(5), MenuBarAction::startTimer(30), MenuBarAction::testAlert(),
-      MenuBarAction::openSettings(), MenuBarAction::quit()};
+  std::vector<MenuBarAction> expected = {MenuBarAction::pause(1800),    MenuBarAction::pause(3600),
+                                         MenuBarAction::pause(7200),    MenuBarAction::startTimer(5),
+                                         MenuBarAction::startTimer(30), MenuBarAction::testAlert(),
+                                         MenuBarAction::openSettings(), MenuBarAction::quit()};
   EXPECT_EQ(panel.sent, expected);
 }
 
@@ -272,8 +287,8 @@ TEST(MenuPanelView, PausedRowResumesAndAPastPauseShowsTheChips) {
 
 TEST(MenuPanelView, RunningTimerShowsItsClockAndCancels) {
   BannerScope scope;
-  const std::pair<double, QString> cases[] = {{59.2, "Timer: 1:00 left"}, {754, "Timer: 12:34 left"},
-                                              {0, "Timer: time's up"}, {-5, "Timer: time's up"}};
+  const std::pair<double, QString> cases[] = {
+      {59.2, "Timer: 1:00 left"}, {754, "Timer: 12:34 left"}, {0, "Timer: time's up"}, {-5, "Timer: time's up"}};
   for (const auto& [left, text] : cases) {
     MenuBarState state = MenuPanelModel::initialState();
     state.timerEndsAt = kBannerNow + left;

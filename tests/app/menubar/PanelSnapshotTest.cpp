@@ -99,8 +99,8 @@ TEST(PanelSnapshot, PictureIsTheFullWidthPanelWithinItsHeightLimit) {
 TEST(PanelSnapshot, TheSceneIsDrawnInTheLookAskedFor) {
   BannerScope scope;
   Theme::use(Look::ember);
-  auto scene = PanelSnapshot::scene(std::nullopt, Look::moss, std::nullopt, scope.context(),
-                                    std::make_unique<MemoryDefaults>());
+  auto scene =
+      PanelSnapshot::scene(std::nullopt, Look::moss, std::nullopt, scope.context(), std::make_unique<MemoryDefaults>());
   EXPECT_EQ(Theme::look(), Look::moss);
   Theme::use(Look::ember);
 }

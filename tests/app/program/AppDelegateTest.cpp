@@ -18,8 +18,7 @@ using testing::FakeAccounts;
 /// with what the coordinator had done by then.
 class HarnessParts final : public LaunchParts {
 public:
-  HarnessParts(CoordinatorHarness& h, std::vector<std::string>& log, HarnessParts** self = nullptr)
-      : h_(h), log_(log) {
+  HarnessParts(CoordinatorHarness& h, std::vector<std::string>& log, HarnessParts** self = nullptr) : h_(h), log_(log) {
     if (self)
       *self = this;
   }
@@ -84,8 +83,8 @@ TEST_F(AppDelegateTest, LaunchingBuildsInOrderAndPublishesTheStartedCoordinator)
   delegate.applicationDidFinishLaunching();
 
   ASSERT_NE(delegate.coordinator(), nullptr);
-  EXPECT_EQ(log, (std::vector<std::string>{"takeover", "settings", "accounts", "services", "publish planned",
-                                           "updater"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"takeover", "settings", "accounts", "services", "publish planned", "updater"}));
   EXPECT_EQ(h.scheduler->repeatingCount(), 1);
 
   AppCoordinator* first = delegate.coordinator();

@@ -22,12 +22,9 @@ struct LookCase {
 
 TEST(CommandLineTest, LookIsLowerCasedAndUnknownNamesGiveNone) {
   const LookCase cases[] = {
-      {{"--look", "Plum"}, Look::plum},
-      {{"--look", "graphite", "--look", "moss"}, Look::graphite},
-      {{"--look", "blue"}, std::nullopt},
-      {{"--look"}, std::nullopt},
-      {{"--Look", "moss"}, std::nullopt},
-      {{}, std::nullopt},
+      {{"--look", "Plum"}, Look::plum},   {{"--look", "graphite", "--look", "moss"}, Look::graphite},
+      {{"--look", "blue"}, std::nullopt}, {{"--look"}, std::nullopt},
+      {{"--Look", "moss"}, std::nullopt}, {{}, std::nullopt},
   };
   for (const LookCase& c : cases) {
     PictureOptions options = pictureOptions(withProgram(c.arguments));
@@ -95,8 +92,7 @@ TEST(CommandLineTest, FirstJobThatAppliesWithItsArguments) {
   const JobCase cases[] = {
       {{"--snapshot-panel", "p.png", "--look", "moss"}, make(snapshotPanel, "p.png")},
       {{"--snapshot-panel", "p.png", "dark"}, make(snapshotPanel, "p.png", "dark")},
-      {{"--snapshot-settings-account", "p.png", "--look", "moss"},
-       make(snapshotSettingsAccount, "p.png", "--look")},
+      {{"--snapshot-settings-account", "p.png", "--look", "moss"}, make(snapshotSettingsAccount, "p.png", "--look")},
       {{"--snapshot-settings-account", "p.png"}, make(snapshotSettingsAccount, "p.png")},
       // The order of the tests decides, not the order of the arguments.
       {{"--snapshot-banner", "b.png", "--snapshot-panel", "p.png"}, make(snapshotPanel, "p.png")},

@@ -44,7 +44,8 @@ TEST(CommandLineUsageTest, EveryNamedVariantIsOneTheJobDraws) {
   const Date now = Date::fromUnix(1773046800);
   const Calendar calendar = Calendar::utc();
   auto panelScene = [&](const std::optional<std::string>& variant) {
-    auto scene = PanelSnapshot::scene(variant, Look::ember, std::nullopt, FormatContext{QLocale::c(), calendar, [now] { return now; }});
+    auto scene = PanelSnapshot::scene(variant, Look::ember, std::nullopt,
+                                      FormatContext{QLocale::c(), calendar, [now] { return now; }});
     return std::make_pair(scene->store->settings(), PanelSnapshot::sampleState(variant, now));
   };
   const std::map<std::string_view, std::function<bool(const std::optional<std::string>&)>> differsFromDefault = {

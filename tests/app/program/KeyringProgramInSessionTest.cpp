@@ -33,9 +33,9 @@ protected:
 
   /// Introspection of the program's object, answered within a limit that only catches a hang.
   bool answersOnItsBus() {
-    QDBusMessage introspect = QDBusMessage::createMethodCall(
-        SingleInstance::kServiceName, SingleInstance::kObjectPath, QStringLiteral("org.freedesktop.DBus.Introspectable"),
-        QStringLiteral("Introspect"));
+    QDBusMessage introspect = QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath,
+                                                             QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                                             QStringLiteral("Introspect"));
     QDBusMessage reply = QDBusConnection::sessionBus().call(introspect, QDBus::Block, 20'000);
     return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toString().contains("<node");
   }
@@ -43,8 +43,8 @@ protected:
   /// Whether a window whose title holds `name` shows on the display.
   static bool windowShows(const QString& name) {
     QProcess search;
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                             QStringLiteral("--name"), name});
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), name});
     if (!search.waitForFinished(20'000))
       return false;
     return search.exitCode() == 0 && !search.readAllStandardOutput().trimmed().isEmpty();
@@ -53,11 +53,12 @@ protected:
   void writeMeeting(const QString& title, int startsInSeconds) {
     const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(startsInSeconds);
     const QString format = QStringLiteral("yyyyMMdd'T'HHmmss'Z'");
-    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Pondrel tests//EN\r\nBEGIN:VEVENT\r\n"
-                      "UID:keyring-check@pondrel.test\r\nDTSTAMP:" +
-                      start.toString(format).toUtf8() + "\r\nDTSTART:" + start.toString(format).toUtf8() +
-                      "\r\nDTEND:" + start.addSecs(1800).toString(format).toUtf8() + "\r\nSUMMARY:" + title.toUtf8() +
-                      "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    QByteArray text =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Pondrel tests//EN\r\nBEGIN:VEVENT\r\n"
+        "UID:keyring-check@pondrel.test\r\nDTSTAMP:" +
+        start.toString(format).toUtf8() + "\r\nDTSTART:" + start.toString(format).toUtf8() +
+        "\r\nDTEND:" + start.addSecs(1800).toString(format).toUtf8() + "\r\nSUMMARY:" + title.toUtf8() +
+        "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     ASSERT_TRUE(placeDataFile(QStringLiteral("calendars/work/team/meeting.ics"), text));
   }
 };
@@ -74,8 +75,9 @@ TEST_F(KeyringProgramInSession, AnswersAndAlertsWhateverTheKeyringDoes) {
   EXPECT_TRUE(testing::processEventsUntil([] { return !windowShows(QStringLiteral("Keyring check meeting")); }));
 
   ASSERT_TRUE(testing::processEventsUntil([&] { return QDir(dataFile(QStringLiteral("inbox"))).exists(); }));
-  ASSERT_TRUE(placeDataFile(QStringLiteral("inbox/q.json"),
-                            R"({"id":"keyring-q","source":"Keyringcheck","kind":"question","title":"Keyring question"})"));
+  ASSERT_TRUE(
+      placeDataFile(QStringLiteral("inbox/q.json"),
+                    R"({"id":"keyring-q","source":"Keyringcheck","kind":"question","title":"Keyring question"})"));
   EXPECT_TRUE(testing::processEventsUntil([] { return windowShows(QStringLiteral("Keyringcheck has a question")); }))
       << running.readAllStandardError().toStdString();
 

@@ -8,8 +8,8 @@
 #include "support/app/CoordinatorFakes.h"
 #include "support/app/EventWaiting.h"
 #include "support/app/Files.h"
-#include "support/app/Readme.h"
 #include "support/app/ProgramRun.h"
+#include "support/app/Readme.h"
 #include "support/app/RunningProgramFixture.h"
 
 #include <QDBusConnection>
@@ -60,8 +60,8 @@ protected:
     const QString noted = home.filePath(QStringLiteral("noted.json"));
     const QByteArray target = noted.toUtf8();
     const QString shortcut = home.filePath(QStringLiteral("config/Pondrel/shortcuts/Note"));
-    EXPECT_TRUE(testing::writeFile(shortcut, "#!/bin/sh\ncp \"$1\" '" + target + ".tmp' && mv '" + target + ".tmp' '" +
-                                                 target + "'\n"));
+    EXPECT_TRUE(testing::writeFile(
+        shortcut, "#!/bin/sh\ncp \"$1\" '" + target + ".tmp' && mv '" + target + ".tmp' '" + target + "'\n"));
     QFile::setPermissions(shortcut, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     AlertSettings settings;
     settings.linksEnabled = linksEnabled;
@@ -115,8 +115,8 @@ TEST_F(ProgramInSessionTest, ScriptsAndTheFocusFilterReachTheRunningProgram) {
   startRunning();
 
   auto call = [](const QString& interface, const QString& method, const QVariantList& arguments) {
-    QDBusMessage message = QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath,
-                                                          interface, method);
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath, interface, method);
     message.setArguments(arguments);
     return QDBusConnection::sessionBus().call(message, QDBus::Block, 30'000);
   };
@@ -201,10 +201,12 @@ TEST_F(ProgramInSessionTest, ThePauseHotKeyWorksWhileThePanelIsOpen) {
   // A reopen opens the panel, a popup that takes the whole keyboard while it shows.
   ASSERT_TRUE(roundTrip());
   ASSERT_TRUE(testing::processEventsUntil([] {
-    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                         QStringLiteral("--name"), QStringLiteral("^Pondrel panel$")}) == 0;
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                              QStringLiteral("^Pondrel panel$")}) == 0;
   }));
-  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+p")}), 0);
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+p")}),
+            0);
   EXPECT_TRUE(testing::processEventsUntil(paused));
 }
 
@@ -221,7 +223,8 @@ QString xprop(const QStringList& arguments) {
 /// bar shows; an icon embedded in a tray is none of them.
 QStringList taskBarWindowsOf(qint64 pid) {
   QStringList windows;
-  const QString clients = xprop({QStringLiteral("-root"), QStringLiteral("-notype"), QStringLiteral("_NET_CLIENT_LIST")});
+  const QString clients =
+      xprop({QStringLiteral("-root"), QStringLiteral("-notype"), QStringLiteral("_NET_CLIENT_LIST")});
   for (const QString& part : clients.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
     QString window = part.trimmed().section(QLatin1Char(' '), -1);
     if (!window.startsWith(QLatin1String("0x")))
@@ -248,8 +251,8 @@ TEST_F(ProgramInSessionTest, ShowsItsWindowWhileNoTrayRunsInSessionNoTray) {
 
   // A tray that starts takes the item, and the window goes; when the tray ends it is back.
   QProcess tray;
-  tray.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--height"),
-                                        QStringLiteral("24")});
+  tray.start(QStringLiteral("trayer"),
+             {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--height"), QStringLiteral("24")});
   ASSERT_TRUE(tray.waitForStarted());
   EXPECT_TRUE(testing::processEventsUntil([&] { return taskBarWindowsOf(running.processId()).isEmpty(); }))
       << "the window stayed beside the tray";
@@ -262,9 +265,9 @@ TEST_F(ProgramInSessionTest, ShowsItsWindowWhileNoTrayRunsInSessionNoTray) {
 TEST_F(ProgramInSessionTest, ShowsNoWindowBesideATrayInSessionTray) {
   startRunning();
   // The Shortcuts actions answer once the coordinator runs, which has then settled its window.
-  QDBusMessage call = QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath,
-                                                     QStringLiteral("com.pondrel.Pondrel.Shortcuts1"),
-                                                     QStringLiteral("ResumeAlerts"));
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath,
+                                     QStringLiteral("com.pondrel.Pondrel.Shortcuts1"), QStringLiteral("ResumeAlerts"));
   QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::Block, 30'000);
   ASSERT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();
   // The icon sits in the tray.
@@ -302,8 +305,8 @@ TEST_F(ProgramInSessionTest, AnOpenCallOfTwentyThousandLinksRunsTenAndTheBusKeep
 }
 
 TEST_F(ProgramInSessionTest, AJobRunsWithoutTheRunningInstance) {
-  testing::ProgramRun job = testing::runProgram(
-      QStringLiteral(PONDREL_EXECUTABLE), {QStringLiteral("--check-sharing"), QStringLiteral("1")}, environment);
+  testing::ProgramRun job = testing::runProgram(QStringLiteral(PONDREL_EXECUTABLE),
+                                                {QStringLiteral("--check-sharing"), QStringLiteral("1")}, environment);
   EXPECT_EQ(job.status, 0) << job.errors.toStdString();
   EXPECT_TRUE(job.output.startsWith("sharing: ")) << job.output.toStdString();
 }

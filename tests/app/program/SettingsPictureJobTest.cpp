@@ -29,7 +29,8 @@ TEST(SettingsSnapshotNames, ExtraSectionsAreNumberedAndTheSummarySaysSo) {
   EXPECT_EQ(SettingsSnapshot::summaryLine(24, "out/settings"), "Wrote 9 tabs and 24 sections to out/settings");
   EXPECT_EQ(SettingsSnapshot::summaryLine(25, "out/settings"),
             "Wrote 9 tabs and 25 sections to out/settings (expected 24 sections, so some are numbered)");
-  EXPECT_EQ(SettingsSnapshot::summaryLine(0, "x"), "Wrote 9 tabs and 0 sections to x (expected 24 sections, so some are numbered)");
+  EXPECT_EQ(SettingsSnapshot::summaryLine(0, "x"),
+            "Wrote 9 tabs and 0 sections to x (expected 24 sections, so some are numbered)");
 }
 
 TEST(SettingsAccountSnapshot, VariantsAreExactTextAndSetTheHeight) {
@@ -38,8 +39,8 @@ TEST(SettingsAccountSnapshot, VariantsAreExactTextAndSetTheHeight) {
     Variant variant;
     int height;
   };
-  const Row rows[] = {{"phone", Variant::phone, 470},         {"code", Variant::code, 250},
-                      {"signedin", Variant::signedIn, 240},   {"Signedin", Variant::signedOut, 240},
+  const Row rows[] = {{"phone", Variant::phone, 470},          {"code", Variant::code, 250},
+                      {"signedin", Variant::signedIn, 240},    {"Signedin", Variant::signedOut, 240},
                       {std::nullopt, Variant::signedOut, 240}, {"", Variant::signedOut, 240}};
   for (const Row& row : rows) {
     EXPECT_EQ(SettingsAccountSnapshot::variantFor(row.text), row.variant) << row.text.value_or("none");
@@ -138,7 +139,8 @@ TEST(SettingsPictureJob, AccountPicturesHaveTheirVariantsHeight) {
     SCOPED_TRACE(row.variant.join(' ').toStdString());
     QString path = folder.filePath(QStringLiteral("a.png"));
     QFile::remove(path);
-    testing::ProgramRun run = runProgram(folder, QStringList{QStringLiteral("--snapshot-settings-account"), path} + row.variant);
+    testing::ProgramRun run =
+        runProgram(folder, QStringList{QStringLiteral("--snapshot-settings-account"), path} + row.variant);
     ASSERT_EQ(run.status, 0) << run.errors.toStdString();
     EXPECT_EQ(run.output, QString());
     EXPECT_EQ(QImage(path).size(), QSize(540, row.height));
@@ -150,8 +152,10 @@ TEST(SettingsPictureJob, EachPhonePictureShowsANewCode) {
   ASSERT_TRUE(folder.isValid());
   QString first = folder.filePath(QStringLiteral("first.png"));
   QString second = folder.filePath(QStringLiteral("second.png"));
-  ASSERT_EQ(runProgram(folder, {QStringLiteral("--snapshot-settings-account"), first, QStringLiteral("phone")}).status, 0);
-  ASSERT_EQ(runProgram(folder, {QStringLiteral("--snapshot-settings-account"), second, QStringLiteral("phone")}).status, 0);
+  ASSERT_EQ(runProgram(folder, {QStringLiteral("--snapshot-settings-account"), first, QStringLiteral("phone")}).status,
+            0);
+  ASSERT_EQ(runProgram(folder, {QStringLiteral("--snapshot-settings-account"), second, QStringLiteral("phone")}).status,
+            0);
   QImage one(first);
   QImage two(second);
   ASSERT_EQ(one.size(), two.size());
@@ -162,7 +166,8 @@ TEST(SettingsPictureJob, APathInAMissingFolderFails) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   QString path = folder.filePath(QStringLiteral("missing/a.png"));
-  testing::ProgramRun run = runProgram(folder, {QStringLiteral("--snapshot-settings-account"), path, QStringLiteral("code")});
+  testing::ProgramRun run =
+      runProgram(folder, {QStringLiteral("--snapshot-settings-account"), path, QStringLiteral("code")});
   EXPECT_NE(run.status, 0);
   EXPECT_TRUE(run.errors.contains(QStringLiteral("Could not write ") + path)) << run.errors.toStdString();
   EXPECT_FALSE(QFile::exists(path));

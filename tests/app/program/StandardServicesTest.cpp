@@ -2,8 +2,8 @@
 
 #include "app/headsup/HeadsUpBanner.h"
 #include "app/takeover/TakeoverController.h"
-#include "platform/system/MemoryDefaults.h"
 #include "platform/secrets/MemorySecretVault.h"
+#include "platform/system/MemoryDefaults.h"
 #include "support/app/FakeAccounts.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
-#include "support/app/ScriptedAccountServer.h"
-#include "support/app/VaultCalls.h"
 #include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/relay/PhoneRelay.h"
 #include "app/relay/PhoneRelaySection.h"
 #include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsSwitch.h"
-#include "platform/system/MemoryDefaults.h"
 #include "platform/secrets/MemorySecretVault.h"
+#include "platform/system/MemoryDefaults.h"
+#include "support/app/ScriptedAccountServer.h"
 #include "support/app/SectionTestSupport.h"
+#include "support/app/VaultCalls.h"
 #include "support/platform/FakeLoginItem.h"
 
 #include <QMessageBox>

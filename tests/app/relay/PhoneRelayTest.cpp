@@ -1,12 +1,12 @@
-#include "support/app/VaultCalls.h"
 #include "app/deviceaccount/AccountServerClient.h"
 #include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/relay/PhoneRelay.h"
 #include "core/companion/RelaySeal.h"
+#include "platform/secrets/MemorySecretVault.h"
 #include "platform/system/MemoryDefaults.h"
 #include "support/app/EventWaiting.h"
 #include "support/app/LoopbackHttpServer.h"
-#include "platform/secrets/MemorySecretVault.h"
+#include "support/app/VaultCalls.h"
 
 #include <QNetworkAccessManager>
 #include <QProcess>
@@ -26,17 +26,17 @@ namespace {
 class PhoneRelayTest : public ::testing::Test {
 protected:
   PhoneRelayTest()
-      : client(network, server.baseURL()),
-        account(vault, defaults, client),
-        relay(account, vault, [this] { return enabled; },
-              PhoneRelay::Presence{[this] {
-                                     notePresenceRead();
-                                     return idle;
-                                   },
-                                   [this] {
-                                     notePresenceRead();
-                                     return locked;
-                                   }}) {
+      : client(network, server.baseURL()), account(vault, defaults, client),
+        relay(
+            account, vault, [this] { return enabled; },
+            PhoneRelay::Presence{[this] {
+                                   notePresenceRead();
+                                   return idle;
+                                 },
+                                 [this] {
+                                   notePresenceRead();
+                                   return locked;
+                                 }}) {
     server.setHandler([](const LoopbackHttpServer::Request&) -> LoopbackHttpServer::Response {
       return {200, R"({"ok":true,"delivered":1})"};
     });
@@ -44,9 +44,13 @@ protected:
 
   // A send still waiting for its answer is let finish, so its coroutine is not left suspended
   // when the network goes away with the fixture.
-  void TearDown() override { EXPECT_TRUE(pondrel::testing::processEventsUntil([&] { return relay.sendsInFlight() == 0; })); }
+  void TearDown() override {
+    EXPECT_TRUE(pondrel::testing::processEventsUntil([&] { return relay.sendsInFlight() == 0; }));
+  }
 
-  void signIn() { pondrel::testing::saved(vault, DeviceAccountStore::service, DeviceAccountStore::tokenEntry, "tok-1"); }
+  void signIn() {
+    pondrel::testing::saved(vault, DeviceAccountStore::service, DeviceAccountStore::tokenEntry, "tok-1");
+  }
 
   std::optional<std::string> storedKey() {
     auto answer = pondrel::testing::loaded(vault, PhoneRelay::service, PhoneRelay::keyEntry);
@@ -168,7 +172,8 @@ TEST_F(PhoneRelayTest, AStoredKeyIsKeptAndAnUnreadableOneReplaced) {
   PhoneRelay other(account, damagedVault, [] { return true; }, {});
   auto replaced = QCoro::waitFor(other.key());
   ASSERT_TRUE(replaced);
-  EXPECT_EQ(pondrel::testing::loaded(damagedVault, PhoneRelay::service, PhoneRelay::keyEntry).secret, replaced->stored());
+  EXPECT_EQ(pondrel::testing::loaded(damagedVault, PhoneRelay::service, PhoneRelay::keyEntry).secret,
+            replaced->stored());
 }
 
 TEST_F(PhoneRelayTest, ANewKeyIsUsedOnlyOnceStored) {
@@ -267,7 +272,7 @@ TEST_F(PhoneRelayTest, TheQRCodeReadsAsThePairingLink) {
   ASSERT_FALSE(code.isNull());
   EXPECT_EQ(code.width(), code.height());
   EXPECT_EQ(code.width() % PhoneRelay::defaultScale, 0);
-  EXPECT_EQ(code.pixel(0, 0), qRgb(255, 255, 255));  // the quiet zone
+  EXPECT_EQ(code.pixel(0, 0), qRgb(255, 255, 255));    // the quiet zone
   EXPECT_EQ(code.pixel(4 * 8, 4 * 8), qRgb(0, 0, 0));  // a finder pattern's corner
 
   QTemporaryDir dir;

@@ -1,10 +1,10 @@
-#include "platform/tasks/SharedOutcome.h"
 #include "app/settings/AccountsModel.h"
 #include "app/settings/AccountsSection.h"
 #include "app/widgets/SectionText.h"
-#include "support/app/SectionTestSupport.h"
+#include "platform/tasks/SharedOutcome.h"
 #include "support/app/FakeAccounts.h"
 #include "support/app/OutsideText.h"
+#include "support/app/SectionTestSupport.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -133,9 +133,8 @@ TEST_F(AccountsSectionTest, OnlyAnAccountNeedingSignInOffersSignIn) {
   accounts.needingSignIn = {home.id};
   model.reload();
   AccountsSection section(model);
-  EXPECT_EQ(shownButtons(section),
-            (std::vector<QString>{"Remove", "Sign in", "Remove", "Connect Google Calendar",
-                                  "Connect Outlook or Microsoft 365"}));
+  EXPECT_EQ(shownButtons(section), (std::vector<QString>{"Remove", "Sign in", "Remove", "Connect Google Calendar",
+                                                         "Connect Outlook or Microsoft 365"}));
   EXPECT_NE(shownLabel(section, "Sign in again"), nullptr);
   EXPECT_EQ(shownButton(section, "Sign in")->accessibleName(), "Sign in again to ann@home.example");
 
@@ -184,7 +183,8 @@ TEST_F(AccountsSectionTest, CancelInTheDialogKeepsTheAccountAndRemoveForgetsIt) 
 TEST_F(AccountsSectionTest, WithoutClientIdentifiersBothButtonsAreDisabledAndBothCaptionsShow) {
   AccountsModel unset(accounts, AccountServiceSettings{});
   AccountsSection section(unset);
-  EXPECT_EQ(shownButtons(section), (std::vector<QString>{"Connect Google Calendar", "Connect Outlook or Microsoft 365"}));
+  EXPECT_EQ(shownButtons(section),
+            (std::vector<QString>{"Connect Google Calendar", "Connect Outlook or Microsoft 365"}));
   EXPECT_FALSE(shownButton(section, "Connect Google Calendar")->isEnabled());
   EXPECT_FALSE(shownButton(section, "Connect Outlook or Microsoft 365")->isEnabled());
   QLabel* google = shownLabel(section, "Google sign-in is being set up.");

@@ -1,16 +1,16 @@
-#include "app/deviceaccount/DeviceAccountStore.h"
 #include "app/accounts/AccountSignIn.h"
 #include "app/accounts/AccountStore.h"
 #include "app/calendar/ICSCalendarProvider.h"
-#include "app/deviceaccount/AccountSignInModel.h"
-#include "app/deviceaccount/AccountSignInSection.h"
-#include "app/settings/AccountsModel.h"
-#include "app/settings/AccountsSection.h"
-#include "app/slack/SlackStatusSection.h"
 #include "app/calendar/SubscriptionsModel.h"
 #include "app/calendar/SubscriptionsSection.h"
+#include "app/deviceaccount/AccountSignInModel.h"
+#include "app/deviceaccount/AccountSignInSection.h"
+#include "app/deviceaccount/DeviceAccountStore.h"
+#include "app/settings/AccountsModel.h"
+#include "app/settings/AccountsSection.h"
 #include "app/slack/KeychainSlackStore.h"
 #include "app/slack/SlackHTTP.h"
+#include "app/slack/SlackStatusSection.h"
 #include "app/slack/SlackStatusService.h"
 #include "platform/secrets/LibsecretVault.h"
 #include "platform/system/MemoryDefaults.h"
@@ -19,9 +19,9 @@
 #include "support/app/FakeSlackHTTP.h"
 #include "support/app/LoopbackHttpServer.h"
 #include "support/app/ScriptedAccountServer.h"
+#include "support/app/SectionTestSupport.h"
 #include "support/app/Session.h"
 #include "support/app/SubscriptionCalls.h"
-#include "support/app/SectionTestSupport.h"
 
 #include <QLineEdit>
 #include <QProcess>
@@ -85,8 +85,9 @@ TEST_F(KeyringSectionsInSession, SectionsShowAtOnceAndSayWhenTheKeyringCannotAns
 
   FakeSlackHTTP http;
   KeychainSlackStore slackStore(vault);
-  SlackStatusService slack(defaults, slackStore, http, SlackConfig{}, {}, [](const std::string&) {},
-                           [] { return Date::fromUnix(1'772'460'000); });
+  SlackStatusService slack(
+      defaults, slackStore, http, SlackConfig{}, {}, [](const std::string&) {},
+      [] { return Date::fromUnix(1'772'460'000); });
   SlackStatusSection slackSection(slack);
 
   FakeAccountSignIn browser = FakeAccountSignIn::cancelling();

@@ -4,9 +4,9 @@
 #include "app/settings/FiltersTab.h"
 #include "app/settings/MeetingsTab.h"
 #include "app/state/SettingsStore.h"
-#include "app/widgets/SettingsSwitch.h"
 #include "app/theme/Accessibility.h"
 #include "app/widgets/PictureWriter.h"
+#include "app/widgets/SettingsSwitch.h"
 #include "platform/system/MemoryDefaults.h"
 #include "support/app/Artifacts.h"
 #include "support/app/FakeCalendar.h"
@@ -52,8 +52,8 @@ protected:
 
 TEST_F(SettingsTabsTest, CalendarListGroupsBySourceAndSwitchesCalendarsOffAndOn) {
   testing::FakeCalendar calendars;
-  calendars.listed = {{"w", "Work", "google", "#ff5A36"}, {"h", "Home", "Google", std::nullopt},
-                      {"l", "Local", "", std::nullopt}};
+  calendars.listed = {
+      {"w", "Work", "google", "#ff5A36"}, {"h", "Home", "Google", std::nullopt}, {"l", "Local", "", std::nullopt}};
   CalendarsTab tab(store, calendars, {}, nullptr, nullptr);
   EXPECT_EQ(tab.groupTitles(), (QStringList{"Other", "Google", "google"}));
   EXPECT_FALSE(tab.noAccessNote()->isVisibleTo(&tab));
@@ -336,9 +336,7 @@ TEST_F(SettingsTabsTest, WorkingHoursStoreMinutesAndDays) {
 
 TEST_F(SettingsTabsTest, UnselectedDaysAreDimmedUnlessContrastIsIncreased) {
   FiltersTab tab(store, nullptr);
-  auto opacity = [&](std::size_t index) {
-    return tab.dayButtons()[index]->property("opacity").toDouble();
-  };
+  auto opacity = [&](std::size_t index) { return tab.dayButtons()[index]->property("opacity").toDouble(); };
   EXPECT_DOUBLE_EQ(opacity(0), 1.0);   // Monday
   EXPECT_DOUBLE_EQ(opacity(6), 0.55);  // Sunday
   EXPECT_TRUE(tab.dayButtons()[0]->isChecked());
@@ -449,7 +447,10 @@ TEST_F(SettingsTabsTest, TabsDrawAt540PixelsWide) {
   AlertsTab alertsTab(store, sounds, {});
   FiltersTab filtersTab(store, nullptr);
   MeetingsTab meetingsTab(
-      store, [] { return std::vector<MeetingLinkLaunching::Browser>{{"firefox.desktop", "Firefox"}}; },
+      store,
+      [] {
+        return std::vector<MeetingLinkLaunching::Browser>{{"firefox.desktop", "Firefox"}};
+      },
       placeholder("Slack status"));
   const std::tuple<FormTab*, QString, int> tabs[] = {{&calendarsTab, "calendars", 3},
                                                      {&alertsTab, "alerts", 5},

@@ -31,16 +31,18 @@ TEST_F(SettingsViewTest, RuleCaptionsNameEachOverrideAndNothingForTheDefault) {
 
 TEST_F(SettingsViewTest, ColourNeedsHashAndExactlySixHexDigits) {
   EXPECT_EQ(SettingsView::color("#ff5A36"), QColor(255, 90, 54));
-  for (std::optional<std::string> bad : {std::optional<std::string>("#FF5A3"), std::optional<std::string>("FF5A36"),
-                                         std::optional<std::string>("#FF5A3G"), std::optional<std::string>("#FF5A360"),
-                                         std::optional<std::string>()})
+  for (std::optional<std::string> bad :
+       {std::optional<std::string>("#FF5A3"), std::optional<std::string>("FF5A36"),
+        std::optional<std::string>("#FF5A3G"), std::optional<std::string>("#FF5A360"), std::optional<std::string>()})
     EXPECT_EQ(SettingsView::color(bad), QColor(Qt::gray)) << bad.value_or("(none)");
 }
 
 TEST_F(SettingsViewTest, GroupsSortByCharacterCodesWithOtherForTheEmptySource) {
   std::vector<CalendarInfo> calendars{
-      {"a", "Work", "google", std::nullopt}, {"b", "Home", "Google", std::nullopt},
-      {"c", "Local", "", std::nullopt},      {"d", "Team", "google", std::nullopt},
+      {"a", "Work", "google", std::nullopt},
+      {"b", "Home", "Google", std::nullopt},
+      {"c", "Local", "", std::nullopt},
+      {"d", "Team", "google", std::nullopt},
   };
   std::vector<SettingsView::CalendarGroup> groups = SettingsView::calendarGroups(calendars);
   ASSERT_EQ(groups.size(), 3u);

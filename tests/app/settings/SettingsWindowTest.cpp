@@ -5,13 +5,13 @@
 #include "app/settings/AutomationTab.h"
 #include "app/settings/ClaudeTab.h"
 #include "app/settings/GeneralTab.h"
-#include "app/widgets/SettingsRow.h"
-#include "app/widgets/SettingsSection.h"
-#include "app/state/SettingsStore.h"
-#include "app/widgets/SettingsSwitch.h"
 #include "app/settings/SettingsWindowView.h"
+#include "app/state/SettingsStore.h"
 #include "app/theme/Theme.h"
 #include "app/widgets/PictureWriter.h"
+#include "app/widgets/SettingsRow.h"
+#include "app/widgets/SettingsSection.h"
+#include "app/widgets/SettingsSwitch.h"
 #include "platform/system/MemoryDefaults.h"
 #include "support/app/Artifacts.h"
 #include "support/app/EventWaiting.h"
@@ -217,8 +217,7 @@ TEST(AutomationTabTest, TheExampleLinkShowsOnlyWhileLinksAreOnAndCopiesAlone) {
 TEST(AutomationTabTest, PickerChoicesKeepAStoredNameThatIsNotListed) {
   using Choice = AutomationTab::Choice;
   const Choice none{"None", std::nullopt};
-  EXPECT_EQ(AutomationTab::pickerChoices({}, std::string("Lights")),
-            (std::vector<Choice>{none, {"Lights", "Lights"}}));
+  EXPECT_EQ(AutomationTab::pickerChoices({}, std::string("Lights")), (std::vector<Choice>{none, {"Lights", "Lights"}}));
   EXPECT_EQ(AutomationTab::pickerChoices({"Focus"}, std::string("Lights")),
             (std::vector<Choice>{none, {"Focus", "Focus"}, {"Not found (Lights)", "Lights"}}));
   EXPECT_EQ(AutomationTab::pickerChoices({"Focus", "Lights"}, std::string("Lights")),
@@ -244,10 +243,12 @@ TEST(AutomationTabTest, PickersShowTheStoredNameBeforeAndAfterLoadingAndNoneClea
   QComboBox& join = *tab.joinPicker();
   EXPECT_EQ(join.currentText(), "Lights");
   tab.loadShortcutNames();
-  EXPECT_TRUE(pondrel::testing::processEventsUntil([&] { return join.currentText() == "Not found (Lights)"; })) << join.currentText().toStdString();
+  EXPECT_TRUE(pondrel::testing::processEventsUntil([&] { return join.currentText() == "Not found (Lights)"; }))
+      << join.currentText().toStdString();
   listed.clear();
   tab.loadShortcutNames();
-  EXPECT_TRUE(pondrel::testing::processEventsUntil([&] { return join.currentText() == "Lights"; })) << join.currentText().toStdString();
+  EXPECT_TRUE(pondrel::testing::processEventsUntil([&] { return join.currentText() == "Lights"; }))
+      << join.currentText().toStdString();
   EXPECT_EQ(listedOnTheMainThread, 0);
 
   emit join.activated(0);
@@ -425,8 +426,9 @@ TEST(SettingsWindowTest, PicturesOfTheTabsKeepTheirSectionsApart) {
     SettingsTab tab;
     int sections;
   };
-  for (const Case& c : {Case{SettingsTab::general, 3}, Case{SettingsTab::automation, 2},
-                        Case{SettingsTab::appearance, 2}, Case{SettingsTab::claude, 1}, Case{SettingsTab::account, 0}}) {
+  for (const Case& c :
+       {Case{SettingsTab::general, 3}, Case{SettingsTab::automation, 2}, Case{SettingsTab::appearance, 2},
+        Case{SettingsTab::claude, 1}, Case{SettingsTab::account, 0}}) {
     window->select(c.tab);
     QImage picture = PictureWriter::render(*window, SettingsWindowView::kDefaultSize);
     EXPECT_EQ(picture.size(), SettingsWindowView::kDefaultSize);

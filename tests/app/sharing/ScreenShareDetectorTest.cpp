@@ -130,9 +130,18 @@ TEST(ScreenShareDetectorTest, readingLines) {
 TEST(ScreenShareDetectorTest, anySignalMeansSharingAndAllAreRead) {
   int calls = 0;
   auto detector = [&](bool mirroring, bool watcher, std::vector<std::string> names) {
-    return ScreenShareDetector({[&calls, mirroring] { ++calls; return mirroring; },
-                                [&calls, watcher] { ++calls; return watcher; },
-                                [&calls, names] { ++calls; return names; }});
+    return ScreenShareDetector({[&calls, mirroring] {
+                                  ++calls;
+                                  return mirroring;
+                                },
+                                [&calls, watcher] {
+                                  ++calls;
+                                  return watcher;
+                                },
+                                [&calls, names] {
+                                  ++calls;
+                                  return names;
+                                }});
   };
   EXPECT_FALSE(detector(false, false, {"Firefox", "Playing video"}).readings().sharing());
   EXPECT_TRUE(detector(true, false, {}).readings().sharing());
@@ -227,8 +236,8 @@ protected:
     ASSERT_TRUE(sessionBus.serve(std::make_unique<FakeSessionManager>(paths), service,
                                  QStringLiteral("/org/gnome/SessionManager")));
     for (int i = 0; i < inhibitors.size(); ++i)
-      ASSERT_TRUE(sessionBus.serveAlso(
-          std::make_unique<FakeGnomeInhibitor>(inhibitors[i].first, inhibitors[i].second), service, paths[i].path()));
+      ASSERT_TRUE(sessionBus.serveAlso(std::make_unique<FakeGnomeInhibitor>(inhibitors[i].first, inhibitors[i].second),
+                                       service, paths[i].path()));
   }
 
   testing::PrivateBus systemBus;
@@ -242,8 +251,9 @@ TEST_F(ScreenShareBusTest, readsLogindAndGnomeInhibitors) {
 
   QDBusConnection system = systemBus.connect();
   QDBusConnection session = sessionBus.connect();
-  EXPECT_EQ(SessionInhibitors::fromLogind(system),
-            (std::vector<SessionInhibitors::Inhibitor>{{"Firefox", "Playing video"}, {"Meeting App", "Screen Sharing"}}));
+  EXPECT_EQ(
+      SessionInhibitors::fromLogind(system),
+      (std::vector<SessionInhibitors::Inhibitor>{{"Firefox", "Playing video"}, {"Meeting App", "Screen Sharing"}}));
   EXPECT_EQ(SessionInhibitors::fromGnomeSession(session),
             (std::vector<SessionInhibitors::Inhibitor>{{"org.example.Recorder", "Desktop capture running"}}));
 

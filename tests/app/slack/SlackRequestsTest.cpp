@@ -25,9 +25,9 @@ TEST(SlackRequests, StatusRequestTrimsTextAndDropsTheFraction) {
   EXPECT_EQ(request.url, "https://slack.example/api/users.profile.set");
   EXPECT_EQ(request.body, R"({"profile":{"status_emoji":":spiral_calendar_pad:","status_expiration":1772463600,)"
                           R"("status_text":"Focus time"}})");
-  EXPECT_EQ(request.headers, (std::vector<std::pair<std::string, std::string>>{
-                                 {"Content-Type", "application/json; charset=utf-8"},
-                                 {"Authorization", "Bearer xoxp-1"}}));
+  EXPECT_EQ(request.headers,
+            (std::vector<std::pair<std::string, std::string>>{{"Content-Type", "application/json; charset=utf-8"},
+                                                              {"Authorization", "Bearer xoxp-1"}}));
   EXPECT_EQ(request.timeoutSeconds, 30);
 }
 
@@ -38,7 +38,8 @@ TEST(SlackRequests, StatusTextIsCutToItsFirstHundredCharacters) {
   } cases[] = {
       {std::string(150, 'a'), std::string(100, 'a')},
       // A flag is two code points and one character: never cut inside it.
-      {std::string(99, 'b') + "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA" + "cc", std::string(99, 'b') + "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"},
+      {std::string(99, 'b') + "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA" + "cc",
+       std::string(99, 'b') + "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"},
   };
   for (const auto& c : cases) {
     auto body = json::parse(SlackRequests::statusRequest(config(), "t", c.text, kNow).body);
@@ -113,7 +114,8 @@ TEST(SlackRequests, ParseTokenReadsTheUserTokenAndTeam) {
        SlackConnection{"xoxp-1", "Acme", std::nullopt, std::nullopt}},
       {R"({"ok":true,"authed_user":{"access_token":"xoxp-1"}})", SlackConnection{"xoxp-1", "Slack", {}, {}}},
       {R"({"ok":true,"authed_user":{"access_token":"xoxp-1"},"team":{}})", SlackConnection{"xoxp-1", "Slack", {}, {}}},
-      {R"({"ok":true,"authed_user":{"access_token":"xoxp-1"},"team":{"name":""}})", SlackConnection{"xoxp-1", "", {}, {}}},
+      {R"({"ok":true,"authed_user":{"access_token":"xoxp-1"},"team":{"name":""}})",
+       SlackConnection{"xoxp-1", "", {}, {}}},
       {R"({"ok":true,"authed_user":{"access_token":"xoxe.xoxp-1","refresh_token":"xoxe-1-r","expires_in":43200}})",
        SlackConnection{"xoxe.xoxp-1", "Slack", "xoxe-1-r", kNow.toUnix() + 43200}},
       {R"({"ok":true,"authed_user":{"access_token":""}})", SlackError::server("Slack returned no access token.")},
@@ -137,7 +139,8 @@ TEST(SlackRequests, ParseRenewalReadsTheNewPairAtTopOrUnderTheUser) {
        SlackConnection{"new", "Acme", "r-new", kNow.toUnix() + 43200}},
       {R"({"ok":true,"authed_user":{"access_token":"new","refresh_token":"r-new","expires_in":60}})",
        SlackConnection{"new", "Acme", "r-new", kNow.toUnix() + 60}},
-      {R"({"ok":true,"access_token":"new","expires_in":60})", SlackConnection{"new", "Acme", "r-old", kNow.toUnix() + 60}},
+      {R"({"ok":true,"access_token":"new","expires_in":60})",
+       SlackConnection{"new", "Acme", "r-old", kNow.toUnix() + 60}},
       {R"({"ok":false,"error":"invalid_refresh_token"})", SlackError::signedOut()},
       {R"({"ok":false})", SlackError::server("Slack answered with an error (400).")},
       {R"({"ok":true})", SlackError::server("Slack returned no access token.")},

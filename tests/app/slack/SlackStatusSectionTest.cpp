@@ -1,12 +1,12 @@
-#include "support/app/FakeSlackHTTP.h"
-#include "support/app/VaultCalls.h"
-#include "app/slack/SlackStatusSection.h"
 #include "app/slack/SlackHTTP.h"
+#include "app/slack/SlackStatusSection.h"
 #include "app/slack/SlackStatusService.h"
 #include "app/slack/SlackTokenStoring.h"
 #include "core/base/Text.h"
 #include "platform/system/MemoryDefaults.h"
+#include "support/app/FakeSlackHTTP.h"
 #include "support/app/SectionTestSupport.h"
+#include "support/app/VaultCalls.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,10 +78,10 @@ TEST_F(SlackStatusSectionTest, ConnectedShowsTheWorkspaceTheSwitchAndTheText) {
   auto slack = makeService();
   SlackStatusSection section(*slack);
   EXPECT_NE(shownLabel(section, "Acme"), nullptr);
-  EXPECT_EQ(shownButtons(section),
-            (std::vector<QString>{"Disconnect", "Set my Slack status when I join a meeting"}));
-  EXPECT_EQ(shownLabel(section, "Slack stopped accepting the saved sign-in. Sign in again to keep setting your "
-                                "status."),
+  EXPECT_EQ(shownButtons(section), (std::vector<QString>{"Disconnect", "Set my Slack status when I join a meeting"}));
+  EXPECT_EQ(shownLabel(section,
+                       "Slack stopped accepting the saved sign-in. Sign in again to keep setting your "
+                       "status."),
             nullptr);
   // Off: the text is shown but cannot be edited.
   EXPECT_TRUE(section.statusField()->isVisibleTo(&section));
@@ -96,10 +96,11 @@ TEST_F(SlackStatusSectionTest, NeedsSignInShowsTheNoticeAndSignInAgainBeforeDisc
   connect(true);
   auto slack = makeService();
   SlackStatusSection section(*slack);
-  EXPECT_EQ(shownButtons(section), (std::vector<QString>{"Sign in again", "Disconnect",
-                                                         "Set my Slack status when I join a meeting"}));
-  EXPECT_NE(shownLabel(section, "Slack stopped accepting the saved sign-in. Sign in again to keep setting your "
-                                "status."),
+  EXPECT_EQ(shownButtons(section),
+            (std::vector<QString>{"Sign in again", "Disconnect", "Set my Slack status when I join a meeting"}));
+  EXPECT_NE(shownLabel(section,
+                       "Slack stopped accepting the saved sign-in. Sign in again to keep setting your "
+                       "status."),
             nullptr);
   EXPECT_TRUE(section.statusField()->isVisibleTo(&section));
 }

@@ -1,14 +1,14 @@
-#include "support/app/VaultCalls.h"
-#include "platform/network/PKCE.h"
 #include "app/slack/KeychainSlackStore.h"
 #include "app/slack/NetworkSlackHTTP.h"
 #include "app/slack/SlackBrowserSignIn.h"
 #include "app/slack/SlackStatusService.h"
 #include "platform/desktop/BrowserOpener.h"
+#include "platform/network/PKCE.h"
+#include "platform/secrets/MemorySecretVault.h"
 #include "platform/system/MemoryDefaults.h"
 #include "support/app/EventWaiting.h"
 #include "support/app/LoopbackHttpServer.h"
-#include "platform/secrets/MemorySecretVault.h"
+#include "support/app/VaultCalls.h"
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>
@@ -307,7 +307,8 @@ TEST_F(SlackStatusServiceTest, ExpiringRotatingTokenIsRenewedOnceForCloseJoins) 
   ASSERT_TRUE(processEventsUntil([&] { return slack.requests().size() == 3; }));
   ASSERT_TRUE(processEventsUntil([&] { return service().updatesInFlight() == 0; }));
 
-  EXPECT_EQ(paths(), (std::vector<std::string>{"/api/oauth.v2.access", "/api/users.profile.set", "/api/users.profile.set"}));
+  EXPECT_EQ(paths(),
+            (std::vector<std::string>{"/api/oauth.v2.access", "/api/users.profile.set", "/api/users.profile.set"}));
   EXPECT_EQ(slack.requests()[0].body,
             "grant_type=refresh_token&refresh_token=xoxe-1-old&client_id=7305561048219.30648172955931");
   EXPECT_EQ(slack.requests()[1].headers.at("authorization"), "Bearer xoxe.xoxp-new");

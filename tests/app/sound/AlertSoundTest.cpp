@@ -147,7 +147,9 @@ TEST_F(AlertSoundTest, alertRequestPlaysTheChosenSound) {
       {"custom sound switched off", customOff, true, {"stop", "event dialog-warning"}},
       {"file deleted from the folder", customSettings("gone.wav"), true, {"stop", "event dialog-warning"}},
       {"file that is no sound", customSettings("notes.txt"), true, {"stop", "event dialog-warning"}},
-      {"file the sound system refuses", customSettings("chime.wav"), false,
+      {"file the sound system refuses",
+       customSettings("chime.wav"),
+       false,
        {"stop", "file " + chime, "event dialog-warning"}},
       {"file name reaching outside", customSettings("../sounds/chime.wav/.."), true, {"stop", "event dialog-warning"}},
   };

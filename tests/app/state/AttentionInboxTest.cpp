@@ -112,9 +112,8 @@ TEST_F(AttentionInboxTest, StrayFilesAreNeverParsedAndGoOnceAnHourAway) {
     bool kept;
   };
   const Case cases[] = {
-      {"X.JSON", 600, true},         {"X.JSON", 7200, false},     {".a.json", 600, true},
-      {".a.json", 7200, false},      {"draft.tmp", 600, true},    {"draft.tmp", -7200, false},
-      {"json", 7200, false},         {"a.json.part", 7200, false},
+      {"X.JSON", 600, true},    {"X.JSON", 7200, false},     {".a.json", 600, true}, {".a.json", 7200, false},
+      {"draft.tmp", 600, true}, {"draft.tmp", -7200, false}, {"json", 7200, false},  {"a.json.part", 7200, false},
   };
   for (const auto& c : cases) {
     fs::path path = drop(c.name, message("stray"), kNow - c.age);
@@ -144,12 +143,8 @@ TEST_F(AttentionInboxTest, InvalidFilesAreKeptOnlyWhileTheyMayStillBeWritten) {
     bool kept;
   };
   const Case cases[] = {
-      {"half written 0.5 s ago", 0.5, true},
-      {"just now", 0, true},
-      {"0.5 s in the future", -0.5, true},
-      {"1 s in the future", -1, false},
-      {"exactly 2 s ago", 2, false},
-      {"5 s ago", 5, false},
+      {"half written 0.5 s ago", 0.5, true}, {"just now", 0, true},         {"0.5 s in the future", -0.5, true},
+      {"1 s in the future", -1, false},      {"exactly 2 s ago", 2, false}, {"5 s ago", 5, false},
   };
   for (const auto& c : cases) {
     fs::path path = drop("q.json", R"({"id":"q1","ti)", kNow - c.age);

@@ -122,8 +122,8 @@ TEST(SettingsStoreTest, QueuedObserversReceiveTheAssignedValueLater) {
   std::vector<AlertSettings> received;
   QObject context;
   QObject::connect(
-      &store, &SettingsStore::settingsChanged, &context,
-      [&](const AlertSettings& value) { received.push_back(value); }, Qt::QueuedConnection);
+      &store, &SettingsStore::settingsChanged, &context, [&](const AlertSettings& value) { received.push_back(value); },
+      Qt::QueuedConnection);
   AlertSettings next = store.settings();
   next.leadTimeSeconds = 300;
   store.setSettings(next);

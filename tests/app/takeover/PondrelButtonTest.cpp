@@ -178,8 +178,12 @@ TEST(PondrelButton, ClicksCountOnlyOnTheShape) {
 
 TEST(PondrelButton, ScreenReaderNameAndHint) {
   PondrelButton plain(content(Style::secondary));
-  PondrelButton labelled({"5 min", Style::secondary, QString("Snooze for 5 minutes"),
-                          QString("Brings this alert back later."), false, {}});
+  PondrelButton labelled({"5 min",
+                          Style::secondary,
+                          QString("Snooze for 5 minutes"),
+                          QString("Brings this alert back later."),
+                          false,
+                          {}});
   QAccessibleInterface* plainAccessible = QAccessible::queryAccessibleInterface(&plain);
   QAccessibleInterface* labelledAccessible = QAccessible::queryAccessibleInterface(&labelled);
   ASSERT_TRUE(plainAccessible && labelledAccessible);

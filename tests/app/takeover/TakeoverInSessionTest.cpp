@@ -4,18 +4,18 @@
 #include "app/theme/Theme.h"
 #include "platform/x11/WindowStates.h"
 
-#include "support/app/EventWaiting.h"
-#include "support/app/Pixels.h"
 #include "support/app/Artifacts.h"
+#include "support/app/EventWaiting.h"
 #include "support/app/FakeSounds.h"
+#include "support/app/Pixels.h"
 #include "support/app/Session.h"
 #include "support/app/SpyAnnouncer.h"
 #include "support/app/TakeoverSamples.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -24,8 +24,8 @@
 
 using namespace pondrel;
 using namespace pondrel::testing;
-using pondrel::testing::FakeSounds;
 using pondrel::testing::artifactPath;
+using pondrel::testing::FakeSounds;
 
 TEST(TakeoverInSession, CoversTheScreenAboveAFullScreenWindow) {
   PONDREL_REQUIRE_SESSION();

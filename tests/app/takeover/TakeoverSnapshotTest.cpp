@@ -255,9 +255,8 @@ TEST(TakeoverSnapshot, EverythingShownLiesInsideTheScreenAtEverySize) {
       for (const char* variant : {"double", "snooze", "inperson", "meeting", "reminder", "timer", ""}) {
         SCOPED_TRACE(std::string(variant) + " " + std::to_string(screen.width()) + "x" +
                      std::to_string(screen.height()) + (largeText ? " large" : ""));
-        std::unique_ptr<QWidget> root =
-            TakeoverSnapshot::rootView(*variant ? std::optional<std::string>(variant) : std::nullopt, largeText,
-                                       screen, scope.context());
+        std::unique_ptr<QWidget> root = TakeoverSnapshot::rootView(
+            *variant ? std::optional<std::string>(variant) : std::nullopt, largeText, screen, scope.context());
         root->setAttribute(Qt::WA_DontShowOnScreen);
         root->show();
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

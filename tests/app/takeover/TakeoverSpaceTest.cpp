@@ -41,9 +41,7 @@ std::unique_ptr<QWidget> shownTakeover(const std::string& variant, bool largeTex
   return root;
 }
 
-QRect onScreen(const QWidget& child, const QWidget& root) {
-  return {child.mapTo(&root, QPoint(0, 0)), child.size()};
-}
+QRect onScreen(const QWidget& child, const QWidget& root) { return {child.mapTo(&root, QPoint(0, 0)), child.size()}; }
 
 WrappedText* titleOf(QWidget* root) {
   if (auto* meeting = qobject_cast<MeetingTakeoverView*>(root))
@@ -97,8 +95,7 @@ std::vector<std::pair<std::string, QWidget*>> mustShow(QWidget* root) {
 
 TEST(TakeoverSpace, EveryButtonAndFactStaysOnEveryScreen) {
   TakeoverScope scope;
-  const QSize screens[] = {{1024, 768}, {1280, 720}, {1280, 800}, {1366, 768},
-                           {1536, 864}, {1920, 1080}, {2560, 1440}};
+  const QSize screens[] = {{1024, 768}, {1280, 720}, {1280, 800}, {1366, 768}, {1536, 864}, {1920, 1080}, {2560, 1440}};
   std::map<std::string, double> plainTitleSizes;
   for (QSize screen : screens)
     for (bool largeText : {false, true})
@@ -129,6 +126,7 @@ TEST(TakeoverSpace, EveryButtonAndFactStaysOnEveryScreen) {
           EXPECT_GE(titleSize, plainTitleSizes[plainName] - 1e-6) << "without large text " << plainName;
 
         root->hide();
-        EXPECT_TRUE(PictureWriter::write(*root, pondrel::testing::artifactPath(QString::fromStdString(name + ".png")), screen));
+        EXPECT_TRUE(
+            PictureWriter::write(*root, pondrel::testing::artifactPath(QString::fromStdString(name + ".png")), screen));
       }
 }

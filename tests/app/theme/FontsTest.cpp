@@ -53,11 +53,28 @@ TEST(Fonts, ACounterReservesTheWidthOfItsWidestRendering) {
 
 TEST(Symbols, EveryNamedSymbolIsInTheFont) {
   QFontMetricsF metrics(Fonts::symbols(20));
-  for (const char* name :
-       {"arrow.up.forward", "bell", "bell.slash.fill", "calendar.badge.clock", "exclamationmark.bubble.fill",
-        "exclamationmark.triangle.fill", "gearshape.fill", "hand.raised.fill", "lock.fill", "pause.circle",
-        "pause.circle.fill", "person.2.fill", "play.fill", "power", "rectangle.on.rectangle", "sparkles",
-        "speaker.wave.2.fill", "sun.max.fill", "timer", "video.fill", "xmark", "xmark.circle.fill"}) {
+  for (const char* name : {"arrow.up.forward",
+                           "bell",
+                           "bell.slash.fill",
+                           "calendar.badge.clock",
+                           "exclamationmark.bubble.fill",
+                           "exclamationmark.triangle.fill",
+                           "gearshape.fill",
+                           "hand.raised.fill",
+                           "lock.fill",
+                           "pause.circle",
+                           "pause.circle.fill",
+                           "person.2.fill",
+                           "play.fill",
+                           "power",
+                           "rectangle.on.rectangle",
+                           "sparkles",
+                           "speaker.wave.2.fill",
+                           "sun.max.fill",
+                           "timer",
+                           "video.fill",
+                           "xmark",
+                           "xmark.circle.fill"}) {
     SCOPED_TRACE(name);
     auto glyph = Symbols::glyph(name);
     ASSERT_TRUE(glyph);

@@ -34,9 +34,9 @@ TEST(AppUpdaterTest, aBackgroundCheckIsDueHourly) {
     bool due;
   };
   const Case cases[] = {
-      {true, false, std::nullopt, true},  {true, false, now - 3600, true}, {true, false, now - 3599.5, false},
-      {true, false, now + 10, false},     {false, false, std::nullopt, false},
-      {true, true, std::nullopt, false},  {true, false, now - 86400, true},
+      {true, false, std::nullopt, true}, {true, false, now - 3600, true},     {true, false, now - 3599.5, false},
+      {true, false, now + 10, false},    {false, false, std::nullopt, false}, {true, true, std::nullopt, false},
+      {true, false, now - 86400, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(AppUpdater::isBackgroundCheckDue(c.automatic, c.checking, c.last, now), c.due)
@@ -49,7 +49,8 @@ TEST(AppUpdaterTest, aBuildWithoutFeedHasNoController) {
   NoticeLog notices;
   for (UpdateFeedSettings settings : {UpdateFeedSettings{"", "", "1.0"}, UpdateFeedSettings{"https://a/f", "", "1.0"},
                                       UpdateFeedSettings{"ftp://a/f", "key", "1.0"}}) {
-    AppUpdater updater(settings, network, [] { return Date{0}; }, defaults, notices);
+    AppUpdater updater(
+        settings, network, [] { return Date{0}; }, defaults, notices);
     updater.start();
     updater.checkInBackgroundIfDue();
     EXPECT_EQ(updater.controller(), nullptr);
@@ -64,8 +65,8 @@ TEST(AppUpdaterTest, panelOpeningsCheckAtMostHourly) {
   MemoryDefaults defaults;
   NoticeLog notices;
   Date now{800000000};
-  AppUpdater updater({server.baseURL() + "/feed.json", "key", "1.0.0"}, network, [&now] { return now; }, defaults,
-                     notices);
+  AppUpdater updater(
+      {server.baseURL() + "/feed.json", "key", "1.0.0"}, network, [&now] { return now; }, defaults, notices);
   QSignalSpy changed(&updater, &AppUpdater::changed);
   updater.start();
   updater.start();
@@ -104,8 +105,9 @@ protected:
   AppUpdaterFeedTest() { restart(); }
 
   void restart(std::chrono::milliseconds timeLimit = 10s) {
-    updater = std::make_unique<AppUpdater>(UpdateFeedSettings{server.baseURL() + "/feed.json", "key", "1.0.0"},
-                                           network, [this] { return now; }, defaults, notices, timeLimit);
+    updater = std::make_unique<AppUpdater>(
+        UpdateFeedSettings{server.baseURL() + "/feed.json", "key", "1.0.0"}, network, [this] { return now; }, defaults,
+        notices, timeLimit);
     updater->start();
   }
   /// Opens the panel an hour after the last check and waits for the check to end.

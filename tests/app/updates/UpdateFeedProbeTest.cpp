@@ -64,7 +64,8 @@ TEST_F(UpdateFeedProbeTest, reportsWhatTheFeedAnswered) {
       {"server error", 500, "oops", "The check failed: The feed answered HTTP 500.\n", 2},
       {"missing feed", 404, "", "The check failed: The feed answered HTTP 404.\n", 2},
       {"not a feed", 200, "<html>hello</html>", "The check failed: The feed is not an update feed.\n", 2},
-      {"feed too large", 200, std::string(1024 * 1024 + 10, ' '), "The check failed: The feed is larger than 1 MiB.\n", 2},
+      {"feed too large", 200, std::string(1024 * 1024 + 10, ' '), "The check failed: The feed is larger than 1 MiB.\n",
+       2},
   };
   for (const Case& c : cases) {
     answer(c.httpStatus, c.body);
@@ -91,7 +92,8 @@ TEST_F(UpdateFeedProbeTest, anUnreachableFeedFails) {
   const std::string address = QStringLiteral("http://127.0.0.1:%1/feed.json").arg(closed.serverPort()).toStdString();
   closed.close();
   ProbeResult result = probe({address, "key", "1.0.0"});
-  EXPECT_EQ(result.output.rfind("This app is 1.0.0. Feed: " + address + "\nThe check failed: ", 0), 0u) << result.output;
+  EXPECT_EQ(result.output.rfind("This app is 1.0.0. Feed: " + address + "\nThe check failed: ", 0), 0u)
+      << result.output;
   EXPECT_EQ(result.status, 2);
 }
 
@@ -106,8 +108,9 @@ TEST(UpdateFeedProbeSettingsTest, aBuildWithoutFeedOrKeyNeverAsks) {
   const std::string line =
       "No update feed in this build. Configure the build with -DPONDREL_UPDATE_FEED_URL=<feed address> and "
       "-DPONDREL_UPDATE_PUBLIC_KEY=<public key> to check one.\n";
-  for (UpdateFeedSettings settings : {UpdateFeedSettings{"", "", "1.0.0"}, UpdateFeedSettings{"https://a/feed", "", "1.0"},
-                                      UpdateFeedSettings{"", "key", "1.0"}}) {
+  for (UpdateFeedSettings settings :
+       {UpdateFeedSettings{"", "", "1.0.0"}, UpdateFeedSettings{"https://a/feed", "", "1.0"},
+        UpdateFeedSettings{"", "key", "1.0"}}) {
     ProbeResult result = probe(settings);
     EXPECT_EQ(result.output, line);
     EXPECT_EQ(result.status, 2);

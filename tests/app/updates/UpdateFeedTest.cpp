@@ -12,10 +12,19 @@ TEST(UpdateFeedTest, versionsCompareByTheirNumbers) {
     std::optional<int> order;
   };
   const Case cases[] = {
-      {"1.2.0", "1.2.0", 0},     {"1.2", "1.2.0", 0},     {"1.10.0", "1.9.9", 1},   {"0.9", "1.0", -1},
-      {"2", "1.99.99", 1},       {"1.2.3.4", "1.2.3", 1}, {"", "1.0", std::nullopt}, {"1..2", "1.0", std::nullopt},
-      {"1.2-beta", "1.0", std::nullopt}, {"v1.2", "1.0", std::nullopt}, {"1.0.", "1.0", std::nullopt},
-      {"1234567890", "1", std::nullopt}, {"1.1.1.1.1.1.1.1.1", "1", std::nullopt},
+      {"1.2.0", "1.2.0", 0},
+      {"1.2", "1.2.0", 0},
+      {"1.10.0", "1.9.9", 1},
+      {"0.9", "1.0", -1},
+      {"2", "1.99.99", 1},
+      {"1.2.3.4", "1.2.3", 1},
+      {"", "1.0", std::nullopt},
+      {"1..2", "1.0", std::nullopt},
+      {"1.2-beta", "1.0", std::nullopt},
+      {"v1.2", "1.0", std::nullopt},
+      {"1.0.", "1.0", std::nullopt},
+      {"1234567890", "1", std::nullopt},
+      {"1.1.1.1.1.1.1.1.1", "1", std::nullopt},
   };
   for (const Case& c : cases)
     EXPECT_EQ(UpdateFeed::compareVersions(c.a, c.b), c.order) << c.a << " vs " << c.b;
@@ -33,8 +42,8 @@ TEST(UpdateFeedTest, readsReleasesAndSkipsUnreadableOnes) {
   ], "title": "Pondrel"})");
   ASSERT_TRUE(releases);
   EXPECT_EQ(*releases, (std::vector<UpdateRelease>{{"1.4.2", "https://downloads.example.com/pondrel-1.4.2.tar.xz"},
-                                                    {"1.5.0", std::nullopt},
-                                                    {"1.6.0", std::nullopt}}));
+                                                   {"1.5.0", std::nullopt},
+                                                   {"1.6.0", std::nullopt}}));
 }
 
 TEST(UpdateFeedTest, documentsThatAreNoFeed) {
@@ -44,8 +53,10 @@ TEST(UpdateFeedTest, documentsThatAreNoFeed) {
 }
 
 TEST(UpdateFeedTest, theNewestNewerReleaseWins) {
-  const std::vector<UpdateRelease> releases = {{"1.2.0", "https://a/1.2.0"}, {"1.10.0", "https://a/1.10.0"},
-                                               {"1.9.0", std::nullopt}, {"1.10", "https://a/duplicate"}};
+  const std::vector<UpdateRelease> releases = {{"1.2.0", "https://a/1.2.0"},
+                                               {"1.10.0", "https://a/1.10.0"},
+                                               {"1.9.0", std::nullopt},
+                                               {"1.10", "https://a/duplicate"}};
   EXPECT_EQ(UpdateFeed::newestAfter(releases, "1.0.0"), (UpdateRelease{"1.10.0", "https://a/1.10.0"}));
   EXPECT_EQ(UpdateFeed::newestAfter(releases, "1.10.0"), std::nullopt);
   EXPECT_EQ(UpdateFeed::newestAfter(releases, "2.0"), std::nullopt);

@@ -161,7 +161,13 @@ TEST(WidgetFeedTest, AFailedWriteKeepsTheLastSnapshotAndTheNextWriteReloads) {
 TEST(WidgetFeedTest, WithoutAGroupFolderNothingEverHappens) {
   int reloads = 0;
   int looks = 0;
-  WidgetFeed feed(std::nullopt, [&] { ++looks; return Look::ember; }, [&] { ++reloads; });
+  WidgetFeed feed(
+      std::nullopt,
+      [&] {
+        ++looks;
+        return Look::ember;
+      },
+      [&] { ++reloads; });
   const MeetingEvent event = meeting("a", kT + 3600);
   for (double offset : {0.0, 900.0, 1800.0})
     feed.update({&event}, true, std::nullopt, kT + offset);
@@ -189,7 +195,8 @@ TEST(WidgetFeedTest, TheReloadRequestIsASignalOnTheBus) {
 
   FeedFixture fixture;
   QDBusConnection sending = bus.connect();
-  WidgetFeed feed(fixture.file, [] { return Look::ember; }, [sending] { WidgetReload::send(sending); });
+  WidgetFeed feed(
+      fixture.file, [] { return Look::ember; }, [sending] { WidgetReload::send(sending); });
   feed.update(fixture.pointers(), true, std::nullopt, kT);
   EXPECT_TRUE(testing::processEventsUntil([&] { return !listener.kinds.isEmpty(); }));
   EXPECT_EQ(listener.kinds, QStringList{QStringLiteral("NextMeeting")});

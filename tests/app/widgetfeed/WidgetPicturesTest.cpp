@@ -47,8 +47,8 @@ TEST(WidgetPicturesTest, TheDefaultPictureIsMediumWithTransparentCorners) {
   std::unique_ptr<QWidget> root = WidgetPictures::rootView(std::nullopt, Look::ember, kNow);
   EXPECT_EQ(textsOf(*root, "title"), QStringList{QStringLiteral("Weekly sync")});
   EXPECT_EQ(textsOf(*root, "countdown"), QStringList{QStringLiteral("42:00")});
-  EXPECT_EQ(textsOf(*root, "laterTitle"),
-            (QStringList{QStringLiteral("Design review"), QStringLiteral("Team lunch"), QStringLiteral("1:1 check-in")}));
+  EXPECT_EQ(textsOf(*root, "laterTitle"), (QStringList{QStringLiteral("Design review"), QStringLiteral("Team lunch"),
+                                                       QStringLiteral("1:1 check-in")}));
 }
 
 TEST(WidgetPicturesTest, VariantsPickSizeAndSample) {

@@ -30,9 +30,9 @@ QImage picture(int height, const std::vector<std::pair<int, int>>& bars, QColor 
 TEST(PictureCutter, BlankRowsCompareRedGreenAndBlueWithTheTopLeftPixelWithinSix) {
   QImage image(3, 4, QImage::Format_ARGB32);
   image.fill(QColor(100, 100, 100));
-  image.setPixelColor(1, 1, QColor(106, 94, 106));        // at the tolerance: blank
-  image.setPixelColor(2, 2, QColor(100, 107, 100));       // green one beyond: not blank
-  image.setPixelColor(0, 3, QColor(93, 100, 100));        // red one below: not blank
+  image.setPixelColor(1, 1, QColor(106, 94, 106));   // at the tolerance: blank
+  image.setPixelColor(2, 2, QColor(100, 107, 100));  // green one beyond: not blank
+  image.setPixelColor(0, 3, QColor(93, 100, 100));   // red one below: not blank
   std::vector<bool> rows = PictureCutter::blankRows(image);
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_TRUE(rows[0]);
@@ -65,11 +65,11 @@ TEST(PictureCutter, CropsKeepTwentyEightRowsOfMarginWithinThePicture) {
   QImage image = picture(300, {{10, 30}, {120, 150}, {280, 300}});
   std::vector<QImage> pieces = PictureCutter::cut(image);
   ASSERT_EQ(pieces.size(), 3u);
-  EXPECT_EQ(pieces[0].height(), 30 + 28);           // rows 0 to 57: cropped from row 0
+  EXPECT_EQ(pieces[0].height(), 30 + 28);  // rows 0 to 57: cropped from row 0
   EXPECT_EQ(pieces[0], image.copy(0, 0, 40, 58));
-  EXPECT_EQ(pieces[1].height(), 28 + 30 + 28);      // rows 92 to 177
+  EXPECT_EQ(pieces[1].height(), 28 + 30 + 28);  // rows 92 to 177
   EXPECT_EQ(pieces[1], image.copy(0, 92, 40, 86));
-  EXPECT_EQ(pieces[2].height(), 300 - 252);         // rows 252 to the last row
+  EXPECT_EQ(pieces[2].height(), 300 - 252);  // rows 252 to the last row
   for (const QImage& piece : pieces)
     EXPECT_EQ(piece.width(), 40);
 }

@@ -109,7 +109,8 @@ TEST(WrappedText, AMegabyteOfTextShowsWhatTheStartOfItWouldWithAnEllipsis) {
   };
   const Row rows[] = {
       {"a takeover's title", {.font = Fonts::rounded(88, QFont::ExtraBold), .maxLines = 3, .minimumScale = 0.35}, 1200},
-      {"a banner's title", {.font = Fonts::rounded(17, QFont::Bold), .wrap = WrappedText::Wrap::words, .maxLines = 2},
+      {"a banner's title",
+       {.font = Fonts::rounded(17, QFont::Bold), .wrap = WrappedText::Wrap::words, .maxLines = 2},
        400},
       {"a panel row", {.font = Fonts::rounded(13), .wrap = WrappedText::Wrap::none, .minimumScale = 0.85}, 300},
       {"no line limit", {.font = Fonts::rounded(12.5), .wrap = WrappedText::Wrap::words}, 300},

@@ -79,10 +79,10 @@ TEST(Calendar, CheckedDateRefusesWhatItCannotForm) {
   Calendar utc = Calendar::utc();
   constexpr std::int64_t kMax = INT64_MAX;
   constexpr std::int64_t kMin = INT64_MIN;
-  const std::int64_t cases[][6] = {
-      {kMax, 1, 1, 0, 0, 0}, {kMin, 1, 1, 0, 0, 0}, {2024, kMin, 1, 0, 0, 0}, {2024, kMax, 1, 0, 0, 0},
-      {2024, 1, kMin, 0, 0, 0}, {2024, 1, kMax, 0, 0, 0}, {2024, 1, 1, kMax, 0, 0}, {2024, 1, 1, 0, kMin, 0},
-      {2024, 1, 1, 0, 0, kMax}, {16000, 1, 1, 0, 0, 0}, {-12000, 1, 1, 0, 0, 0}, {2024, 1, 6000000, 0, 0, 0}};
+  const std::int64_t cases[][6] = {{kMax, 1, 1, 0, 0, 0},    {kMin, 1, 1, 0, 0, 0},    {2024, kMin, 1, 0, 0, 0},
+                                   {2024, kMax, 1, 0, 0, 0}, {2024, 1, kMin, 0, 0, 0}, {2024, 1, kMax, 0, 0, 0},
+                                   {2024, 1, 1, kMax, 0, 0}, {2024, 1, 1, 0, kMin, 0}, {2024, 1, 1, 0, 0, kMax},
+                                   {16000, 1, 1, 0, 0, 0},   {-12000, 1, 1, 0, 0, 0},  {2024, 1, 6000000, 0, 0, 0}};
   for (const auto& c : cases)
     EXPECT_FALSE(utc.checkedDate(c[0], c[1], c[2], c[3], c[4], c[5]).has_value())
         << c[0] << " " << c[1] << " " << c[2] << " " << c[3] << " " << c[4] << " " << c[5];

@@ -14,8 +14,8 @@ TEST(ColorText, ReadsSixDigitsWithOrWithoutHashAndSurroundingBlanks) {
 }
 
 TEST(ColorText, RejectsEverythingElse) {
-  for (const char* text : {"#FFF", "FF5A3", "FF5A36A", "##FF5A36", "FF5A3G", "", "#", "FF5A36\n", "\nFF5A36",
-                           "+FF5A3", "-00000", "-00001", "FF 5A36", "0xFF5A", "#FF5A36 #", "ＦＦ５Ａ３６"}) {
+  for (const char* text : {"#FFF", "FF5A3", "FF5A36A", "##FF5A36", "FF5A3G", "", "#", "FF5A36\n", "\nFF5A36", "+FF5A3",
+                           "-00000", "-00001", "FF 5A36", "0xFF5A", "#FF5A36 #", "ＦＦ５Ａ３６"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(readColorText(text), std::nullopt);
   }

@@ -8,9 +8,9 @@ TEST(Text, CountsUserPerceivedCharacters) {
   EXPECT_EQ(text::characterCount(""), 0u);
   EXPECT_EQ(text::characterCount("abc"), 3u);
   EXPECT_EQ(text::characterCount("a\r\nb"), 3u);
-  EXPECT_EQ(text::characterCount("e\u0301"), 1u);                  // e + combining acute
-  EXPECT_EQ(text::characterCount("\U0001F44D\U0001F3FD"), 1u);     // thumbs up, skin tone
-  EXPECT_EQ(text::characterCount("\U0001F1E9\U0001F1EA"), 1u);     // flag
+  EXPECT_EQ(text::characterCount("e\u0301"), 1u);               // e + combining acute
+  EXPECT_EQ(text::characterCount("\U0001F44D\U0001F3FD"), 1u);  // thumbs up, skin tone
+  EXPECT_EQ(text::characterCount("\U0001F1E9\U0001F1EA"), 1u);  // flag
   EXPECT_EQ(text::characterCount("\U0001F468\u200D\U0001F469\u200D\U0001F467"), 1u);
 }
 

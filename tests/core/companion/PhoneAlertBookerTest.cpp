@@ -131,10 +131,9 @@ TEST(PhoneAlertBooker, EarliestAlertsGetTheSlotsAndComeOutInFireDateOrder) {
 }
 
 TEST(PhoneAlertBooker, EqualFireDatesKeepPlanOrder) {
-  std::vector<PlannedAlert> plan = {alertIn(300, CalendarAlertStyle::fullScreen, "z"),
-                                    alertIn(120, CalendarAlertStyle::fullScreen, "early"),
-                                    alertIn(300, CalendarAlertStyle::fullScreen, "a"),
-                                    alertIn(300, CalendarAlertStyle::fullScreen, "m")};
+  std::vector<PlannedAlert> plan = {
+      alertIn(300, CalendarAlertStyle::fullScreen, "z"), alertIn(120, CalendarAlertStyle::fullScreen, "early"),
+      alertIn(300, CalendarAlertStyle::fullScreen, "a"), alertIn(300, CalendarAlertStyle::fullScreen, "m")};
   auto bookings = PhoneAlertBooker::book(plan, kNow, true, 2, 50);
   ASSERT_EQ(bookings.size(), 4u);
   std::vector<std::string> order;

@@ -24,8 +24,8 @@ Keys keysOf(const std::vector<PhoneNotice>& notices) {
 std::vector<PhoneAlertBooking> fillerBookings(int count) {
   std::vector<PhoneAlertBooking> bookings;
   for (int i = 0; i < count; ++i)
-    bookings.push_back({meeting("filler" + std::to_string(i), at(20, 0, 0, 11)), at(19, 0, i, 11),
-                        PhoneAlertKind::notification});
+    bookings.push_back(
+        {meeting("filler" + std::to_string(i), at(20, 0, 0, 11)), at(19, 0, i, 11), PhoneAlertKind::notification});
   return bookings;
 }
 
@@ -78,11 +78,15 @@ TEST(PhoneNoticeBooker, PreviewsFirstThenHeadsUpsInTheRoomLeft) {
     Keys expected;
   };
   const Case cases[] = {
-      {"plenty of room", 0, true,
+      {"plenty of room",
+       0,
+       true,
        {"preview|2026-03-09", "headsup|today|900", "preview|2026-03-10", "headsup|tomorrow|900"}},
       {"room 1: today's preview only", 59, true, {"preview|2026-03-09"}},
       {"room 2: both previews", 58, true, {"preview|2026-03-09", "preview|2026-03-10"}},
-      {"room 3: one heads-up after the previews", 57, true,
+      {"room 3: one heads-up after the previews",
+       57,
+       true,
        {"preview|2026-03-09", "headsup|today|900", "preview|2026-03-10"}},
       {"no room", 60, true, {}},
       {"previews off: heads-ups take the room", 58, false, {"headsup|today|900", "headsup|tomorrow|900"}},
@@ -172,7 +176,8 @@ TEST(PhoneNoticeBooker, HeadsUpMustComeBeforeTheFirstBookedAlert) {
     if (c.booked) {
       EXPECT_EQ(notices[0].fireDate, c.bannerFire);
       EXPECT_EQ(notices[0].key, "headsup|" + banner(c.bannerFire).key());
-      EXPECT_EQ(notices[0].content, (PhoneNotice::Content{PhoneNotice::HeadsUp{event, banner(c.bannerFire).leadSeconds}}));
+      EXPECT_EQ(notices[0].content,
+                (PhoneNotice::Content{PhoneNotice::HeadsUp{event, banner(c.bannerFire).leadSeconds}}));
     }
   }
 }
@@ -181,7 +186,8 @@ TEST(PhoneNoticeBooker, HeadsUpsSortByFireDateThenKey) {
   const Date now = at(9, 0);
   MeetingEvent a = meeting("a", at(10, 0));
   MeetingEvent b = meeting("b", at(10, 0));
-  std::vector<PhoneAlertBooking> bookings = {{a, at(9, 59), PhoneAlertKind::alarm}, {b, at(9, 59), PhoneAlertKind::alarm}};
+  std::vector<PhoneAlertBooking> bookings = {{a, at(9, 59), PhoneAlertKind::alarm},
+                                             {b, at(9, 59), PhoneAlertKind::alarm}};
   std::vector<PlannedHeadsUp> planned = {{b, 900, at(9, 45)}, {a, 1800, at(9, 30)}, {a, 900, at(9, 45)}};
   EXPECT_EQ(keysOf(PhoneNoticeBooker::headsUps(planned, bookings, now)),
             (Keys{"headsup|a|1800", "headsup|a|900", "headsup|b|900"}));

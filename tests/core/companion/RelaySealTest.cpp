@@ -56,7 +56,8 @@ TEST(RelaySealTest, AeadPrimitiveMeetsTheRfc8439Vector) {
   std::string nonce = fromHex("070000004041424344454647");
   std::string aad = fromHex("50515253c0c1c2c3c4c5c6c7");
   std::string plaintext =
-      "Ladies and Gentlemen of the class of '99: If I could offer you only one tip for the future, sunscreen would be it.";
+      "Ladies and Gentlemen of the class of '99: If I could offer you only one tip for the future, sunscreen would be "
+      "it.";
   std::string expected =
       "d31a8d34648e60db7b86afbc53ef7ec2a4aded51296e08fea9e2b5a736ee62d63dbea45e8ca9671282fafb69da92728b1a71de0a9e060b29"
       "05d6a5b67ecd3b3692ddbd7f2d778b8c9803aee328091b58fab324e4fad675945585808b4831d7bc3ff4def08e4b7a9de576d26586cec6"
@@ -79,9 +80,9 @@ TEST(RelaySealTest, Base64URLReading) {
     std::optional<std::string> bytes;
   };
   const Case cases[] = {
-      {"-_8", fromHex("fbff")},   {"-_8=", fromHex("fbff")}, {"", std::string()},      {"AA", std::string(1, '\0')},
-      {"AA==", std::string(1, '\0')}, {"+/8", std::nullopt}, {"-_8==", std::nullopt}, {"A", std::nullopt},
-      {"AA =", std::nullopt},      {" AA", std::nullopt},     {"AA=A", std::nullopt},   {"AB", std::nullopt},
+      {"-_8", fromHex("fbff")},       {"-_8=", fromHex("fbff")}, {"", std::string()},     {"AA", std::string(1, '\0')},
+      {"AA==", std::string(1, '\0')}, {"+/8", std::nullopt},     {"-_8==", std::nullopt}, {"A", std::nullopt},
+      {"AA =", std::nullopt},         {" AA", std::nullopt},     {"AA=A", std::nullopt},  {"AB", std::nullopt},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Base64URL::decode(c.text), c.bytes) << c.text;

@@ -8,9 +8,7 @@ using namespace pondrel;
 
 namespace {
 
-std::string describe(const std::optional<WatchCommand>& command) {
-  return command ? command->encoded() : "none";
-}
+std::string describe(const std::optional<WatchCommand>& command) { return command ? command->encoded() : "none"; }
 
 }  // namespace
 
@@ -55,16 +53,22 @@ TEST(WatchCommand, ReadsRequestsInRange) {
       {"{", std::nullopt},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(WatchCommand::decode(c.data), c.expected) << c.data << " read as " << describe(WatchCommand::decode(c.data));
+    EXPECT_EQ(WatchCommand::decode(c.data), c.expected)
+        << c.data << " read as " << describe(WatchCommand::decode(c.data));
 }
 
 TEST(WatchCommand, EveryInRangeCommandRoundTrips) {
   const WatchCommand commands[] = {
-      WatchCommand::snooze("evt-1|2026", 30),   WatchCommand::snooze("e", 3600),
-      WatchCommand::snooze("\xC3\xA9v\xC3\xA9nement"), WatchCommand::dismiss(""),
-      WatchCommand::dismiss("abc"),             WatchCommand::startTimer(1),
-      WatchCommand::startTimer(240),            WatchCommand::clearWaiting("w\"1\\"),
-      WatchCommand::cancelTimer(),              WatchCommand::refresh(),
+      WatchCommand::snooze("evt-1|2026", 30),
+      WatchCommand::snooze("e", 3600),
+      WatchCommand::snooze("\xC3\xA9v\xC3\xA9nement"),
+      WatchCommand::dismiss(""),
+      WatchCommand::dismiss("abc"),
+      WatchCommand::startTimer(1),
+      WatchCommand::startTimer(240),
+      WatchCommand::clearWaiting("w\"1\\"),
+      WatchCommand::cancelTimer(),
+      WatchCommand::refresh(),
   };
   for (const WatchCommand& command : commands)
     EXPECT_EQ(WatchCommand::decode(command.encoded()), command) << command.encoded();

@@ -116,8 +116,8 @@ TEST(WatchSnapshot, MeetingCarriesServiceOrPhysicalPlace) {
   auto snapshot = makeFrom({alertFor(video), alertFor(room), alertFor(phone)});
   ASSERT_EQ(snapshot.meetings.size(), 3u);
 
-  WatchSnapshot::Meeting expectedVideo{"video", "Meeting video", at(10, 0), at(10, 30), at(9, 59), "Zoom",
-                                       std::nullopt, "Work", false};
+  WatchSnapshot::Meeting expectedVideo{"video", "Meeting video", at(10, 0), at(10, 30), at(9, 59),
+                                       "Zoom",  std::nullopt,    "Work",    false};
   EXPECT_EQ(snapshot.meetings[0], expectedVideo);
   EXPECT_EQ(snapshot.meetings[1].service, std::nullopt);
   EXPECT_EQ(snapshot.meetings[1].place, "Room 4");
@@ -149,8 +149,7 @@ TEST(WatchSnapshot, WaitingListsTheTenNewestOpenAlertsOnOneLine) {
   ASSERT_EQ(snapshot.waiting.size(), 10u);
   EXPECT_EQ(snapshot.waiting.front().id, "w21");
   EXPECT_EQ(snapshot.waiting.back().id, "w12");
-  EXPECT_EQ(snapshot.waiting.front(),
-            (WatchSnapshot::Waiting{"w21", "Claude", "Title w21", "Body", kNow - 60}));
+  EXPECT_EQ(snapshot.waiting.front(), (WatchSnapshot::Waiting{"w21", "Claude", "Title w21", "Body", kNow - 60}));
 
   struct Case {
     std::string body;
@@ -180,7 +179,8 @@ TEST(WatchSnapshot, CarriesOnlyAPauseStillAheadAndTheLook) {
     std::optional<Date> pausedUntil;
     std::optional<Date> carried;
   };
-  const Case cases[] = {{std::nullopt, std::nullopt}, {kNow - 1, std::nullopt}, {kNow, std::nullopt}, {kNow + 1, kNow + 1}};
+  const Case cases[] = {
+      {std::nullopt, std::nullopt}, {kNow - 1, std::nullopt}, {kNow, std::nullopt}, {kNow + 1, kNow + 1}};
   for (const Case& c : cases) {
     AlertSettings settings;
     settings.pausedUntil = c.pausedUntil;
@@ -236,8 +236,7 @@ TEST(WatchSnapshot, TimelineHoldsTheMomentsTheFaceChanges) {
 
   WatchSnapshot two;
   two.meetings = {storedMeeting("a", kNow + 7200), storedMeeting("b", kNow + 3600), storedMeeting("c", kNow + 7200)};
-  EXPECT_EQ(two.timeline(kNow),
-            (std::vector<Date>{kNow, kNow + 3600, kNow + 3900, kNow + 7500}));
+  EXPECT_EQ(two.timeline(kNow), (std::vector<Date>{kNow, kNow + 3600, kNow + 3900, kNow + 7500}));
 }
 
 TEST(WatchSnapshot, StaleAfterTwelveHoursAndCountdownWithinTheHour) {
@@ -287,7 +286,8 @@ TEST(WatchSnapshot, WhereLinePrefersTheService) {
 
 TEST(WatchSnapshot, JsonRoundTripsWithUnixSecondsAndNoNulls) {
   WatchSnapshot snapshot;
-  snapshot.meetings = {storedMeeting("timer", Date::fromUnix(1773050400), true), storedMeeting("m", Date::fromUnix(1773054000.5))};
+  snapshot.meetings = {storedMeeting("timer", Date::fromUnix(1773050400), true),
+                       storedMeeting("m", Date::fromUnix(1773054000.5))};
   snapshot.meetings[1].service = "Zoom";
   snapshot.meetings[1].place = "Room \"4\" \xC3\xA9";
   snapshot.waiting = {{"w", "Codex", "Done?", "Line", Date::fromUnix(1773046000.25)}};
@@ -317,10 +317,12 @@ TEST(WatchSnapshot, ReadingAcceptsNullOptionalsAndFailsOnAnythingElseMalformed) 
   const std::string meetingJson =
       R"({"id":"m","title":"T","start":100,"end":200,"alertAt":40,"calendarName":"Work","isTimer":false)";
   auto snapshotWith = [&](const std::string& meetingTail, const std::string& tail) {
-    return R"({"meetings":[)" + meetingJson + meetingTail + R"(}],"waiting":[{"id":"w","source":"s","title":"t","body":"b","createdAt":5}])" + tail + "}";
+    return R"({"meetings":[)" + meetingJson + meetingTail +
+           R"(}],"waiting":[{"id":"w","source":"s","title":"t","body":"b","createdAt":5}])" + tail + "}";
   };
   auto decoded = WatchSnapshot::decode(
-      snapshotWith(R"(,"service":null,"place":null,"extra":1)", R"(,"look":"moss","madeAt":7,"pausedUntil":null,"timerEndsAt":null,"other":[])"));
+      snapshotWith(R"(,"service":null,"place":null,"extra":1)",
+                   R"(,"look":"moss","madeAt":7,"pausedUntil":null,"timerEndsAt":null,"other":[])"));
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->look, Look::moss);
   EXPECT_EQ(decoded->madeAt, Date::fromUnix(7));

@@ -132,7 +132,8 @@ TEST(WidgetSnapshotTest, RoundTripsEveryFieldAndAnEmptyList) {
 }
 
 TEST(WidgetSnapshotTest, ReadsOrRefusesFiles) {
-  const std::string colors = R"("colors":{"background":"#0B1020","accent":"#FF5A36","highlight":"#FFB04D","onAccent":"#1A0A05"})";
+  const std::string colors =
+      R"("colors":{"background":"#0B1020","accent":"#FF5A36","highlight":"#FFB04D","onAccent":"#1A0A05"})";
   const std::string head = R"({"writtenAt":1773046800,"hasCalendarAccess":true,)";
   const std::string meeting = R"({"id":"a","title":"T","start":1773050400,"end":1773052200})";
   struct Case {
@@ -153,8 +154,7 @@ TEST(WidgetSnapshotTest, ReadsOrRefusesFiles) {
       {"one bad meeting among good ones",
        head + colors + R"(,"meetings":[)" + meeting + R"(,{"id":"b","title":7,"start":1,"end":2}]})", false},
       {"no meetings key", head + colors + "}", false},
-      {"date as text", R"({"writtenAt":"1773046800","hasCalendarAccess":true,)" + colors + R"(,"meetings":[]})",
-       false},
+      {"date as text", R"({"writtenAt":"1773046800","hasCalendarAccess":true,)" + colors + R"(,"meetings":[]})", false},
       {"access as number", R"({"writtenAt":1,"hasCalendarAccess":1,)" + colors + R"(,"meetings":[]})", false},
       {"not an object", "[]", false},
       {"not JSON", "{", false},

@@ -20,7 +20,8 @@ std::vector<std::string> names(const std::vector<ICSComponent>& components) {
 TEST(ICSComponent, NestsComponentsInsideTheCalendar) {
   std::vector<ICSComponent> all = ICSComponent::readAll(
       "BEGIN:VCALENDAR\r\nPRODID:x\r\n"
-      "BEGIN:vevent\r\nUID:1\r\nBEGIN:VALARM\r\nTRIGGER:-PT5M\r\nEND:VALARM\r\nSUMMARY:After the al\r\n arm\r\nEND:VEVENT\r\n"
+      "BEGIN:vevent\r\nUID:1\r\nBEGIN:VALARM\r\nTRIGGER:-PT5M\r\nEND:VALARM\r\nSUMMARY:After the al\r\n "
+      "arm\r\nEND:VEVENT\r\n"
       "BEGIN:VTODO\r\nUID:2\r\nEND:VTODO\r\n"
       "END:VCALENDAR\r\n");
   ASSERT_EQ(names(all), (std::vector<std::string>{"VEVENT", "VTODO"}));
@@ -33,8 +34,9 @@ TEST(ICSComponent, NestsComponentsInsideTheCalendar) {
 
 TEST(ICSComponent, BrokenNestingLosesOnlyWhatIsBroken) {
   // A stray END is ignored; an unterminated block is dropped with what it holds.
-  EXPECT_EQ(names(ICSComponent::readAll("END:VEVENT\nBEGIN:VEVENT\nUID:1\nEND:VTODO\nEND:VEVENT\nBEGIN:VTODO\nUID:2\n")),
-            std::vector<std::string>{"VEVENT"});
+  EXPECT_EQ(
+      names(ICSComponent::readAll("END:VEVENT\nBEGIN:VEVENT\nUID:1\nEND:VTODO\nEND:VEVENT\nBEGIN:VTODO\nUID:2\n")),
+      std::vector<std::string>{"VEVENT"});
   // Components outside a VCALENDAR are read as well.
   EXPECT_EQ(names(ICSComponent::readAll("BEGIN:VTODO\nEND:VTODO\n")), std::vector<std::string>{"VTODO"});
 }

@@ -53,24 +53,26 @@ std::optional<Parsed> parseBlock(std::string_view block, const Calendar& zone = 
   return parse(blocks.front(), zone);
 }
 
-const char* kWeekly = "BEGIN:VEVENT\nUID:w\nSUMMARY:Weekly\nDTSTART:20240101T090000Z\nDTEND:20240101T093000Z\n"
-                      "RRULE:FREQ=WEEKLY\n";
+const char* kWeekly =
+    "BEGIN:VEVENT\nUID:w\nSUMMARY:Weekly\nDTSTART:20240101T090000Z\nDTEND:20240101T093000Z\n"
+    "RRULE:FREQ=WEEKLY\n";
 
 }  // namespace
 
 TEST(ICSEvents, ReadsOneMeetingWithEveryField) {
-  auto meetings = read("BEGIN:VEVENT\r\n"
-                       "UID: abc@example.org \r\n"
-                       "SUMMARY:  Planning\\, Q3 \\n\r\n"
-                       "DTSTART;TZID=Europe/Berlin:20240108T090000\r\n"
-                       "DTEND;TZID=Europe/Berlin:20240108T100000\r\n"
-                       "LOCATION:Room 1\\; east\r\n"
-                       "DESCRIPTION:Join: https://example.zoom.us/j/123456789\r\n"
-                       "URL: https://example.org/agenda \r\n"
-                       "ORGANIZER;CN=Ann:mailto:ann@example.org\r\n"
-                       "ATTENDEE:mailto:bob@example.org\r\n"
-                       "END:VEVENT\r\n",
-                       utc(2024, 1, 8), utc(2024, 1, 9));
+  auto meetings = read(
+      "BEGIN:VEVENT\r\n"
+      "UID: abc@example.org \r\n"
+      "SUMMARY:  Planning\\, Q3 \\n\r\n"
+      "DTSTART;TZID=Europe/Berlin:20240108T090000\r\n"
+      "DTEND;TZID=Europe/Berlin:20240108T100000\r\n"
+      "LOCATION:Room 1\\; east\r\n"
+      "DESCRIPTION:Join: https://example.zoom.us/j/123456789\r\n"
+      "URL: https://example.org/agenda \r\n"
+      "ORGANIZER;CN=Ann:mailto:ann@example.org\r\n"
+      "ATTENDEE:mailto:bob@example.org\r\n"
+      "END:VEVENT\r\n",
+      utc(2024, 1, 8), utc(2024, 1, 9));
   ASSERT_EQ(meetings.size(), 1u);
   const MeetingEvent& m = meetings[0];
   Date start = zoneNamed("Europe/Berlin").date(2024, 1, 8, 9);
@@ -96,9 +98,10 @@ TEST(ICSEvents, ReadsOneMeetingWithEveryField) {
 }
 
 TEST(ICSEvents, BlankTextsFallBack) {
-  auto meetings = read("BEGIN:VEVENT\nUID:x\nSUMMARY: \\n \nLOCATION: \nDESCRIPTION:\nURL:no scheme here\n"
-                       "ORGANIZER;EMAIL=carol@example.org:urn:uuid:1\nDTSTART:20240108T090000Z\nEND:VEVENT\n",
-                       utc(2024, 1, 8), utc(2024, 1, 9));
+  auto meetings = read(
+      "BEGIN:VEVENT\nUID:x\nSUMMARY: \\n \nLOCATION: \nDESCRIPTION:\nURL:no scheme here\n"
+      "ORGANIZER;EMAIL=carol@example.org:urn:uuid:1\nDTSTART:20240108T090000Z\nEND:VEVENT\n",
+      utc(2024, 1, 8), utc(2024, 1, 9));
   ASSERT_EQ(meetings.size(), 1u);
   EXPECT_EQ(meetings[0].title, "Untitled meeting");
   EXPECT_FALSE(meetings[0].location.has_value());
@@ -155,18 +158,21 @@ TEST(ICSEvents, AllDayEventsEndAtLocalMidnightAcrossClockChanges) {
 
 TEST(ICSEvents, RecordFieldsAsRead) {
   Calendar tokyo = zoneNamed("Asia/Tokyo");
-  auto parsed = parseBlock("BEGIN:VEVENT\nUID:r\nDTSTART;TZID=Europe/Berlin:20240108T090000\n"
-                           "EXDATE:20240115T090000,20240122\nEXDATE;VALUE=DATE:20240129\n"
-                           "RDATE:20240201T120000Z,20240101/PT1H\nRDATE;TZID=America/New_York:20240202T090000\n"
-                           "RRULE:FREQ=WEEKLY;COUNT=10\nRECURRENCE-ID:20240108T090000\nSTATUS: cancelled \n"
-                           "END:VEVENT\n",
-                           tokyo);
+  auto parsed = parseBlock(
+      "BEGIN:VEVENT\nUID:r\nDTSTART;TZID=Europe/Berlin:20240108T090000\n"
+      "EXDATE:20240115T090000,20240122\nEXDATE;VALUE=DATE:20240129\n"
+      "RDATE:20240201T120000Z,20240101/PT1H\nRDATE;TZID=America/New_York:20240202T090000\n"
+      "RRULE:FREQ=WEEKLY;COUNT=10\nRECURRENCE-ID:20240108T090000\nSTATUS: cancelled \n"
+      "END:VEVENT\n",
+      tokyo);
   ASSERT_TRUE(parsed.has_value());
   Calendar berlin = zoneNamed("Europe/Berlin");
   EXPECT_EQ(parsed->tz, berlin);
-  EXPECT_EQ(parsed->exTimes, (std::vector<std::int64_t>{static_cast<std::int64_t>(berlin.date(2024, 1, 15, 9).toUnix())}));
+  EXPECT_EQ(parsed->exTimes,
+            (std::vector<std::int64_t>{static_cast<std::int64_t>(berlin.date(2024, 1, 15, 9).toUnix())}));
   EXPECT_EQ(parsed->exDays, (std::vector<std::int64_t>{daysFromCivil(2024, 1, 22), daysFromCivil(2024, 1, 29)}));
-  EXPECT_EQ(parsed->rdates, (std::vector<Date>{utc(2024, 2, 1, 12), zoneNamed("America/New_York").date(2024, 2, 2, 9)}));
+  EXPECT_EQ(parsed->rdates,
+            (std::vector<Date>{utc(2024, 2, 1, 12), zoneNamed("America/New_York").date(2024, 2, 2, 9)}));
   ASSERT_TRUE(parsed->rule.has_value());
   EXPECT_EQ(parsed->rule->count, 10);
   ASSERT_TRUE(parsed->recurrenceID.has_value());
@@ -178,9 +184,10 @@ TEST(ICSEvents, RecordFieldsAsRead) {
 }
 
 TEST(ICSEvents, UnusableRuleLeavesStartAndRdates) {
-  auto meetings = read("BEGIN:VEVENT\nUID:s\nDTSTART:20240101T090000Z\nRRULE:FREQ=MONTHLY;BYDAY=MO;BYSETPOS=1\n"
-                       "RDATE:20240110T090000Z\nEND:VEVENT\n",
-                       utc(2024, 1, 1), utc(2024, 6, 1));
+  auto meetings = read(
+      "BEGIN:VEVENT\nUID:s\nDTSTART:20240101T090000Z\nRRULE:FREQ=MONTHLY;BYDAY=MO;BYSETPOS=1\n"
+      "RDATE:20240110T090000Z\nEND:VEVENT\n",
+      utc(2024, 1, 1), utc(2024, 6, 1));
   EXPECT_EQ(ids(meetings), (std::vector<std::string>{"cal|s|1704099600", "cal|s|1704877200"}));
 }
 
@@ -191,16 +198,18 @@ TEST(ICSEvents, ExclusionsByInstantAndByDay) {
   EXPECT_EQ(read(std::string(kWeekly) + "EXDATE:20240115T090001Z\nEND:VEVENT\n", from, to).size(), 4u);
   EXPECT_EQ(read(std::string(kWeekly) + "EXDATE;VALUE=DATE:20240108,20240122\nEND:VEVENT\n", from, to).size(), 2u);
   // A floating EXDATE is read in the start's zone.
-  std::string berlinSeries = "BEGIN:VEVENT\nUID:b\nDTSTART;TZID=Europe/Berlin:20240101T090000\n"
-                             "RRULE:FREQ=WEEKLY\nEXDATE:20240108T090000\nEND:VEVENT\n";
+  std::string berlinSeries =
+      "BEGIN:VEVENT\nUID:b\nDTSTART;TZID=Europe/Berlin:20240101T090000\n"
+      "RRULE:FREQ=WEEKLY\nEXDATE:20240108T090000\nEND:VEVENT\n";
   EXPECT_EQ(read(berlinSeries, from, to, "Asia/Tokyo").size(), 3u);
 }
 
 TEST(ICSEvents, SeparateInstancesReplaceOccurrences) {
   Date from = utc(2024, 1, 1);
   Date to = utc(2024, 1, 29);
-  std::string moved = "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID:20240108T090000Z\nSUMMARY:Moved\nLOCATION:Elsewhere\n"
-                      "DTSTART:20240108T150000Z\nDTEND:20240108T160000Z\nEND:VEVENT\n";
+  std::string moved =
+      "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID:20240108T090000Z\nSUMMARY:Moved\nLOCATION:Elsewhere\n"
+      "DTSTART:20240108T150000Z\nDTEND:20240108T160000Z\nEND:VEVENT\n";
   auto meetings = read(moved + kWeekly + "END:VEVENT\n", from, to);
   ASSERT_EQ(meetings.size(), 4u);
   EXPECT_EQ(meetings[1].id, "cal|w|1704726000");
@@ -208,22 +217,25 @@ TEST(ICSEvents, SeparateInstancesReplaceOccurrences) {
   EXPECT_EQ(meetings[1].location, "Elsewhere");
   EXPECT_EQ(meetings[1].end - meetings[1].start, 3600);
 
-  std::string kept = "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID:20240108T090000Z\nSUMMARY:Same time\n"
-                     "DTSTART:20240108T090000Z\nEND:VEVENT\n";
+  std::string kept =
+      "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID:20240108T090000Z\nSUMMARY:Same time\n"
+      "DTSTART:20240108T090000Z\nEND:VEVENT\n";
   auto sameTime = read(std::string(kWeekly) + "END:VEVENT\n" + kept, from, to);
   ASSERT_EQ(sameTime.size(), 4u);
   EXPECT_EQ(sameTime[1].id, "cal|w|1704704400");
   EXPECT_EQ(sameTime[1].title, "Same time");
 
-  std::string cancelled = "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID:20240108T090000Z\nSTATUS:CANCELLED\n"
-                          "DTSTART:20240108T090000Z\nEND:VEVENT\n";
+  std::string cancelled =
+      "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID:20240108T090000Z\nSTATUS:CANCELLED\n"
+      "DTSTART:20240108T090000Z\nEND:VEVENT\n";
   EXPECT_EQ(read(std::string(kWeekly) + "END:VEVENT\n" + cancelled, from, to).size(), 3u);
 
   std::string away = "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID:20240108T090000Z\nDTSTART:20240308T090000Z\nEND:VEVENT\n";
   EXPECT_EQ(read(std::string(kWeekly) + "END:VEVENT\n" + away, from, to).size(), 3u);
 
-  std::string byDay = "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID;VALUE=DATE:20240115\nSTATUS:CANCELLED\n"
-                      "DTSTART:20240115T090000Z\nEND:VEVENT\n";
+  std::string byDay =
+      "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID;VALUE=DATE:20240115\nSTATUS:CANCELLED\n"
+      "DTSTART:20240115T090000Z\nEND:VEVENT\n";
   EXPECT_EQ(read(std::string(kWeekly) + "END:VEVENT\n" + byDay, from, to).size(), 3u);
 }
 
@@ -247,10 +259,11 @@ TEST(ICSEvents, ExtraDates) {
 }
 
 TEST(ICSEvents, WindowEdges) {
-  std::string events = "BEGIN:VEVENT\nUID:ended\nDTSTART:20240108T080000Z\nDTEND:20240108T090000Z\nEND:VEVENT\n"
-                       "BEGIN:VEVENT\nUID:zero\nDTSTART:20240108T090000Z\nEND:VEVENT\n"
-                       "BEGIN:VEVENT\nUID:running\nDTSTART:20240108T083000Z\nDTEND:20240108T091500Z\nEND:VEVENT\n"
-                       "BEGIN:VEVENT\nUID:at-end\nDTSTART:20240108T100000Z\nEND:VEVENT\n";
+  std::string events =
+      "BEGIN:VEVENT\nUID:ended\nDTSTART:20240108T080000Z\nDTEND:20240108T090000Z\nEND:VEVENT\n"
+      "BEGIN:VEVENT\nUID:zero\nDTSTART:20240108T090000Z\nEND:VEVENT\n"
+      "BEGIN:VEVENT\nUID:running\nDTSTART:20240108T083000Z\nDTEND:20240108T091500Z\nEND:VEVENT\n"
+      "BEGIN:VEVENT\nUID:at-end\nDTSTART:20240108T100000Z\nEND:VEVENT\n";
   auto meetings = read(events, utc(2024, 1, 8, 9), utc(2024, 1, 8, 10));
   EXPECT_EQ(ids(meetings), (std::vector<std::string>{"cal|running|1704702600", "cal|zero|1704704400"}));
   EXPECT_TRUE(read(events, utc(2024, 1, 8, 10), utc(2024, 1, 8, 10)).empty());
@@ -258,24 +271,27 @@ TEST(ICSEvents, WindowEdges) {
 }
 
 TEST(ICSEvents, EqualStartsAreOrderedById) {
-  std::string events = "BEGIN:VEVENT\nUID:b\nDTSTART:20240108T090000Z\nEND:VEVENT\n"
-                       "BEGIN:VEVENT\nUID:a\nDTSTART:20240108T090000Z\nEND:VEVENT\n"
-                       "BEGIN:VEVENT\nUID:c\nDTSTART:20240108T080000Z\nEND:VEVENT\n";
+  std::string events =
+      "BEGIN:VEVENT\nUID:b\nDTSTART:20240108T090000Z\nEND:VEVENT\n"
+      "BEGIN:VEVENT\nUID:a\nDTSTART:20240108T090000Z\nEND:VEVENT\n"
+      "BEGIN:VEVENT\nUID:c\nDTSTART:20240108T080000Z\nEND:VEVENT\n";
   EXPECT_EQ(ids(read(events, utc(2024, 1, 8), utc(2024, 1, 9))),
             (std::vector<std::string>{"cal|c|1704700800", "cal|a|1704704400", "cal|b|1704704400"}));
 }
 
 TEST(ICSEvents, CountedSeriesAlsoListsAnUnselectedStart) {
-  auto meetings = read("BEGIN:VEVENT\nUID:c\nDTSTART:20240101T090000Z\nRRULE:FREQ=WEEKLY;BYDAY=TU;COUNT=2\nEND:VEVENT\n",
-                       utc(2024, 1, 1), utc(2024, 3, 1));
+  auto meetings =
+      read("BEGIN:VEVENT\nUID:c\nDTSTART:20240101T090000Z\nRRULE:FREQ=WEEKLY;BYDAY=TU;COUNT=2\nEND:VEVENT\n",
+           utc(2024, 1, 1), utc(2024, 3, 1));
   EXPECT_EQ(meetings.size(), 3u);
 }
 
 TEST(ICSEvents, DefaultZoneMovesOnlyFloatingAndAllDayEvents) {
-  std::string events = "BEGIN:VEVENT\nUID:fixed\nDTSTART:20240108T090000Z\nEND:VEVENT\n"
-                       "BEGIN:VEVENT\nUID:zoned\nDTSTART;TZID=Europe/Berlin:20240108T090000\nEND:VEVENT\n"
-                       "BEGIN:VEVENT\nUID:floating\nDTSTART:20240108T090000\nEND:VEVENT\n"
-                       "BEGIN:VEVENT\nUID:day\nDTSTART;VALUE=DATE:20240108\nEND:VEVENT\n";
+  std::string events =
+      "BEGIN:VEVENT\nUID:fixed\nDTSTART:20240108T090000Z\nEND:VEVENT\n"
+      "BEGIN:VEVENT\nUID:zoned\nDTSTART;TZID=Europe/Berlin:20240108T090000\nEND:VEVENT\n"
+      "BEGIN:VEVENT\nUID:floating\nDTSTART:20240108T090000\nEND:VEVENT\n"
+      "BEGIN:VEVENT\nUID:day\nDTSTART;VALUE=DATE:20240108\nEND:VEVENT\n";
   auto inUTC = read(events, utc(2024, 1, 6), utc(2024, 1, 10), "UTC");
   auto inTokyo = read(events, utc(2024, 1, 6), utc(2024, 1, 10), "Asia/Tokyo");
   ASSERT_EQ(inUTC.size(), 4u);
@@ -305,15 +321,16 @@ TEST(ICSEvents, CapStopsAtTwentyThousandMeetings) {
 }
 
 TEST(ICSEvents, OccurrencesExposeRecordsAndTheirProperties) {
-  auto records = occurrences(feed(std::string(kWeekly) + "BEGIN:VALARM\nTRIGGER:-PT10M\nEND:VALARM\nEND:VEVENT\n"
-                                  "BEGIN:VEVENT\nUID:outside\nDTSTART:20300101T000000Z\nEND:VEVENT\n"),
-                             utc(2024, 1, 1), utc(2024, 1, 15), Calendar::utc());
+  auto records =
+      occurrences(feed(std::string(kWeekly) + "BEGIN:VALARM\nTRIGGER:-PT10M\nEND:VALARM\nEND:VEVENT\n"
+                                              "BEGIN:VEVENT\nUID:outside\nDTSTART:20300101T000000Z\nEND:VEVENT\n"),
+                  utc(2024, 1, 1), utc(2024, 1, 15), Calendar::utc());
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].record.uid, "w");
   EXPECT_EQ(records[0].properties.size(), 5u);
   EXPECT_EQ(records[0].properties[4].name, "RRULE");
-  EXPECT_EQ(records[0].occurrences,
-            (std::vector<Occurrence>{{utc(2024, 1, 1, 9), utc(2024, 1, 1, 9, 30)}, {utc(2024, 1, 8, 9), utc(2024, 1, 8, 9, 30)}}));
+  EXPECT_EQ(records[0].occurrences, (std::vector<Occurrence>{{utc(2024, 1, 1, 9), utc(2024, 1, 1, 9, 30)},
+                                                             {utc(2024, 1, 8, 9), utc(2024, 1, 8, 9, 30)}}));
 }
 
 TEST(ICSEvents, BadInputGivesNothing) {
@@ -337,10 +354,11 @@ TEST(ICSEvents, BadInputGivesNothing) {
 }
 
 TEST(ICSEvents, ExtremeYearsStayInTheirPlace) {
-  auto meetings = read("BEGIN:VEVENT\nUID:far\nDTSTART:99991231T235959Z\nRRULE:FREQ=YEARLY\nEND:VEVENT\n"
-                       "BEGIN:VEVENT\nUID:early\nDTSTART:00000101T000000Z\nRRULE:FREQ=YEARLY;UNTIL=99991231T235959Z\n"
-                       "END:VEVENT\n",
-                       utc(2024, 1, 1), utc(2025, 1, 1));
+  auto meetings = read(
+      "BEGIN:VEVENT\nUID:far\nDTSTART:99991231T235959Z\nRRULE:FREQ=YEARLY\nEND:VEVENT\n"
+      "BEGIN:VEVENT\nUID:early\nDTSTART:00000101T000000Z\nRRULE:FREQ=YEARLY;UNTIL=99991231T235959Z\n"
+      "END:VEVENT\n",
+      utc(2024, 1, 1), utc(2025, 1, 1));
   EXPECT_EQ(ids(meetings), (std::vector<std::string>{"cal|early|1704067200"}));
 }
 
@@ -352,8 +370,9 @@ TEST(ICSEventsHostile, CountedSeriesFromAncientStartsShareOneBudget) {
   for (int i = 0; i < 40; ++i)
     events += "BEGIN:VEVENT\nUID:old" + std::to_string(i) +
               "\nDTSTART:10000101T090000Z\nRRULE:FREQ=DAILY;COUNT=199999\nEND:VEVENT\n";
-  events += "BEGIN:VEVENT\nUID:late-series\nDTSTART:20240610T090000Z\nRRULE:FREQ=DAILY\nEND:VEVENT\n"
-            "BEGIN:VEVENT\nUID:late-single\nDTSTART:20240611T090000Z\nEND:VEVENT\n";
+  events +=
+      "BEGIN:VEVENT\nUID:late-series\nDTSTART:20240610T090000Z\nRRULE:FREQ=DAILY\nEND:VEVENT\n"
+      "BEGIN:VEVENT\nUID:late-single\nDTSTART:20240611T090000Z\nEND:VEVENT\n";
   auto meetings = read(events, utc(2024, 6, 10), utc(2024, 6, 12));
   EXPECT_EQ(ids(meetings), (std::vector<std::string>{"cal|late-series|1718010000", "cal|late-single|1718096400"}));
 }
@@ -389,14 +408,15 @@ TEST(ICSEventsHostile, DeeplyFoldedLinesAreJoinedOnce) {
 // them; they must be what a read that keeps every property finds, whatever is folded or
 // nested where.
 TEST(ICSEvents, TextsReadAgainMatchThoseOfTheFirstRead) {
-  const std::string text = feed("BEGIN:VEVENT\r\nSUMMARY:Folded fir\r\n st\r\nDTSTART:20240101T100000Z\r\n"
-                                "DESCRIPTION:Agenda\\, items\r\nUID:first-line-folded\r\nEND:VEVENT\r\n"
-                                "BEGIN:VEVENT\r\nUID:middle\r\nDTSTART:20240101T110000Z\r\n"
-                                "BEGIN:VALARM\r\nSUMMARY:Alarm\r\nDESCRIPTION:Alarm text\r\nEND:VALARM\r\n"
-                                "SUMMARY:Middle fol\r\n ded\r\nLOCATION:Room 1\r\nLOCATION:Room 2\r\n"
-                                "ORGANIZER;EMAIL=boss@example.org:urn:x\r\nDTEND:20240101T113000Z\r\nEND:VEVENT\r\n"
-                                "BEGIN:VEVENT\r\nUID:last-line-folded\r\nDTSTART:20240101T120000Z\r\n"
-                                "URL:https://example.org/a\r\nSUMMARY:Last fol\r\n ded\r\nEND:VEVENT\r\n");
+  const std::string text = feed(
+      "BEGIN:VEVENT\r\nSUMMARY:Folded fir\r\n st\r\nDTSTART:20240101T100000Z\r\n"
+      "DESCRIPTION:Agenda\\, items\r\nUID:first-line-folded\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:middle\r\nDTSTART:20240101T110000Z\r\n"
+      "BEGIN:VALARM\r\nSUMMARY:Alarm\r\nDESCRIPTION:Alarm text\r\nEND:VALARM\r\n"
+      "SUMMARY:Middle fol\r\n ded\r\nLOCATION:Room 1\r\nLOCATION:Room 2\r\n"
+      "ORGANIZER;EMAIL=boss@example.org:urn:x\r\nDTEND:20240101T113000Z\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:last-line-folded\r\nDTSTART:20240101T120000Z\r\n"
+      "URL:https://example.org/a\r\nSUMMARY:Last fol\r\n ded\r\nEND:VEVENT\r\n");
   const Date from = utc(2024, 1, 1);
   const Date to = utc(2024, 1, 2);
   std::vector<MeetingEvent> meetings = ics::events(text, kCalendar, from, to, Calendar::utc());

@@ -1,5 +1,5 @@
-#include "core/ics/ICSFeed.h"
 #include "core/ics/ICSEvents.h"
+#include "core/ics/ICSFeed.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,8 @@ const std::string kText =
     "LOCATION:https://meet.google.com/abc-defg-hij\r\nEND:VEVENT\r\n"
     "BEGIN:VEVENT\r\nUID:weekly\r\nRECURRENCE-ID;TZID=Europe/Berlin:20250310T100000\r\n"
     "DTSTART;TZID=Europe/Berlin:20250310T150000\r\nDURATION:PT30M\r\nSUMMARY:Weekly (moved)\r\nEND:VEVENT\r\n"
-    "BEGIN:VEVENT\r\nUID:floating\r\nDTSTART:20250310T090000\r\nDTEND:20250310T093000\r\nSUMMARY:Floating\r\nEND:VEVENT\r\n"
+    "BEGIN:VEVENT\r\nUID:floating\r\nDTSTART:20250310T090000\r\nDTEND:20250310T093000\r\nSUMMARY:Floating\r\nEND:"
+    "VEVENT\r\n"
     "BEGIN:VEVENT\r\nUID:day\r\nDTSTART;VALUE=DATE:20250311\r\nSUMMARY:Holiday\r\nEND:VEVENT\r\n"
     "END:VCALENDAR\r\n";
 
@@ -31,10 +32,8 @@ TEST(ICSFeed, ExpandsEveryWindowAsAFreshReadWould) {
     Date from;
     Date to;
   } windows[] = {
-      {utc(2025, 3, 10), utc(2025, 3, 12)},
-      {utc(2025, 3, 1), utc(2025, 6, 1)},
-      {utc(2025, 3, 10, 9), utc(2025, 3, 10, 10)},
-      {utc(2025, 3, 17), utc(2025, 3, 18)},
+      {utc(2025, 3, 10), utc(2025, 3, 12)},        {utc(2025, 3, 1), utc(2025, 6, 1)},
+      {utc(2025, 3, 10, 9), utc(2025, 3, 10, 10)}, {utc(2025, 3, 17), utc(2025, 3, 18)},
       {utc(2025, 3, 12), utc(2025, 3, 10)},
   };
   for (const char* zoneName : {"UTC", "America/New_York", "Australia/Sydney"}) {

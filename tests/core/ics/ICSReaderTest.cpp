@@ -28,16 +28,18 @@ Property property(std::string_view line) {
 }  // namespace
 
 TEST(ICSUnfold, JoinsFoldsAcrossMixedLineEndsAndDropsTheByteOrderMark) {
-  std::string text = "\xEF\xBB\xBF"
-                     "BEGIN:VCALENDAR\r\n"
-                     "DESCRIPTION:one\r\n"
-                     " two\r"
-                     "\n"
-                     "\ttwo-and-a-half\n"
-                     "\r\n"
-                     " three\r"
-                     "SUMMARY:x";
-  EXPECT_EQ(unfold(text), (std::vector<std::string>{"BEGIN:VCALENDAR", "DESCRIPTION:onetwotwo-and-a-halfthree", "SUMMARY:x"}));
+  std::string text =
+      "\xEF\xBB\xBF"
+      "BEGIN:VCALENDAR\r\n"
+      "DESCRIPTION:one\r\n"
+      " two\r"
+      "\n"
+      "\ttwo-and-a-half\n"
+      "\r\n"
+      " three\r"
+      "SUMMARY:x";
+  EXPECT_EQ(unfold(text),
+            (std::vector<std::string>{"BEGIN:VCALENDAR", "DESCRIPTION:onetwotwo-and-a-halfthree", "SUMMARY:x"}));
 }
 
 TEST(ICSUnfold, FindsEveryKindOfLineEndAtAnyPlaceInALongLine) {
@@ -80,8 +82,8 @@ TEST(ICSProperty, FindsTheColonAndParametersPastQuotesInLongHeads) {
   };
   const Case cases[] = {
       {"X-A-VERY-LONG-PROPERTY-NAME:v:w", "X-A-VERY-LONG-PROPERTY-NAME", "v:w", "", ""},
-      {"ORGANIZER;CN=\"Doe: Jane; Ltd\";EMAIL=j@example.org:mailto:j@example.org", "ORGANIZER",
-       "mailto:j@example.org", "CN", "Doe: Jane; Ltd"},
+      {"ORGANIZER;CN=\"Doe: Jane; Ltd\";EMAIL=j@example.org:mailto:j@example.org", "ORGANIZER", "mailto:j@example.org",
+       "CN", "Doe: Jane; Ltd"},
       {"DTSTART;TZID=\"America/Argentina/Buenos_Aires\":20250101T090000", "DTSTART", "20250101T090000", "TZID",
        "America/Argentina/Buenos_Aires"},
       {"item12345678901.SUMMARY;X-P=\"a:b\":c", "SUMMARY", "c", "X-P", "a:b"},
@@ -132,16 +134,17 @@ TEST(ICSUnescape, ResolvesEscapes) {
 }
 
 TEST(ICSRawEvents, ReadsTopLevelEventsOnly) {
-  std::string text = "BEGIN:VCALENDAR\n"
-                     "X-WR-CALNAME:Team\n"
-                     "BEGIN:VTIMEZONE\nTZID:X\nEND:VTIMEZONE\n"
-                     "BEGIN:VEVENT\nSUMMARY:A\n"
-                     "BEGIN:VALARM\nTRIGGER:-PT5M\nDESCRIPTION:alarm\nBEGIN:VEVENT\nEND:VEVENT\nEND:VALARM\n"
-                     "END:VTODO\n"
-                     "LOCATION:Room\nEND:VEVENT\n"
-                     "BEGIN:VTODO\nSUMMARY:todo\nEND:VTODO\n"
-                     "BEGIN:vevent\nSUMMARY:B\n END\nEND: vevent \n"
-                     "BEGIN:VEVENT\nSUMMARY:unterminated\nEND:VCALENDAR\n";
+  std::string text =
+      "BEGIN:VCALENDAR\n"
+      "X-WR-CALNAME:Team\n"
+      "BEGIN:VTIMEZONE\nTZID:X\nEND:VTIMEZONE\n"
+      "BEGIN:VEVENT\nSUMMARY:A\n"
+      "BEGIN:VALARM\nTRIGGER:-PT5M\nDESCRIPTION:alarm\nBEGIN:VEVENT\nEND:VEVENT\nEND:VALARM\n"
+      "END:VTODO\n"
+      "LOCATION:Room\nEND:VEVENT\n"
+      "BEGIN:VTODO\nSUMMARY:todo\nEND:VTODO\n"
+      "BEGIN:vevent\nSUMMARY:B\n END\nEND: vevent \n"
+      "BEGIN:VEVENT\nSUMMARY:unterminated\nEND:VCALENDAR\n";
   auto events = rawEvents(text);
   ASSERT_EQ(events.size(), 2u);
   ASSERT_EQ(events[0].size(), 2u);
@@ -187,7 +190,8 @@ TEST(ICSComponents, ReadsDatesAndDateTimes) {
 TEST(ICSTimeValues, ReadsZonesDatesAndLists) {
   Calendar tokyo = zoneNamed("Asia/Tokyo");
   Calendar berlin = zoneNamed("Europe/Berlin");
-  auto values = timeValues(property("EXDATE;TZID=Europe/Berlin:20240108T090000, ,20240115T090000Z,20240101/PT1H,bad,20240120"), tokyo);
+  auto values = timeValues(
+      property("EXDATE;TZID=Europe/Berlin:20240108T090000, ,20240115T090000Z,20240101/PT1H,bad,20240120"), tokyo);
   ASSERT_EQ(values.size(), 3u);
   EXPECT_EQ(values[0].date, berlin.date(2024, 1, 8, 9));
   EXPECT_EQ(values[0].tz, berlin);
@@ -290,9 +294,9 @@ TEST(ICSDayNumbers, ConvertBothWays) {
   struct Case {
     std::int64_t y, m, d, n;
   };
-  const Case cases[] = {{1970, 1, 1, 0},      {1969, 12, 31, -1},    {2000, 3, 1, 11017}, {2024, 2, 29, 19782},
-                        {2024, 2, 31, 19784},  {1600, 1, 1, -135140}, {0, 3, 1, -719468},  {-1, 12, 31, -719529},
-                        {9999, 12, 31, 2932896}};
+  const Case cases[] = {{1970, 1, 1, 0},      {1969, 12, 31, -1},    {2000, 3, 1, 11017},
+                        {2024, 2, 29, 19782}, {2024, 2, 31, 19784},  {1600, 1, 1, -135140},
+                        {0, 3, 1, -719468},   {-1, 12, 31, -719529}, {9999, 12, 31, 2932896}};
   for (const Case& c : cases) {
     EXPECT_EQ(daysFromCivil(c.y, c.m, c.d), c.n) << c.y << "-" << c.m << "-" << c.d;
     if (c.d <= 29 || c.m != 2) {

@@ -58,7 +58,8 @@ TEST(LocalEventReader, OwnAnswer) {
     std::vector<ics::Property> attendees;
     for (const char* line : c.attendees)
       attendees.push_back(property(line));
-    EXPECT_EQ(LocalEventReader::attendeeStatus(attendees, c.own), c.expected) << (c.attendees.empty() ? "-" : c.attendees[0]);
+    EXPECT_EQ(LocalEventReader::attendeeStatus(attendees, c.own), c.expected)
+        << (c.attendees.empty() ? "-" : c.attendees[0]);
   }
 }
 
@@ -164,7 +165,8 @@ TEST(LocalEventReader, MeetingsOfOneFile) {
 TEST(LocalEventReader, UnreadableTextGivesNothing) {
   CalendarInfo calendar{"a/b", "B", "A", std::nullopt};
   for (const char* text : {"", "BEGIN:VCALENDAR", "BEGIN:VEVENT\nDTSTART:garbage\nEND:VEVENT\n", "\xFF\xFE"}) {
-    EXPECT_TRUE(LocalEventReader::events(text, calendar, kOwn, utcDate(2025, 1, 1), utcDate(2026, 1, 1), Calendar::utc())
-                    .empty());
+    EXPECT_TRUE(
+        LocalEventReader::events(text, calendar, kOwn, utcDate(2025, 1, 1), utcDate(2026, 1, 1), Calendar::utc())
+            .empty());
   }
 }

@@ -108,9 +108,7 @@ TEST(TodoCompletion, RefusesWhatItCannotMatchExactly) {
   const std::vector<Case> cases = {
       {&kTwoItems, 1, "first"},   // the UID of another block
       {&kTwoItems, 2, "second"},  // no such block
-      {&kTwoItems, 0, ""},
-      {&repeating, 0, "r"},
-      {&unterminated, 0, "open"},
+      {&kTwoItems, 0, ""},       {&repeating, 0, "r"}, {&unterminated, 0, "open"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TodoCompletion::complete(*c.text, c.block, c.uid, kNow), std::nullopt) << c.block << " " << c.uid;

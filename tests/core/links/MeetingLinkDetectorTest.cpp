@@ -9,7 +9,9 @@ using namespace pondrel;
 
 namespace {
 
-std::optional<MeetingLink> detectIn(const std::string& text) { return MeetingLinkDetector::detect({text}, std::nullopt); }
+std::optional<MeetingLink> detectIn(const std::string& text) {
+  return MeetingLinkDetector::detect({text}, std::nullopt);
+}
 
 std::vector<std::string> candidateTexts(std::string_view text) {
   std::vector<std::string> texts;
@@ -24,13 +26,15 @@ Url url(std::string_view text) { return *Url::parse(text); }
 
 TEST(MeetingLinkDetector, TableHasTheKnownServicesInOrder) {
   std::vector<std::pair<std::string, std::size_t>> expected = {
-      {"Zoom", 2},        {"Google Meet", 1}, {"Microsoft Teams", 3}, {"Webex", 1},      {"GoTo Meeting", 3},
-      {"Slack", 1},       {"Whereby", 1},     {"Jitsi", 1},           {"Around", 1},     {"BlueJeans", 1},
-      {"RingCentral", 1}, {"Amazon Chime", 1}, {"Discord", 2},        {"FaceTime", 1},   {"Skype", 1},
-      {"Google Hangouts", 1}, {"Dialpad", 2}, {"Zoho Meeting", 2},    {"Livestorm", 1},  {"Gather", 1},
-      {"Tuple", 1},       {"Pop", 1},         {"Riverside", 1},       {"StreamYard", 1}, {"Vowel", 1},
-      {"Butter", 1},      {"Demio", 1},       {"Cal.com Video", 1},   {"Doxy.me", 1},    {"Lifesize", 1},
-      {"Pexip", 2},       {"WhatsApp", 1},    {"Luma", 1},
+      {"Zoom", 2},         {"Google Meet", 1},  {"Microsoft Teams", 3}, {"Webex", 1},
+      {"GoTo Meeting", 3}, {"Slack", 1},        {"Whereby", 1},         {"Jitsi", 1},
+      {"Around", 1},       {"BlueJeans", 1},    {"RingCentral", 1},     {"Amazon Chime", 1},
+      {"Discord", 2},      {"FaceTime", 1},     {"Skype", 1},           {"Google Hangouts", 1},
+      {"Dialpad", 2},      {"Zoho Meeting", 2}, {"Livestorm", 1},       {"Gather", 1},
+      {"Tuple", 1},        {"Pop", 1},          {"Riverside", 1},       {"StreamYard", 1},
+      {"Vowel", 1},        {"Butter", 1},       {"Demio", 1},           {"Cal.com Video", 1},
+      {"Doxy.me", 1},      {"Lifesize", 1},     {"Pexip", 2},           {"WhatsApp", 1},
+      {"Luma", 1},
   };
   const auto& services = MeetingLinkDetector::services();
   ASSERT_EQ(services.size(), expected.size());
@@ -100,8 +104,9 @@ TEST(MeetingLinkDetector, SearchesUrlFieldThenTextsInOrder) {
 }
 
 TEST(MeetingLinkDetector, LaterLinksAreTriedWhenEarlierOnesAreUnknown) {
-  auto found = detectIn("Register at https://zoom.us/webinar/register/x, agenda https://example.com, "
-                        "then join https://zoom.us/my/alice.");
+  auto found = detectIn(
+      "Register at https://zoom.us/webinar/register/x, agenda https://example.com, "
+      "then join https://zoom.us/my/alice.");
   ASSERT_TRUE(found);
   EXPECT_EQ(found->url.text(), "https://zoom.us/my/alice");
 }
@@ -129,14 +134,16 @@ TEST(MeetingLinkDetector, LooksThroughRedirectWrappers) {
   EXPECT_EQ(found->service, "Microsoft Teams");
   EXPECT_EQ(found->url.text(), teams);
 
-  std::string google = "https://www.google.com/url?q=" + Url::percentEncode("https://meet.google.com/abc-defg-hij") + "&sa=D";
+  std::string google =
+      "https://www.google.com/url?q=" + Url::percentEncode("https://meet.google.com/abc-defg-hij") + "&sa=D";
   EXPECT_EQ(detectIn(google)->url.text(), "https://meet.google.com/abc-defg-hij");
   EXPECT_EQ(candidateTexts("https://google.com/url?q=" + Url::percentEncode("https://zoom.us/j/1).")),
             (std::vector<std::string>{"https://zoom.us/j/1"}));
 
   // A wrapper around a wrapper is opened both times.
-  std::string nested = "https://google.com/url?q=" + Url::percentEncode("https://eur01.safelinks.protection.outlook.com/?url=" +
-                                                                        Url::percentEncode("https://zoom.us/j/9"));
+  std::string nested =
+      "https://google.com/url?q=" + Url::percentEncode("https://eur01.safelinks.protection.outlook.com/?url=" +
+                                                       Url::percentEncode("https://zoom.us/j/9"));
   EXPECT_EQ(detectIn(nested)->url.text(), "https://zoom.us/j/9");
 }
 

@@ -22,7 +22,8 @@ TEST(MeetingLinkOpener, RewritesZoomMeetingLinks) {
   };
   std::vector<Case> cases = {
       {"https://zoom.us/j/123?pwd=abc.1&uname=x", "zoommtg://zoom.us/join?action=join&confno=123&pwd=abc.1"},
-      {"https://Us02Web.ZOOM.us/w/987?tk=t0k&pwd=p", "zoommtg://us02web.zoom.us/join?action=join&confno=987&pwd=p&tk=t0k"},
+      {"https://Us02Web.ZOOM.us/w/987?tk=t0k&pwd=p",
+       "zoommtg://us02web.zoom.us/join?action=join&confno=987&pwd=p&tk=t0k"},
       {"HTTPS://zoom.us//J/123/extra", "zoommtg://zoom.us/join?action=join&confno=123"},
       {"https://agency.zoomgov.com/j/42", "zoommtg://agency.zoomgov.com/join?action=join&confno=42"},
       {"https://zoom.us/j/123?pwd=&pwd=second", "zoommtg://zoom.us/join?action=join&confno=123"},

@@ -65,21 +65,24 @@ TEST(RunningLate, DraftsTheApologyAndMail) {
   auto draft = RunningLate::draft(event, "  Five minutes late, sorry!\n");
   EXPECT_EQ(draft.message, "Five minutes late, sorry!");
   ASSERT_TRUE(draft.mailtoURL);
-  EXPECT_EQ(draft.mailtoURL->text(), "mailto:Lead@Example.com?subject=Running%20late%3A%20Q3%20R%26D%20review"
-                                     "&body=Five%20minutes%20late%2C%20sorry%21");
+  EXPECT_EQ(draft.mailtoURL->text(),
+            "mailto:Lead@Example.com?subject=Running%20late%3A%20Q3%20R%26D%20review"
+            "&body=Five%20minutes%20late%2C%20sorry%21");
 
   event.title = "   ";
   auto fallback = RunningLate::draft(event, " \n ");
   EXPECT_EQ(fallback.message, RunningLate::defaultMessage);
-  EXPECT_EQ(fallback.mailtoURL->text(), "mailto:Lead@Example.com?subject=Running%20late"
-                                        "&body=Running%20a%20few%20minutes%20late.%20Be%20there%20soon.");
+  EXPECT_EQ(fallback.mailtoURL->text(),
+            "mailto:Lead@Example.com?subject=Running%20late"
+            "&body=Running%20a%20few%20minutes%20late.%20Be%20there%20soon.");
 
   event.title = "Réunion";
   event.organizerEmail = "jörg@example.de";
   EXPECT_EQ(RunningLate::draft(event, "OK").mailtoURL,
             Url::parse("mailto:j%C3%B6rg@example.de?subject=Running%20late%3A%20R%C3%A9union&body=OK"));
 
-  for (std::optional<std::string> organizer : {std::optional<std::string>(), std::optional<std::string>("Lead <lead@example.com>")}) {
+  for (std::optional<std::string> organizer :
+       {std::optional<std::string>(), std::optional<std::string>("Lead <lead@example.com>")}) {
     event.organizerEmail = organizer;
     EXPECT_EQ(RunningLate::draft(event, "OK"), (RunningLateDraft{"OK", std::nullopt}));
   }

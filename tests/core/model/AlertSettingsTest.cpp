@@ -64,11 +64,11 @@ TEST(AlertSettingsJson, EnumerationKeysNeverFail) {
 }
 
 TEST(AlertSettingsJson, WrongTypesFailTheWholeRecord) {
-  for (const char* text : {R"({"leadTimeSeconds": "60"})", R"({"leadTimeSeconds": 60.5})",
-                           R"({"mutedMeetings": {"a": "soon"}})", R"({"workDays": [2, "3"]})",
-                           R"({"calendarRules": {"c": {"leadTimeSeconds": "300"}}})",
-                           R"({"calendarRules": {"c": {"autoJoin": "yes"}}})", R"({"pausedUntil": "0"})",
-                           R"({"skipTitleKeywords": "standup"})", "[]"})
+  for (const char* text :
+       {R"({"leadTimeSeconds": "60"})", R"({"leadTimeSeconds": 60.5})", R"({"mutedMeetings": {"a": "soon"}})",
+        R"({"workDays": [2, "3"]})", R"({"calendarRules": {"c": {"leadTimeSeconds": "300"}}})",
+        R"({"calendarRules": {"c": {"autoJoin": "yes"}}})", R"({"pausedUntil": "0"})",
+        R"({"skipTitleKeywords": "standup"})", "[]"})
     EXPECT_FALSE(decode(text)) << text;
 }
 
@@ -183,15 +183,12 @@ TEST(AlertSettingsRules, WorkingHours) {
     int start, end, day, hour, minute;
     bool within;
   } cases[] = {
-      {1320, 360, 19, 2, 0, true},    // Friday's night shift
-      {1320, 360, 21, 2, 0, false},   // Sunday's night shift
-      {1320, 360, 21, 23, 0, true},
-      {1320, 360, 21, 12, 0, false},
-      {540, 1080, 21, 17, 59, true},
-      {540, 1080, 21, 18, 0, false},
-      {540, 1080, 21, 8, 59, false},
-      {540, 540, 21, 3, 0, true},     // start equal to end: the whole work day
-      {540, 540, 20, 12, 0, false},   // Sunday
+      {1320, 360, 19, 2, 0, true},   // Friday's night shift
+      {1320, 360, 21, 2, 0, false},  // Sunday's night shift
+      {1320, 360, 21, 23, 0, true},  {1320, 360, 21, 12, 0, false},
+      {540, 1080, 21, 17, 59, true}, {540, 1080, 21, 18, 0, false},
+      {540, 1080, 21, 8, 59, false}, {540, 540, 21, 3, 0, true},  // start equal to end: the whole work day
+      {540, 540, 20, 12, 0, false},                               // Sunday
   };
   for (const Case& c : cases) {
     AlertSettings settings;

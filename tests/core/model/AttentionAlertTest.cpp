@@ -83,8 +83,8 @@ TEST(AttentionAlert, StoredFormFailsOnMissingOrMistypedKeys) {
     Json value;
   };
   const Case bad[] = {
-      {"kind", "Question"}, {"kind", "later"}, {"createdAt", "yesterday"}, {"wantsTakeover", 1},
-      {"openURL", 5},       {"openURL", "not a link"}, {"activateApp", false}, {"title", nullptr},
+      {"kind", "Question"}, {"kind", "later"},         {"createdAt", "yesterday"}, {"wantsTakeover", 1},
+      {"openURL", 5},       {"openURL", "not a link"}, {"activateApp", false},     {"title", nullptr},
   };
   for (const auto& c : bad) {
     Json broken = good;

@@ -10,7 +10,9 @@ namespace {
 
 const Date kReceived = Date::fromUnix(1'700'000'000);
 
-std::optional<AttentionMessage> parse(const Json& message) { return AttentionMessage::parse(message.dump(), kReceived); }
+std::optional<AttentionMessage> parse(const Json& message) {
+  return AttentionMessage::parse(message.dump(), kReceived);
+}
 
 AttentionAlert parseAlert(const Json& message) {
   auto parsed = parse(message);
@@ -116,10 +118,14 @@ TEST(AttentionMessage, KindMapping) {
     AttentionAlert::Kind expected;
   };
   const Case cases[] = {
-      {"question", AttentionAlert::Kind::question}, {"finished", AttentionAlert::Kind::finished},
-      {"approval", AttentionAlert::Kind::approval}, {"done", AttentionAlert::Kind::done},
-      {"timer", AttentionAlert::Kind::other},       {"Question", AttentionAlert::Kind::other},
-      {2, AttentionAlert::Kind::other},             {"", AttentionAlert::Kind::other},
+      {"question", AttentionAlert::Kind::question},
+      {"finished", AttentionAlert::Kind::finished},
+      {"approval", AttentionAlert::Kind::approval},
+      {"done", AttentionAlert::Kind::done},
+      {"timer", AttentionAlert::Kind::other},
+      {"Question", AttentionAlert::Kind::other},
+      {2, AttentionAlert::Kind::other},
+      {"", AttentionAlert::Kind::other},
   };
   for (const auto& c : cases)
     EXPECT_EQ(parseAlert({{"id", "x"}, {"kind", c.kind}}).kind, c.expected) << c.kind.dump();
@@ -138,9 +144,9 @@ TEST(AttentionMessage, OpenLinks) {
     bool kept;
   };
   const Case cases[] = {
-      {"HTTPS://example.com/run", true}, {"http://example.com", true}, {"codex://thread/9", true},
-      {"file:///etc/passwd", false},    {"ftp://example.com", false},  {"not a url", false},
-      {"example.com/path", false},      {" https://example.com", false}, {7, false},
+      {"HTTPS://example.com/run", true}, {"http://example.com", true},    {"codex://thread/9", true},
+      {"file:///etc/passwd", false},     {"ftp://example.com", false},    {"not a url", false},
+      {"example.com/path", false},       {" https://example.com", false}, {7, false},
   };
   for (const auto& c : cases) {
     AttentionAlert alert = parseAlert({{"id", "x"}, {"open", c.open}});

@@ -255,9 +255,7 @@ TEST(AttentionQueue, StoredForm) {
 }
 
 TEST(AttentionQueue, StoredMarksOfIdsNotWaitingAreDropped) {
-  Json stored = {{"waiting", Json{toJson(quiet("a"))}},
-                 {"remindAt", {{"gone", 5.0}}},
-                 {"seen", Json{"a", "gone"}}};
+  Json stored = {{"waiting", Json{toJson(quiet("a"))}}, {"remindAt", {{"gone", 5.0}}}, {"seen", Json{"a", "gone"}}};
   AttentionQueue read;
   ASSERT_TRUE(fromJson(stored, read));
   EXPECT_EQ(toJson(read)["remindAt"], Json::object());

@@ -52,8 +52,8 @@ TEST(LiveCountdown, NextLooksAheadOneDay) {
 }
 
 TEST(LiveCountdown, NextPicksEarliestStartThenSmallerId) {
-  auto chosen = LiveCountdown::next(planOf({meeting("b", 600), meeting("later", 900), meeting("a", 600)}), kNow,
-                                    Look::plum);
+  auto chosen =
+      LiveCountdown::next(planOf({meeting("b", 600), meeting("later", 900), meeting("a", 600)}), kNow, Look::plum);
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->eventID, "a");
   EXPECT_EQ(chosen->look, Look::plum);

@@ -117,8 +117,9 @@ TEST(PondrelLink, AlertRulesAndLimits) {
 }
 
 TEST(PondrelLink, NulCharactersInTextsAreDropped) {
-  auto link = parse("pondrel://alert?title=Dep%00loy&source=%00CI&id=deploy%00-1&body=a%00b%00"
-                    "&open=https%3A%2F%2Fci.example%2F%0042");
+  auto link = parse(
+      "pondrel://alert?title=Dep%00loy&source=%00CI&id=deploy%00-1&body=a%00b%00"
+      "&open=https%3A%2F%2Fci.example%2F%0042");
   ASSERT_TRUE(link);
   const AttentionAlert& alert = link->alert;
   EXPECT_EQ(alert.title, "Deploy");

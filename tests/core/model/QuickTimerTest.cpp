@@ -37,12 +37,9 @@ TEST(QuickTimer, LaunchDecisionAroundTheGrace) {
     QuickTimer::LaunchDecision expected;
   };
   const Case cases[] = {
-      {60, QuickTimer::LaunchDecision::keep},
-      {0, QuickTimer::LaunchDecision::fireNow},
-      {-299, QuickTimer::LaunchDecision::fireNow},
-      {-299.9, QuickTimer::LaunchDecision::fireNow},
-      {-300, QuickTimer::LaunchDecision::drop},
-      {-86400, QuickTimer::LaunchDecision::drop},
+      {60, QuickTimer::LaunchDecision::keep},      {0, QuickTimer::LaunchDecision::fireNow},
+      {-299, QuickTimer::LaunchDecision::fireNow}, {-299.9, QuickTimer::LaunchDecision::fireNow},
+      {-300, QuickTimer::LaunchDecision::drop},    {-86400, QuickTimer::LaunchDecision::drop},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.endsFromNow);
@@ -56,9 +53,8 @@ TEST(QuickTimer, Clock) {
     const char* expected;
   };
   const Case cases[] = {
-      {0, "0:00"},      {0.2, "0:01"},       {-5, "0:00"},        {5, "0:05"},
-      {75, "1:15"},     {3599, "59:59"},     {3599.5, "1:00:00"}, {3725, "1:02:05"},
-      {36000, "10:00:00"}, {1e300, "277777777:46:40"},
+      {0, "0:00"},     {0.2, "0:01"},       {-5, "0:00"},      {5, "0:05"},         {75, "1:15"},
+      {3599, "59:59"}, {3599.5, "1:00:00"}, {3725, "1:02:05"}, {36000, "10:00:00"}, {1e300, "277777777:46:40"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seconds);
@@ -66,7 +62,9 @@ TEST(QuickTimer, Clock) {
   }
 }
 
-TEST(QuickTimer, FinishedMessage) { EXPECT_EQ((QuickTimer{kNow, 25}).finishedMessage(), "Your 25 minute timer finished."); }
+TEST(QuickTimer, FinishedMessage) {
+  EXPECT_EQ((QuickTimer{kNow, 25}).finishedMessage(), "Your 25 minute timer finished.");
+}
 
 TEST(QuickTimer, JsonRoundTrip) {
   QuickTimer timer{Date{787654321.25}, 10};

@@ -12,10 +12,11 @@ TEST(SpokenWording, Durations) {
     const char* expected;
   };
   const Case cases[] = {
-      {-5, "0 seconds"},        {0, "0 seconds"},         {1, "1 second"},         {29, "29 seconds"},
-      {30, "1 minute"},         {89, "1 minute"},         {90, "2 minutes"},       {3569, "59 minutes"},
-      {3570, "1 hour"},         {3599, "1 hour"},         {3600, "1 hour"},        {5400, "1 hour 30 minutes"},
-      {7200, "2 hours"},        {7260, "2 hours 1 minute"}, {7320, "2 hours 2 minutes"},
+      {-5, "0 seconds"},  {0, "0 seconds"},           {1, "1 second"},
+      {29, "29 seconds"}, {30, "1 minute"},           {89, "1 minute"},
+      {90, "2 minutes"},  {3569, "59 minutes"},       {3570, "1 hour"},
+      {3599, "1 hour"},   {3600, "1 hour"},           {5400, "1 hour 30 minutes"},
+      {7200, "2 hours"},  {7260, "2 hours 1 minute"}, {7320, "2 hours 2 minutes"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(SpokenWording::duration(c.seconds), c.expected) << c.seconds;
@@ -42,7 +43,8 @@ TEST(SpokenWording, Countdowns) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(SpokenWording::countdown(c.seconds, c.isReminder), c.expected) << c.seconds;
-  EXPECT_NE(SpokenWording::countdown(std::numeric_limits<std::int64_t>::min(), false).find("Started"), std::string::npos);
+  EXPECT_NE(SpokenWording::countdown(std::numeric_limits<std::int64_t>::min(), false).find("Started"),
+            std::string::npos);
 }
 
 TEST(SpokenWording, MeetingAnnouncements) {

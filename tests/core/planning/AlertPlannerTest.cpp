@@ -48,12 +48,9 @@ TEST(AlertPlanner, FireDateFollowsTheLeadAndTheLateGrace) {
     std::optional<double> fireFromStart;
   };
   const Case cases[] = {
-      {"two minutes ahead", -120, -60},
-      {"exactly at the fire date", -60, -60},
-      {"between fire date and start", -30, -30},
-      {"at the start", 0, 0},
-      {"last second of the grace", 300, 300},
-      {"one second after the grace", 301, std::nullopt},
+      {"two minutes ahead", -120, -60},          {"exactly at the fire date", -60, -60},
+      {"between fire date and start", -30, -30}, {"at the start", 0, 0},
+      {"last second of the grace", 300, 300},    {"one second after the grace", 301, std::nullopt},
   };
   Planner planner;
   MeetingEvent event = meeting("m", at(10, 0));
@@ -118,7 +115,8 @@ TEST(AlertPlanner, SkippedEvents) {
          p.snoozedUntil[e.id] = at(9, 30);
        }},
       {"muted", [](Planner& p, MeetingEvent& e) { p.settings.toggleMute(e); }},
-      {"calendar switched off", [](Planner& p, MeetingEvent& e) { p.settings.disabledCalendarIDs.insert(e.calendarID); }},
+      {"calendar switched off",
+       [](Planner& p, MeetingEvent& e) { p.settings.disabledCalendarIDs.insert(e.calendarID); }},
       {"declined", [](Planner&, MeetingEvent& e) { e.attendeeStatus = AttendeeStatus::declined; }},
       {"all-day", [](Planner&, MeetingEvent& e) { e.isAllDay = true; }},
       {"starts outside working hours although it fires inside them",
@@ -127,7 +125,8 @@ TEST(AlertPlanner, SkippedEvents) {
          p.settings.workEndMinutes = 10 * 60;  // 09:00 to 10:00
          p.settings.calendarRules[e.calendarID] = CalendarRule{CalendarAlertStyle::fullScreen, 600, false};
        }},
-      {"start not a number", [](Planner&, MeetingEvent& e) { e.start = Date{std::numeric_limits<double>::quiet_NaN()}; }},
+      {"start not a number",
+       [](Planner&, MeetingEvent& e) { e.start = Date{std::numeric_limits<double>::quiet_NaN()}; }},
       {"end infinite", [](Planner&, MeetingEvent& e) { e.end = Date{std::numeric_limits<double>::infinity()}; }},
   };
   for (const Case& c : cases) {
@@ -175,8 +174,8 @@ TEST(AlertPlanner, PauseDropsAlertsThatWouldFireInsideIt) {
 TEST(AlertPlanner, PausedAlertIsDroppedNotPostponed) {
   Planner planner;
   planner.settings.pausedUntil = at(10, 30);
-  MeetingEvent early = meeting("early", at(10, 20));   // fires 10:19, inside the pause
-  MeetingEvent late = meeting("late", at(10, 28));     // fires 10:27, inside the pause
+  MeetingEvent early = meeting("early", at(10, 20));  // fires 10:19, inside the pause
+  MeetingEvent late = meeting("late", at(10, 28));    // fires 10:27, inside the pause
   EXPECT_TRUE(planner.plan({early, late}, at(10, 0)).empty());
 
   // Once the pause is over and cleared, only a meeting within its late grace comes back.
@@ -195,11 +194,9 @@ TEST(AlertPlanner, SortsByFireDateThenStartThenId) {
   planner.settings.calendarRules["long"] = CalendarRule{CalendarAlertStyle::fullScreen, 300, false};
   // All fire at 10:00: "late" starts 10:05 with a 300 s lead, the others start at 10:01.
   std::vector<MeetingEvent> events = {
-      meeting("z-later", at(10, 30)),
-      inCalendar(meeting("late", at(10, 5)), "long"),
-      meeting("a", at(10, 1)),
-      meeting("B", at(10, 1)),
-      meeting("\xC3\xA9", at(10, 1)),   // é, composed
+      meeting("z-later", at(10, 30)), inCalendar(meeting("late", at(10, 5)), "long"),
+      meeting("a", at(10, 1)),        meeting("B", at(10, 1)),
+      meeting("\xC3\xA9", at(10, 1)),  // é, composed
       meeting("f", at(10, 1)),
   };
   auto planned = planner.plan(events, at(9, 0));

@@ -14,9 +14,7 @@ struct Joiner {
   std::set<std::string> handled;
   std::set<std::string> passedOver;
 
-  Joiner() {
-    settings.calendarRules["work"] = CalendarRule{CalendarAlertStyle::fullScreen, std::nullopt, true};
-  }
+  Joiner() { settings.calendarRules["work"] = CalendarRule{CalendarAlertStyle::fullScreen, std::nullopt, true}; }
   AutoJoinPlan plan(const std::vector<MeetingEvent>& events, Date now) const {
     return AutoJoin::plan(events, settings, now, handled, passedOver, utc());
   }

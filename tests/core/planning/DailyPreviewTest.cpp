@@ -150,8 +150,7 @@ TEST(DailyPreview, MutedMeetingCountsAndUntitledGetsAFallback) {
 
   auto content = contentAt({untitled, blank}, at(9, 0), settings);
   ASSERT_TRUE(content);
-  EXPECT_EQ(content->rows,
-            (std::vector<DailyPreview::Row>{{at(10, 0), "Untitled meeting"}, {at(11, 0), "  "}}));
+  EXPECT_EQ(content->rows, (std::vector<DailyPreview::Row>{{at(10, 0), "Untitled meeting"}, {at(11, 0), "  "}}));
 }
 
 TEST(DailyPreview, HeadlineAndWithoutTitles) {

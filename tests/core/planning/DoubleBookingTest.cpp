@@ -44,7 +44,8 @@ TEST(DoubleBooking, CompanionsLeaveOutSettledAndExcludedMeetings) {
   const Case cases[] = {
       {"handled", [](AlertSettings&, std::set<std::string>& handled, MeetingEvent& e) { handled.insert(e.id); }},
       {"muted", [](AlertSettings& s, std::set<std::string>&, MeetingEvent& e) { s.toggleMute(e); }},
-      {"excluded", [](AlertSettings& s, std::set<std::string>&, MeetingEvent& e) { s.disabledCalendarIDs.insert(e.calendarID); }},
+      {"excluded",
+       [](AlertSettings& s, std::set<std::string>&, MeetingEvent& e) { s.disabledCalendarIDs.insert(e.calendarID); }},
       {"all-day",
        [](AlertSettings& s, std::set<std::string>&, MeetingEvent& e) {
          s.includeAllDayEvents = true;

@@ -120,8 +120,7 @@ TEST(HeadsUpPlanner, PauseDropsBannersFiringInsideIt) {
   planner.settings.headsUpSeconds = {600};
   planner.settings.pausedUntil = at(10, 30);
   // Banners fire at 10:29 and 10:30.
-  EXPECT_EQ(planner.keys({meeting("early", at(10, 39)), meeting("onTime", at(10, 40))}, at(10, 0)),
-            Keys{"onTime|600"});
+  EXPECT_EQ(planner.keys({meeting("early", at(10, 39)), meeting("onTime", at(10, 40))}, at(10, 0)), Keys{"onTime|600"});
 }
 
 TEST(HeadsUpPlanner, SortsByFireDateThenKeyAsText) {

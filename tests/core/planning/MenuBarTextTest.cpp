@@ -61,8 +61,10 @@ TEST(MenuBarText, Countdown) {
       {"all-day never counts", {allDay}, {}, ""},
       {"reminders count", {reminder}, {}, " in 10m"},
       {"only ended events", {meeting("a", at(9, 0)), meeting("b", at(9, 30))}, {}, ""},
-      {"the first countable event decides, even when far", {meeting("far", at(12, 0)), meeting("near", at(10, 5))},
-       {}, ""},
+      {"the first countable event decides, even when far",
+       {meeting("far", at(12, 0)), meeting("near", at(10, 5))},
+       {},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

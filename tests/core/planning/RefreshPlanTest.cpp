@@ -167,82 +167,166 @@ TEST(RefreshPlanTest, WhatIsDueAndHowItIsShown) {
   const std::vector<Row> rows = {
       {"a due meeting takes over and is not yet handled",
        {.events = {meeting("a", kNow + 30)}},
-       "meeting a", "-", "-", "a:takeover", "-"},
+       "meeting a",
+       "-",
+       "-",
+       "a:takeover",
+       "-"},
       {"meetings off settles the due one unseen and records the heads-up that came due",
        {.events = {meeting("a", kNow + 30), meeting("b", kNow + 590)},
         .settings = withHeadsUp(600),
         .rule = {FocusRule::Meetings::off, FocusRule::Questions::takeOver}},
-       "-", "-", "-", "a:silenced", "a"},
+       "-",
+       "-",
+       "-",
+       "a:silenced",
+       "a"},
       {"banner-only meetings give one banner for the earliest start and are all handled",
        {.events = {inCalendar(meeting("later", kNow + 50), "side"), inCalendar(meeting("sooner", kNow + 20), "side")},
         .settings = bannerOnlyCalendar({}, "side")},
-       "-", "sooner", "-", "sooner:banner later:banner", "later sooner"},
+       "-",
+       "sooner",
+       "-",
+       "sooner:banner later:banner",
+       "later sooner"},
       {"Focus banner-only turns a full-screen meeting into a banner",
        {.events = {meeting("a", kNow + 30)}, .rule = {FocusRule::Meetings::bannerOnly, FocusRule::Questions::takeOver}},
-       "-", "a", "-", "a:banner", "a"},
+       "-",
+       "a",
+       "-",
+       "a:banner",
+       "a"},
       {"a full-screen and a banner-only meeting give a takeover and no banner",
        {.events = {meeting("full", kNow + 40), inCalendar(meeting("side", kNow + 10), "side")},
         .settings = bannerOnlyCalendar({}, "side")},
        // The banner-only meeting still rides along on the takeover as a companion.
-       "meeting full+side", "-", "-", "side:banner full:takeover", "side"},
+       "meeting full+side",
+       "-",
+       "-",
+       "side:banner full:takeover",
+       "side"},
       {"a double-booked meeting takes over with its companion",
        {.events = {meeting("a", kNow + 30), meeting("b", kNow + 200, 45)}},
-       "meeting a+b", "-", "-", "a:takeover", "-"},
+       "meeting a+b",
+       "-",
+       "-",
+       "a:takeover",
+       "-"},
       {"a second full-screen meeting due waits for the first",
        {.events = {meeting("a", kNow + 10), meeting("b", kNow + 50, 30)}},
-       "meeting a+b", "-", "-", "a:takeover b:later", "-"},
+       "meeting a+b",
+       "-",
+       "-",
+       "a:takeover b:later",
+       "-"},
       {"while sharing a due meeting is held",
        {.events = {meeting("a", kNow + 30)}, .sharing = true},
-       "held meeting a", "-", "-", "a:held", "-"},
+       "held meeting a",
+       "-",
+       "-",
+       "a:held",
+       "-"},
       {"shown anyway despite the sharing, it takes over",
        {.events = {meeting("a", kNow + 30)}, .sharing = true, .session = {.showDespiteSharing = {"a"}}},
-       "meeting a", "-", "-", "a:takeover", "-"},
+       "meeting a",
+       "-",
+       "-",
+       "a:takeover",
+       "-"},
       {"with holding off the sharing does not matter",
        {.events = {meeting("a", kNow + 30)}, .settings = withoutHolding(), .sharing = true},
-       "meeting a", "-", "-", "a:takeover", "-"},
+       "meeting a",
+       "-",
+       "-",
+       "a:takeover",
+       "-"},
       {"while sharing a banner-only meeting still shows its banner",
-       {.events = {inCalendar(meeting("a", kNow + 30), "side")}, .settings = bannerOnlyCalendar({}, "side"),
+       {.events = {inCalendar(meeting("a", kNow + 30), "side")},
+        .settings = bannerOnlyCalendar({}, "side"),
         .sharing = true},
-       "-", "a", "-", "a:banner", "a"},
+       "-",
+       "a",
+       "-",
+       "a:banner",
+       "a"},
       {"a due heads-up shows the earliest meeting's banner",
        {.events = {meeting("a", kNow + 880), meeting("b", kNow + 1000)}, .settings = withHeadsUp(900)},
-       "-", "-", "a", "-", "-"},
+       "-",
+       "-",
+       "a",
+       "-",
+       "-"},
       {"a heads-up is not shown while sharing, but is recorded",
        {.events = {meeting("a", kNow + 880)}, .settings = withHeadsUp(900), .sharing = true},
-       "-", "-", "-", "-", "-"},
+       "-",
+       "-",
+       "-",
+       "-",
+       "-"},
       {"a heads-up gives way to a due meeting",
        {.events = {meeting("a", kNow + 30), meeting("b", kNow + 880)}, .settings = withHeadsUp(900)},
-       "meeting a", "-", "-", "a:takeover", "-"},
-      {"a finished timer takes over",
-       {.session = {.quickTimer = timerEnding(kNow - 1)}},
-       "timer", "-", "-", "-", "-"},
+       "meeting a",
+       "-",
+       "-",
+       "a:takeover",
+       "-"},
+      {"a finished timer takes over", {.session = {.quickTimer = timerEnding(kNow - 1)}}, "timer", "-", "-", "-", "-"},
       {"a finished timer is held while sharing",
        {.sharing = true, .session = {.quickTimer = timerEnding(kNow)}},
-       "held timer", "-", "-", "-", "-"},
+       "held timer",
+       "-",
+       "-",
+       "-",
+       "-"},
       {"a due meeting comes before a finished timer",
        {.events = {meeting("a", kNow + 30)}, .session = {.quickTimer = timerEnding(kNow - 1)}},
-       "meeting a", "-", "-", "a:takeover", "-"},
+       "meeting a",
+       "-",
+       "-",
+       "a:takeover",
+       "-"},
       {"a waiting question takes over",
        {.waiting = waitingWith({question("q1", kNow)})},
-       "attention q1", "-", "-", "-", "-"},
+       "attention q1",
+       "-",
+       "-",
+       "-",
+       "-"},
       {"a finished timer comes before a waiting question",
        {.waiting = waitingWith({question("q1", kNow)}), .session = {.quickTimer = timerEnding(kNow - 1)}},
-       "timer", "-", "-", "-", "-"},
+       "timer",
+       "-",
+       "-",
+       "-",
+       "-"},
       {"a waiting question is held while sharing",
        {.waiting = waitingWith({question("q1", kNow)}), .sharing = true},
-       "held attention q1", "-", "-", "-", "-"},
+       "held attention q1",
+       "-",
+       "-",
+       "-",
+       "-"},
       {"Focus holding questions keeps a waiting question back",
        {.waiting = waitingWith({question("q1", kNow)}),
         .rule = {FocusRule::Meetings::takeOver, FocusRule::Questions::hold}},
-       "-", "-", "-", "-", "-"},
+       "-",
+       "-",
+       "-",
+       "-",
+       "-"},
       {"with attention alerts off only a link's question takes over",
-       {.settings = [] {
-          AlertSettings settings;
-          settings.attentionAlertsEnabled = false;
-          return settings;
-        }(),
+       {.settings =
+            [] {
+              AlertSettings settings;
+              settings.attentionAlertsEnabled = false;
+              return settings;
+            }(),
         .waiting = waitingWith({question("agent", kNow - 20), question("link", kNow)}, {"link"})},
-       "attention link", "-", "-", "-", "-"},
+       "attention link",
+       "-",
+       "-",
+       "-",
+       "-"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -257,8 +341,8 @@ TEST(RefreshPlanTest, WhatIsDueAndHowItIsShown) {
 
 TEST(RefreshPlanTest, ABannerOfAMeetingHeldForSharingSaysSo) {
   const Sources sources{.events = {inCalendar(meeting("a", kNow + 30), "side")},
-                    .settings = bannerOnlyCalendar({}, "side"),
-                    .sharing = true};
+                        .settings = bannerOnlyCalendar({}, "side"),
+                        .sharing = true};
   Made made = make(sources);
   EXPECT_TRUE(made.plan.sharing);
   EXPECT_EQ(idOf(made.plan.meetingBanner), "a");
@@ -274,8 +358,7 @@ TEST(RefreshPlanTest, DueHeadsUpsAreRecordedWhetherOrNotTheyShow) {
   };
   const std::vector<Row> rows = {
       {"shown", {.events = {meeting("a", kNow + 880)}, .settings = withHeadsUp(900)}, "a|900"},
-      {"while sharing", {.events = {meeting("a", kNow + 880)}, .settings = withHeadsUp(900), .sharing = true},
-       "a|900"},
+      {"while sharing", {.events = {meeting("a", kNow + 880)}, .settings = withHeadsUp(900), .sharing = true}, "a|900"},
       {"meetings off",
        {.events = {meeting("b", kNow + 590)},
         .settings = withHeadsUp(600),
@@ -307,7 +390,8 @@ TEST(RefreshPlanTest, TheDetectorIsAskedOnlyWhenItsAnswerMattersAndOnlyOnce) {
       {"nothing due", {.events = {meeting("a", kNow + 3600)}, .sharing = true}, 0},
       {"holding off", {.events = {meeting("a", kNow + 30)}, .settings = withoutHolding(), .sharing = true}, 0},
       {"a due meeting", {.events = {meeting("a", kNow + 30)}, .sharing = true}, 1},
-      {"a due meeting and a due preview", {.events = {meeting("a", kNow + 30)}, .settings = previewAtTen, .sharing = true},
+      {"a due meeting and a due preview",
+       {.events = {meeting("a", kNow + 30)}, .settings = previewAtTen, .sharing = true},
        1},
       {"a due preview only", {.events = {meeting("a", kNow + 3600)}, .settings = previewAtTen, .sharing = true}, 1},
   };
@@ -336,11 +420,12 @@ TEST(RefreshPlanTest, TheNextWakeIsTheEarliestFutureCandidate) {
       {"the alert of a meeting", {.events = {meeting("b", kNow + 3600)}}, "3540"},
       {"a running timer", {.session = {.quickTimer = timerEnding(kNow + 240)}}, "240"},
       {"a question's reminder",
-       {.waiting = [] {
-          WaitingList list = waitingWith({question("q1", kNow - 60)});
-          list.queue.remind("q1", kNow + 300);
-          return list;
-        }()},
+       {.waiting =
+            [] {
+              WaitingList list = waitingWith({question("q1", kNow - 60)});
+              list.queue.remind("q1", kNow + 300);
+              return list;
+            }()},
        "300"},
       {"the daily preview", {.settings = previewAtEleven}, "3600"},
       {"something held looks again in five seconds",
@@ -348,8 +433,8 @@ TEST(RefreshPlanTest, TheNextWakeIsTheEarliestFutureCandidate) {
        "5"},
       {"a presented takeover brings the next plan itself", {.events = {meeting("a", kNow + 30)}}, "-"},
       {"a takeover on screen stays",
-       {.events = {meeting("b", kNow + 3600)}, .session = {.takeoverShowing = true, .showingMeetingIDs = {"x"},
-                                                           .showingMeetingEnds = {kNow + 600}}},
+       {.events = {meeting("b", kNow + 3600)},
+        .session = {.takeoverShowing = true, .showingMeetingIDs = {"x"}, .showingMeetingEnds = {kNow + 600}}},
        "-"},
   };
   for (const Row& row : rows) {
@@ -368,21 +453,25 @@ TEST(RefreshPlanTest, ATakeoverOnScreenStaysUnlessWhatItShowsIsOver) {
     bool stays;
     std::string handled;
   };
-  const RefreshPlan::Session twoMeetings{.takeoverShowing = true,
-                                         .showingMeetingIDs = {"a", "b"},
-                                         .showingMeetingEnds = {kNow - 600, kNow + 600}};
+  const RefreshPlan::Session twoMeetings{
+      .takeoverShowing = true, .showingMeetingIDs = {"a", "b"}, .showingMeetingEnds = {kNow - 600, kNow + 600}};
   RefreshPlan::Session bothOver = twoMeetings;
   bothOver.showingMeetingEnds = {kNow - 600, kNow};
   const RefreshPlan::Session onQuestion{.takeoverShowing = true, .showingAttentionID = "q1"};
   const std::vector<Row> rows = {
       {"one of two meetings is still on", {.session = twoMeetings}, RefreshPlan::StaleClose::none, true, "-"},
       {"both meetings are over", {.session = bothOver}, RefreshPlan::StaleClose::meeting, false, "a b"},
-      {"its question is still waiting", {.waiting = waitingWith({question("q1", kNow)}), .session = onQuestion},
-       RefreshPlan::StaleClose::none, true, "-"},
+      {"its question is still waiting",
+       {.waiting = waitingWith({question("q1", kNow)}), .session = onQuestion},
+       RefreshPlan::StaleClose::none,
+       true,
+       "-"},
       {"its question was resolved", {.session = onQuestion}, RefreshPlan::StaleClose::attention, false, "-"},
       {"its question expired",
        {.waiting = waitingWith({question("q1", kNow - AttentionQueue::maxAgeSeconds)}), .session = onQuestion},
-       RefreshPlan::StaleClose::attention, false, "-"},
+       RefreshPlan::StaleClose::attention,
+       false,
+       "-"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -395,9 +484,9 @@ TEST(RefreshPlanTest, ATakeoverOnScreenStaysUnlessWhatItShowsIsOver) {
 
 TEST(RefreshPlanTest, WhileATakeoverStaysNothingIsShownOrSettled) {
   const Sources sources{.events = {meeting("a", kNow + 30), inCalendar(meeting("side", kNow + 20), "side")},
-                    .settings = bannerOnlyCalendar({}, "side"),
-                    .sharing = true,
-                    .session = {.takeoverShowing = true}};
+                        .settings = bannerOnlyCalendar({}, "side"),
+                        .sharing = true,
+                        .session = {.takeoverShowing = true}};
   Made made = make(sources);
   EXPECT_TRUE(made.plan.takeoverStays);
   EXPECT_EQ(takeoverOf(made.plan), "-");
@@ -455,9 +544,9 @@ TEST(RefreshPlanTest, AHeadsUpKeyIsKeptUntilItsMeetingEnds) {
 }
 
 TEST(RefreshPlanTest, TheWaitingListExpiresAndKeepsLinkIDsOnlyOfWaitingAlerts) {
-  const Sources sources{.waiting = waitingWith({question("old", kNow - AttentionQueue::maxAgeSeconds),
-                                            question("fresh", kNow - 60)},
-                                           {"old", "fresh", "resolved"})};
+  const Sources sources{
+      .waiting = waitingWith({question("old", kNow - AttentionQueue::maxAgeSeconds), question("fresh", kNow - 60)},
+                             {"old", "fresh", "resolved"})};
   Made made = make(sources);
   ASSERT_EQ(made.plan.waiting.queue.waiting().size(), 1u);
   EXPECT_EQ(made.plan.waiting.queue.waiting()[0].id, "fresh");
@@ -535,24 +624,45 @@ TEST(RefreshPlanTest, TheAutomaticJoin) {
   const std::vector<Row> rows = {
       {"a meeting ahead sets the wake at its start",
        {.events = {withLink(meeting("standup", kNow + 600), "https://zoom.us/j/123")}, .settings = autoJoin},
-       true, "-", false, "600", "-"},
+       true,
+       "-",
+       false,
+       "600",
+       "-"},
       {"meetings off stops it",
        {.events = {withLink(meeting("standup", kNow + 600), "https://zoom.us/j/123")},
         .settings = autoJoin,
         .rule = {FocusRule::Meetings::off, FocusRule::Questions::takeOver}},
-       false, "-", false, "-", "-"},
-      {"a meeting at its start is joined and handled", {.events = {standup}, .settings = autoJoin}, true, "standup",
-       false, "-", "standup"},
+       false,
+       "-",
+       false,
+       "-",
+       "-"},
+      {"a meeting at its start is joined and handled",
+       {.events = {standup}, .settings = autoJoin},
+       true,
+       "standup",
+       false,
+       "-",
+       "standup"},
       {"its takeover closes",
        {.events = {standup},
         .settings = autoJoin,
         .session = {.takeoverShowing = true, .showingMeetingIDs = {"standup"}, .showingMeetingEnds = {standup.end}}},
-       true, "standup", true, "-", "standup"},
+       true,
+       "standup",
+       true,
+       "-",
+       "standup"},
       {"another meeting's takeover stays",
        {.events = {standup, meeting("x", kNow - 60)},
         .settings = autoJoin,
         .session = {.takeoverShowing = true, .showingMeetingIDs = {"x"}, .showingMeetingEnds = {kNow + 1740}}},
-       true, "standup", false, "-", "standup"},
+       true,
+       "standup",
+       false,
+       "-",
+       "standup"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -589,14 +699,17 @@ TEST(RefreshPlanTest, TheDailyPreviewIsPlannedOnlyWhenNothingTakesOver) {
       {"due", {.events = {meeting("standup", kNow + 3600)}, .settings = settings}, true, false},
       {"while sharing, without titles",
        {.events = {meeting("standup", kNow + 3600)}, .settings = settings, .sharing = true},
-       true, true},
+       true,
+       true},
       {"shown today already",
        {.events = {meeting("standup", kNow + 3600)}, .settings = settings, .session = {.lastPreviewDay = "2026-03-09"}},
-       false, false},
+       false,
+       false},
       {"a meeting takes over", {.events = {meeting("a", kNow + 30)}, .settings = settings}, false, false},
       {"a held meeting leaves room for it",
        {.events = {meeting("a", kNow + 30), meeting("standup", kNow + 3600)}, .settings = settings, .sharing = true},
-       true, true},
+       true,
+       true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -24,8 +24,8 @@ TEST(CalendarLinkAddress, AcceptedLinksBecomeHttps) {
 }
 
 TEST(CalendarLinkAddress, UnusableLinksAreRefused) {
-  for (const char* link : {"http://example.com/cal.ics", "ftp://example.com/cal.ics", "", "   ", "webcal://", "https://",
-                           "webcal:///path.ics", "example.com/cal.ics", "webcal:example.com", "webcal://exa mple.com/x",
-                           "https://user@/x", "webcal://example.com/\xc3\xa9.ics"})
+  for (const char* link : {"http://example.com/cal.ics", "ftp://example.com/cal.ics", "", "   ", "webcal://",
+                           "https://", "webcal:///path.ics", "example.com/cal.ics", "webcal:example.com",
+                           "webcal://exa mple.com/x", "https://user@/x", "webcal://example.com/\xc3\xa9.ics"})
     EXPECT_FALSE(CalendarLinkAddress::normalize(link).has_value()) << link;
 }

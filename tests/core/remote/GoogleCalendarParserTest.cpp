@@ -34,12 +34,14 @@ std::vector<MeetingEvent> eventsOf(const std::string& item, const std::string& p
 }  // namespace
 
 TEST(GoogleCalendarParser, CalendarListPage) {
-  auto page = GoogleCalendarParser::calendars(readRemoteFixture("google-calendar-list.json"), "google:ann.lee@example.com",
-                                              "ann.lee@example.com").value();
+  auto page = GoogleCalendarParser::calendars(readRemoteFixture("google-calendar-list.json"),
+                                              "google:ann.lee@example.com", "ann.lee@example.com")
+                  .value();
   std::vector<CalendarInfo> expected = {
-      {"google:ann.lee@example.com|ann.lee@example.com", "ann.lee@example.com", "Google (ann.lee@example.com)", "#9FE1E7"},
-      {"google:ann.lee@example.com|c_18888dd4bf3f4d89@group.calendar.google.com", "Team", "Google (ann.lee@example.com)",
-       "#42D692"},
+      {"google:ann.lee@example.com|ann.lee@example.com", "ann.lee@example.com", "Google (ann.lee@example.com)",
+       "#9FE1E7"},
+      {"google:ann.lee@example.com|c_18888dd4bf3f4d89@group.calendar.google.com", "Team",
+       "Google (ann.lee@example.com)", "#42D692"},
       {"google:ann.lee@example.com|addressbook#contacts@group.v.calendar.google.com", "Birthdays",
        "Google (ann.lee@example.com)", std::nullopt},
       {"google:ann.lee@example.com|3hd7k2m0lqk8p@group.calendar.google.com", "3hd7k2m0lqk8p@group.calendar.google.com",
@@ -51,7 +53,8 @@ TEST(GoogleCalendarParser, CalendarListPage) {
 
 TEST(GoogleCalendarParser, EventsPage) {
   auto page =
-      GoogleCalendarParser::events(readRemoteFixture("google-events.json"), kCalendar, zoneNamed("Europe/Berlin")).value();
+      GoogleCalendarParser::events(readRemoteFixture("google-events.json"), kCalendar, zoneNamed("Europe/Berlin"))
+          .value();
 
   MeetingEvent weekly = expectedEvent("4kq2vj1h8ssd0mbi2e9q6u7lb5_20240506T070000Z", 1714978800, "Weekly Sync",
                                       utcDate(2024, 5, 6, 7), utcDate(2024, 5, 6, 7, 30));
@@ -64,8 +67,8 @@ TEST(GoogleCalendarParser, EventsPage) {
   weekly.alertLeadSeconds = {600};
   weekly.organizerEmail = "bob.kim@example.com";
 
-  MeetingEvent design = expectedEvent("design0002", 1714993200, "Design review", utcDate(2024, 5, 6, 11) + 0.25,
-                                      utcDate(2024, 5, 6, 12));
+  MeetingEvent design =
+      expectedEvent("design0002", 1714993200, "Design review", utcDate(2024, 5, 6, 11) + 0.25, utcDate(2024, 5, 6, 12));
   design.notes = "Join: https://us02web.zoom.us/j/81234567890?pwd=QWERTYabc";
   design.attendeeStatus = AttendeeStatus::pending;
   design.hasOtherPeople = true;
@@ -73,14 +76,16 @@ TEST(GoogleCalendarParser, EventsPage) {
   design.alertLeadSeconds = {300, 900};
 
   // Local midnights of Berlin in summer time.
-  MeetingEvent offsite = expectedEvent("offsite0003", 1715032800, "Company offsite", utcDate(2024, 5, 6, 22),
-                                       utcDate(2024, 5, 7, 22));
+  MeetingEvent offsite =
+      expectedEvent("offsite0003", 1715032800, "Company offsite", utcDate(2024, 5, 6, 22), utcDate(2024, 5, 7, 22));
   offsite.isAllDay = true;
 
-  MeetingEvent desk = expectedEvent("room0006", 1714996800, "Desk booking", utcDate(2024, 5, 6, 12), utcDate(2024, 5, 6, 13));
+  MeetingEvent desk =
+      expectedEvent("room0006", 1714996800, "Desk booking", utcDate(2024, 5, 6, 12), utcDate(2024, 5, 6, 13));
   desk.attendeeStatus = AttendeeStatus::tentative;
 
-  MeetingEvent call = expectedEvent("call0007", 1715004000, "Untitled meeting", utcDate(2024, 5, 6, 14), utcDate(2024, 5, 6, 14));
+  MeetingEvent call =
+      expectedEvent("call0007", 1715004000, "Untitled meeting", utcDate(2024, 5, 6, 14), utcDate(2024, 5, 6, 14));
   call.url = urlOf("https://meet.google.com/xyz-abcd-efg");
   call.joinLink = MeetingLink{"Google Meet", urlOf("https://meet.google.com/xyz-abcd-efg")};
   call.organizerEmail = "Dana.Ruiz@Partner.example.org";
@@ -236,7 +241,8 @@ TEST(GoogleCalendarParser, JoinURLPrefersTheFirstVideoEntry) {
       {R"("hangoutLink": "https://meet.google.com/hangout")", "https://meet.google.com/hangout"},
   };
   for (const auto& c : cases) {
-    auto events = eventsOf(std::string(R"({"id": "a", "start": {"dateTime": "2024-05-06T09:00:00Z"}, )") + c.fields + "}");
+    auto events =
+        eventsOf(std::string(R"({"id": "a", "start": {"dateTime": "2024-05-06T09:00:00Z"}, )") + c.fields + "}");
     ASSERT_EQ(events.size(), 1u) << c.fields;
     std::optional<std::string> url;
     if (events[0].url)
@@ -275,14 +281,15 @@ TEST(GoogleCalendarParser, ReminderLeads) {
       {R"([{"method": "popup", "minutes": 5}])", {}},
   };
   for (const auto& c : cases) {
-    auto events = eventsOf(std::string(R"({"id": "a", "start": {"dateTime": "2024-05-06T09:00:00Z"}, "reminders": )") +
-                               c.reminders + "}",
-                           defaults);
+    auto events = eventsOf(
+        std::string(R"({"id": "a", "start": {"dateTime": "2024-05-06T09:00:00Z"}, "reminders": )") + c.reminders + "}",
+        defaults);
     ASSERT_EQ(events.size(), 1u) << c.reminders;
     EXPECT_EQ(events[0].alertLeadSeconds, c.leads) << c.reminders;
   }
   // Default leads belong to the page that carries them.
-  auto withoutDefaults = eventsOf(R"({"id": "a", "start": {"dateTime": "2024-05-06T09:00:00Z"}, "reminders": {"useDefault": true}})");
+  auto withoutDefaults =
+      eventsOf(R"({"id": "a", "start": {"dateTime": "2024-05-06T09:00:00Z"}, "reminders": {"useDefault": true}})");
   EXPECT_TRUE(withoutDefaults.at(0).alertLeadSeconds.empty());
 }
 

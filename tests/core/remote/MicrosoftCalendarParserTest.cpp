@@ -9,8 +9,8 @@ using namespace pondrel::testing;
 
 namespace {
 
-const CalendarInfo kCalendar{"microsoft:ann.lee@contoso.com|AAMkAGI2TGuLAAA=", "Calendar", "Microsoft (ann.lee@contoso.com)",
-                             std::nullopt};
+const CalendarInfo kCalendar{"microsoft:ann.lee@contoso.com|AAMkAGI2TGuLAAA=", "Calendar",
+                             "Microsoft (ann.lee@contoso.com)", std::nullopt};
 
 MeetingEvent expectedEvent(const char* eventID, std::int64_t startUnix, const char* title, Date start, Date end) {
   MeetingEvent event;
@@ -25,7 +25,8 @@ MeetingEvent expectedEvent(const char* eventID, std::int64_t startUnix, const ch
 }
 
 std::vector<MeetingEvent> eventsOf(const std::string& fields, const Calendar& zone = Calendar::utc()) {
-  std::string body = R"({"value": [{"id": "e", "start": {"dateTime": "2024-05-06T09:00:00.0000000"}, )" + fields + "}]}";
+  std::string body =
+      R"({"value": [{"id": "e", "start": {"dateTime": "2024-05-06T09:00:00.0000000"}, )" + fields + "}]}";
   return MicrosoftCalendarParser::events(body, kCalendar, zone).value().items;
 }
 
@@ -38,12 +39,14 @@ MeetingEvent onlyEvent(const std::string& fields, const Calendar& zone = Calenda
 }  // namespace
 
 TEST(MicrosoftCalendarParser, CalendarsPage) {
-  auto page = MicrosoftCalendarParser::calendars(readRemoteFixture("graph-calendars.json"), "microsoft:ann.lee@contoso.com",
-                                                 "ann.lee@contoso.com").value();
+  auto page = MicrosoftCalendarParser::calendars(readRemoteFixture("graph-calendars.json"),
+                                                 "microsoft:ann.lee@contoso.com", "ann.lee@contoso.com")
+                  .value();
   std::vector<CalendarInfo> expected = {
       {"microsoft:ann.lee@contoso.com|AAMkAGI2TGuLAAA=", "Calendar", "Microsoft (ann.lee@contoso.com)", std::nullopt},
       {"microsoft:ann.lee@contoso.com|AAMkAGI2TGuLBBB=", "Projects", "Microsoft (ann.lee@contoso.com)", "#FF8C00"},
-      {"microsoft:ann.lee@contoso.com|AAMkAGI2TGuLCCC=", "AAMkAGI2TGuLCCC=", "Microsoft (ann.lee@contoso.com)", "#9FE1E7"},
+      {"microsoft:ann.lee@contoso.com|AAMkAGI2TGuLCCC=", "AAMkAGI2TGuLCCC=", "Microsoft (ann.lee@contoso.com)",
+       "#9FE1E7"},
   };
   EXPECT_EQ(page.items, expected);
   EXPECT_EQ(page.nextPageToken, "https://graph.microsoft.com/v1.0/me/calendars?$top=100&$skip=100");
@@ -51,9 +54,11 @@ TEST(MicrosoftCalendarParser, CalendarsPage) {
 
 TEST(MicrosoftCalendarParser, CalendarViewPage) {
   auto page = MicrosoftCalendarParser::events(readRemoteFixture("graph-calendar-view.json"), kCalendar,
-                                              zoneNamed("Europe/Berlin")).value();
+                                              zoneNamed("Europe/Berlin"))
+                  .value();
   const char* teams =
-      "https://teams.microsoft.com/l/meetup-join/19%3ameeting_N2JkZTc1%40thread.v2/0?context=%7b%22Tid%22%3a%2272f988bf%22%7d";
+      "https://teams.microsoft.com/l/meetup-join/19%3ameeting_N2JkZTc1%40thread.v2/"
+      "0?context=%7b%22Tid%22%3a%2272f988bf%22%7d";
 
   MeetingEvent planning = expectedEvent("AAMkAGI2THVSAAA=", 1714986000, "Quarterly planning", utcDate(2024, 5, 6, 9),
                                         utcDate(2024, 5, 6, 10));
@@ -67,8 +72,8 @@ TEST(MicrosoftCalendarParser, CalendarViewPage) {
   planning.organizerEmail = "Dana.Ruiz@contoso.com";
 
   // Graph's UTC midnights become Berlin's local midnights; the id follows the moved start.
-  MeetingEvent teamDay = expectedEvent("AAMkAGI2THVSBBB=", 1715032800, "Team day", utcDate(2024, 5, 6, 22),
-                                       utcDate(2024, 5, 7, 22));
+  MeetingEvent teamDay =
+      expectedEvent("AAMkAGI2THVSBBB=", 1715032800, "Team day", utcDate(2024, 5, 6, 22), utcDate(2024, 5, 7, 22));
   teamDay.isAllDay = true;
   teamDay.attendeeStatus = AttendeeStatus::accepted;
 
@@ -91,8 +96,9 @@ TEST(MicrosoftCalendarParser, CalendarViewPage) {
   ASSERT_EQ(page.items.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(page.items[i], expected[i]) << "item " << i << " " << page.items[i].id;
-  EXPECT_EQ(page.nextPageToken, "https://graph.microsoft.com/v1.0/me/calendars/AAMkAGI2TGuLAAA=/calendarView?"
-                                "startDateTime=2024-05-06T00:00:00Z&endDateTime=2024-05-08T00:00:00Z&$skip=10");
+  EXPECT_EQ(page.nextPageToken,
+            "https://graph.microsoft.com/v1.0/me/calendars/AAMkAGI2TGuLAAA=/calendarView?"
+            "startDateTime=2024-05-06T00:00:00Z&endDateTime=2024-05-08T00:00:00Z&$skip=10");
 }
 
 TEST(MicrosoftCalendarParser, BodiesThatAreNoJsonObjectGiveNoPage) {
@@ -154,8 +160,8 @@ TEST(MicrosoftCalendarParser, SkippedItems) {
       R"({"id": "a", "start": {"dateTime": "2024-05-06T09"}})",
   };
   for (const char* item : items) {
-    auto page =
-        MicrosoftCalendarParser::events(std::string(R"({"value": [)") + item + "]}", kCalendar, Calendar::utc()).value();
+    auto page = MicrosoftCalendarParser::events(std::string(R"({"value": [)") + item + "]}", kCalendar, Calendar::utc())
+                    .value();
     EXPECT_TRUE(page.items.empty()) << item;
   }
   EXPECT_EQ(onlyEvent(R"("isCancelled": "true")").id, kCalendar.id + "|e|1714986000");
@@ -207,7 +213,8 @@ TEST(MicrosoftCalendarParser, JoinURL) {
       {R"("onlineMeeting": {"joinUrl": " "}, "onlineMeetingUrl": "https://teams.microsoft.com/l/b")",
        "https://teams.microsoft.com/l/b"},
       // A join text that is no URL gives none; the second choice is not tried.
-      {R"("onlineMeeting": {"joinUrl": "not a url"}, "onlineMeetingUrl": "https://teams.microsoft.com/l/b")", std::nullopt},
+      {R"("onlineMeeting": {"joinUrl": "not a url"}, "onlineMeetingUrl": "https://teams.microsoft.com/l/b")",
+       std::nullopt},
       {R"("onlineMeeting": null, "onlineMeetingUrl": null)", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -290,7 +297,8 @@ TEST(MicrosoftCalendarParser, OrganizerAddress) {
       {R"("organizer": {"emailAddress": {"address": "Dana.Ruiz@contoso.com"}})", "Dana.Ruiz@contoso.com"},
       {R"("organizer": {"emailAddress": {"address": "MAILTO:dana@contoso.com"}})", "dana@contoso.com"},
       {R"("isOrganizer": true, "organizer": {"emailAddress": {"address": "dana@contoso.com"}})", std::nullopt},
-      {R"("organizer": {"emailAddress": {"address": "team@group.calendar.google.com"}})", "team@group.calendar.google.com"},
+      {R"("organizer": {"emailAddress": {"address": "team@group.calendar.google.com"}})",
+       "team@group.calendar.google.com"},
       {R"("organizer": {"emailAddress": {"name": "Dana"}})", std::nullopt},
       {R"("organizer": {"emailAddress": "dana@contoso.com"})", std::nullopt},
       {R"("organizer": {"emailAddress": {"address": "Dana <dana@contoso.com>"}})", std::nullopt},

@@ -16,10 +16,10 @@ namespace pondrel {
 
 // Readable failure output for the values the parsers produce.
 inline void PrintTo(const MeetingEvent& event, std::ostream* out) {
-  *out << "{id " << event.id << ", title " << event.title << ", start " << std::to_string(event.start.toUnix()) << ", end "
-       << std::to_string(event.end.toUnix()) << ", allDay " << event.isAllDay << ", calendar " << event.calendarID << " / "
-       << event.calendarName << " / " << event.calendarColorHex.value_or("-") << ", location "
-       << event.location.value_or("-") << ", notes " << event.notes.value_or("-") << ", url "
+  *out << "{id " << event.id << ", title " << event.title << ", start " << std::to_string(event.start.toUnix())
+       << ", end " << std::to_string(event.end.toUnix()) << ", allDay " << event.isAllDay << ", calendar "
+       << event.calendarID << " / " << event.calendarName << " / " << event.calendarColorHex.value_or("-")
+       << ", location " << event.location.value_or("-") << ", notes " << event.notes.value_or("-") << ", url "
        << (event.url ? event.url->text() : "-") << ", status " << toText(event.attendeeStatus) << ", others "
        << event.hasOtherPeople << ", join "
        << (event.joinLink ? event.joinLink->service + " " + event.joinLink->url.text() : "-") << ", leads [";
@@ -29,7 +29,8 @@ inline void PrintTo(const MeetingEvent& event, std::ostream* out) {
 }
 
 inline void PrintTo(const CalendarInfo& info, std::ostream* out) {
-  *out << "{" << info.id << ", " << info.title << ", " << info.sourceTitle << ", " << info.colorHex.value_or("-") << "}";
+  *out << "{" << info.id << ", " << info.title << ", " << info.sourceTitle << ", " << info.colorHex.value_or("-")
+       << "}";
 }
 
 inline void PrintTo(Date date, std::ostream* out) { *out << std::to_string(date.toUnix()); }

@@ -114,8 +114,14 @@ TEST(RemoteJSON, MinutesLeadNeedsAWholeNonNegativeNumber) {
     std::optional<int> expected;
   };
   const Case cases[] = {
-      {"15", 900}, {"0", 0}, {"10.0", 600}, {"2.5", std::nullopt}, {"-5", std::nullopt},
-      {R"("15")", std::nullopt}, {"1e300", std::nullopt}, {"40000000", std::nullopt},
+      {"15", 900},
+      {"0", 0},
+      {"10.0", 600},
+      {"2.5", std::nullopt},
+      {"-5", std::nullopt},
+      {R"("15")", std::nullopt},
+      {"1e300", std::nullopt},
+      {"40000000", std::nullopt},
   };
   for (const auto& c : cases) {
     Json value = parsed(c.json);
@@ -130,7 +136,8 @@ TEST(RemoteJSON, EventIDCutsTheStartTowardZero) {
 }
 
 TEST(RemoteJSON, PageBodyMustBeAJsonObject) {
-  for (std::string_view body : {"[]", "", "nope", "null", "42", "\"text\"", "{\"a\": 1", "\xff\xfe{}", "{\"a\": \"\xc3\"}"}) {
+  for (std::string_view body :
+       {"[]", "", "nope", "null", "42", "\"text\"", "{\"a\": 1", "\xff\xfe{}", "{\"a\": \"\xc3\"}"}) {
     EXPECT_FALSE(RemoteJSON::pageObject(body).has_value()) << body;
   }
   EXPECT_EQ(RemoteJSON::pageObject(R"({"items": []})"), parsed(R"({"items": []})"));

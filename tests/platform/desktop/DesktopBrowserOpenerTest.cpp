@@ -6,7 +6,7 @@ using namespace pondrel;
 
 TEST(DesktopBrowserOpener, HandsOnlyWebAddressesToTheDesktop) {
   DesktopBrowserOpener opener;
-  for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "pondrel://alert?title=x",
-                              "/oauth2redirect", "https://exa mple.com/"})
+  for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "pondrel://alert?title=x", "/oauth2redirect",
+                              "https://exa mple.com/"})
     EXPECT_FALSE(opener.open(address)) << address;
 }

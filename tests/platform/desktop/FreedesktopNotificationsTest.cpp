@@ -48,8 +48,8 @@ public:
   explicit FakeNotificationService(NoticeBoard& board) : board_(board) {}
 
 public Q_SLOTS:
-  uint Notify(const QString& application, uint replaces, const QString& icon, const QString& title,
-              const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout) {
+  uint Notify(const QString& application, uint replaces, const QString& icon, const QString& title, const QString& body,
+              const QStringList& actions, const QVariantMap& hints, int timeout) {
     board_.add({application, replaces, icon, title, body, actions, hints, timeout});
     return 7;
   }

@@ -81,7 +81,8 @@ TEST(LoopbackRedirectListener, IgnoresOtherPathsAndMethods) {
       {"GET /oauth2redirect/more?state=Ab9-._~state HTTP/1.1\r\n\r\n", "HTTP/1.1 404 Not Found"},
       {"GET /OAUTH2REDIRECT?state=Ab9-._~state HTTP/1.1\r\n\r\n", "HTTP/1.1 404 Not Found"},
       {"GET http://evil.example/oauth2redirect?state=Ab9-._~state HTTP/1.1\r\n\r\n", "HTTP/1.1 404 Not Found"},
-      {"POST /oauth2redirect?state=Ab9-._~state HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 405 Method Not Allowed"},
+      {"POST /oauth2redirect?state=Ab9-._~state HTTP/1.1\r\nContent-Length: 0\r\n\r\n",
+       "HTTP/1.1 405 Method Not Allowed"},
       {"GET /oauth2redirect?state=Ab9-._~state\r\n\r\n", "HTTP/1.1 400 Bad Request"},
   };
   for (const auto& item : cases) {

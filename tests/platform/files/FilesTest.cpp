@@ -86,7 +86,7 @@ TEST_F(FilesTest, ReaderTakesOnlyRegularFilesWithinTheLimit) {
     std::size_t size;
   };
   const Case cases[] = {
-      {"exact", Status::ok, 16},      {"over", Status::tooLarge, 0}, {"empty", Status::ok, 0},
+      {"exact", Status::ok, 16},      {"over", Status::tooLarge, 0},   {"empty", Status::ok, 0},
       {"dir", Status::notRegular, 0}, {"fifo", Status::notRegular, 0}, {"link", Status::failed, 0},
       {"absent", Status::missing, 0},
   };

@@ -28,7 +28,8 @@ struct ScriptedBytes {
 }  // namespace
 
 TEST(PKCE, ChallengeOfTheRfc7636Example) {
-  EXPECT_EQ(PKCE::challenge("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"), "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
+  EXPECT_EQ(PKCE::challenge("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"),
+            "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
   EXPECT_EQ(PKCE::challenge(PKCE::randomString(64)).size(), 43u);
 }
 

@@ -1,7 +1,7 @@
-#include "support/app/VaultCalls.h"
 #include "platform/secrets/LibsecretVault.h"
-#include "support/app/Session.h"
 #include "platform/secrets/MemorySecretVault.h"
+#include "support/app/Session.h"
+#include "support/app/VaultCalls.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -42,8 +42,9 @@ struct BusCase {
 
 TEST(ScreenLockTest, AsksLogindThenTheScreenSaver) {
   const BusCase setups[] = {
-      {true, std::nullopt, true},   {false, true, false},          {std::nullopt, true, true},
-      {std::nullopt, false, false}, {std::nullopt, std::nullopt, false},
+      {true, std::nullopt, true},          {false, true, false},
+      {std::nullopt, true, true},          {std::nullopt, false, false},
+      {std::nullopt, std::nullopt, false},
   };
   for (const BusCase& setup : setups) {
     testing::PrivateBus bus;

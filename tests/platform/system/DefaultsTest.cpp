@@ -132,9 +132,9 @@ TEST(QSettingsDefaultsTest, TheFileIsPrivateAndALooserOneIsTightenedAtTheNextSav
     const QByteArray savedHome = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.string()));
     {
-      std::unique_ptr<QSettingsDefaults> defaults = c.usersOwn ? std::make_unique<QSettingsDefaults>()
-                                                               : std::make_unique<QSettingsDefaults>(
-                                                                     QString::fromStdString(file.string()));
+      std::unique_ptr<QSettingsDefaults> defaults =
+          c.usersOwn ? std::make_unique<QSettingsDefaults>()
+                     : std::make_unique<QSettingsDefaults>(QString::fromStdString(file.string()));
       EXPECT_EQ(defaults->filePath().toStdString(), file.string()) << c.name;
       defaults->setText("slackStatusText", "In a meeting");
       EXPECT_EQ(modeOf(folder), c.folderAfter) << c.name;

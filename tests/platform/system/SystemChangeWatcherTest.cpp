@@ -61,8 +61,8 @@ TEST(ClockJumpWatcherTest, StartsOnThisKernelAndStaysQuietWhileTheClockRuns) {
 }
 
 TEST(SleepWatcherTest, WithoutABusItWatchesNothing) {
-  QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                                       QStringLiteral("pondrel-no-bus"));
+  QDBusConnection none =
+      QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("pondrel-no-bus"));
   SleepWatcher watcher(none);
   EXPECT_FALSE(watcher.start());
   EXPECT_FALSE(watcher.isWatching());

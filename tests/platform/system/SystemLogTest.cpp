@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <syslog.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <syslog.h>
-#include <unistd.h>
 
 namespace pondrel {
 namespace {

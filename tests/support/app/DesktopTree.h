@@ -26,9 +26,10 @@ public:
     for (const char* folder : {"data/applications", "share/applications", "config", "etc", "bin", "records"})
       QDir().mkpath(root_.filePath(QString::fromUtf8(folder)));
     const QString recorder = root_.filePath("bin/record");
-    writeFile(recorder, "#!/bin/sh\n"
-                        "out=\"$(dirname \"$0\")/../records\"\n"
-                        "printf '%s' \"$2\" > \"$out/.$1.$$\" && mv \"$out/.$1.$$\" \"$out/$1\"\n");
+    writeFile(recorder,
+              "#!/bin/sh\n"
+              "out=\"$(dirname \"$0\")/../records\"\n"
+              "printf '%s' \"$2\" > \"$out/.$1.$$\" && mv \"$out/.$1.$$\" \"$out/$1\"\n");
     QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
 

@@ -18,8 +18,6 @@ inline QByteArray readFile(const QString& path) {
 }
 
 /// The first bytes of a PCM WAV file: enough for a format check, not for playing.
-inline QByteArray waveHeader() {
-  return QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16);
-}
+inline QByteArray waveHeader() { return QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16); }
 
 }  // namespace pondrel::testing

@@ -36,8 +36,7 @@ IsolatedRun runChild(const QString& program, const QStringList& arguments, const
 }  // namespace
 
 IsolatedRun runIsolated(const QString& testName, const QMap<QString, QString>& environment) {
-  return runChild(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + testName},
-                  environment);
+  return runChild(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + testName}, environment);
 }
 
 std::optional<IsolatedRun> runWithoutNetwork(const QString& testName, QString& reason) {

@@ -36,8 +36,8 @@ IsolatedRun runOnThreeScreens(const QString& testName);
 }  // namespace pondrel::testing
 
 /// Skips a test unless its parent test started it through runIsolated().
-#define PONDREL_REQUIRE_ISOLATED()                                       \
-  do {                                                                   \
-    if (!std::getenv("PONDREL_ISOLATED"))                                \
+#define PONDREL_REQUIRE_ISOLATED()                                        \
+  do {                                                                    \
+    if (!std::getenv("PONDREL_ISOLATED"))                                 \
       GTEST_SKIP() << "runs in its own process, started by another test"; \
   } while (0)

@@ -91,11 +91,13 @@ void LoopbackHttpServer::accept() {
       if (silent_)
         return;
       Response response = answer(request);
-      std::string text = "HTTP/1.1 " + std::to_string(response.status) + " Status\r\n" +
-                         "Content-Type: " + response.contentType + "\r\n" +
-                         (response.sendsLength ? "Content-Length: " + std::to_string(response.body.size() + response.missingBytes) + "\r\n"
-                                               : std::string()) +
-                         "Connection: close\r\n\r\n" + response.body;
+      std::string text =
+          "HTTP/1.1 " + std::to_string(response.status) + " Status\r\n" + "Content-Type: " + response.contentType +
+          "\r\n" +
+          (response.sendsLength
+               ? "Content-Length: " + std::to_string(response.body.size() + response.missingBytes) + "\r\n"
+               : std::string()) +
+          "Connection: close\r\n\r\n" + response.body;
       socket->write(text.data(), static_cast<qint64>(text.size()));
       if (response.closes)
         socket->disconnectFromHost();

@@ -44,7 +44,7 @@ public:
     co_return AccountServerDone{};
   }
   QCoro::Task<AccountServerResult<int>> sendToPhones(std::string, std::string, std::string,
-                                                    std::optional<std::string>) override {
+                                                     std::optional<std::string>) override {
     co_return 0;
   }
 };
