@@ -1,6 +1,7 @@
 #include "platform/x11/KeyGrabs.h"
 
 #include "platform/x11/HeldKeys.h"
+#include "platform/x11/XcbReply.h"
 
 #include <QSocketNotifier>
 
@@ -15,12 +16,6 @@
 namespace pondrel {
 
 namespace {
-
-struct FreeDeleter {
-  void operator()(void* pointer) const { std::free(pointer); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
 
 constexpr xcb_keysym_t XK_Num_Lock = 0xff7f;
 constexpr std::uint16_t kCombinationMask = KeyGrabs::shift | KeyGrabs::control | KeyGrabs::mod1 | KeyGrabs::mod4;
@@ -56,10 +51,10 @@ struct KeyGrabs::Connection {
 
   /// The modifier bit that Num Lock sets in the current mapping, 0 when it has none.
   std::uint16_t numLockMask() {
-    Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, XK_Num_Lock));
+    XcbReply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, XK_Num_Lock));
     if (!codes)
       return 0;
-    Reply<xcb_get_modifier_mapping_reply_t> mapping(
+    XcbReply<xcb_get_modifier_mapping_reply_t> mapping(
         xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
     if (!mapping)
       return 0;
@@ -114,7 +109,7 @@ std::vector<bool> KeyGrabs::grab(const std::vector<Combination>& combinations) {
   for (std::size_t index = 0; index < combinations.size(); ++index) {
     const Combination& combination = combinations[index];
     std::uint16_t modifiers = combination.modifiers & kCombinationMask;
-    Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(x_->symbols, combination.keysym));
+    XcbReply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(x_->symbols, combination.keysym));
     if (!codes)
       continue;
     std::vector<Grab> mine;
@@ -127,7 +122,7 @@ std::vector<bool> KeyGrabs::grab(const std::vector<Combination>& combinations) {
         // Checked, so a combination another client holds (BadAccess) is known at once.
         xcb_void_cookie_t cookie = xcb_grab_key_checked(x_->c, 1, x_->root, grab.modifiers, grab.keycode,
                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-        if (Reply<xcb_generic_error_t> error{xcb_request_check(x_->c, cookie)}) {
+        if (XcbReply<xcb_generic_error_t> error{xcb_request_check(x_->c, cookie)}) {
           refused = true;
           break;
         }
@@ -153,7 +148,7 @@ std::vector<bool> KeyGrabs::grab(const std::vector<Combination>& combinations) {
 void KeyGrabs::readEvents() {
   if (!x_->c)
     return;
-  while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(x_->c)}) {
+  while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(x_->c)}) {
     switch (event->response_type & ~0x80) {
     case XCB_KEY_PRESS: {
       const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event.get());

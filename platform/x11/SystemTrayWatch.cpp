@@ -1,5 +1,7 @@
 #include "platform/x11/SystemTrayWatch.h"
 
+#include "platform/x11/XcbReply.h"
+
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
@@ -12,14 +14,8 @@ namespace pondrel {
 
 namespace {
 
-struct FreeDeleter {
-  void operator()(void* pointer) const { std::free(pointer); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
 xcb_atom_t atom(xcb_connection_t* c, const std::string& name) {
-  Reply<xcb_intern_atom_reply_t> reply(
+  XcbReply<xcb_intern_atom_reply_t> reply(
       xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr));
   return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
@@ -86,14 +82,14 @@ void SystemTrayWatch::findOwner() {
   xcb_connection_t* c = x_->c;
   // A tray that ends while it is being looked at makes the watch fail; ask again then.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    Reply<xcb_get_selection_owner_reply_t> reply(
+    XcbReply<xcb_get_selection_owner_reply_t> reply(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, x_->selection), nullptr));
     x_->owner = reply ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
     if (x_->owner == XCB_WINDOW_NONE)
       return;
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_void_cookie_t cookie = xcb_change_window_attributes_checked(c, x_->owner, XCB_CW_EVENT_MASK, &mask);
-    Reply<xcb_generic_error_t> error(xcb_request_check(c, cookie));
+    XcbReply<xcb_generic_error_t> error(xcb_request_check(c, cookie));
     if (!error)
       return;
   }
@@ -104,7 +100,7 @@ void SystemTrayWatch::readEvents() {
   if (!x_->c)
     return;
   const bool before = isPresent();
-  while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(x_->c)}) {
+  while (XcbReply<xcb_generic_event_t> event{xcb_poll_for_event(x_->c)}) {
     switch (event->response_type & ~0x80) {
     case XCB_CLIENT_MESSAGE: {
       const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event.get());

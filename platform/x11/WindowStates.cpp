@@ -1,5 +1,7 @@
 #include "platform/x11/WindowStates.h"
 
+#include "platform/x11/XcbReply.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -18,12 +20,6 @@ constexpr std::uint32_t kAddState = 1;
 /// The request comes from an ordinary application, not a pager.
 constexpr std::uint32_t kFromApplication = 1;
 
-struct FreeDeleter {
-  void operator()(void* pointer) const { std::free(pointer); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
 xcb_connection_t* connection() {
   if (QGuiApplication::platformName() != QLatin1String("xcb"))
     return nullptr;
@@ -32,7 +28,7 @@ xcb_connection_t* connection() {
 }
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-  Reply<xcb_intern_atom_reply_t> reply(
+  XcbReply<xcb_intern_atom_reply_t> reply(
       xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
   return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
@@ -40,7 +36,7 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
 xcb_window_t rootWindow(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
 
 bool listsAtom(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t wanted) {
-  Reply<xcb_get_property_reply_t> reply(
+  XcbReply<xcb_get_property_reply_t> reply(
       xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr));
   if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
     return false;
@@ -128,7 +124,7 @@ bool isOnAllDesktops(QWindow* window) {
   if (!c || !window || !window->handle())
     return false;
   xcb_atom_t desktop = atom(c, "_NET_WM_DESKTOP");
-  Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+  XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), desktop, XCB_ATOM_CARDINAL, 0, 1),
       nullptr));
   if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4 &&
@@ -163,7 +159,7 @@ bool hasCaptureExclusion(QWindow* window) {
   xcb_atom_t mark = atom(c, kExcludedFromCaptureAtom);
   if (mark == XCB_ATOM_NONE)
     return false;
-  Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+  XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), mark, XCB_ATOM_CARDINAL, 0, 1), nullptr));
   return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4 &&
          *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())) == 1;
