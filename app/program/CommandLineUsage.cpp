@@ -68,7 +68,7 @@ const std::vector<JobVariants>& variants() {
   static const std::vector<JobVariants> all = {
       {"--snapshot-panel", {"empty", "paused", "waiting", "finished", "many", "holding", "signin", "timer", "muted"}},
       {"--snapshot-takeover", {"meeting", "snooze", "double", "reminder", "inperson", "timer"}},
-      {"--snapshot-banner", {"held", "waiting", "now", "note", "preview", "preview-shared"}},
+      {"--snapshot-banner", {"held", "waiting", "now", "note", "link-not-opened", "preview", "preview-shared"}},
       {"--snapshot-widget", {"small", "join", "small-join", "now", "paused", "empty", "closed"}},
       {"--snapshot-settings-account", {"signedin", "code", "phone"}},
   };
