@@ -123,13 +123,13 @@ QCoro::Task<AccountServerResult<std::string>> AccountServerClient::post(std::str
   co_return error(status, record ? record->error : std::nullopt);
 }
 
-QCoro::Task<AccountServerResult<AccountServerDone>> AccountServerClient::requestCode(std::string email) {
+QCoro::Task<AccountServerResult<Done>> AccountServerClient::requestCode(std::string email) {
   Json body = Json::object();
   body["email"] = email;
   auto answer = co_await post("/api/account/code", std::move(body));
   if (!answer)
     co_return answer.error();
-  co_return AccountServerDone{};
+  co_return Done{};
 }
 
 QCoro::Task<AccountServerResult<AccountServing::SignInAnswer>> AccountServerClient::signIn(std::string email,
@@ -157,13 +157,13 @@ QCoro::Task<AccountServerResult<AccountServing::SignInAnswer>> AccountServerClie
   co_return signedIn;
 }
 
-QCoro::Task<AccountServerResult<AccountServerDone>> AccountServerClient::signOut(std::string deviceToken) {
+QCoro::Task<AccountServerResult<Done>> AccountServerClient::signOut(std::string deviceToken) {
   Json body = Json::object();
   body["deviceToken"] = deviceToken;
   auto answer = co_await post("/api/account/sign-out", std::move(body));
   if (!answer)
     co_return answer.error();
-  co_return AccountServerDone{};
+  co_return Done{};
 }
 
 QCoro::Task<AccountServerResult<int>> AccountServerClient::sendToPhones(std::string deviceToken, std::string sealed,

@@ -39,10 +39,10 @@ public:
   /// "signed_out", "unavailable"; else 429 is rateLimited, 503 unavailable, the rest network.
   static AccountServerError error(int status, const std::optional<std::string>& code);
 
-  QCoro::Task<AccountServerResult<AccountServerDone>> requestCode(std::string email) override;
+  QCoro::Task<AccountServerResult<Done>> requestCode(std::string email) override;
   QCoro::Task<AccountServerResult<SignInAnswer>> signIn(std::string email, std::string code, std::string deviceID,
                                                         std::string platform) override;
-  QCoro::Task<AccountServerResult<AccountServerDone>> signOut(std::string deviceToken) override;
+  QCoro::Task<AccountServerResult<Done>> signOut(std::string deviceToken) override;
   QCoro::Task<AccountServerResult<int>> sendToPhones(std::string deviceToken, std::string sealed, std::string kind,
                                                      std::optional<std::string> collapseID) override;
 

@@ -17,12 +17,6 @@ enum class AccountServerError {
   keyring,
 };
 
-/// The success of a call that answers nothing more. (Not `std::monostate`: the coroutine
-/// promise of the task library keeps its own monostate for "no result yet".)
-struct AccountServerDone {
-  bool operator==(const AccountServerDone&) const = default;
-};
-
 /// The value of an account call, or the error it failed with.
 template <typename T>
 using AccountServerResult = Result<T, AccountServerError>;

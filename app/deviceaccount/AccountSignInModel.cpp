@@ -56,13 +56,12 @@ std::optional<std::string> AccountSignInModel::keyringText() const {
   return L10n::text("Couldn't read the sign-in. Unlock your keyring and try again.");
 }
 
-void AccountSignInModel::run(QCoro::Task<AccountServerResult<AccountServerDone>> operation,
-                             std::function<void()> then) {
+void AccountSignInModel::run(QCoro::Task<AccountServerResult<Done>> operation, std::function<void()> then) {
   isBusy_ = true;
   errorText_.reset();
   emit changed();
   QCoro::connect(guarded(std::move(operation)), this,
-                 [this, then = std::move(then)](std::optional<AccountServerResult<AccountServerDone>> outcome) {
+                 [this, then = std::move(then)](std::optional<AccountServerResult<Done>> outcome) {
                    if (!outcome)
                      errorText_ = message(AccountServerError::network);
                    else if (!outcome->ok())

@@ -66,7 +66,7 @@ signals:
 private:
   void readState();
   /// Runs one server call with the busy flag; `then` runs after a success.
-  void run(QCoro::Task<AccountServerResult<AccountServerDone>> operation, std::function<void()> then);
+  void run(QCoro::Task<AccountServerResult<Done>> operation, std::function<void()> then);
 
   DeviceAccountStore& store_;
   std::optional<std::string> signedInEmail_;

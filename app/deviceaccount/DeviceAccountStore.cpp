@@ -105,7 +105,7 @@ QCoro::Task<void> DeviceAccountStore::keepToken() {
 
 std::optional<std::string> DeviceAccountStore::email() const { return defaults_.text(emailKey); }
 
-QCoro::Task<AccountServerResult<AccountServerDone>> DeviceAccountStore::signIn(std::string email, std::string code) {
+QCoro::Task<AccountServerResult<Done>> DeviceAccountStore::signIn(std::string email, std::string code) {
   QPointer<DeviceAccountStore> self(this);
   auto id = co_await deviceID();
   if (!self || !id)
@@ -125,9 +125,9 @@ QCoro::Task<AccountServerResult<AccountServerDone>> DeviceAccountStore::signIn(s
   setState(State::signedIn);
   co_await keepToken();
   if (!self)
-    co_return AccountServerDone{};
+    co_return Done{};
   announce();
-  co_return AccountServerDone{};
+  co_return Done{};
 }
 
 QCoro::Task<void> DeviceAccountStore::signOut() {

@@ -62,7 +62,7 @@ public:
   /// nothing is stored. A token the keyring does not keep signs in for this run all the same:
   /// it is marked unsaved and offered to the keyring again at the next send and the next
   /// `refresh`. `onChange` runs after a sign-in.
-  QCoro::Task<AccountServerResult<AccountServerDone>> signIn(std::string email, std::string code);
+  QCoro::Task<AccountServerResult<Done>> signIn(std::string email, std::string code);
   /// Ends the sign-in on the server when it can be reached, forgets it here regardless, then
   /// calls `onChange`.
   QCoro::Task<void> signOut();

@@ -8,7 +8,7 @@
 
 namespace pondrel::SnapshotSamples {
 
-QCoro::Task<AccountServerResult<AccountServerDone>> OfflineServer::requestCode(std::string) {
+QCoro::Task<AccountServerResult<Done>> OfflineServer::requestCode(std::string) {
   co_return AccountServerError::network;
 }
 
@@ -17,9 +17,7 @@ QCoro::Task<AccountServerResult<AccountServing::SignInAnswer>> OfflineServer::si
   co_return AccountServerError::network;
 }
 
-QCoro::Task<AccountServerResult<AccountServerDone>> OfflineServer::signOut(std::string) {
-  co_return AccountServerDone{};
-}
+QCoro::Task<AccountServerResult<Done>> OfflineServer::signOut(std::string) { co_return Done{}; }
 
 QCoro::Task<AccountServerResult<int>> OfflineServer::sendToPhones(std::string, std::string, std::string,
                                                                   std::optional<std::string>) {

@@ -16,10 +16,10 @@ namespace pondrel::SnapshotSamples {
 /// signing out succeeds and nothing reaches a phone.
 class OfflineServer final : public AccountServing {
 public:
-  QCoro::Task<AccountServerResult<AccountServerDone>> requestCode(std::string email) override;
+  QCoro::Task<AccountServerResult<Done>> requestCode(std::string email) override;
   QCoro::Task<AccountServerResult<SignInAnswer>> signIn(std::string email, std::string code, std::string deviceID,
                                                         std::string platform) override;
-  QCoro::Task<AccountServerResult<AccountServerDone>> signOut(std::string deviceToken) override;
+  QCoro::Task<AccountServerResult<Done>> signOut(std::string deviceToken) override;
   QCoro::Task<AccountServerResult<int>> sendToPhones(std::string deviceToken, std::string sealed, std::string kind,
                                                      std::optional<std::string> collapseID) override;
 };

@@ -7,7 +7,8 @@
 namespace pondrel {
 
 /// The value of an operation that yields nothing but can fail: `Result<Done, E>` is
-/// default-constructed as a success.
+/// default-constructed as a success. (Not `std::monostate`: the coroutine promise of the task
+/// library keeps its own monostate for "no result yet".)
 struct Done {
   bool operator==(const Done&) const = default;
 };

@@ -18,14 +18,14 @@ public:
   std::deque<AccountServerError> signInFailures;
   bool offline = false;
 
-  QCoro::Task<AccountServerResult<AccountServerDone>> requestCode(std::string email) override {
+  QCoro::Task<AccountServerResult<Done>> requestCode(std::string email) override {
     codeRequests.push_back(email);
     if (!codeFailures.empty()) {
       AccountServerError error = codeFailures.front();
       codeFailures.pop_front();
       co_return error;
     }
-    co_return AccountServerDone{};
+    co_return Done{};
   }
   QCoro::Task<AccountServerResult<SignInAnswer>> signIn(std::string email, std::string code, std::string,
                                                         std::string) override {
@@ -37,11 +37,11 @@ public:
     }
     co_return SignInAnswer{"token-for-" + email};
   }
-  QCoro::Task<AccountServerResult<AccountServerDone>> signOut(std::string) override {
+  QCoro::Task<AccountServerResult<Done>> signOut(std::string) override {
     ++signOuts;
     if (offline)
       co_return AccountServerError::network;
-    co_return AccountServerDone{};
+    co_return Done{};
   }
   QCoro::Task<AccountServerResult<int>> sendToPhones(std::string, std::string, std::string,
                                                      std::optional<std::string>) override {
