@@ -124,8 +124,6 @@ private:
 
   std::optional<LiveIDs> liveIDs_;
   bool showing_ = false;
-  const std::set<std::string> noIDs_;
-  const std::set<std::string>* showingMeetingIDs_ = nullptr;
   std::optional<AttentionQueue::Next> nextAttention_;
   const MeetingEvent* dueMeeting_ = nullptr;
   std::vector<const MeetingEvent*> bannerOnly_;
@@ -201,13 +199,11 @@ void RefreshPlanner::listWhatIsCurrent() {
 void RefreshPlanner::closeStaleTakeover() {
   const RefreshPlan::Session& session = in_.session;
   showing_ = session.takeoverShowing;
-  showingMeetingIDs_ = &session.showingMeetingIDs;
   if (!showing_)
     return;
   if (!session.showingMeetingIDs.empty() && StaleTakeover::meetingIsOver(session.showingMeetingEnds, in_.now)) {
     remembered_.handled.insert(session.showingMeetingIDs.begin(), session.showingMeetingIDs.end());
     plan_.staleClose = RefreshPlan::StaleClose::meeting;
-    showingMeetingIDs_ = &noIDs_;
     showing_ = false;
   } else if (StaleTakeover::attentionIsGone(session.showingAttentionID, waiting())) {
     plan_.staleClose = RefreshPlan::StaleClose::attention;
@@ -242,7 +238,7 @@ void RefreshPlanner::runAutoJoin() {
     plan_.autoJoinPassedOver.insert(event.id);
   if (joining.join && joining.join->joinLink) {
     markDone(remembered_, joining.join->id);
-    if (showing_ && showingMeetingIDs_->contains(joining.join->id)) {
+    if (showing_ && in_.session.showingMeetingIDs.contains(joining.join->id)) {
       plan_.autoJoinClosesTakeover = true;
       showing_ = false;
     }
