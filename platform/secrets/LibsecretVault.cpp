@@ -88,7 +88,6 @@ public:
   Call& operator=(const Call&) = delete;
 
   GCancellable* cancellable() const { return cancellable_; }
-  bool expired() const { return expired_; }
 
   /// The callback and its data for the next step's asynchronous call; the data keeps the
   /// call alive until the callback, which GIO always makes exactly once.
@@ -128,7 +127,6 @@ private:
   }
 
   void expire() {
-    expired_ = true;
     g_cancellable_cancel(cancellable_);
     if (!done_)
       settle(nullptr);
@@ -142,7 +140,6 @@ private:
   }
 
   GCancellable* cancellable_;
-  bool expired_ = false;
   bool done_ = false;
   GAsyncResult* result_ = nullptr;
   std::coroutine_handle<> waiter_;
