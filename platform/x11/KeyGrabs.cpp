@@ -1,14 +1,13 @@
 #include "platform/x11/KeyGrabs.h"
 
 #include "platform/x11/HeldKeys.h"
-#include "platform/x11/XcbReply.h"
+#include "platform/x11/Xcb.h"
 
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>

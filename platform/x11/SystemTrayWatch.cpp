@@ -1,24 +1,17 @@
 #include "platform/x11/SystemTrayWatch.h"
 
-#include "platform/x11/XcbReply.h"
+#include "platform/x11/Xcb.h"
 
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string>
 
 namespace pondrel {
 
 namespace {
-
-xcb_atom_t atom(xcb_connection_t* c, const std::string& name) {
-  XcbReply<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr));
-  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 xcb_screen_t* screenNumber(xcb_connection_t* c, int number) {
   xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
@@ -60,8 +53,8 @@ SystemTrayWatch::SystemTrayWatch(QObject* parent) : QObject(parent), x_(std::mak
   }
   x_->c = c;
   x_->root = screen->root;
-  x_->selection = atom(c, "_NET_SYSTEM_TRAY_S" + std::to_string(number));
-  x_->manager = atom(c, "MANAGER");
+  x_->selection = internAtom(c, "_NET_SYSTEM_TRAY_S" + std::to_string(number));
+  x_->manager = internAtom(c, "MANAGER");
   // A tray that takes the selection announces itself to the root window's structure
   // listeners; listening before asking for the owner leaves no gap for one to slip through.
   const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;

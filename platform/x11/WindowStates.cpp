@@ -1,15 +1,13 @@
 #include "platform/x11/WindowStates.h"
 
-#include "platform/x11/XcbReply.h"
+#include "platform/x11/Xcb.h"
 
 #include <QGuiApplication>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <cstdint>
 
 namespace pondrel::WindowStates {
 
@@ -25,12 +23,6 @@ xcb_connection_t* connection() {
     return nullptr;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-  XcbReply<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 xcb_window_t rootWindow(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
@@ -69,9 +61,9 @@ void keepOnAllDesktops(QWindow* window) {
   if (!c || !window || !window->handle())
     return;
   auto id = static_cast<xcb_window_t>(window->winId());
-  xcb_atom_t desktop = atom(c, "_NET_WM_DESKTOP");
-  xcb_atom_t state = atom(c, "_NET_WM_STATE");
-  xcb_atom_t sticky = atom(c, "_NET_WM_STATE_STICKY");
+  xcb_atom_t desktop = internAtom(c, "_NET_WM_DESKTOP");
+  xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
+  xcb_atom_t sticky = internAtom(c, "_NET_WM_STATE_STICKY");
   if (desktop == XCB_ATOM_NONE || state == XCB_ATOM_NONE || sticky == XCB_ATOM_NONE)
     return;
   if (!window->isVisible()) {
@@ -91,11 +83,11 @@ void keepOnDesktopLayer(QWindow* window) {
   if (!c || !window || !window->handle())
     return;
   auto id = static_cast<xcb_window_t>(window->winId());
-  xcb_atom_t state = atom(c, "_NET_WM_STATE");
+  xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
   if (state == XCB_ATOM_NONE)
     return;
   for (const char* name : {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-    xcb_atom_t wanted = atom(c, name);
+    xcb_atom_t wanted = internAtom(c, name);
     if (wanted == XCB_ATOM_NONE)
       continue;
     if (!window->isVisible()) {
@@ -112,8 +104,8 @@ bool hasState(QWindow* window, const char* stateName) {
   xcb_connection_t* c = connection();
   if (!c || !window || !window->handle())
     return false;
-  xcb_atom_t wanted = atom(c, stateName);
-  xcb_atom_t state = atom(c, "_NET_WM_STATE");
+  xcb_atom_t wanted = internAtom(c, stateName);
+  xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
   if (wanted == XCB_ATOM_NONE || state == XCB_ATOM_NONE)
     return false;
   return listsAtom(c, static_cast<xcb_window_t>(window->winId()), state, wanted);
@@ -123,7 +115,7 @@ bool isOnAllDesktops(QWindow* window) {
   xcb_connection_t* c = connection();
   if (!c || !window || !window->handle())
     return false;
-  xcb_atom_t desktop = atom(c, "_NET_WM_DESKTOP");
+  xcb_atom_t desktop = internAtom(c, "_NET_WM_DESKTOP");
   XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), desktop, XCB_ATOM_CARDINAL, 0, 1),
       nullptr));
@@ -140,7 +132,7 @@ void markExcludedFromCapture(QWindow* window, bool excluded) {
   xcb_connection_t* c = connection();
   if (!c || !window->handle())
     return;
-  xcb_atom_t mark = atom(c, kExcludedFromCaptureAtom);
+  xcb_atom_t mark = internAtom(c, kExcludedFromCaptureAtom);
   if (mark == XCB_ATOM_NONE)
     return;
   auto id = static_cast<xcb_window_t>(window->winId());
@@ -156,7 +148,7 @@ bool hasCaptureExclusion(QWindow* window) {
   xcb_connection_t* c = connection();
   if (!c || !window || !window->handle())
     return false;
-  xcb_atom_t mark = atom(c, kExcludedFromCaptureAtom);
+  xcb_atom_t mark = internAtom(c, kExcludedFromCaptureAtom);
   if (mark == XCB_ATOM_NONE)
     return false;
   XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
