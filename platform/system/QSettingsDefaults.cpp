@@ -1,5 +1,6 @@
 #include "platform/system/QSettingsDefaults.h"
 
+#include "platform/files/AtomicFile.h"
 #include "platform/files/DataFolder.h"
 
 #include <QFileInfo>
@@ -7,26 +8,11 @@
 
 #include <filesystem>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace pondrel {
 
 namespace {
 
 QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-constexpr mode_t kPrivateFile = 0600;
-
-/// Takes group and other access away from a regular file of this user; a missing file or
-/// someone else's is left alone.
-void tighten(const std::filesystem::path& file) {
-  struct stat info {};
-  if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid())
-    return;
-  if ((info.st_mode & 07777) != kPrivateFile)
-    ::chmod(file.c_str(), kPrivateFile);
-}
 
 }  // namespace
 
@@ -50,9 +36,9 @@ void QSettingsDefaults::save() {
   if (folder_ == Folder::own || !std::filesystem::exists(folder, error))
     DataFolder::makePrivate(folder);
   // Tightened first as well, so the replacement written next takes over a private file.
-  tighten(file);
+  AtomicFile::restrictToOwner(file);
   settings_->sync();
-  tighten(file);
+  AtomicFile::restrictToOwner(file);
 }
 
 std::optional<std::string> QSettingsDefaults::text(std::string_view key) const {
