@@ -43,6 +43,7 @@ void WidgetText::setText(QString text) {
     return;
   text_ = std::move(text);
   shown_ = TextBounds::shownPart(text_, std::max(1, style_.maxLines));
+  lastFit_.reset();
   setAccessibleName(shown_);
   updateGeometry();
   update();
@@ -84,6 +85,12 @@ QStringList WidgetText::wrap(const QFont& font, int width) const {
 }
 
 WidgetText::Fit WidgetText::fit(int width) const {
+  if (!lastFit_ || lastFit_->first != width)
+    lastFit_.emplace(width, measure(width));
+  return lastFit_->second;
+}
+
+WidgetText::Fit WidgetText::measure(int width) const {
   auto fits = [&](const QFont& font, const QStringList& lines) {
     if (lines.size() > style_.maxLines)
       return false;

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+
 namespace pondrel {
 
 /// One text of the widget: wrapped into at most `maxLines` lines of the width it is given,
@@ -63,11 +66,15 @@ private:
   /// The height of one line in `font`, the style's shrunk with the font.
   int lineHeight(const QFont& font) const;
   QStringList wrap(const QFont& font, int width) const;
+  Fit measure(int width) const;
 
   QString text_;
   /// The part of `text_` that the lines can show; everything is laid out from it.
   QString shown_;
   Style style_;
+  /// The last fit and its width: layout asks for the height and paint for the lines at the
+  /// same width, and each fit may lay the text out at several sizes.
+  mutable std::optional<std::pair<int, Fit>> lastFit_;
 };
 
 /// The join button's drawing: a capsule in the accent colour with its text, padded 10 and 4.
