@@ -1,11 +1,7 @@
 #include "app/program/CommandLineUsage.h"
 
+#include "app/updates/UpdateFeedSettings.h"
 #include "core/model/SettingsValues.h"
-
-// Set for this file alone by app/CMakeLists.txt, so a new version rebuilds one file.
-#ifndef PONDREL_VERSION
-#define PONDREL_VERSION ""
-#endif
 
 namespace pondrel::CommandLineUsage {
 
@@ -105,6 +101,6 @@ std::string text() {
   return text;
 }
 
-std::string versionLine() { return std::string("pondrel ") + PONDREL_VERSION + "\n"; }
+std::string versionLine() { return "pondrel " + UpdateFeedSettings::fromBuild().appVersion + "\n"; }
 
 }  // namespace pondrel::CommandLineUsage

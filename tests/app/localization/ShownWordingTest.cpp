@@ -1,12 +1,12 @@
+#include "support/app/Files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,15 +143,6 @@ std::vector<Literal> stringLiterals(std::string_view source) {
   return literals;
 }
 
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-fs::path sourceRoot() { return fs::path(PONDREL_TEST_DATA).parent_path().parent_path(); }
-
 bool isSource(const fs::path& path) { return path.extension() == ".cpp" || path.extension() == ".h"; }
 
 /// Installed files whose every line a person may read: desktop entries, metadata, manual pages.
@@ -192,7 +183,7 @@ auto f = u8"the Shortcuts app\" and iCloud";
 }
 
 TEST(ShownWordingTest, NoShownTextNamesAnotherOperatingSystem) {
-  const fs::path root = sourceRoot();
+  const fs::path root = testing::sourcePath();
   std::set<std::pair<std::string, std::string>> storedSeen;
   std::vector<std::string> problems;
   std::size_t literalCount = 0;
@@ -203,7 +194,7 @@ TEST(ShownWordingTest, NoShownTextNamesAnotherOperatingSystem) {
         continue;
       const fs::path& path = entry.path();
       const std::string relative = path.lexically_relative(root).generic_string();
-      const std::string text = fileText(path);
+      const std::string text = testing::fileText(path);
       if (isInstalledText(path)) {
         for (const std::string& name : foreignNames(text))
           problems.push_back(relative + ": " + name);

@@ -1,8 +1,7 @@
 #include "app/media/MediaPauser.h"
 
 #include "support/app/PrivateBus.h"
-
-#include <QMutex>
+#include "support/app/ServiceLog.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +13,8 @@ namespace {
 // Only catches a hang: the jobs take milliseconds against the fake players.
 constexpr std::chrono::seconds kHang{20};
 
-/// Where the fake players note the Pause calls they receive, from the service thread.
-struct PauseLog {
-  QMutex mutex;
-  std::vector<QString> paused;
-
-  void add(const QString& player) {
-    QMutexLocker lock(&mutex);
-    paused.push_back(player);
-  }
-  std::vector<QString> all() {
-    QMutexLocker lock(&mutex);
-    return paused;
-  }
-};
+/// Where the fake players note the Pause calls they receive.
+using PauseLog = testing::ServiceLog<QString>;
 
 class FakePlayer : public QObject {
   Q_OBJECT

@@ -10,6 +10,7 @@
 #include "support/app/CoordinatorFakes.h"
 #include "support/app/EventWaiting.h"
 #include "support/app/PrivateBus.h"
+#include "support/app/ServiceLog.h"
 
 #include <QAbstractButton>
 #include <QDBusConnection>
@@ -18,8 +19,6 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QMainWindow>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QObject>
 #include <QScreen>
 
@@ -41,19 +40,15 @@ class TestWatcher : public QObject {
 public:
   bool hostRegistered() const { return true; }
   QStringList items() const {
-    QMutexLocker lock(&mutex_);
-    return items_;
+    std::vector<QString> items = items_.all();
+    return QStringList(items.begin(), items.end());
   }
 
 public Q_SLOTS:
-  void RegisterStatusNotifierItem(const QString& service) {
-    QMutexLocker lock(&mutex_);
-    items_ << service;
-  }
+  void RegisterStatusNotifierItem(const QString& service) { items_.add(service); }
 
 private:
-  mutable QMutex mutex_;
-  QStringList items_;
+  pondrel::testing::ServiceLog<QString> items_;
 };
 
 /// A watcher whose one host comes and goes.

@@ -1,5 +1,8 @@
+#include "support/app/Files.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -8,7 +11,7 @@ namespace pondrel {
 namespace {
 
 /// The keys of the [Desktop Entry] group (or of a D-Bus service file's group).
-std::map<std::string, std::string> desktopEntry(const std::string& path) {
+std::map<std::string, std::string> desktopEntry(const std::filesystem::path& path) {
   std::ifstream file(path);
   std::map<std::string, std::string> keys;
   std::string line;
@@ -24,7 +27,7 @@ std::map<std::string, std::string> desktopEntry(const std::string& path) {
 }
 
 TEST(DesktopEntryTest, HandlesPondrelLinksThroughTheProgram) {
-  auto keys = desktopEntry(PONDREL_TEST_DATA "/../../app/desktop/com.pondrel.Pondrel.desktop");
+  auto keys = desktopEntry(testing::sourcePath("app/desktop/com.pondrel.Pondrel.desktop"));
   EXPECT_EQ(keys["Type"], "Application");
   EXPECT_EQ(keys["Exec"], "pondrel %u");
   EXPECT_EQ(keys["MimeType"], "x-scheme-handler/pondrel;");
@@ -34,10 +37,10 @@ TEST(DesktopEntryTest, HandlesPondrelLinksThroughTheProgram) {
   EXPECT_EQ(keys["DBusActivatable"], "true");
   // The class of Pondrel's windows, which the program takes from its application name.
   EXPECT_EQ(keys["StartupWMClass"], "Pondrel");
-  auto service = desktopEntry(PONDREL_TEST_DATA "/../../app/desktop/com.pondrel.Pondrel.service.in");
+  auto service = desktopEntry(testing::sourcePath("app/desktop/com.pondrel.Pondrel.service.in"));
   EXPECT_EQ(service["Name"], "com.pondrel.Pondrel");
   EXPECT_EQ(service["Exec"], "@PONDREL_BINDIR@/pondrel");
-  std::ifstream icon(PONDREL_TEST_DATA "/../../app/desktop/com.pondrel.Pondrel.svg");
+  std::ifstream icon(testing::sourcePath("app/desktop/com.pondrel.Pondrel.svg"));
   EXPECT_TRUE(icon.good());
 }
 

@@ -1,9 +1,7 @@
-#include "app/program/SingleInstance.h"
 #include "core/model/AlertSettings.h"
 #include "support/app/EventWaiting.h"
 #include "support/app/RunningProgramFixture.h"
 
-#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDateTime>
 #include <QDir>
@@ -33,21 +31,9 @@ protected:
 
   /// Introspection of the program's object, answered within a limit that only catches a hang.
   bool answersOnItsBus() {
-    QDBusMessage introspect = QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath,
-                                                             QStringLiteral("org.freedesktop.DBus.Introspectable"),
-                                                             QStringLiteral("Introspect"));
-    QDBusMessage reply = QDBusConnection::sessionBus().call(introspect, QDBus::Block, 20'000);
+    QDBusMessage reply =
+        callProgram(QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"), {}, 20'000);
     return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toString().contains("<node");
-  }
-
-  /// Whether a window whose title holds `name` shows on the display.
-  static bool windowShows(const QString& name) {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), name});
-    if (!search.waitForFinished(20'000))
-      return false;
-    return search.exitCode() == 0 && !search.readAllStandardOutput().trimmed().isEmpty();
   }
 
   void writeMeeting(const QString& title, int startsInSeconds) {

@@ -47,10 +47,8 @@ protected:
 
   /// A method call the running instance answers only after the work in hand is done.
   bool roundTrip() {
-    QDBusMessage activate = QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath,
-                                                           SingleInstance::kInterface, QStringLiteral("Activate"));
-    activate << QVariantMap();
-    return QDBusConnection::sessionBus().call(activate).type() == QDBusMessage::ReplyMessage;
+    return callProgram(SingleInstance::kInterface, QStringLiteral("Activate"), {QVariantMap()}, -1).type() ==
+           QDBusMessage::ReplyMessage;
   }
 
   /// Makes the takeover run a shortcut of the user's that keeps the input it was given; the
@@ -72,14 +70,11 @@ protected:
 
   /// Runs a command the way a hook or a terminal does, through the shell; its exit status.
   int runShell(const std::string& command, const QString& folder) {
-    QProcess shell;
-    shell.setProcessEnvironment(environment);
-    shell.setWorkingDirectory(folder);
-    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromStdString(command)});
-    if (!shell.waitForFinished(20'000))
-      return -1;
-    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
-    return shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1;
+    testing::ProgramRun shell =
+        testing::runProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromStdString(command)},
+                            environment, folder, 20'000);
+    EXPECT_EQ(shell.status, 0) << shell.errors.toStdString();
+    return shell.status;
   }
 };
 
@@ -99,10 +94,9 @@ TEST_F(ProgramInSessionTest, OwnsTheBusNameRunsTheCoordinatorAndQuitsCleanly) {
   EXPECT_EQ(runSecond({}), 0);
   EXPECT_EQ(running.state(), QProcess::Running);
 
-  QDBusMessage quit = QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath,
-                                                     SingleInstance::kInterface, QStringLiteral("ActivateAction"));
-  quit << QStringLiteral("quit") << QVariantList() << QVariantMap();
-  EXPECT_EQ(QDBusConnection::sessionBus().call(quit).type(), QDBusMessage::ReplyMessage);
+  QDBusMessage quit = callProgram(SingleInstance::kInterface, QStringLiteral("ActivateAction"),
+                                  {QStringLiteral("quit"), QVariantList(), QVariantMap()}, -1);
+  EXPECT_EQ(quit.type(), QDBusMessage::ReplyMessage);
   ASSERT_TRUE(running.waitForFinished(60'000));
   EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(running.exitCode(), 0) << running.readAllStandardError().toStdString();
@@ -114,21 +108,16 @@ TEST_F(ProgramInSessionTest, ScriptsAndTheFocusFilterReachTheRunningProgram) {
   const QString noted = keepTakeoverInputs(true);
   startRunning();
 
-  auto call = [](const QString& interface, const QString& method, const QVariantList& arguments) {
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath, interface, method);
-    message.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(message, QDBus::Block, 30'000);
-  };
-  QDBusMessage focus = call(QStringLiteral("com.pondrel.Pondrel.FocusFilter1"), QStringLiteral("Apply"),
-                            {QStringLiteral("bannerOnly"), QStringLiteral("takeOver")});
+  QDBusMessage focus = callProgram(QStringLiteral("com.pondrel.Pondrel.FocusFilter1"), QStringLiteral("Apply"),
+                                   {QStringLiteral("bannerOnly"), QStringLiteral("takeOver")}, 30'000);
   EXPECT_EQ(focus.type(), QDBusMessage::ReplyMessage) << focus.errorMessage().toStdString();
   // The Shortcuts actions wait for the coordinator, so this one also tells it is up.
-  QDBusMessage resumed = call(QStringLiteral("com.pondrel.Pondrel.Shortcuts1"), QStringLiteral("ResumeAlerts"), {});
+  QDBusMessage resumed =
+      callProgram(QStringLiteral("com.pondrel.Pondrel.Shortcuts1"), QStringLiteral("ResumeAlerts"), {}, 30'000);
   EXPECT_EQ(resumed.arguments().value(0).toString(), QStringLiteral("Alerts are on."))
       << resumed.errorMessage().toStdString();
-  QDBusMessage shown = call(QStringLiteral("com.pondrel.Pondrel.Script1"), QStringLiteral("ShowAlert"),
-                            {QStringLiteral("Laundry is done"), QVariantMap()});
+  QDBusMessage shown = callProgram(QStringLiteral("com.pondrel.Pondrel.Script1"), QStringLiteral("ShowAlert"),
+                                   {QStringLiteral("Laundry is done"), QVariantMap()}, 30'000);
   EXPECT_EQ(shown.type(), QDBusMessage::ReplyMessage) << shown.errorMessage().toStdString();
 
   ASSERT_TRUE(testing::processEventsUntil([&] { return QFile::exists(noted); }));
@@ -200,11 +189,7 @@ TEST_F(ProgramInSessionTest, ThePauseHotKeyWorksWhileThePanelIsOpen) {
 
   // A reopen opens the panel, a popup that takes the whole keyboard while it shows.
   ASSERT_TRUE(roundTrip());
-  ASSERT_TRUE(testing::processEventsUntil([] {
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                              QStringLiteral("^Pondrel panel$")}) == 0;
-  }));
+  ASSERT_TRUE(testing::processEventsUntil([] { return windowShows(QStringLiteral("^Pondrel panel$")); }));
   ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+p")}),
             0);
   EXPECT_TRUE(testing::processEventsUntil(paused));
@@ -265,19 +250,11 @@ TEST_F(ProgramInSessionTest, ShowsItsWindowWhileNoTrayRunsInSessionNoTray) {
 TEST_F(ProgramInSessionTest, ShowsNoWindowBesideATrayInSessionTray) {
   startRunning();
   // The Shortcuts actions answer once the coordinator runs, which has then settled its window.
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath,
-                                     QStringLiteral("com.pondrel.Pondrel.Shortcuts1"), QStringLiteral("ResumeAlerts"));
-  QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::Block, 30'000);
+  QDBusMessage answer =
+      callProgram(QStringLiteral("com.pondrel.Pondrel.Shortcuts1"), QStringLiteral("ResumeAlerts"), {}, 30'000);
   ASSERT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();
   // The icon sits in the tray.
-  ASSERT_TRUE(testing::processEventsUntil([&] {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                             QStringLiteral("--pid"), QString::number(running.processId())});
-    search.waitForFinished(20'000);
-    return !search.readAllStandardOutput().trimmed().isEmpty();
-  }));
+  ASSERT_TRUE(testing::processEventsUntil([&] { return showsAWindow(); }));
   EXPECT_EQ(taskBarWindowsOf(running.processId()), QStringList());
 }
 
@@ -288,17 +265,12 @@ TEST_F(ProgramInSessionTest, AnOpenCallOfTwentyThousandLinksRunsTenAndTheBusKeep
   QStringList links;
   for (int i = 0; i < 20'000; ++i)
     links << QStringLiteral("pondrel://timer?minutes=%1").arg(i % 1440 + 1);
-  QDBusMessage open = QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath,
-                                                     SingleInstance::kInterface, QStringLiteral("Open"));
-  open << links << QVariantMap();
   // Limits that only catch a hang.
-  QDBusMessage opened = QDBusConnection::sessionBus().call(open, QDBus::Block, 20'000);
+  QDBusMessage opened = callProgram(SingleInstance::kInterface, QStringLiteral("Open"), {links, QVariantMap()}, 20'000);
   EXPECT_EQ(opened.type(), QDBusMessage::ReplyMessage) << opened.errorMessage().toStdString();
 
-  QDBusMessage introspect = QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath,
-                                                           QStringLiteral("org.freedesktop.DBus.Introspectable"),
-                                                           QStringLiteral("Introspect"));
-  QDBusMessage described = QDBusConnection::sessionBus().call(introspect, QDBus::Block, 20'000);
+  QDBusMessage described =
+      callProgram(QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"), {}, 20'000);
   EXPECT_EQ(described.type(), QDBusMessage::ReplyMessage) << described.errorMessage().toStdString();
   ASSERT_TRUE(storedTimer().has_value());
   EXPECT_EQ(storedTimer()->minutes, 10);

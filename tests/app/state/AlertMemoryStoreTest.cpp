@@ -1,6 +1,7 @@
 #include "app/state/AlertMemoryStore.h"
 
 #include "core/base/Json.h"
+#include "support/platform/FileMode.h"
 
 #include <QTemporaryDir>
 
@@ -31,11 +32,6 @@ protected:
     std::ifstream in(store.file(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  mode_t mode(const fs::path& path) const {
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-  }
 };
 
 TEST_F(AlertMemoryStoreTest, RoundTripsWithTheExactKeysAndIntegerInstants) {
@@ -50,14 +46,14 @@ TEST_F(AlertMemoryStoreTest, RoundTripsWithTheExactKeysAndIntegerInstants) {
   EXPECT_EQ(readRaw(), R"({"handled":["evt|1","evt|2"],"knownEnds":{"evt|1":757382400.5},)"
                        R"("shownHeadsUps":["heads|up"],"snoozedUntil":{"evt|1":757382400}})");
   EXPECT_EQ(store.load(), saved);
-  EXPECT_EQ(mode(store.file()), 0600u);
-  EXPECT_EQ(mode(folder), 0700u);
+  EXPECT_EQ(testing::modeOf(store.file()), 0600u);
+  EXPECT_EQ(testing::modeOf(folder), 0700u);
 }
 
 TEST_F(AlertMemoryStoreTest, AnOlderWideFileBecomesOwnerOnly) {
   writeRaw("{}", 0644);
   store.save({});
-  EXPECT_EQ(mode(store.file()), 0600u);
+  EXPECT_EQ(testing::modeOf(store.file()), 0600u);
   EXPECT_EQ(readRaw(), R"({"handled":[],"knownEnds":{},"shownHeadsUps":[],"snoozedUntil":{}})");
 }
 
@@ -69,7 +65,7 @@ TEST_F(AlertMemoryStoreTest, AFailedWriteKeepsTheOldContentButStillNarrowsIt) {
   store.save({{"a"}, {}, {}, {}});
   ::chmod(folder.c_str(), 0700);
   EXPECT_EQ(readRaw(), "{}");
-  EXPECT_EQ(mode(store.file()), 0600u);
+  EXPECT_EQ(testing::modeOf(store.file()), 0600u);
 }
 
 TEST_F(AlertMemoryStoreTest, AnythingButTheStoredFormLoadsEmptyAndIsLeftAlone) {

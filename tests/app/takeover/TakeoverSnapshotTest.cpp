@@ -255,12 +255,7 @@ TEST(TakeoverSnapshot, EverythingShownLiesInsideTheScreenAtEverySize) {
       for (const char* variant : {"double", "snooze", "inperson", "meeting", "reminder", "timer", ""}) {
         SCOPED_TRACE(std::string(variant) + " " + std::to_string(screen.width()) + "x" +
                      std::to_string(screen.height()) + (largeText ? " large" : ""));
-        std::unique_ptr<QWidget> root = TakeoverSnapshot::rootView(
-            *variant ? std::optional<std::string>(variant) : std::nullopt, largeText, screen, scope.context());
-        root->setAttribute(Qt::WA_DontShowOnScreen);
-        root->show();
-        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        std::unique_ptr<QWidget> root = shownTakeover(variant, largeText, screen, scope.context());
         ASSERT_EQ(root->size(), screen);
         int shown = 0;
         for (QWidget* child : root->findChildren<QWidget*>()) {
@@ -285,9 +280,7 @@ TEST(TakeoverSnapshot, EverythingShownLiesInsideTheScreenAtEverySize) {
           }
         EXPECT_EQ(area->isStacked(), lowestTop > highestBottom);
         // The title and the buttons are never what gives way.
-        auto* meeting = qobject_cast<MeetingTakeoverView*>(root.get());
-        auto* attention = qobject_cast<AttentionTakeoverView*>(root.get());
-        WrappedText* title = meeting ? meeting->title() : attention ? attention->title() : nullptr;
+        WrappedText* title = titleOf(root.get());
         ASSERT_NE(title, nullptr);
         EXPECT_FALSE(title->isTruncated(title->width())) << title->text().toStdString();
       }
@@ -377,11 +370,7 @@ TEST(TakeoverSnapshot, AShortScreenGivesWayInOneOrderAndNeverTakesBack) {
 TEST(TakeoverSnapshot, AShortScreenKeepsThePlaceOnOneLine) {
   TakeoverScope scope;
   for (QSize screen : {QSize(1280, 1117), QSize(1024, 560)}) {
-    std::unique_ptr<QWidget> root = TakeoverSnapshot::rootView("inperson", true, screen, scope.context());
-    root->setAttribute(Qt::WA_DontShowOnScreen);
-    root->show();
-    for (int pass = 0; pass < 3; ++pass)
-      QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    std::unique_ptr<QWidget> root = shownTakeover("inperson", true, screen, scope.context());
     WrappedText* place = qobject_cast<MeetingTakeoverView*>(root.get())->placeLine();
     bool tall = screen.height() > 1000;
     EXPECT_TRUE(place->isVisibleTo(root.get()));

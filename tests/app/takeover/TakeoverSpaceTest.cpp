@@ -30,24 +30,7 @@ std::string nameOf(const std::string& variant, QSize screen, bool largeText) {
          std::to_string(screen.height()) + (largeText ? "-large" : "");
 }
 
-std::unique_ptr<QWidget> shownTakeover(const std::string& variant, bool largeText, QSize screen,
-                                       const FormatContext& context) {
-  std::unique_ptr<QWidget> root = TakeoverSnapshot::rootView(
-      variant.empty() ? std::nullopt : std::optional<std::string>(variant), largeText, screen, context);
-  root->setAttribute(Qt::WA_DontShowOnScreen);
-  root->show();
-  for (int pass = 0; pass < 3; ++pass)
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  return root;
-}
-
 QRect onScreen(const QWidget& child, const QWidget& root) { return {child.mapTo(&root, QPoint(0, 0)), child.size()}; }
-
-WrappedText* titleOf(QWidget* root) {
-  if (auto* meeting = qobject_cast<MeetingTakeoverView*>(root))
-    return meeting->title();
-  return qobject_cast<AttentionTakeoverView*>(root)->title();
-}
 
 /// The live line the title never gets smaller than: the countdown or the waiting line.
 WrappedText* liveLineOf(QWidget* root) {

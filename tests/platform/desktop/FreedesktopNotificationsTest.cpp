@@ -2,8 +2,8 @@
 
 #include "support/app/EventWaiting.h"
 #include "support/app/PrivateBus.h"
+#include "support/app/ServiceLog.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
@@ -26,20 +26,7 @@ struct Notice {
   int timeout = 0;
 };
 
-/// What the fake service received, written on the service thread.
-struct NoticeBoard {
-  QMutex mutex;
-  std::vector<Notice> notices;
-
-  void add(Notice notice) {
-    QMutexLocker lock(&mutex);
-    notices.push_back(std::move(notice));
-  }
-  std::vector<Notice> all() {
-    QMutexLocker lock(&mutex);
-    return notices;
-  }
-};
+using NoticeBoard = testing::ServiceLog<Notice>;
 
 class FakeNotificationService : public QObject {
   Q_OBJECT

@@ -2,6 +2,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/files/FileReader.h"
 #include "platform/files/OpenFolder.h"
+#include "support/platform/FileMode.h"
 
 #include <QTemporaryDir>
 
@@ -19,12 +20,6 @@ namespace pondrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-mode_t permissions(const fs::path& path) {
-  struct stat info {};
-  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-  return info.st_mode & 07777;
-}
 
 void writePlain(const fs::path& path, const std::string& bytes, mode_t mode) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -48,7 +43,7 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeFileOwnerOnlyAndLeavesNoTemporary) {
 
   ASSERT_TRUE(AtomicFile::write(file, "{}"));
   EXPECT_EQ(contents(file), "{}");
-  EXPECT_EQ(permissions(file), 0600u);
+  EXPECT_EQ(testing::modeOf(file), 0600u);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
@@ -61,13 +56,13 @@ TEST_F(FilesTest, RestrictToOwnerNarrowsFilesButNeverFollowsLinks) {
   fs::path file = folder / "waiting.json";
   writePlain(file, "{}", 0644);
   EXPECT_TRUE(AtomicFile::restrictToOwner(file));
-  EXPECT_EQ(permissions(file), 0600u);
+  EXPECT_EQ(testing::modeOf(file), 0600u);
 
   fs::path target = folder / "target";
   writePlain(target, "x", 0644);
   fs::create_symlink(target, folder / "link.json");
   EXPECT_FALSE(AtomicFile::restrictToOwner(folder / "link.json"));
-  EXPECT_EQ(permissions(target), 0644u);
+  EXPECT_EQ(testing::modeOf(target), 0644u);
   EXPECT_FALSE(AtomicFile::restrictToOwner(folder / "absent.json"));
 }
 
@@ -166,9 +161,9 @@ TEST(DataFolderTest, ResolvesFromXdgDataHomeOrHome) {
 TEST_F(FilesTest, MakePrivateCreatesEveryMissingFolderOwnerOnly) {
   fs::path inbox = folder / "share" / "Pondrel" / "inbox";
   ASSERT_TRUE(DataFolder::makePrivate(inbox));
-  EXPECT_EQ(permissions(folder / "share"), 0700u);
-  EXPECT_EQ(permissions(folder / "share" / "Pondrel"), 0700u);
-  EXPECT_EQ(permissions(inbox), 0700u);
+  EXPECT_EQ(testing::modeOf(folder / "share"), 0700u);
+  EXPECT_EQ(testing::modeOf(folder / "share" / "Pondrel"), 0700u);
+  EXPECT_EQ(testing::modeOf(inbox), 0700u);
 }
 
 TEST_F(FilesTest, MakePrivateNarrowsAnExistingFolderAndRefusesAFile) {
@@ -176,11 +171,11 @@ TEST_F(FilesTest, MakePrivateNarrowsAnExistingFolderAndRefusesAFile) {
   fs::create_directory(existing);
   ::chmod(existing.c_str(), 0755);
   EXPECT_TRUE(DataFolder::makePrivate(existing));
-  EXPECT_EQ(permissions(existing), 0700u);
+  EXPECT_EQ(testing::modeOf(existing), 0700u);
 
   writePlain(folder / "file", "x", 0644);
   EXPECT_FALSE(DataFolder::makePrivate(folder / "file"));
-  EXPECT_EQ(permissions(folder / "file"), 0644u);
+  EXPECT_EQ(testing::modeOf(folder / "file"), 0644u);
 }
 
 }  // namespace

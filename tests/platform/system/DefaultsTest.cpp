@@ -1,5 +1,6 @@
 #include "platform/system/MemoryDefaults.h"
 #include "platform/system/QSettingsDefaults.h"
+#include "support/platform/FileMode.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -94,11 +95,6 @@ TEST(QSettingsDefaultsTest, ValueOfAnotherKindReadsAsNothing) {
   EXPECT_EQ(QSettingsDefaults(file).text("alertSettings"), std::nullopt);
 }
 
-mode_t modeOf(const std::filesystem::path& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
-}
-
 TEST(QSettingsDefaultsTest, TheFileIsPrivateAndALooserOneIsTightenedAtTheNextSave) {
   struct Case {
     const char* name;
@@ -137,12 +133,12 @@ TEST(QSettingsDefaultsTest, TheFileIsPrivateAndALooserOneIsTightenedAtTheNextSav
                      : std::make_unique<QSettingsDefaults>(QString::fromStdString(file.string()));
       EXPECT_EQ(defaults->filePath().toStdString(), file.string()) << c.name;
       defaults->setText("slackStatusText", "In a meeting");
-      EXPECT_EQ(modeOf(folder), c.folderAfter) << c.name;
-      EXPECT_EQ(modeOf(file), 0600u) << c.name;
+      EXPECT_EQ(testing::modeOf(folder), c.folderAfter) << c.name;
+      EXPECT_EQ(testing::modeOf(file), 0600u) << c.name;
       // Each save keeps it so, also one that removes a key.
       ::chmod(file.c_str(), 0644);
       defaults->remove("slackStatusText");
-      EXPECT_EQ(modeOf(file), 0600u) << c.name;
+      EXPECT_EQ(testing::modeOf(file), 0600u) << c.name;
     }
     if (savedHome.isNull())
       qunsetenv("XDG_CONFIG_HOME");

@@ -1,8 +1,9 @@
 #include "support/app/IsolatedRun.h"
 
+#include "support/app/ProgramRun.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -16,21 +17,8 @@ IsolatedRun runChild(const QString& program, const QStringList& arguments, const
   for (auto it = environment.begin(); it != environment.end(); ++it)
     env.insert(it.key(), it.value());
   env.insert(QStringLiteral("PONDREL_ISOLATED"), QStringLiteral("1"));
-
-  QProcess child;
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(program, arguments);
-  IsolatedRun run;
-  if (!child.waitForFinished(60000)) {
-    child.kill();
-    child.waitForFinished(5000);
-    run.output = QString::fromUtf8(child.readAll());
-    return run;
-  }
-  run.output = QString::fromUtf8(child.readAll());
-  run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
-  return run;
+  ProgramRun run = runProgram(program, arguments, env, {}, 60'000);
+  return {run.status, run.output + run.errors};
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/InotifyEvents.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -40,10 +42,8 @@ public:
 
   /// Whether the picture was opened since the last call (or since the bait was made).
   bool pictureOpened() const {
-    char events[4096];
     bool opened = false;
-    while (read(watch_, events, sizeof events) > 0)
-      opened = true;
+    drainInotifyEvents(watch_, [&](const inotify_event&) { opened = true; });
     return opened;
   }
 

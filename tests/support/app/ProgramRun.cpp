@@ -12,14 +12,13 @@ QProcessEnvironment environmentWithoutDisplay() {
 }
 
 ProgramRun runProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-                      const QString& folder) {
+                      const QString& folder, int limitMs) {
   QProcess process;
   process.setProcessEnvironment(environment);
   if (!folder.isEmpty())
     process.setWorkingDirectory(folder);
   process.start(program, arguments);
-  // The settings pictures take a while in a sanitized build on a busy machine.
-  if (!process.waitForFinished(180'000)) {
+  if (!process.waitForFinished(limitMs)) {
     process.kill();
     process.waitForFinished();
     return {};

@@ -19,8 +19,9 @@ struct ProgramRun {
 QProcessEnvironment environmentWithoutDisplay();
 
 /// Runs `program` with `arguments` in `environment` to its end, in `folder` when one is given.
-/// A run still going after a limit that only catches a hang is killed.
+/// A run still going after `limitMs`, a limit that only catches a hang, is killed; the
+/// default leaves room for the settings pictures, slow in a sanitized build on a busy machine.
 ProgramRun runProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-                      const QString& folder = {});
+                      const QString& folder = {}, int limitMs = 180'000);
 
 }  // namespace pondrel::testing

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <fstream>
-#include <sstream>
+#include "support/app/Files.h"
+
 #include <string>
 #include <string_view>
 
@@ -9,12 +9,7 @@
 // two cannot drift apart.
 namespace pondrel::testing {
 
-inline std::string readmeText() {
-  std::ifstream in(std::string(PONDREL_TEST_DATA) + "/../../README.md", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+inline std::string readmeText() { return fileText(sourcePath("README.md")); }
 
 /// The body of the first fenced block in `language` after the heading line `heading` whose
 /// body holds `containing`; empty when there is none.

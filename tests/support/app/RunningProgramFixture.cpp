@@ -16,6 +16,20 @@ namespace pondrel::testing {
 
 #ifdef PONDREL_EXECUTABLE
 
+namespace {
+
+/// Whether `xdotool search` finds a shown window that meets `criteria`.
+bool xdotoolFinds(const QStringList& criteria) {
+  QProcess search;
+  search.start(QStringLiteral("xdotool"),
+               QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + criteria);
+  if (!search.waitForFinished(20'000))
+    return false;
+  return search.exitCode() == 0 && !search.readAllStandardOutput().trimmed().isEmpty();
+}
+
+}  // namespace
+
 void RunningProgramFixture::SetUp() {
   PONDREL_REQUIRE_SESSION();
   ASSERT_TRUE(home.isValid());
@@ -73,6 +87,20 @@ bool RunningProgramFixture::ownsTheBusName() const {
 
 int RunningProgramFixture::runSecond(const QStringList& arguments) const {
   return runProgram(QStringLiteral(PONDREL_EXECUTABLE), arguments, environment).status;
+}
+
+QDBusMessage RunningProgramFixture::callProgram(const QString& interface, const QString& method,
+                                                const QVariantList& arguments, int timeoutMs) {
+  QDBusMessage message =
+      QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath, interface, method);
+  message.setArguments(arguments);
+  return QDBusConnection::sessionBus().call(message, QDBus::Block, timeoutMs);
+}
+
+bool RunningProgramFixture::windowShows(const QString& name) { return xdotoolFinds({QStringLiteral("--name"), name}); }
+
+bool RunningProgramFixture::showsAWindow() const {
+  return xdotoolFinds({QStringLiteral("--pid"), QString::number(running.processId())});
 }
 
 #endif

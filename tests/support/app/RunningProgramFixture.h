@@ -3,10 +3,12 @@
 #include "core/model/AlertSettings.h"
 #include "platform/system/QSettingsDefaults.h"
 
+#include <QDBusMessage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantList>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,15 @@ protected:
   /// Runs a second start, in the same home, to its end; its exit status, or -1 when it
   /// crashed or did not end.
   int runSecond(const QStringList& arguments) const;
+
+  /// Calls `method` of `interface` on the program's object on the session bus and waits for
+  /// the answer at most `timeoutMs` (-1: the bus's own limit); the answer or the error.
+  static QDBusMessage callProgram(const QString& interface, const QString& method, const QVariantList& arguments,
+                                  int timeoutMs);
+  /// Whether a window whose title matches `name`, a regular expression, shows on the display.
+  static bool windowShows(const QString& name);
+  /// Whether the running program shows any window on the display, a tray icon included.
+  bool showsAWindow() const;
 
   QTemporaryDir home;
   QProcessEnvironment environment;

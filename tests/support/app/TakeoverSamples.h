@@ -1,12 +1,18 @@
 #pragma once
 
+#include "app/takeover/AttentionTakeoverView.h"
+#include "app/takeover/MeetingTakeoverView.h"
 #include "app/takeover/PondrelButton.h"
 #include "app/takeover/ScreenSource.h"
+#include "app/takeover/TakeoverSnapshot.h"
+#include "app/widgets/WrappedText.h"
 #include "support/app/BannerSamples.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +67,29 @@ inline std::vector<std::string> titles(const QList<PondrelButton*>& buttons) {
   for (PondrelButton* button : buttons)
     result.push_back(button->text().toStdString());
   return result;
+}
+
+/// The picture job's takeover of `variant` (empty: the attention alert) on `screen`, shown
+/// off screen and laid out as it would be on the display.
+inline std::unique_ptr<QWidget> shownTakeover(const std::string& variant, bool largeText, QSize screen,
+                                              const FormatContext& context) {
+  std::unique_ptr<QWidget> root = TakeoverSnapshot::rootView(
+      variant.empty() ? std::nullopt : std::optional<std::string>(variant), largeText, screen, context);
+  root->setAttribute(Qt::WA_DontShowOnScreen);
+  root->show();
+  // A layout pass can post further requests, which the next one carries out.
+  for (int pass = 0; pass < 3; ++pass)
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  return root;
+}
+
+/// The title of a meeting's or an attention alert's takeover; null for any other widget.
+inline WrappedText* titleOf(QWidget* root) {
+  if (auto* meeting = qobject_cast<MeetingTakeoverView*>(root))
+    return meeting->title();
+  if (auto* attention = qobject_cast<AttentionTakeoverView*>(root))
+    return attention->title();
+  return nullptr;
 }
 
 /// A screen list the test sets; by default every screen Qt knows, the primary first.
