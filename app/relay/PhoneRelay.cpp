@@ -98,6 +98,30 @@ QCoro::Task<std::optional<RelayKey>> PhoneRelay::key() {
   // The task moves from what it is given, so it is always given a copy of the cache.
   if (cached_)
     co_return std::optional<RelayKey>(cached_);
+  std::shared_ptr<KeyOutcome> outcome = sharedKeyTask();
+  co_return co_await outcome->wait();
+}
+
+std::shared_ptr<PhoneRelay::KeyOutcome> PhoneRelay::sharedKeyTask() {
+  if (keyInFlight_)
+    return keyInFlight_;
+  auto outcome = KeyOutcome::make();
+  keyInFlight_ = outcome;
+  // Runs on by itself, and may be done before it returns; its key reaches the callers
+  // through `outcome`.
+  runKeyTask(outcome);
+  return outcome;
+}
+
+QCoro::Task<> PhoneRelay::runKeyTask(std::shared_ptr<KeyOutcome> outcome) {
+  QPointer<QObject> alive(&context_);
+  std::optional<RelayKey> made = co_await readOrMakeKey();
+  if (alive && keyInFlight_ == outcome)
+    keyInFlight_.reset();
+  outcome->set(std::move(made));
+}
+
+QCoro::Task<std::optional<RelayKey>> PhoneRelay::readOrMakeKey() {
   QPointer<QObject> alive(&context_);
   if (unsaved_) {
     bool kept = co_await store(*unsaved_);

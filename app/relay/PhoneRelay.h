@@ -3,6 +3,7 @@
 #include "app/relay/PhoneRelaying.h"
 #include "core/companion/RelayKey.h"
 #include "core/companion/RelayMessage.h"
+#include "platform/tasks/SharedOutcome.h"
 
 #include <QCoroTask>
 #include <QImage>
@@ -10,6 +11,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -85,10 +87,19 @@ private:
   SecretVault& vault_;
   std::function<bool()> isEnabled_;
   Presence presence_;
+  using KeyOutcome = SharedOutcome<std::optional<RelayKey>>;
+
   QCoro::Task<> send(RelayMessage message);
+  /// The read of the key under way, or a new one; its callers all get the same key.
+  std::shared_ptr<KeyOutcome> sharedKeyTask();
+  QCoro::Task<> runKeyTask(std::shared_ptr<KeyOutcome> outcome);
+  /// The stored key, or a new one once stored.
+  QCoro::Task<std::optional<RelayKey>> readOrMakeKey();
   QCoro::Task<bool> store(RelayKey made);
 
   std::optional<RelayKey> cached_;
+  /// Two reads at once could each find no key and make one of their own.
+  std::shared_ptr<KeyOutcome> keyInFlight_;
   /// A new key the keyring has not kept yet.
   std::optional<RelayKey> unsaved_;
   bool keyringFailed_ = false;
