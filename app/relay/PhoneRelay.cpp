@@ -20,6 +20,7 @@ namespace pondrel {
 namespace {
 
 constexpr int kQuietZoneModules = 4;
+constexpr const char* kNewKeyRefused = "A new relay key could not be stored";
 
 void logKeyringFailure(const char* what, const SecretVault::Answer& answer) {
   // The keyring's code and reason never hold the key.
@@ -124,7 +125,7 @@ QCoro::Task<> PhoneRelay::runKeyTask(std::shared_ptr<KeyOutcome> outcome) {
 QCoro::Task<std::optional<RelayKey>> PhoneRelay::readOrMakeKey() {
   QPointer<QObject> alive(&context_);
   if (unsaved_) {
-    bool kept = co_await store(*unsaved_);
+    bool kept = co_await store(*unsaved_, kNewKeyRefused, IfRefused::keepForTheNextUse);
     if (!alive || !kept)
       co_return std::nullopt;
     co_return std::optional<RelayKey>(cached_);
@@ -147,21 +148,22 @@ QCoro::Task<std::optional<RelayKey>> PhoneRelay::readOrMakeKey() {
     }
     // Not a key: phones paired with whatever it was cannot open messages anyway.
   }
-  bool kept = co_await store(RelayKey::generate());
+  bool kept = co_await store(RelayKey::generate(), kNewKeyRefused, IfRefused::keepForTheNextUse);
   if (!alive || !kept)
     co_return std::nullopt;
   co_return std::optional<RelayKey>(cached_);
 }
 
-QCoro::Task<bool> PhoneRelay::store(RelayKey made) {
+QCoro::Task<bool> PhoneRelay::store(RelayKey made, const char* refusedSentence, IfRefused ifRefused) {
   QPointer<QObject> alive(&context_);
   SecretVault::Answer saved = co_await vault_.save(std::string(service), std::string(keyEntry), made.stored());
   if (!alive)
     co_return false;
   keyringFailed_ = !saved.ok();
   if (!saved.ok()) {
-    logKeyringFailure("A new relay key could not be stored", saved);
-    unsaved_ = made;
+    logKeyringFailure(refusedSentence, saved);
+    if (ifRefused == IfRefused::keepForTheNextUse)
+      unsaved_ = made;
     co_return false;
   }
   unsaved_.reset();
@@ -170,19 +172,7 @@ QCoro::Task<bool> PhoneRelay::store(RelayKey made) {
 }
 
 QCoro::Task<bool> PhoneRelay::resetKey() {
-  QPointer<QObject> alive(&context_);
-  RelayKey made = RelayKey::generate();
-  SecretVault::Answer saved = co_await vault_.save(std::string(service), std::string(keyEntry), made.stored());
-  if (!alive)
-    co_return false;
-  keyringFailed_ = !saved.ok();
-  if (!saved.ok()) {
-    logKeyringFailure("The new relay key could not be stored; the old key stays", saved);
-    co_return false;
-  }
-  unsaved_.reset();
-  cached_ = made;
-  co_return true;
+  return store(RelayKey::generate(), "The new relay key could not be stored; the old key stays", IfRefused::drop);
 }
 
 QCoro::Task<QImage> PhoneRelay::pairingQRCode(int scale) {

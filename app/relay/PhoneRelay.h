@@ -95,7 +95,14 @@ private:
   QCoro::Task<> runKeyTask(std::shared_ptr<KeyOutcome> outcome);
   /// The stored key, or a new one once stored.
   QCoro::Task<std::optional<RelayKey>> readOrMakeKey();
-  QCoro::Task<bool> store(RelayKey made);
+  enum class IfRefused {
+    /// Offered to the keyring again at the next use of the key.
+    keepForTheNextUse,
+    /// The key in use stays.
+    drop,
+  };
+  /// Saves `made` and uses it from then on; a refusal is logged with `refusedSentence`.
+  QCoro::Task<bool> store(RelayKey made, const char* refusedSentence, IfRefused ifRefused);
 
   std::optional<RelayKey> cached_;
   /// Two reads at once could each find no key and make one of their own.
