@@ -31,6 +31,27 @@ struct QRcodeFreer {
   void operator()(QRcode* code) const { QRcode_free(code); }
 };
 
+/// `scale` is at least 1.
+QImage drawCode(const RelayKey& pairingKey, int scale) {
+  std::string link = pairingKey.pairingLink();
+  std::unique_ptr<QRcode, QRcodeFreer> code(QRcode_encodeString8bit(link.c_str(), 0, QR_ECLEVEL_M));
+  if (!code)
+    return {};
+  const int modules = code->width;
+  const int side = (modules + 2 * kQuietZoneModules) * scale;
+  QImage image(side, side, QImage::Format_RGB32);
+  if (image.isNull())
+    return {};
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  for (int y = 0; y < modules; ++y)
+    for (int x = 0; x < modules; ++x)
+      if (code->data[y * modules + x] & 1)
+        painter.fillRect((x + kQuietZoneModules) * scale, (y + kQuietZoneModules) * scale, scale, scale, Qt::black);
+  painter.end();
+  return image;
+}
+
 }  // namespace
 
 PhoneRelay::PhoneRelay(PhoneDelivery& account, SecretVault& vault, std::function<bool()> isEnabled, Presence presence)
@@ -181,28 +202,6 @@ QCoro::Task<QImage> PhoneRelay::pairingQRCode(int scale) {
   if (!alive || !pairingKey || scale < 1)
     co_return QImage();
   co_return drawCode(*pairingKey, scale);
-}
-
-QImage PhoneRelay::drawCode(const RelayKey& pairingKey, int scale) {
-  if (scale < 1)
-    return {};
-  std::string link = pairingKey.pairingLink();
-  std::unique_ptr<QRcode, QRcodeFreer> code(QRcode_encodeString8bit(link.c_str(), 0, QR_ECLEVEL_M));
-  if (!code)
-    return {};
-  const int modules = code->width;
-  const int side = (modules + 2 * kQuietZoneModules) * scale;
-  QImage image(side, side, QImage::Format_RGB32);
-  if (image.isNull())
-    return {};
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  for (int y = 0; y < modules; ++y)
-    for (int x = 0; x < modules; ++x)
-      if (code->data[y * modules + x] & 1)
-        painter.fillRect((x + kQuietZoneModules) * scale, (y + kQuietZoneModules) * scale, scale, scale, Qt::black);
-  painter.end();
-  return image;
 }
 
 }  // namespace pondrel

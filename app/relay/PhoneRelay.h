@@ -73,7 +73,6 @@ public:
   /// The pairing link's QR code (error correction M) with `scale` pixels per module and a
   /// white quiet zone of four modules; a null image when there is no key or no code.
   QCoro::Task<QImage> pairingQRCode(int scale = defaultScale);
-  static QImage drawCode(const RelayKey& key, int scale);
 
   /// Makes a new key and uses it from the next message on, once stored; if the keyring
   /// refuses it, the old key stays and this answers false.
