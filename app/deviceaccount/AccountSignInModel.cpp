@@ -98,7 +98,8 @@ void AccountSignInModel::signIn() {
     codeSentTo_.reset();
     email_.clear();
     code_.clear();
-    reload();
+    // Not `reload`: its refresh would offer a token the keyring just refused again at once.
+    readState();
   });
 }
 
@@ -118,7 +119,8 @@ void AccountSignInModel::signOut() {
   // The store forgets the sign-in here whatever the server answers, so nothing is shown.
   QCoro::connect(guarded(store_.signOut()), this, [this](bool) {
     isBusy_ = false;
-    reload();
+    readState();
+    emit changed();
   });
 }
 

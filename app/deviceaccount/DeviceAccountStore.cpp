@@ -59,6 +59,30 @@ QCoro::Task<SecretVault::Answer> DeviceAccountStore::deviceToken() {
     co_return SecretVault::Answer::success(token_);
   if (state_ == State::signedOut)
     co_return SecretVault::Answer::missing();
+  std::shared_ptr<TokenOutcome> outcome = sharedTokenRead();
+  co_return co_await outcome->wait();
+}
+
+std::shared_ptr<DeviceAccountStore::TokenOutcome> DeviceAccountStore::sharedTokenRead() {
+  if (tokenRead_)
+    return tokenRead_;
+  auto outcome = TokenOutcome::make();
+  tokenRead_ = outcome;
+  // Runs on by itself, and may be done before it returns; its answer reaches the callers
+  // through `outcome`.
+  runTokenRead(outcome);
+  return outcome;
+}
+
+QCoro::Task<> DeviceAccountStore::runTokenRead(std::shared_ptr<TokenOutcome> outcome) {
+  QPointer<DeviceAccountStore> self(this);
+  SecretVault::Answer answer = co_await readToken();
+  if (self && tokenRead_ == outcome)
+    tokenRead_.reset();
+  outcome->set(std::move(answer));
+}
+
+QCoro::Task<SecretVault::Answer> DeviceAccountStore::readToken() {
   QPointer<DeviceAccountStore> self(this);
   SecretVault::Answer answer = co_await vault_.load(std::string(service), std::string(tokenEntry));
   if (!self)

@@ -5,9 +5,11 @@
 #include "app/deviceaccount/DeviceAccountStatus.h"
 #include "app/deviceaccount/PhoneDelivery.h"
 #include "platform/secrets/SecretVault.h"
+#include "platform/tasks/SharedOutcome.h"
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +73,12 @@ public:
                                                      std::optional<std::string> collapseID) override;
 
 private:
+  using TokenOutcome = SharedOutcome<SecretVault::Answer>;
+
+  /// The read of the token under way, or a new one; its callers all get its answer.
+  std::shared_ptr<TokenOutcome> sharedTokenRead();
+  QCoro::Task<> runTokenRead(std::shared_ptr<TokenOutcome> outcome);
+  QCoro::Task<SecretVault::Answer> readToken();
   QCoro::Task<void> clear();
   QCoro::Task<void> keepToken();
   void setState(State state);
@@ -85,6 +93,8 @@ private:
   /// The token while signed in, once read.
   std::string token_;
   bool tokenUnsaved_ = false;
+  /// Callers that ask while the keyring is read wait for that read instead of starting one.
+  std::shared_ptr<TokenOutcome> tokenRead_;
 };
 
 }  // namespace pondrel

@@ -20,6 +20,7 @@ namespace pondrel {
 namespace {
 
 constexpr int kQuietZoneModules = 4;
+constexpr const char* kNewKeyRefused = "A new relay key could not be stored";
 
 void logKeyringFailure(const char* what, const SecretVault::Answer& answer) {
   // The keyring's code and reason never hold the key.
@@ -29,6 +30,27 @@ void logKeyringFailure(const char* what, const SecretVault::Answer& answer) {
 struct QRcodeFreer {
   void operator()(QRcode* code) const { QRcode_free(code); }
 };
+
+/// `scale` is at least 1.
+QImage drawCode(const RelayKey& pairingKey, int scale) {
+  std::string link = pairingKey.pairingLink();
+  std::unique_ptr<QRcode, QRcodeFreer> code(QRcode_encodeString8bit(link.c_str(), 0, QR_ECLEVEL_M));
+  if (!code)
+    return {};
+  const int modules = code->width;
+  const int side = (modules + 2 * kQuietZoneModules) * scale;
+  QImage image(side, side, QImage::Format_RGB32);
+  if (image.isNull())
+    return {};
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  for (int y = 0; y < modules; ++y)
+    for (int x = 0; x < modules; ++x)
+      if (code->data[y * modules + x] & 1)
+        painter.fillRect((x + kQuietZoneModules) * scale, (y + kQuietZoneModules) * scale, scale, scale, Qt::black);
+  painter.end();
+  return image;
+}
 
 }  // namespace
 
@@ -98,9 +120,33 @@ QCoro::Task<std::optional<RelayKey>> PhoneRelay::key() {
   // The task moves from what it is given, so it is always given a copy of the cache.
   if (cached_)
     co_return std::optional<RelayKey>(cached_);
+  std::shared_ptr<KeyOutcome> outcome = sharedKeyTask();
+  co_return co_await outcome->wait();
+}
+
+std::shared_ptr<PhoneRelay::KeyOutcome> PhoneRelay::sharedKeyTask() {
+  if (keyInFlight_)
+    return keyInFlight_;
+  auto outcome = KeyOutcome::make();
+  keyInFlight_ = outcome;
+  // Runs on by itself, and may be done before it returns; its key reaches the callers
+  // through `outcome`.
+  runKeyTask(outcome);
+  return outcome;
+}
+
+QCoro::Task<> PhoneRelay::runKeyTask(std::shared_ptr<KeyOutcome> outcome) {
+  QPointer<QObject> alive(&context_);
+  std::optional<RelayKey> made = co_await readOrMakeKey();
+  if (alive && keyInFlight_ == outcome)
+    keyInFlight_.reset();
+  outcome->set(std::move(made));
+}
+
+QCoro::Task<std::optional<RelayKey>> PhoneRelay::readOrMakeKey() {
   QPointer<QObject> alive(&context_);
   if (unsaved_) {
-    bool kept = co_await store(*unsaved_);
+    bool kept = co_await store(*unsaved_, kNewKeyRefused, IfRefused::keepForTheNextUse);
     if (!alive || !kept)
       co_return std::nullopt;
     co_return std::optional<RelayKey>(cached_);
@@ -123,21 +169,22 @@ QCoro::Task<std::optional<RelayKey>> PhoneRelay::key() {
     }
     // Not a key: phones paired with whatever it was cannot open messages anyway.
   }
-  bool kept = co_await store(RelayKey::generate());
+  bool kept = co_await store(RelayKey::generate(), kNewKeyRefused, IfRefused::keepForTheNextUse);
   if (!alive || !kept)
     co_return std::nullopt;
   co_return std::optional<RelayKey>(cached_);
 }
 
-QCoro::Task<bool> PhoneRelay::store(RelayKey made) {
+QCoro::Task<bool> PhoneRelay::store(RelayKey made, const char* refusedSentence, IfRefused ifRefused) {
   QPointer<QObject> alive(&context_);
   SecretVault::Answer saved = co_await vault_.save(std::string(service), std::string(keyEntry), made.stored());
   if (!alive)
     co_return false;
   keyringFailed_ = !saved.ok();
   if (!saved.ok()) {
-    logKeyringFailure("A new relay key could not be stored", saved);
-    unsaved_ = made;
+    logKeyringFailure(refusedSentence, saved);
+    if (ifRefused == IfRefused::keepForTheNextUse)
+      unsaved_ = made;
     co_return false;
   }
   unsaved_.reset();
@@ -146,19 +193,7 @@ QCoro::Task<bool> PhoneRelay::store(RelayKey made) {
 }
 
 QCoro::Task<bool> PhoneRelay::resetKey() {
-  QPointer<QObject> alive(&context_);
-  RelayKey made = RelayKey::generate();
-  SecretVault::Answer saved = co_await vault_.save(std::string(service), std::string(keyEntry), made.stored());
-  if (!alive)
-    co_return false;
-  keyringFailed_ = !saved.ok();
-  if (!saved.ok()) {
-    logKeyringFailure("The new relay key could not be stored; the old key stays", saved);
-    co_return false;
-  }
-  unsaved_.reset();
-  cached_ = made;
-  co_return true;
+  return store(RelayKey::generate(), "The new relay key could not be stored; the old key stays", IfRefused::drop);
 }
 
 QCoro::Task<QImage> PhoneRelay::pairingQRCode(int scale) {
@@ -167,28 +202,6 @@ QCoro::Task<QImage> PhoneRelay::pairingQRCode(int scale) {
   if (!alive || !pairingKey || scale < 1)
     co_return QImage();
   co_return drawCode(*pairingKey, scale);
-}
-
-QImage PhoneRelay::drawCode(const RelayKey& pairingKey, int scale) {
-  if (scale < 1)
-    return {};
-  std::string link = pairingKey.pairingLink();
-  std::unique_ptr<QRcode, QRcodeFreer> code(QRcode_encodeString8bit(link.c_str(), 0, QR_ECLEVEL_M));
-  if (!code)
-    return {};
-  const int modules = code->width;
-  const int side = (modules + 2 * kQuietZoneModules) * scale;
-  QImage image(side, side, QImage::Format_RGB32);
-  if (image.isNull())
-    return {};
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  for (int y = 0; y < modules; ++y)
-    for (int x = 0; x < modules; ++x)
-      if (code->data[y * modules + x] & 1)
-        painter.fillRect((x + kQuietZoneModules) * scale, (y + kQuietZoneModules) * scale, scale, scale, Qt::black);
-  painter.end();
-  return image;
 }
 
 }  // namespace pondrel

@@ -3,6 +3,7 @@
 #include "app/relay/PhoneRelaying.h"
 #include "core/companion/RelayKey.h"
 #include "core/companion/RelayMessage.h"
+#include "platform/tasks/SharedOutcome.h"
 
 #include <QCoroTask>
 #include <QImage>
@@ -10,6 +11,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -71,7 +73,6 @@ public:
   /// The pairing link's QR code (error correction M) with `scale` pixels per module and a
   /// white quiet zone of four modules; a null image when there is no key or no code.
   QCoro::Task<QImage> pairingQRCode(int scale = defaultScale);
-  static QImage drawCode(const RelayKey& key, int scale);
 
   /// Makes a new key and uses it from the next message on, once stored; if the keyring
   /// refuses it, the old key stays and this answers false.
@@ -85,10 +86,26 @@ private:
   SecretVault& vault_;
   std::function<bool()> isEnabled_;
   Presence presence_;
+  using KeyOutcome = SharedOutcome<std::optional<RelayKey>>;
+
   QCoro::Task<> send(RelayMessage message);
-  QCoro::Task<bool> store(RelayKey made);
+  /// The read of the key under way, or a new one; its callers all get the same key.
+  std::shared_ptr<KeyOutcome> sharedKeyTask();
+  QCoro::Task<> runKeyTask(std::shared_ptr<KeyOutcome> outcome);
+  /// The stored key, or a new one once stored.
+  QCoro::Task<std::optional<RelayKey>> readOrMakeKey();
+  enum class IfRefused {
+    /// Offered to the keyring again at the next use of the key.
+    keepForTheNextUse,
+    /// The key in use stays.
+    drop,
+  };
+  /// Saves `made` and uses it from then on; a refusal is logged with `refusedSentence`.
+  QCoro::Task<bool> store(RelayKey made, const char* refusedSentence, IfRefused ifRefused);
 
   std::optional<RelayKey> cached_;
+  /// Two reads at once could each find no key and make one of their own.
+  std::shared_ptr<KeyOutcome> keyInFlight_;
   /// A new key the keyring has not kept yet.
   std::optional<RelayKey> unsaved_;
   bool keyringFailed_ = false;

@@ -207,10 +207,13 @@ TEST_F(AccountSignInSectionTest, ASignInTheKeyringRefusesShowsSignedInWithTheSen
   reachCodeStep();
   vault.setFailure(std::pair{2, std::string("locked")}, true);
   model.cleanCode("654321");
+  const std::size_t callsBefore = vault.calls();
   emit section.codeField()->returnPressed();
   settle();
   EXPECT_EQ(model.signedInEmail(), "ann@example.com");
   EXPECT_NE(shownLabel(section, sentence), nullptr);
+  // The device id is read and the token offered once: a refusal is not asked again at once.
+  EXPECT_EQ(vault.calls(), callsBefore + 2);
 
   // The next open of the section offers the sign-in to the keyring again.
   vault.setFailure(std::nullopt);

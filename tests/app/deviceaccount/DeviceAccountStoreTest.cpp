@@ -2,6 +2,7 @@
 #include "app/deviceaccount/DeviceAccountStore.h"
 #include "platform/secrets/MemorySecretVault.h"
 #include "platform/system/MemoryDefaults.h"
+#include "support/app/EventWaiting.h"
 #include "support/app/LoopbackHttpServer.h"
 #include "support/app/VaultCalls.h"
 
@@ -171,4 +172,43 @@ TEST_F(DeviceAccountStoreTest, SignOutWhileOfflineStillForgetsTheSignIn) {
   EXPECT_FALSE(entry("deviceToken"));
   EXPECT_FALSE(defaults.text(DeviceAccountStore::emailKey));
   EXPECT_EQ(changes, 1);
+}
+
+TEST_F(DeviceAccountStoreTest, OverlappingAsksForTheTokenShareOneRead) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> stored;
+    bool locked;
+    SecretVault::Status status;
+  };
+  const Case cases[] = {
+      {"signed in", "tok-1", false, SecretVault::Status::ok},
+      {"signed out", std::nullopt, false, SecretVault::Status::notFound},
+      {"locked", "tok-1", true, SecretVault::Status::failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vault.setFailure(std::nullopt);
+    pondrel::testing::removed(vault, kService, "deviceToken");
+    if (c.stored)
+      pondrel::testing::saved(vault, kService, "deviceToken", *c.stored);
+    if (c.locked)
+      vault.setFailure(std::make_pair(2, std::string("locked")));
+    auto store = makeStore();
+    const std::size_t callsBefore = vault.calls();
+    vault.setHeld(true);
+    // The phone section opening: its making, its showing and the sign-in model each ask.
+    std::vector<SecretVault::Answer> answers;
+    for (int caller = 0; caller < 3; ++caller)
+      QCoro::connect(store->deviceToken(), store.get(),
+                     [&answers](SecretVault::Answer answer) { answers.push_back(answer); });
+    EXPECT_EQ(vault.waiting(), 1u);
+    vault.setHeld(false);
+    ASSERT_TRUE(pondrel::testing::processEventsUntil([&] { return answers.size() == 3; }));
+    EXPECT_EQ(vault.calls(), callsBefore + 1);
+    for (const SecretVault::Answer& answer : answers) {
+      EXPECT_EQ(answer.status, c.status);
+      EXPECT_EQ(answer.secret, c.locked || !c.stored ? "" : *c.stored);
+    }
+  }
 }

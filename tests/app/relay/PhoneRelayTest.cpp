@@ -6,6 +6,7 @@
 #include "platform/system/MemoryDefaults.h"
 #include "support/app/EventWaiting.h"
 #include "support/app/LoopbackHttpServer.h"
+#include "support/app/SteppedVault.h"
 #include "support/app/VaultCalls.h"
 
 #include <QNetworkAccessManager>
@@ -215,6 +216,28 @@ TEST_F(PhoneRelayTest, ANewKeyTheKeyringRefusedIsNotUsedAndOfferedAgainAtTheNext
   ASSERT_TRUE(kept);
   EXPECT_FALSE(relay.keyringFailed());
   EXPECT_EQ(storedKey(), kept->stored());
+}
+
+TEST_F(PhoneRelayTest, OverlappingNeedsOfTheKeyShareOneReadAndOneNewKey) {
+  pondrel::testing::SteppedVault stepped;
+  PhoneRelay other(account, stepped, [] { return true; }, {});
+  QObject receiver;
+  std::vector<std::optional<RelayKey>> keys;
+  // The pairing code drawn while an alert is sealed: both ask before the keyring answers.
+  for (int caller = 0; caller < 2; ++caller)
+    QCoro::connect(other.key(), &receiver, [&keys](std::optional<RelayKey> key) { keys.push_back(key); });
+  // The reads find no key, then the new key is saved.
+  for (int step = 0; step < 2; ++step) {
+    ASSERT_TRUE(pondrel::testing::processEventsUntil([&] { return stepped.waiting() > 0; }));
+    stepped.answerWaiting();
+  }
+  ASSERT_TRUE(pondrel::testing::processEventsUntil([&] { return keys.size() == 2; }));
+  ASSERT_TRUE(keys[0]);
+  EXPECT_EQ(keys[1], keys[0]);
+  EXPECT_EQ(stepped.loads(), 1u);
+  EXPECT_EQ(stepped.saves(), 1u);
+  EXPECT_EQ(stepped.memory().stored(std::string(PhoneRelay::service), std::string(PhoneRelay::keyEntry)),
+            keys[0]->stored());
 }
 
 TEST_F(PhoneRelayTest, AnOfferedAlertGoesOutByIdleTimeAndLockReadAwayFromTheMainThread) {
