@@ -67,8 +67,6 @@ private:
   void addSnoozeSection();
   void addMorningSection();
   void addSharingSection();
-  /// Stores the switch's state in `field` whenever the user flips it.
-  void bind(SettingsSwitch* box, bool AlertSettings::*field);
   void display(const AlertSettings& settings);
   void fillSoundPicker(const AlertSettings& settings);
   void preview();
