@@ -43,7 +43,6 @@ public:
   void setSoundValue(const QString& value);
   /// Opens the picker; the file chosen is imported as the custom sound.
   void chooseSoundFile();
-  void useSoundFile(const std::string& path);
   void removeSoundFile();
 
   QComboBox* leadPicker() const { return lead_; }
@@ -70,6 +69,7 @@ private:
   void display(const AlertSettings& settings);
   void fillSoundPicker(const AlertSettings& settings);
   void preview();
+  void useSoundFile(const std::string& path);
 
   SettingsStore& store_;
   AlertSoundPlaying& sounds_;
