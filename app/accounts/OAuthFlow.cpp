@@ -66,8 +66,8 @@ std::string cutServiceText(std::string_view text) {
 bool isInvalidGrant(std::string_view error) { return error == "invalid_grant" || error == "interaction_required"; }
 
 // Who is asking: the client identifier, and the client secret where the service issued one.
-OAuthFlow::FormFields clientFields(const OAuthEndpoints& endpoints) {
-  OAuthFlow::FormFields fields{{"client_id", endpoints.clientID}};
+FormFields clientFields(const OAuthEndpoints& endpoints) {
+  FormFields fields{{"client_id", endpoints.clientID}};
   if (!endpoints.clientSecret.empty())
     fields.push_back({"client_secret", endpoints.clientSecret});
   return fields;

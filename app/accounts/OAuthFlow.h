@@ -37,8 +37,6 @@ class LoopbackRedirectListener;
 /// `server` with a sentence otherwise. Nothing is retried here. Main thread.
 class OAuthFlow : public QObject {
 public:
-  using FormFields = pondrel::FormFields;
-
   /// One answered request: the HTTP status (0 when the answer was not HTTP) and the body.
   struct Answer {
     int status = 0;
@@ -46,7 +44,6 @@ public:
     bool operator==(const Answer&) const = default;
   };
 
-  static constexpr std::chrono::minutes kSignInTimeout = pondrel::kSignInTimeout;
   static constexpr std::string_view kRedirectPath = "/oauth2redirect";
 
   /// The network manager and the browser must outlive the flow.

@@ -171,9 +171,7 @@ QCoro::Task<ICSResult<ICSSubscription>> ICSCalendarProvider::add(std::string lin
   dirty_ = true;
   // The link shows at once, marked as not saved until the keyring has kept it; a keyring that
   // answers at once is told below with the rest.
-  changing_ = true;
-  saveNow();
-  changing_ = false;
+  saveForChange();
   feeds_[subscription.id] =
       Feed{std::make_shared<const std::string>(std::move(text).value()), nullptr, {}, std::nullopt};
   if (name)
@@ -192,9 +190,7 @@ void ICSCalendarProvider::remove(const std::string& id) {
     removedUnread_.insert(id);
   unsaved_.erase(id);
   dirty_ = true;
-  changing_ = true;
-  saveNow();
-  changing_ = false;
+  saveForChange();
   feeds_.erase(id);
   feedNames_.erase(id);
   lastErrors_.erase(id);
@@ -268,6 +264,12 @@ CalendarInfo ICSCalendarProvider::info(const ICSSubscription& subscription) cons
 bool ICSCalendarProvider::hasSubscription(const std::string& id) const {
   return std::any_of(subscriptions_.begin(), subscriptions_.end(),
                      [&](const ICSSubscription& subscription) { return subscription.id == id; });
+}
+
+void ICSCalendarProvider::saveForChange() {
+  changing_ = true;
+  saveNow();
+  changing_ = false;
 }
 
 void ICSCalendarProvider::saveNow() {

@@ -140,6 +140,8 @@ private:
   /// Brings the keyring and the list in memory together: reads the stored list when it has
   /// not been read, then writes the list when it changed since it was last kept.
   QCoro::Task<> persist();
+  /// `saveNow` for an addition or removal, which tells of its changes itself when it ends.
+  void saveForChange();
   QCoro::Task<bool> reconcileStore();
   void setKeyringProblem(KeyringProblem problem);
   void notify(const std::function<void()>& callback) const;

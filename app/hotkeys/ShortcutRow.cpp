@@ -5,6 +5,7 @@
 #include "app/hotkeys/ShortcutKeys.h"
 #include "app/hotkeys/ShortcutStore.h"
 #include "app/localization/L10n.h"
+#include "app/widgets/QtString.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -20,8 +21,6 @@ namespace {
 
 constexpr Qt::KeyboardModifiers recordedModifiers =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 /// Keys that only change the others; pressing one on the way to a combination is no answer.
 bool isModifierKey(int key) {

@@ -3,8 +3,8 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 
-#include <condition_variable>
-#include <mutex>
+#include <future>
+#include <memory>
 
 namespace pondrel {
 
@@ -39,15 +39,9 @@ void pause(const QDBusConnection& bus, const QString& player) {
 
 }  // namespace
 
-struct MediaPauser::Unfinished {
-  std::mutex mutex;
-  std::condition_variable finished;
-  int count = 0;
-};
-
 MediaPauser::MediaPauser() : MediaPauser(QDBusConnection::sessionBus()) {}
 
-MediaPauser::MediaPauser(QDBusConnection bus) : bus_(std::move(bus)), unfinished_(std::make_shared<Unfinished>()) {}
+MediaPauser::MediaPauser(QDBusConnection bus) : bus_(std::move(bus)) {}
 
 MediaPauser::~MediaPauser() { waitForDone(kQuitWait); }
 
@@ -75,23 +69,22 @@ void MediaPauser::pauseIfPlaying() {
   if (players.isEmpty())
     return;
   ++jobsQueued_;
-  {
-    std::lock_guard lock(unfinished_->mutex);
-    ++unfinished_->count;
-  }
-  queue_.add([bus = bus_, players = std::move(players), unfinished = unfinished_] {
+  queue_.add([bus = bus_, players = std::move(players)] {
     for (const QString& player : players)
       if (isPlaying(bus, player))
         pause(bus, player);
-    std::lock_guard lock(unfinished->mutex);
-    --unfinished->count;
-    unfinished->finished.notify_all();
   });
 }
 
 bool MediaPauser::waitForDone(std::chrono::milliseconds limit) {
-  std::unique_lock lock(unfinished_->mutex);
-  return unfinished_->finished.wait_for(lock, limit, [this] { return unfinished_->count == 0; });
+  if (jobsQueued_ == 0)
+    return true;
+  // The queue runs one job at a time in the order queued, so once this last one has run,
+  // every job before it has finished.
+  auto lastRan = std::make_shared<std::promise<void>>();
+  std::future<void> ran = lastRan->get_future();
+  queue_.add([lastRan] { lastRan->set_value(); });
+  return ran.wait_for(limit) == std::future_status::ready;
 }
 
 }  // namespace pondrel

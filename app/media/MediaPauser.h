@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <chrono>
-#include <memory>
 
 namespace pondrel {
 
@@ -40,12 +39,8 @@ public:
   bool waitForDone(std::chrono::milliseconds limit);
 
 private:
-  /// The jobs queued and not yet run, shared with the jobs themselves.
-  struct Unfinished;
-
   QDBusConnection bus_;
   BackgroundWork::SerialQueue queue_;
-  std::shared_ptr<Unfinished> unfinished_;
   int jobsQueued_ = 0;
 };
 

@@ -22,9 +22,7 @@ void AppDelegate::applicationDidFinishLaunching() {
   parts_->publish(*coordinator_);
   parts_->startUpdater();
 
-  std::vector<Url> early = std::exchange(earlyLinks_, {});
-  for (const Url& link : early)
-    coordinator_->runLink(link);
+  coordinator_->runLinks(std::exchange(earlyLinks_, {}));
 }
 
 void AppDelegate::open(const std::vector<Url>& links) {

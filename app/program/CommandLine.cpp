@@ -157,7 +157,8 @@ Request request(const Arguments& arguments) {
     return {Mode::printVersion};
   for (const JobSwitch& candidate : kSwitches) {
     auto index = indexOf(arguments, candidate.name);
-    if (needsPath(candidate.kind) && index && *index + 1 >= arguments.size())
+    // Each picture is written to the file or folder the switch names.
+    if (isPictureJob(candidate.kind) && index && *index + 1 >= arguments.size())
       return {Mode::misuse, Job{.kind = candidate.kind}};
   }
   if (auto found = job(arguments))
@@ -181,9 +182,6 @@ bool isPictureJob(JobKind kind) {
   }
   return false;
 }
-
-// Each picture is written to the file or folder the switch names.
-bool needsPath(JobKind kind) { return isPictureJob(kind); }
 
 std::vector<JobKind> allJobs() {
   std::vector<JobKind> kinds;

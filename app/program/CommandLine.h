@@ -110,9 +110,6 @@ Request request(const std::vector<std::string>& arguments);
 /// Jobs that draw widgets and so need a (headless) GUI application.
 bool isPictureJob(JobKind kind);
 
-/// Jobs that write a file or folder named after their switch.
-bool needsPath(JobKind kind);
-
 /// Every job, in the order they are tested.
 std::vector<JobKind> allJobs();
 

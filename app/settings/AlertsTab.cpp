@@ -45,14 +45,6 @@ AlertsTab::AlertsTab(SettingsStore& store, AlertSoundPlaying& sounds, SoundFileP
   display(store_.settings());
 }
 
-void AlertsTab::bind(SettingsSwitch* box, bool AlertSettings::*field) {
-  connect(box, &SettingsSwitch::toggled, this, [this, field](bool on) {
-    AlertSettings settings = store_.settings();
-    settings.*field = on;
-    store_.setSettings(settings);
-  });
-}
-
 void AlertsTab::addTakeoverSection() {
   Section takeover = addSection(tr("Full-screen alert"));
   lead_ = addPicker(takeover, tr("Take over the screen"));
@@ -74,7 +66,7 @@ void AlertsTab::addTakeoverSection() {
   });
   help(takeover, tr("An in-person meeting has a location and no video link. Its alert says \"Open in Maps\"."));
   useEventAlerts_ = addSwitch(takeover, tr("Use the alert time set on each event"));
-  bind(useEventAlerts_, &AlertSettings::useEventAlertTimes);
+  SettingsView::switchBinding(*useEventAlerts_, store_, &AlertSettings::useEventAlertTimes);
   eventAlertHelp_ = help(takeover, tr("An event with its own alert, like \"15 minutes before\", takes over at that "
                                       "time. Events with no alert, or one more than 2 hours ahead, use the time "
                                       "above."));
@@ -92,7 +84,7 @@ void AlertsTab::addTakeoverSection() {
 void AlertsTab::addSoundSection() {
   Section sound = addSection(tr("Sound"));
   soundOn_ = addSwitch(sound, tr("Play a sound"));
-  bind(soundOn_, &AlertSettings::soundEnabled);
+  SettingsView::switchBinding(*soundOn_, store_, &AlertSettings::soundEnabled);
   sound_ = addPicker(sound, tr("Sound"));
   connect(sound_, &QComboBox::activated, this,
           [this](int index) { setSoundValue(sound_->itemData(index).toString()); });
@@ -150,7 +142,7 @@ void AlertsTab::addSnoozeSection() {
 void AlertsTab::addMorningSection() {
   Section morning = addSection(tr("Morning preview"));
   previewOn_ = addSwitch(morning, tr("Show today's meetings each morning"));
-  bind(previewOn_, &AlertSettings::dailyPreviewEnabled);
+  SettingsView::switchBinding(*previewOn_, store_, &AlertSettings::dailyPreviewEnabled);
   previewTime_ = addTimePicker(morning, tr("At"));
   SettingsView::timeBinding(*previewTime_, store_, &AlertSettings::dailyPreviewMinutes);
   footer(morning, tr("A small banner lists what's left of today's meetings, once a day. If your computer was asleep, "
@@ -161,7 +153,7 @@ void AlertsTab::addMorningSection() {
 void AlertsTab::addSharingSection() {
   Section sharing = addSection(tr("Screen sharing"));
   holdWhileSharing_ = addSwitch(sharing, tr("Hold off while I share my screen"));
-  bind(holdWhileSharing_, &AlertSettings::holdWhileSharing);
+  SettingsView::switchBinding(*holdWhileSharing_, store_, &AlertSettings::holdWhileSharing);
   footer(sharing, tr("While your screen is shared, mirrored, or recorded, you get the sound and a small banner with "
                      "no meeting details. The full-screen alert shows once sharing stops, if the meeting started "
                      "less than 5 minutes ago."));

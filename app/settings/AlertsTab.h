@@ -43,7 +43,6 @@ public:
   void setSoundValue(const QString& value);
   /// Opens the picker; the file chosen is imported as the custom sound.
   void chooseSoundFile();
-  void useSoundFile(const std::string& path);
   void removeSoundFile();
 
   QComboBox* leadPicker() const { return lead_; }
@@ -67,11 +66,10 @@ private:
   void addSnoozeSection();
   void addMorningSection();
   void addSharingSection();
-  /// Stores the switch's state in `field` whenever the user flips it.
-  void bind(SettingsSwitch* box, bool AlertSettings::*field);
   void display(const AlertSettings& settings);
   void fillSoundPicker(const AlertSettings& settings);
   void preview();
+  void useSoundFile(const std::string& path);
 
   SettingsStore& store_;
   AlertSoundPlaying& sounds_;

@@ -2,6 +2,7 @@
 
 #include "app/localization/SettingsText.h"
 #include "app/localization/Wording.h"
+#include "app/settings/SettingsView.h"
 #include "app/state/SettingsStore.h"
 #include "app/theme/ColorHex.h"
 #include "app/theme/Theme.h"
@@ -68,11 +69,7 @@ AppearanceTab::AppearanceTab(SettingsStore& store, QWidget* parent) : SettingsPa
   });
   alerts->addRow(new SettingsRow(settingsText("Look"), look_));
   largeText_ = new SettingsSwitch;
-  connect(largeText_, &SettingsSwitch::toggled, this, [this](bool on) {
-    AlertSettings next = store_.settings();
-    next.largeText = on;
-    store_.setSettings(next);
-  });
+  SettingsView::switchBinding(*largeText_, store_, &AlertSettings::largeText);
   alerts->addRow(new SettingsRow(settingsText("Larger text on alerts"), largeText_));
   alerts->setFooter(
       settingsText("The look sets the colors for the full-screen alert, the corner banner and the panel. Larger text "
@@ -90,11 +87,7 @@ AppearanceTab::AppearanceTab(SettingsStore& store, QWidget* parent) : SettingsPa
   });
   menuBarSection->addRow(new SettingsRow(settingsText("Tray shows"), menuBar_));
   dock_ = new SettingsSwitch;
-  connect(dock_, &SettingsSwitch::toggled, this, [this](bool on) {
-    AlertSettings next = store_.settings();
-    next.showInDock = on;
-    store_.setSettings(next);
-  });
+  SettingsView::switchBinding(*dock_, store_, &AlertSettings::showInDock);
   menuBarSection->addRow(new SettingsRow(settingsText("Show in the task bar"), dock_));
   menuBarSection->setFooter(settingsText(
       "With icon only, the tray shows no countdown and no waiting count. Some desktops draw no tray (GNOME needs its "

@@ -2,6 +2,7 @@
 
 #include "app/localization/L10n.h"
 #include "app/localization/SettingsText.h"
+#include "app/settings/SettingsView.h"
 #include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsRow.h"
 #include "app/widgets/SettingsSection.h"
@@ -42,11 +43,7 @@ AutomationTab::AutomationTab(SettingsStore& store, std::function<std::vector<std
   linksSection_ = new SettingsSection(settingsText("Links and scripts"));
   links_ = new SettingsSwitch;
   linksSection_->addRow(new SettingsRow(settingsText("Let links and scripts trigger alerts"), links_));
-  connect(links_, &SettingsSwitch::toggled, this, [this](bool on) {
-    AlertSettings next = store_.settings();
-    next.linksEnabled = on;
-    store_.setSettings(next);
-  });
+  SettingsView::switchBinding(*links_, store_, &AlertSettings::linksEnabled);
 
   exampleRow_ = new QWidget;
   auto* exampleLayout = new QVBoxLayout(exampleRow_);

@@ -66,11 +66,7 @@ CalendarsTab::CalendarsTab(SettingsStore& store, CalendarProviding& calendars, S
 
   Section reminders = addSection(tr("Reminders"));
   reminders_ = addSwitch(reminders, tr("Alert me for reminders"));
-  connect(reminders_, &SettingsSwitch::toggled, this, [this](bool on) {
-    AlertSettings settings = store_.settings();
-    settings.remindersEnabled = on;
-    store_.setSettings(settings);
-  });
+  SettingsView::switchBinding(*reminders_, store_, &AlertSettings::remindersEnabled);
   remindersNote_ = calendarsTabNote(tr("Pondrel isn't allowed to read the calendar folder, where reminders come from."),
                                     tr("Open the calendar folder"), seams_.openPrivacySettings, reminders.frame);
   addRow(reminders, remindersNote_);

@@ -1,6 +1,7 @@
 #include "app/settings/ClaudeTab.h"
 
 #include "app/localization/SettingsText.h"
+#include "app/settings/SettingsView.h"
 #include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsRow.h"
 #include "app/widgets/SettingsSection.h"
@@ -15,18 +16,10 @@ ClaudeTab::ClaudeTab(SettingsStore& store, QWidget* phoneRelaySection, QWidget* 
   section_ = new SettingsSection(settingsText("Claude and Codex"));
   alerts_ = new SettingsSwitch;
   section_->addRow(new SettingsRow(settingsText("Claude and Codex alerts"), alerts_));
-  connect(alerts_, &SettingsSwitch::toggled, this, [this](bool on) {
-    AlertSettings next = store_.settings();
-    next.attentionAlertsEnabled = on;
-    store_.setSettings(next);
-  });
+  SettingsView::switchBinding(*alerts_, store_, &AlertSettings::attentionAlertsEnabled);
   takeover_ = new SettingsSwitch;
   section_->addRow(new SettingsRow(settingsText("Pop up even for the chat I'm looking at"), takeover_));
-  connect(takeover_, &SettingsSwitch::toggled, this, [this](bool on) {
-    AlertSettings next = store_.settings();
-    next.takeOverWhileViewing = on;
-    store_.setSettings(next);
-  });
+  SettingsView::switchBinding(*takeover_, store_, &AlertSettings::takeOverWhileViewing);
   addSection(section_);
   addSection(relay_);
 

@@ -56,11 +56,7 @@ FiltersTab::FiltersTab(SettingsStore& store, QWidget* parent) : FormTab(parent),
   };
   for (auto [label, field] : rows) {
     SettingsSwitch* box = addSwitch(events, tr(label));
-    connect(box, &SettingsSwitch::toggled, this, [this, field](bool on) {
-      AlertSettings settings = store_.settings();
-      settings.*field = on;
-      store_.setSettings(settings);
-    });
+    SettingsView::switchBinding(*box, store_, field);
     switches_.emplace_back(box, field);
   }
   keywords_ = addTextField(events, tr("Skip titles containing"), tr("Focus, Lunch"));
@@ -69,11 +65,7 @@ FiltersTab::FiltersTab(SettingsStore& store, QWidget* parent) : FormTab(parent),
 
   Section hours = addSection(tr("Working hours"));
   workingHours_ = addSwitch(hours, tr("Only alert during working hours"));
-  connect(workingHours_, &SettingsSwitch::toggled, this, [this](bool on) {
-    AlertSettings settings = store_.settings();
-    settings.workingHoursEnabled = on;
-    store_.setSettings(settings);
-  });
+  SettingsView::switchBinding(*workingHours_, store_, &AlertSettings::workingHoursEnabled);
   from_ = addTimePicker(hours, tr("From"));
   SettingsView::timeBinding(*from_, store_, &AlertSettings::workStartMinutes);
   until_ = addTimePicker(hours, tr("Until"));

@@ -1,6 +1,6 @@
 #include "app/settings/FormTab.h"
 
-#include "app/localization/L10n.h"
+#include "app/localization/SettingsText.h"
 #include "app/settings/SettingsPage.h"
 #include "app/widgets/SettingsRow.h"
 #include "app/widgets/SettingsSection.h"
@@ -27,7 +27,7 @@ int FormTab::heightAt(int width) const {
   return height > 0 ? height : sizeHint().height();
 }
 
-QString FormTab::tr(std::string_view key) { return QString::fromStdString(L10n::text(key)); }
+QString FormTab::tr(std::string_view key) { return settingsText(key); }
 
 FormTab::Section FormTab::addSection(const QString& header) {
   auto* section = new SettingsSection(header, this);

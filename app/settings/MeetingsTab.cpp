@@ -2,6 +2,7 @@
 
 #include "app/localization/L10n.h"
 #include "app/localization/LocalizedRunningLate.h"
+#include "app/settings/SettingsView.h"
 #include "app/state/SettingsStore.h"
 #include "app/widgets/SettingsSwitch.h"
 
@@ -14,19 +15,11 @@ namespace pondrel {
 
 MeetingsTab::MeetingsTab(SettingsStore& store, BrowserList browsers, QWidget* slackSection, QWidget* parent)
     : FormTab(parent), store_(store), readBrowsers_(std::move(browsers)) {
-  auto bind = [this](SettingsSwitch* box, bool AlertSettings::*field) {
-    connect(box, &SettingsSwitch::toggled, this, [this, field](bool on) {
-      AlertSettings settings = store_.settings();
-      settings.*field = on;
-      store_.setSettings(settings);
-    });
-  };
-
   Section links = addSection(tr("Meeting links"));
   zoom_ = addSwitch(links, tr("Open Zoom links in the Zoom app"));
-  bind(zoom_, &AlertSettings::openZoomInApp);
+  SettingsView::switchBinding(*zoom_, store_, &AlertSettings::openZoomInApp);
   teams_ = addSwitch(links, tr("Open Teams links in the Teams app"));
-  bind(teams_, &AlertSettings::openTeamsInApp);
+  SettingsView::switchBinding(*teams_, store_, &AlertSettings::openTeamsInApp);
   browserPicker_ = addPicker(links, tr("Open other meeting links in"));
   connect(browserPicker_, &QComboBox::activated, this, [this](int index) {
     QVariant data = browserPicker_->itemData(index);
@@ -36,14 +29,14 @@ MeetingsTab::MeetingsTab(SettingsStore& store, BrowserList browsers, QWidget* sl
     store_.setSettings(settings);
   });
   pauseMedia_ = addSwitch(links, tr("Pause music and videos when I join a meeting"));
-  bind(pauseMedia_, &AlertSettings::pauseMediaOnJoin);
+  SettingsView::switchBinding(*pauseMedia_, store_, &AlertSettings::pauseMediaOnJoin);
   footer(links, tr("Join goes straight into Zoom or Teams with no browser tab left behind. If the app isn't "
                    "installed, the link opens in the browser instead. Pausing only happens to players that are open "
                    "and playing."));
 
   Section late = addSection(tr("Running late"));
   runningLate_ = addSwitch(late, tr("Show a \"Running late\" button"));
-  bind(runningLate_, &AlertSettings::runningLateEnabled);
+  SettingsView::switchBinding(*runningLate_, store_, &AlertSettings::runningLateEnabled);
   message_ = addTextField(late, tr("Message"), tr(AlertSettings::kDefaultRunningLateMessage));
   // Stored exactly as typed: what a blank or default message means is the draft's business.
   connect(message_, &QLineEdit::textEdited, this, [this](const QString& text) {

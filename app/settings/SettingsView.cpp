@@ -3,6 +3,7 @@
 #include "app/localization/L10n.h"
 #include "app/localization/Wording.h"
 #include "app/state/SettingsStore.h"
+#include "app/widgets/SettingsSwitch.h"
 
 #include <QLocale>
 #include <QObject>
@@ -175,6 +176,14 @@ void timeBinding(QTimeEdit& edit, SettingsStore& store, int AlertSettings::*fiel
   QObject::connect(&edit, &QTimeEdit::timeChanged, &edit, [&store, field](const QTime& time) {
     AlertSettings settings = store.settings();
     settings.*field = minutesOfDay(time);
+    store.setSettings(settings);
+  });
+}
+
+void switchBinding(SettingsSwitch& box, SettingsStore& store, bool AlertSettings::*field) {
+  QObject::connect(&box, &SettingsSwitch::toggled, &box, [&store, field](bool on) {
+    AlertSettings settings = store.settings();
+    settings.*field = on;
     store.setSettings(settings);
   });
 }

@@ -16,6 +16,7 @@ class QTimeEdit;
 namespace pondrel {
 
 class SettingsStore;
+class SettingsSwitch;
 
 /// The tables, labels and small rules the Calendars, Alerts, Filters and Meetings tabs share.
 /// Every text goes through L10n; the tables are made once, in the language of their first use.
@@ -91,6 +92,8 @@ int minutesOfDay(const QTime& time);
 /// The owner calls `showTime` again after the store changes.
 void timeBinding(QTimeEdit& edit, SettingsStore& store, int AlertSettings::*field);
 void showTime(QTimeEdit& edit, int minutes);
+/// Writes every flip of the switch back to the store. The owner shows the field in the switch.
+void switchBinding(SettingsSwitch& box, SettingsStore& store, bool AlertSettings::*field);
 
 }  // namespace SettingsView
 }  // namespace pondrel

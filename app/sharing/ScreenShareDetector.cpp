@@ -75,18 +75,15 @@ ScreenShareDetector::Readings readingsOf(const ScreenShareDetector::Sources& sou
 ScreenShareDetector::ScreenShareDetector(Sources sources, int timeLimitMilliseconds) : sources_(std::move(sources)) {
   timeLimit_.setSingleShot(true);
   timeLimit_.setInterval(timeLimitMilliseconds);
-  QObject::connect(&timeLimit_, &QTimer::timeout, &context_, [this] {
-    stuck_ = true;
-    take(false);
-  });
+  QObject::connect(&timeLimit_, &QTimer::timeout, &context_, [this] { take(false); });
 }
 
 ScreenShareDetector::Readings ScreenShareDetector::readings() const { return readingsOf(sources_); }
 
 std::optional<bool> ScreenShareDetector::isSharing() {
-  if (latest_ && sinceLatest_.isValid() && sinceLatest_.elapsed() <= kFreshMilliseconds)
+  if (latest_ && sinceLatest_.elapsed() <= kFreshMilliseconds)
     return latest_;
-  if (stuck_)
+  if (stuck())
     return false;
   startReading();
   return std::nullopt;
@@ -101,7 +98,6 @@ void ScreenShareDetector::startReading() {
       &context_, [sources = sources_] { return readingsOf(sources).sharing(); },
       [this](bool sharing) {
         reading_ = false;
-        stuck_ = false;
         timeLimit_.stop();
         take(sharing);
       });

@@ -80,12 +80,13 @@ public:
 private:
   void startReading();
   void take(bool sharing);
+  /// A reading still running after its time limit ran out.
+  bool stuck() const { return reading_ && !timeLimit_.isActive(); }
 
   Sources sources_;
   std::optional<bool> latest_;
   QElapsedTimer sinceLatest_;
   bool reading_ = false;
-  bool stuck_ = false;
   QTimer timeLimit_;
   /// Holds the readings' completions: they do nothing once the detector is gone.
   QObject context_;

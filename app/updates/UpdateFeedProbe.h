@@ -15,7 +15,6 @@ namespace pondrel {
 /// (no feed in this build, an unusable feed address, a failed check, no answer in time).
 class UpdateFeedProbe {
 public:
-  static constexpr std::chrono::milliseconds kAnswerTimeout = UpdateFeedCheck::kTimeLimit;
   /// What a build without a feed answers: the build settings that give it one.
   static constexpr const char* noFeedLine =
       "No update feed in this build. Configure the build with -DPONDREL_UPDATE_FEED_URL=<feed address> and "
@@ -23,7 +22,7 @@ public:
 
   /// `network` may be null: the probe then makes its own. The time-out is a parameter for tests.
   explicit UpdateFeedProbe(UpdateFeedSettings settings, QNetworkAccessManager* network = nullptr,
-                           std::chrono::milliseconds answerTimeout = kAnswerTimeout);
+                           std::chrono::milliseconds answerTimeout = UpdateFeedCheck::kTimeLimit);
 
   /// Checks once, writing each message as one line to `out`, and answers the exit status.
   /// Waits in a local event loop, so a QCoreApplication must exist.

@@ -1,5 +1,6 @@
 #include "app/accounts/OAuthEndpoints.h"
 #include "app/accounts/OAuthFlow.h"
+#include "app/accounts/SignInTimeout.h"
 #include "platform/desktop/BrowserOpener.h"
 #include "platform/network/PKCE.h"
 #include "support/app/LoopbackHttpServer.h"
@@ -320,7 +321,7 @@ TEST_F(OAuthFlowTest, SignInStopsWhenItCannotStartOrIsAbandoned) {
   EXPECT_EQ(wait(flow.authorize(AccountKind::google)).error(), AccountError::cancelled());
 
   // A second sign-in replaces one still waiting, which ends as cancelled.
-  flow.setSignInTimeout(OAuthFlow::kSignInTimeout);
+  flow.setSignInTimeout(pondrel::kSignInTimeout);
   auto replaced = flow.authorize(AccountKind::google);
   browser.follows = true;
   service.enqueue({200, R"({"access_token":"a"})"});
