@@ -1,9 +1,7 @@
 #include "app/menubar/MenuPanelView.h"
 
 #include "app/localization/FormatContext.h"
-#include "app/localization/PanelFormat.h"
 #include "app/localization/SettingsText.h"
-#include "app/localization/Wording.h"
 #include "app/menubar/CountBadge.h"
 #include "app/menubar/FooterButton.h"
 #include "app/menubar/HeaderDot.h"
@@ -19,7 +17,6 @@
 #include "app/menubar/WaitingRow.h"
 #include "app/state/SettingsStore.h"
 #include "app/theme/Fonts.h"
-#include "app/theme/Painting.h"
 #include "app/theme/Theme.h"
 #include "app/widgets/Chip.h"
 #include "app/widgets/QtString.h"
