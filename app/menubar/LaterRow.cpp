@@ -139,12 +139,7 @@ LaterRow::LaterRow(MeetingEvent event, std::optional<AgendaTag> tag, bool muted,
   double opacity = muted_ ? 0.6 : 1.0;
   title_ = new WrappedText(q(shownTitle(event_)),
                            {.font = Fonts::rounded(13, QFont::DemiBold),
-                            .color =
-                                [opacity] {
-                                  QColor color = Theme::text();
-                                  color.setAlphaF(static_cast<float>(opacity));
-                                  return color;
-                                },
+                            .color = [opacity] { return Painting::withAlpha(Theme::text(), opacity); },
                             .wrap = WrappedText::Wrap::none},
                            this);
   titleLine->addWidget(title_, 1);

@@ -72,10 +72,6 @@ MenuBarController::MenuBarController(SettingsStore& store, Options options, QObj
     xembedTray_ = new SystemTrayWatch(this);
     connect(xembedTray_, &SystemTrayWatch::changed, this, &MenuBarController::updateHost);
   }
-  connect(this, &MenuBarController::hostChanged, this, [this] {
-    if (onHostChanged)
-      onHostChanged();
-  });
   startStatusNotifier();
   refreshButton();
 
@@ -331,14 +327,14 @@ void MenuBarController::updateHost() {
     dropSystemTray();
   else
     useSystemTray();
-  if (!hostKnown_ || (next == host_ && hostAnnounced_))
+  if (!hostKnown_ || host_ == next)
     return;
   host_ = next;
-  hostAnnounced_ = true;
-  emit hostChanged();
+  if (onHostChanged)
+    onHostChanged();
 }
 
-bool MenuBarController::isInTray() const { return !hostKnown_ || host_ != Host::none; }
+bool MenuBarController::isInTray() const { return !host_ || *host_ != Host::none; }
 
 void MenuBarController::useSystemTray() {
   if (!options_.allowSystemTray || QGuiApplication::platformName() == QLatin1String("offscreen") || tray_)

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDBusServiceWatcher;
 class QSystemTrayIcon;
@@ -87,7 +88,7 @@ public:
 
   const MenuBarState& state() const { return state_; }
   const StatusItemFace& face() const { return face_; }
-  Host host() const { return host_; }
+  Host host() const { return host_.value_or(Host::none); }
   MenuPanelModel& model() const { return *model_; }
   MenuPanelWindow& panel() const { return *panel_; }
   bool isPanelShown() const;
@@ -99,10 +100,6 @@ public:
 
   /// One tick of the 30-second refresh.
   void refreshTick();
-
-signals:
-  /// Once the host is known, and after each change of it.
-  void hostChanged();
 
 private slots:
   void statusNotifierHostRegistered();
@@ -131,10 +128,10 @@ private:
   StatusItemFace face_;
   CompactTitle compact_;
   QTimer* timer_ = nullptr;
-  Host host_ = Host::none;
+  /// The host last told of through `onHostChanged`; none until the host is known.
+  std::optional<Host> host_;
   /// Until the watcher answered, the item is taken to be shown, so nothing flickers at start.
   bool hostKnown_ = false;
-  bool hostAnnounced_ = false;
   /// The item is registered with a StatusNotifierWatcher...
   bool registered_ = false;
   /// ...which says a host draws its items.

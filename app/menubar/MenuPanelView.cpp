@@ -1,9 +1,7 @@
 #include "app/menubar/MenuPanelView.h"
 
 #include "app/localization/FormatContext.h"
-#include "app/localization/L10n.h"
-#include "app/localization/PanelFormat.h"
-#include "app/localization/Wording.h"
+#include "app/localization/SettingsText.h"
 #include "app/menubar/CountBadge.h"
 #include "app/menubar/FooterButton.h"
 #include "app/menubar/HeaderDot.h"
@@ -19,12 +17,10 @@
 #include "app/menubar/WaitingRow.h"
 #include "app/state/SettingsStore.h"
 #include "app/theme/Fonts.h"
-#include "app/theme/Painting.h"
 #include "app/theme/Theme.h"
 #include "app/widgets/Chip.h"
 #include "app/widgets/QtString.h"
 #include "app/widgets/StatusPill.h"
-#include "app/widgets/ToggleRow.h"
 #include "app/widgets/WrappedText.h"
 #include "core/planning/DoubleBooking.h"
 
@@ -41,8 +37,6 @@
 namespace pondrel {
 
 namespace {
-
-QString localized(const char* key) { return q(L10n::text(key)); }
 
 constexpr int kColumnWidth = MenuPanelView::kWidth - 2 * MenuPanelView::kPadding;
 
@@ -68,8 +62,6 @@ int heightAt(QLayout& layout, int width) {
 
 QWidget* plain(QWidget* parent) { return new QWidget(parent); }
 
-QColor dimmed() { return Theme::dimmedWhite(0.7); }
-
 }  // namespace
 
 MenuPanelView::MenuPanelView(MenuPanelModel& model, SettingsStore& store, FormatContext::Source formatContext,
@@ -78,7 +70,7 @@ MenuPanelView::MenuPanelView(MenuPanelModel& model, SettingsStore& store, Format
       onAction_(std::move(onAction)) {
   Fonts::ensureLoaded();
   setAttribute(Qt::WA_StyledBackground, false);
-  setAccessibleName(localized("Pondrel panel"));
+  setAccessibleName(settingsText("Pondrel panel"));
   scroll_ = new QScrollArea(this);
   styleScrollBar(*scroll_);
   scroll_->setWidgetResizable(false);
@@ -95,14 +87,7 @@ void MenuPanelView::stateChanged() {
 }
 
 void MenuPanelView::settingsChanged() {
-  AlertSettings now = store_.settings();
-  AlertSettings shownInPlace = builtSettings_;
-  for (bool AlertSettings::*field : {&AlertSettings::soundEnabled, &AlertSettings::skipDeclinedEvents,
-                                     &AlertSettings::includeAllDayEvents, &AlertSettings::onlyMeetingsWithPeople,
-                                     &AlertSettings::attentionAlertsEnabled, &AlertSettings::holdWhileSharing})
-    shownInPlace.*field = now.*field;
-  shownInPlace.leadTimeSeconds = now.leadTimeSeconds;
-  if (shownInPlace == now && !rebuildPending_)
+  if (QuickControls::showsInPlace(builtSettings_, store_.settings()) && !rebuildPending_)
     updateInPlace();
   else
     scheduleRebuild();
@@ -110,12 +95,8 @@ void MenuPanelView::settingsChanged() {
 
 void MenuPanelView::updateInPlace() {
   builtSettings_ = store_.settings();
-  if (!column_)
-    return;
-  for (ToggleRow* row : column_->findChildren<ToggleRow*>())
-    row->sync();
   if (quickControls_)
-    quickControls_->showLeadTime(builtSettings_.leadTimeSeconds);
+    quickControls_->showStoredSettings();
 }
 
 MenuPanelView::~MenuPanelView() = default;
@@ -189,8 +170,8 @@ void MenuPanelView::rebuild() {
                                  "Open Settings", MenuBarAction::openSettings()));
   if (!state.hasCalendarAccess) {
     layout->addWidget(noticeCard("Calendar access is off", "lock.fill",
-                                 localized("Link your calendars into the calendar folder so Pondrel can see your "
-                                           "meetings. They stay on this computer."),
+                                 settingsText("Link your calendars into the calendar folder so Pondrel can see your "
+                                              "meetings. They stay on this computer."),
                                  "Open the calendar folder", MenuBarAction::openCalendarPrivacySettings()));
   } else if (!state.upcoming.empty()) {
     const MeetingEvent& first = state.upcoming.front();
@@ -258,7 +239,7 @@ QWidget* MenuPanelView::header() {
   layout->addStretch(1);
   bool paused = isPaused();
   bool holding = model_.state().holdingForSharing;
-  QString status = localized(paused ? "Paused" : holding ? "Holding: sharing" : "On watch");
+  QString status = settingsText(paused ? "Paused" : holding ? "Holding: sharing" : "On watch");
   layout->addWidget(new StatusPill(status, paused || holding, row));
   return row;
 }
@@ -312,7 +293,7 @@ QWidget* MenuPanelView::waitingSections(const std::vector<AttentionAlert>& waiti
     }
   };
   if (!waiting.empty()) {
-    QHBoxLayout* row = headingRow(new SectionLabel(localized("Waiting on you"), stack),
+    QHBoxLayout* row = headingRow(new SectionLabel(settingsText("Waiting on you"), stack),
                                   new CountBadge(static_cast<long long>(waiting.size()), stack));
     row->setContentsMargins(0, 0, 0, 4);
     layout->addLayout(row);
@@ -320,10 +301,10 @@ QWidget* MenuPanelView::waitingSections(const std::vector<AttentionAlert>& waiti
   }
   if (!finished.empty()) {
     auto* clear = new TextButton(
-        localized("Clear all"), [this] { send(MenuBarAction::clearFinished()); }, stack);
-    clear->setToolTip(localized("Take every finished session off this list"));
-    clear->setAccessibleName(localized("Clear all finished sessions"));
-    QHBoxLayout* row = headingRow(new SectionLabel(localized("Finished"), stack), clear);
+        settingsText("Clear all"), [this] { send(MenuBarAction::clearFinished()); }, stack);
+    clear->setToolTip(settingsText("Take every finished session off this list"));
+    clear->setAccessibleName(settingsText("Clear all finished sessions"));
+    QHBoxLayout* row = headingRow(new SectionLabel(settingsText("Finished"), stack), clear);
     row->setContentsMargins(0, waiting.empty() ? 0 : 10, 0, 4);
     layout->addLayout(row);
     addRows(finished);
@@ -342,14 +323,16 @@ QWidget* MenuPanelView::noticeCard(const char* label, const char* symbol, const 
   titleRow->addWidget(new SymbolView(
       symbol, 15, [] { return Theme::text(); }, content));
   titleRow->addWidget(
-      new WrappedText(localized(label), {.font = Fonts::rounded(15, QFont::Bold), .wrap = WrappedText::Wrap::none},
+      new WrappedText(settingsText(label), {.font = Fonts::rounded(15, QFont::Bold), .wrap = WrappedText::Wrap::none},
                       content),
       1);
   layout->addLayout(titleRow);
   layout->addWidget(new WrappedText(
-      text, {.font = Fonts::rounded(12.5), .color = dimmed, .wrap = WrappedText::Wrap::words}, content));
+      text,
+      {.font = Fonts::rounded(12.5), .color = [] { return Theme::dimmedWhite(0.7); }, .wrap = WrappedText::Wrap::words},
+      content));
   layout->addWidget(new PrimaryButton(
-      localized(button), "arrow.up.forward", [this, action] { send(action); }, content));
+      settingsText(button), "arrow.up.forward", [this, action] { send(action); }, content));
   return new PanelCard(content, column_);
 }
 
@@ -362,7 +345,7 @@ QWidget* MenuPanelView::laterList() {
   auto* layout = new QVBoxLayout(stack);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
-  auto* heading = new SectionLabel(localized("Later"), stack);
+  auto* heading = new SectionLabel(settingsText("Later"), stack);
   layout->addWidget(heading);
   layout->addSpacing(4);
   std::size_t end = std::min(upcoming.size(), kLaterLimit + 1);
@@ -387,12 +370,13 @@ QWidget* MenuPanelView::emptyCard() {
       "sparkles", 22, [] { return Theme::highlight(); }, content));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
-  texts->addWidget(new WrappedText(localized("Nothing coming up"),
+  texts->addWidget(new WrappedText(settingsText("Nothing coming up"),
                                    {.font = Fonts::rounded(16, QFont::Bold), .wrap = WrappedText::Wrap::none},
                                    content));
-  texts->addWidget(new WrappedText(localized("No meetings in the next 2 days. Go get lost in the work."),
-                                   {.font = Fonts::rounded(12.5), .color = dimmed, .wrap = WrappedText::Wrap::words},
-                                   content));
+  texts->addWidget(new WrappedText(
+      settingsText("No meetings in the next 2 days. Go get lost in the work."),
+      {.font = Fonts::rounded(12.5), .color = [] { return Theme::dimmedWhite(0.7); }, .wrap = WrappedText::Wrap::words},
+      content));
   layout->addLayout(texts, 1);
   return new PanelCard(content, column_);
 }
@@ -409,11 +393,11 @@ QWidget* MenuPanelView::footer() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
   layout->addWidget(new FooterButton(
-      localized("Test takeover"), "play.fill", [this] { send(MenuBarAction::testAlert()); }, row));
+      settingsText("Test takeover"), "play.fill", [this] { send(MenuBarAction::testAlert()); }, row));
   layout->addWidget(new FooterButton(
-      localized("Settings"), "gearshape.fill", [this] { send(MenuBarAction::openSettings()); }, row));
+      settingsText("Settings"), "gearshape.fill", [this] { send(MenuBarAction::openSettings()); }, row));
   layout->addWidget(new FooterButton(
-      localized("Quit"), "power", [this] { send(MenuBarAction::quit()); }, row));
+      settingsText("Quit"), "power", [this] { send(MenuBarAction::quit()); }, row));
   return row;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/localization/L10n.h"
 #include "app/localization/PanelFormat.h"
+#include "app/localization/SettingsText.h"
 #include "app/localization/Wording.h"
 #include "app/menubar/Divider.h"
 #include "app/menubar/SectionLabel.h"
@@ -25,9 +26,20 @@ namespace pondrel {
 
 namespace {
 
-QString localized(const char* key) { return q(L10n::text(key)); }
+struct Switchable {
+  const char* symbol;
+  const char* title;
+  bool AlertSettings::*field;
+};
 
-QColor dimmed() { return Theme::dimmedWhite(0.7); }
+constexpr Switchable kSwitches[] = {
+    {"speaker.wave.2.fill", "Play a sound", &AlertSettings::soundEnabled},
+    {"hand.raised.fill", "Skip meetings I declined", &AlertSettings::skipDeclinedEvents},
+    {"sun.max.fill", "Include all-day events", &AlertSettings::includeAllDayEvents},
+    {"person.2.fill", "Only meetings with people", &AlertSettings::onlyMeetingsWithPeople},
+    {"exclamationmark.bubble.fill", "Claude and Codex alerts", &AlertSettings::attentionAlertsEnabled},
+    {"rectangle.on.rectangle", "Hold off while sharing", &AlertSettings::holdWhileSharing},
+};
 
 }  // namespace
 
@@ -39,25 +51,12 @@ QuickControls::QuickControls(const MenuBarState& state, bool paused, SettingsSto
   layout->setSpacing(13);
   layout->addWidget(leadBlock());
   layout->addWidget(new Divider(nullptr));
-  struct Switchable {
-    const char* symbol;
-    const char* title;
-    bool AlertSettings::*field;
-  };
-  static constexpr Switchable switches[] = {
-      {"speaker.wave.2.fill", "Play a sound", &AlertSettings::soundEnabled},
-      {"hand.raised.fill", "Skip meetings I declined", &AlertSettings::skipDeclinedEvents},
-      {"sun.max.fill", "Include all-day events", &AlertSettings::includeAllDayEvents},
-      {"person.2.fill", "Only meetings with people", &AlertSettings::onlyMeetingsWithPeople},
-      {"exclamationmark.bubble.fill", "Claude and Codex alerts", &AlertSettings::attentionAlertsEnabled},
-      {"rectangle.on.rectangle", "Hold off while sharing", &AlertSettings::holdWhileSharing},
-  };
-  for (const Switchable& entry : switches) {
+  for (const Switchable& entry : kSwitches) {
     bool AlertSettings::*field = entry.field;
     FlagBinding binding{[this, field] { return store_.settings().*field; },
                         [this, field](bool value) { setFlag(field, value); }};
-    layout->addWidget(new ToggleRow(entry.symbol, localized(entry.title), std::move(binding),
-                                    {localized("On"), localized("Off")}, this));
+    layout->addWidget(new ToggleRow(entry.symbol, settingsText(entry.title), std::move(binding),
+                                    {settingsText("On"), settingsText("Off")}, this));
   }
   layout->addWidget(new Divider(nullptr));
   layout->addWidget(timerControl(state.timerEndsAt));
@@ -67,11 +66,25 @@ QuickControls::QuickControls(const MenuBarState& state, bool paused, SettingsSto
 
 QString QuickControls::leadSummaryText(int leadSeconds) {
   if (leadSeconds == 0)
-    return localized("right at the start");
+    return settingsText("right at the start");
   QString text = q(Wording::leadTime(leadSeconds));
   if (!text.isEmpty())
     text[0] = text[0].toLower();
   return text;
+}
+
+bool QuickControls::showsInPlace(const AlertSettings& shown, const AlertSettings& now) {
+  AlertSettings shownWithControls = shown;
+  for (const Switchable& entry : kSwitches)
+    shownWithControls.*entry.field = now.*entry.field;
+  shownWithControls.leadTimeSeconds = now.leadTimeSeconds;
+  return shownWithControls == now;
+}
+
+void QuickControls::showStoredSettings() {
+  for (ToggleRow* row : findChildren<ToggleRow*>())
+    row->sync();
+  showLeadTime(store_.settings().leadTimeSeconds);
 }
 
 void QuickControls::showLeadTime(int seconds) {
@@ -113,12 +126,12 @@ QWidget* QuickControls::leadBlock() {
                                   .wrap = WrappedText::Wrap::none},
                                  block);
   leadSummary_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  layout->addLayout(headingRow(new SectionLabel(localized("Take over the screen"), block), leadSummary_));
+  layout->addLayout(headingRow(new SectionLabel(settingsText("Take over the screen"), block), leadSummary_));
   auto* chips = new QHBoxLayout;
   chips->setSpacing(6);
   for (int seconds : leadSeconds) {
-    QString title = seconds == 0 ? localized("At start") : q(Wording::shortDuration(seconds));
-    QString spoken = seconds == 0 ? localized("Take over at the start")
+    QString title = seconds == 0 ? settingsText("At start") : q(Wording::shortDuration(seconds));
+    QString spoken = seconds == 0 ? settingsText("Take over at the start")
                                   : q(L10n::format("Take over %@ before", {Wording::duration(seconds)}));
     auto* chip = new Chip(
         title, seconds == current, spoken, [this, seconds] { setLeadTime(seconds); }, block);
@@ -135,7 +148,7 @@ QWidget* QuickControls::timerControl(const std::optional<Date>& endsAt) {
     auto* layout = new QVBoxLayout(block);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(new SectionLabel(localized("Pondrel me in"), block));
+    layout->addWidget(new SectionLabel(settingsText("Pondrel me in"), block));
     auto* chips = new QHBoxLayout;
     chips->setSpacing(6);
     for (int minutes : QuickTimer::choicesMinutes) {
@@ -157,14 +170,15 @@ QWidget* QuickControls::timerControl(const std::optional<Date>& endsAt) {
     double left = end - source().now();
     if (left > 0)
       return q(L10n::format("Timer: %@ left", {QuickTimer::clock(left)}));
-    return localized("Timer: time's up");
+    return settingsText("Timer: time's up");
   };
   timerText_ = new WrappedText(
       remaining(), {.font = Fonts::rounded(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none, .counter = true},
       block);
   layout->addWidget(timerText_, 1);
   auto* cancel = new Chip(
-      localized("Cancel"), false, localized("Cancel timer"), [this] { send(MenuBarAction::cancelTimer()); }, block);
+      settingsText("Cancel"), false, settingsText("Cancel timer"), [this] { send(MenuBarAction::cancelTimer()); },
+      block);
   cancel->setFixedWidth(76);
   layout->addWidget(cancel);
   auto* ticker = new QTimer(block);
@@ -185,15 +199,18 @@ QWidget* QuickControls::pauseControl(bool paused, const std::optional<Date>& pau
         "pause.circle.fill", 20, [] { return Theme::highlight(); }, block));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(new WrappedText(localized("Alerts are paused"),
+    texts->addWidget(new WrappedText(settingsText("Alerts are paused"),
                                      {.font = Fonts::rounded(13, QFont::DemiBold), .wrap = WrappedText::Wrap::none},
                                      block));
     texts->addWidget(
         new WrappedText(q(L10n::format("Until %@", {PanelFormat::dayAndTime(*pausedUntil, formatContext_())})),
-                        {.font = Fonts::rounded(11.5), .color = dimmed, .wrap = WrappedText::Wrap::none}, block));
+                        {.font = Fonts::rounded(11.5),
+                         .color = [] { return Theme::dimmedWhite(0.7); },
+                         .wrap = WrappedText::Wrap::none},
+                        block));
     layout->addLayout(texts, 1);
     auto* resume = new Chip(
-        localized("Resume"), true, localized("Resume alerts"), [this] { send(MenuBarAction::resume()); }, block);
+        settingsText("Resume"), true, settingsText("Resume alerts"), [this] { send(MenuBarAction::resume()); }, block);
     resume->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->addWidget(resume);
     return block;
@@ -201,7 +218,7 @@ QWidget* QuickControls::pauseControl(bool paused, const std::optional<Date>& pau
   auto* layout = new QVBoxLayout(block);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
-  layout->addWidget(new SectionLabel(localized("Pause alerts"), block));
+  layout->addWidget(new SectionLabel(settingsText("Pause alerts"), block));
   auto* chips = new QHBoxLayout;
   chips->setSpacing(6);
   const char* titles[] = {"30 min", "1 hour", "2 hours"};
@@ -209,11 +226,11 @@ QWidget* QuickControls::pauseControl(bool paused, const std::optional<Date>& pau
     int seconds = pauseSeconds[i];
     QString spoken = q(L10n::format("Pause alerts for %@", {Wording::duration(seconds)}));
     chips->addWidget(new Chip(
-        localized(titles[i]), false, spoken, [this, seconds] { send(MenuBarAction::pause(seconds)); }, block));
+        settingsText(titles[i]), false, spoken, [this, seconds] { send(MenuBarAction::pause(seconds)); }, block));
   }
   // The length of "Tomorrow" is taken at the press, not when the panel was drawn.
   chips->addWidget(new Chip(
-      localized("Tomorrow"), false, localized("Pause alerts until tomorrow"),
+      settingsText("Tomorrow"), false, settingsText("Pause alerts until tomorrow"),
       [this] { send(MenuBarAction::pause(static_cast<int>(PanelFormat::secondsUntilMidnight(formatContext_())))); },
       block));
   layout->addLayout(chips);

@@ -38,14 +38,19 @@ public:
   /// "right at the start", else the lead-time wording starting in lower case.
   static QString leadSummaryText(int leadSeconds);
 
-  /// Marks the chip of this lead time and says it in the summary, in place.
-  void showLeadTime(int seconds);
+  /// Whether the settings went from `shown` to `now` by the switches and the lead time
+  /// alone, which the controls can show in place.
+  static bool showsInPlace(const AlertSettings& shown, const AlertSettings& now);
+  /// Brings the switches and the lead time to the stored settings, in place.
+  void showStoredSettings();
 
   /// The running timer's live text, null without a timer.
   WrappedText* timerText() const { return timerText_; }
   WrappedText* leadSummary() const { return leadSummary_; }
 
 private:
+  /// Marks the chip of this lead time and says it in the summary, in place.
+  void showLeadTime(int seconds);
   QWidget* leadBlock();
   QWidget* timerControl(const std::optional<Date>& endsAt);
   QWidget* pauseControl(bool paused, const std::optional<Date>& pausedUntil);

@@ -11,6 +11,7 @@
 #include "app/takeover/TakeoverColumn.h"
 #include "app/takeover/TakeoverContent.h"
 #include "app/theme/Fonts.h"
+#include "app/theme/Painting.h"
 #include "app/theme/Theme.h"
 #include "app/widgets/QtString.h"
 #include "app/widgets/WrappedText.h"
@@ -23,12 +24,6 @@ namespace {
 
 constexpr double kSpacing = 24;
 constexpr double kLargeBodyMaxWidth = 1222;
-
-QColor white(double opacity) {
-  QColor color(Qt::white);
-  color.setAlphaF(static_cast<float>(opacity));
-  return color;
-}
 
 }  // namespace
 
@@ -86,7 +81,7 @@ void AttentionTakeoverView::buildBody(const AlertSettings& settings) {
   if (alert_.body.empty())
     return;
   body_ = new WrappedText(q(alert_.body), {.font = alertFont(24, QFont::Medium, s),
-                                           .color = [] { return white(0.92); },
+                                           .color = [] { return Painting::withAlpha(Qt::white, 0.92); },
                                            .maxLines = 9,
                                            .minimumScale = 0.7,
                                            .alignment = Qt::AlignLeading,

@@ -18,7 +18,6 @@
 #include "core/links/RunningLate.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -215,7 +214,7 @@ QWidget* MeetingTakeoverView::buildCalendarRow() {
   return calendarRow_;
 }
 
-QColor MeetingTakeoverView::calendarDotColor() const { return static_cast<ColorDot*>(calendarDot_)->color(); }
+QColor MeetingTakeoverView::calendarDotColor() const { return calendarDot_->color(); }
 
 void MeetingTakeoverView::buildCompanions() {
   if (companions_.empty())

@@ -15,6 +15,7 @@ class QTimer;
 
 namespace pondrel {
 
+class ColorDot;
 class CompanionStack;
 class PondrelButton;
 class TakeoverBox;
@@ -112,7 +113,7 @@ private:
   WrappedText* countdown_ = nullptr;
   WrappedText* when_ = nullptr;
   QWidget* calendarRow_ = nullptr;
-  QWidget* calendarDot_ = nullptr;
+  ColorDot* calendarDot_ = nullptr;
   WrappedText* calendarName_ = nullptr;
   WrappedText* place_ = nullptr;
   TakeoverBox* companionBox_ = nullptr;

@@ -66,11 +66,15 @@ PondrelButton::PondrelButton(Content content, double textScale, QWidget* parent)
 PondrelButton::~PondrelButton() = default;
 
 QFont PondrelButton::labelFont() const { return alertFont(metrics(style()).fontSize, QFont::Bold, textScale_); }
-double PondrelButton::horizontalPadding() const {
-  return metrics(style()).horizontalPadding * textScale_ * (tight_ ? kTightHorizontal : 1);
+double PondrelButton::horizontalPadding() const { return horizontalPaddingWhen(tight_); }
+double PondrelButton::verticalPadding() const { return verticalPaddingWhen(tight_); }
+
+double PondrelButton::horizontalPaddingWhen(bool tight) const {
+  return metrics(style()).horizontalPadding * textScale_ * (tight ? kTightHorizontal : 1);
 }
-double PondrelButton::verticalPadding() const {
-  return metrics(style()).verticalPadding * textScale_ * (tight_ ? kTightVertical : 1);
+
+double PondrelButton::verticalPaddingWhen(bool tight) const {
+  return metrics(style()).verticalPadding * textScale_ * (tight ? kTightVertical : 1);
 }
 
 void PondrelButton::setTight(bool tight) {
@@ -115,10 +119,8 @@ bool PondrelButton::isHoverAnimating() const { return hoverAnimation_->state() =
 
 QSizeF PondrelButton::shapeSize(bool tight) const {
   QFontMetricsF font(labelFont());
-  Metrics design = metrics(style());
-  double horizontal = design.horizontalPadding * textScale_ * (tight ? kTightHorizontal : 1);
-  double vertical = design.verticalPadding * textScale_ * (tight ? kTightVertical : 1);
-  return {std::ceil(font.horizontalAdvance(content_.title) + 2 * horizontal), std::ceil(font.height() + 2 * vertical)};
+  return {std::ceil(font.horizontalAdvance(content_.title) + 2 * horizontalPaddingWhen(tight)),
+          std::ceil(font.height() + 2 * verticalPaddingWhen(tight))};
 }
 
 QMargins PondrelButton::outset() const { return outsetAround(shapeSize()); }

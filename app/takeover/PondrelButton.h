@@ -114,6 +114,9 @@ protected:
   bool hitButton(const QPoint& position) const override;
 
 private:
+  /// The paddings with or without the tight share.
+  double horizontalPaddingWhen(bool tight) const;
+  double verticalPaddingWhen(bool tight) const;
   QSizeF shapeSize() const { return shapeSize(tight_); }
   QSizeF shapeSize(bool tight) const;
   static QMargins outsetAround(QSizeF shape);

@@ -7,16 +7,6 @@
 
 namespace pondrel {
 
-namespace {
-
-QColor white(double opacity) {
-  QColor color(Qt::white);
-  color.setAlphaF(static_cast<float>(opacity));
-  return color;
-}
-
-}  // namespace
-
 TakeoverBox::TakeoverBox(QWidget* content, double cornerRadius, QMargins padding, QWidget* parent)
     : QWidget(parent), content_(content), cornerRadius_(cornerRadius), padding_(padding) {
   content_->setParent(this);
@@ -56,9 +46,9 @@ void TakeoverBox::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   QRectF shape(rect());
   painter.setPen(Qt::NoPen);
-  painter.setBrush(white(kFillOpacity));
+  painter.setBrush(Painting::withAlpha(Qt::white, kFillOpacity));
   painter.drawPath(Painting::roundedRect(shape, cornerRadius_));
-  Painting::innerBorder(painter, shape, cornerRadius_, white(kBorderOpacity), kBorderWidth);
+  Painting::innerBorder(painter, shape, cornerRadius_, Painting::withAlpha(Qt::white, kBorderOpacity), kBorderWidth);
 }
 
 }  // namespace pondrel

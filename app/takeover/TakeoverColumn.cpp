@@ -257,13 +257,6 @@ QSize TakeoverColumn::sizeHint() const {
 
 QSize TakeoverColumn::minimumSizeHint() const { return {0, 0}; }
 
-QRect TakeoverColumn::childRect(const QWidget* child) const {
-  for (const Entry& entry : entries_)
-    if (entry.widget == child)
-      return entry.widget->geometry();
-  return {};
-}
-
 int TakeoverColumn::availableForArrange() const {
   // A column placed in less height than it asks for (inside another) fits that height.
   if (availableHeight_ > 0)

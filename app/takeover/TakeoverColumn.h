@@ -48,8 +48,6 @@ public:
   /// The height at `width` once everything inside has given way as far as it can.
   int smallestHeightForWidth(int width) const;
 
-  /// Where children go when the column is `width` wide; recomputed on resize.
-  QRect childRect(const QWidget* child) const;
   /// Places the children again now, for a column that is never shown.
   void relayout() { arrange(); }
 

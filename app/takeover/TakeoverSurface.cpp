@@ -4,6 +4,7 @@
 #include "app/takeover/TakeoverColumn.h"
 #include "app/theme/Accessibility.h"
 #include "app/theme/Fonts.h"
+#include "app/theme/Painting.h"
 #include "app/theme/Theme.h"
 #include "app/widgets/WrappedText.h"
 
@@ -110,10 +111,8 @@ void TakeoverSurface::letShrink(TakeoverColumn* column, QWidget* child, WrappedT
 
 void TakeoverSurface::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  QColor background = Theme::background();
-  background.setAlphaF(static_cast<float>(kBackgroundOpacity));
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.fillRect(rect(), background);
+  painter.fillRect(rect(), Painting::withAlpha(Theme::background(), kBackgroundOpacity));
 }
 
 void TakeoverSurface::arrange() {

@@ -54,10 +54,4 @@ void showText(QLabel& label, const std::optional<std::string>& text) {
   label.setVisible(text.has_value());
 }
 
-QLabel* footer(const QString& text, QWidget* parent) {
-  QLabel* label = note(text, parent, true);
-  setColor(*label, secondary(*label));
-  return label;
-}
-
 }  // namespace pondrel::SectionText

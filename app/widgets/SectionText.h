@@ -10,9 +10,9 @@
 class QLabel;
 class QWidget;
 
-/// The texts every settings section is made of: a header, captions and notes in the
-/// secondary style or in a warning colour, and a footer. They wrap to the width the form
-/// gives them, so long sentences in any language are never cut off.
+/// The texts every settings section is made of: a header, and captions and notes in the
+/// secondary style or in a warning colour. They wrap to the width the form gives them, so
+/// long sentences in any language are never cut off.
 namespace pondrel::SectionText {
 
 /// A text shown as it stands (names, addresses, sentences a model already looked up).
@@ -33,7 +33,5 @@ QLabel* problem(const QString& text, QWidget* parent, bool caption = false);
 void setColor(QLabel& label, const QColor& color);
 /// Shows `text` in `label`, or hides the label while there is none.
 void showText(QLabel& label, const std::optional<std::string>& text);
-/// The footer under the rows: a wrapping caption in the secondary style.
-QLabel* footer(const QString& text, QWidget* parent);
 
 }  // namespace pondrel::SectionText

@@ -1,5 +1,7 @@
 #include "app/widgets/SettingsSection.h"
 
+#include "app/widgets/SectionText.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,17 +50,12 @@ public:
 }  // namespace
 
 SettingsSection::SettingsSection(const QString& header, QWidget* parent)
-    : QWidget(parent), header_(new QLabel(header, this)), card_(new SectionCard(this)), rows_(new QVBoxLayout(card_)),
-      footer_(new QLabel(this)) {
+    : QWidget(parent), header_(SectionText::header(header, this)), card_(new SectionCard(this)),
+      rows_(new QVBoxLayout(card_)), footer_(new QLabel(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);
 
-  QFont headerFont = header_->font();
-  headerFont.setBold(true);
-  header_->setTextFormat(Qt::PlainText);
-  header_->setFont(headerFont);
-  header_->setWordWrap(true);
   header_->setVisible(!header.isEmpty());
   layout->addWidget(header_);
 

@@ -19,6 +19,8 @@ namespace {
 constexpr int kLineLimitForLayout = 400;
 /// Steps of the search for the largest font that fits.
 constexpr int kShrinkSteps = 10;
+/// Fits kept at once: more than the widths a column's search for room tries.
+constexpr std::size_t kFitsKept = 64;
 
 /// QTextLayout starts a new line only at U+2028, so every line break the text carries becomes
 /// one. The length stays the same, so positions in the laid-out text are positions in the
@@ -41,6 +43,14 @@ QString withLineSeparators(QString text) {
 /// The text of one laid-out line, without the space it breaks at.
 QString lineText(const QTextLayout& layout, const QTextLine& line) {
   return layout.text().mid(line.textStart(), line.textLength()).trimmed();
+}
+
+/// The height of the first `lines` lines of `layout`, `gap` apart.
+double heightOfLines(const QTextLayout& layout, int lines, double gap) {
+  double height = 0;
+  for (int i = 0; i < lines; ++i)
+    height += layout.lineAt(i).height();
+  return height + gap * std::max(0, lines - 1);
 }
 
 int shownLines(const WrappedText::Style& style) { return style.wrap == WrappedText::Wrap::none ? 1 : style.maxLines; }
@@ -67,8 +77,7 @@ void WrappedText::setText(const QString& text) {
     return;
   text_ = text;
   shown_ = TextBounds::shownPart(text_, shownLines(style_));
-  cache_ = {};
-  limitedCache_ = {};
+  fits_.clear();
   naturalWidth_ = -1;
   setAccessibleName(shown_);
   updateGeometry();
@@ -150,7 +159,8 @@ int WrappedText::layOut(QTextLayout& layout, const QString& text, const QFont& f
     if (!line.isValid())
       break;
     line.setLineWidth(width);
-    line.setPosition(QPointF(counterIndent(lineText(layout, line), font, width), y));
+    double indent = style_.counter ? counterIndent(lineText(layout, line), font, width) : 0;
+    line.setPosition(QPointF(indent, y));
     y += line.height() + lineGap;
     ++lines;
   }
@@ -166,13 +176,14 @@ const WrappedText::Fitted& WrappedText::fitted(int width) const {
 }
 
 const WrappedText::Fitted& WrappedText::fitted(int width, int heightLimit) const {
-  Fitted& cache = heightLimit > 0 ? limitedCache_ : cache_;
-  if (cache.width == width && cache.heightLimit == heightLimit)
-    return cache;
-  cache = style_.wrap == Wrap::none ? fitOneLine(width) : fitLines(width, heightLimit);
-  cache.width = width;
-  cache.heightLimit = heightLimit;
-  return cache;
+  auto found = fits_.find({width, heightLimit});
+  if (found != fits_.end())
+    return found->second;
+  // A window dragged through every width would otherwise keep them all.
+  if (fits_.size() >= kFitsKept)
+    fits_.clear();
+  Fitted fit = style_.wrap == Wrap::none ? fitOneLine(width) : fitLines(width, heightLimit);
+  return fits_.emplace(std::pair(width, heightLimit), std::move(fit)).first->second;
 }
 
 WrappedText::Fitted WrappedText::fitOneLine(int width) const {
@@ -192,12 +203,7 @@ WrappedText::Fitted WrappedText::fitLines(int width, int heightLimit) const {
   Fitted result;
   double w = std::max(1, width);
   double gap = spacing();
-  auto heightOf = [&](const QTextLayout& layout, int lines) {
-    double height = 0;
-    for (int i = 0; i < lines; ++i)
-      height += layout.lineAt(i).height();
-    return height + gap * std::max(0, lines - 1);
-  };
+  auto heightOf = [gap](const QTextLayout& layout, int lines) { return heightOfLines(layout, lines, gap); };
   auto fits = [&](double scale) {
     QTextLayout probe;
     int lines = layOut(probe, shown_, fontAt(scale), w, linesToTry());
@@ -278,18 +284,14 @@ int WrappedText::heightAtSmallestScale(int width) const {
   QTextLayout layout;
   int lines =
       layOut(layout, shown_, fontAt(std::clamp(style_.minimumScale, 0.01, 1.0)), std::max(1, width), style_.maxLines);
-  double height = spacing() * std::max(0, lines - 1);
-  for (int i = 0; i < lines; ++i)
-    height += layout.lineAt(i).height();
-  return static_cast<int>(std::ceil(height));
+  return static_cast<int>(std::ceil(heightOfLines(layout, lines, spacing())));
 }
 
 void WrappedText::setMinimumScale(double scale) {
   if (scale == style_.minimumScale)
     return;
   style_.minimumScale = scale;
-  cache_ = {};
-  limitedCache_ = {};
+  fits_.clear();
   updateGeometry();
   update();
 }

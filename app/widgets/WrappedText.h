@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
+#include <utility>
 
 class QTextLayout;
 
@@ -98,9 +100,6 @@ protected:
 
 private:
   struct Fitted {
-    int width = -1;
-    /// The height it had to fit in; 0 for as tall as it needs.
-    int heightLimit = 0;
     double scale = 1;
     QString visibleText;
     bool truncated = false;
@@ -136,8 +135,10 @@ private:
   /// The part of `text_` that its lines can show; everything is laid out from it.
   QString shown_;
   Style style_;
-  mutable Fitted cache_;
-  mutable Fitted limitedCache_;
+  /// The fits worked out so far, by width and the height they had to fit in (0 for as tall
+  /// as they need): a column searching for room asks at many widths again and again, and only
+  /// a change of the text or its style makes them stale.
+  mutable std::map<std::pair<int, int>, Fitted> fits_;
   mutable double naturalWidth_ = -1;
 };
 

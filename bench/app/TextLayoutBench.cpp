@@ -5,6 +5,8 @@
 
 #include "support/app/BannerSamples.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -67,5 +69,26 @@ void BM_MeetingTakeover(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MeetingTakeover)->Arg(60)->Arg(600)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// A meeting takeover 1024 wide and as tall as its second argument, laid out again after each tick
+// of its countdown. The screens are short enough that the column searches for the padding that
+// fits, measuring every child at a dozen widths; only the countdown's text changes, so the title
+// should not be fitted again at any of them.
+void BM_TakeoverTick(benchmark::State& state) {
+  testing::BannerScope scope;
+  MeetingEvent event = testing::bannerMeeting(3600, true, titleOf(state.range(0)));
+  event.calendarName = "Work";
+  MeetingTakeoverView view(event, {}, AlertSettings{}, scope.context(), [](const TakeoverAction&) {});
+  view.resize(1024, static_cast<int>(state.range(1)));
+  view.setAttribute(Qt::WA_DontShowOnScreen);
+  view.show();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  for (auto _ : state) {
+    scope.now = scope.now + 1;
+    view.tick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  }
+}
+BENCHMARK(BM_TakeoverTick)->Args({11, 600})->Args({30, 768})->Args({200, 650})->Unit(benchmark::kMillisecond);
 
 }  // namespace
