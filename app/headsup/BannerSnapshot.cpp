@@ -11,8 +11,9 @@ namespace pondrel::BannerSnapshot {
 
 namespace {
 
-/// The heads-up comes ten minutes ahead.
-constexpr double kHeadsUpLead = 600;
+/// Every meeting banner pictures the same sample meeting, ten minutes ahead: the heads-up,
+/// the held one and the meeting-now banner alike.
+constexpr double kSampleLead = 600;
 
 MeetingEvent sampleMeeting(Date start) {
   MeetingEvent event;
@@ -45,11 +46,11 @@ DailyPreview::Content samplePreview(Date now, const Calendar& calendar) {
 BannerContent sampleContent(const std::optional<std::string>& variant, Date now, const Calendar& calendar) {
   std::string name = variant.value_or("");
   if (name == "held")
-    return BannerContent::heldMeeting(sampleMeeting(now + kHeadsUpLead));
+    return BannerContent::heldMeeting(sampleMeeting(now + kSampleLead));
   if (name == "waiting")
     return BannerContent::heldWaiting();
   if (name == "now")
-    return BannerContent::meetingNow(sampleMeeting(now));
+    return BannerContent::meetingNow(sampleMeeting(now + kSampleLead));
   if (name == "note")
     return BannerContent::note(L10n::text("Running late"), L10n::text("Draft opened. The message is also copied."));
   if (name == "link-not-opened")
@@ -60,7 +61,7 @@ BannerContent sampleContent(const std::optional<std::string>& variant, Date now,
     return BannerContent::dailyPreview(samplePreview(now, calendar));
   if (name == "preview-shared")
     return BannerContent::dailyPreview({.count = 7, .rows = {}, .moreCount = 0, .titlesHidden = true});
-  return BannerContent::headsUp(sampleMeeting(now + kHeadsUpLead));
+  return BannerContent::headsUp(sampleMeeting(now + kSampleLead));
 }
 
 std::unique_ptr<QWidget> rootView(const std::optional<std::string>& variant, bool largeText,

@@ -50,7 +50,7 @@ TEST(BannerSnapshot, VariantsAndTheirTexts) {
        BannerContent::Kind::heldWaiting,
        "Something is waiting on you, Held back while your screen is shared.",
        {"Show it"}},
-      {"now", BannerContent::Kind::meetingNow, "Weekly sync, Starting now", {"Join Zoom"}},
+      {"now", BannerContent::Kind::meetingNow, "Weekly sync, Starts in 10 minutes", {"Join Zoom"}},
       {"note", BannerContent::Kind::note, "Running late, Draft opened. The message is also copied.", {}},
       {"link-not-opened",
        BannerContent::Kind::note,
