@@ -14,6 +14,7 @@
 #include "app/theme/Theme.h"
 #include "app/widgets/ColorDot.h"
 #include "app/widgets/QtString.h"
+#include "app/widgets/SpokenGroup.h"
 #include "app/widgets/WrappedText.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -77,21 +78,23 @@ NextUpCard::NextUpCard(MeetingEvent event, bool muted, FormatContext context, st
   countdown_->setAccessibleDescription(spokenCountdown(context_.now()));
   column->addWidget(countdown_);
 
-  auto* timeRow = new QHBoxLayout;
+  timeRow_ = new SpokenGroup(this);
+  auto* timeRow = new QHBoxLayout(timeRow_);
+  timeRow->setContentsMargins(0, 0, 0, 0);
   timeRow->setSpacing(7);
   QFont rowFont = Fonts::rounded(12.5, QFont::Medium);
-  timeRow->addWidget(new ColorDot(calendarColorOf(event_), 8, this));
-  when_ =
-      new WrappedText(q(PanelFormat::when(event_, context_)),
-                      {.font = rowFont, .color = [] { return Theme::text(); }, .wrap = WrappedText::Wrap::none}, this);
+  timeRow->addWidget(new ColorDot(calendarColorOf(event_), 8, timeRow_));
+  when_ = new WrappedText(q(PanelFormat::when(event_, context_)),
+                          {.font = rowFont, .color = [] { return Theme::text(); }, .wrap = WrappedText::Wrap::none},
+                          timeRow_);
   when_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   timeRow->addWidget(when_);
   calendar_ = new WrappedText(
       q(event_.calendarName),
-      {.font = rowFont, .color = [] { return Theme::dimmedWhite(0.62); }, .wrap = WrappedText::Wrap::none}, this);
+      {.font = rowFont, .color = [] { return Theme::dimmedWhite(0.62); }, .wrap = WrappedText::Wrap::none}, timeRow_);
   timeRow->addWidget(calendar_, 1);
-  column->addLayout(timeRow);
-  when_->setAccessibleName(
+  column->addWidget(timeRow_);
+  timeRow_->setAccessibleName(
       q(L10n::format("%@, %@ calendar", {PanelFormat::when(event_, context_), event_.calendarName})));
 
   if (event_.joinLink) {

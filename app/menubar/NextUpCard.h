@@ -43,6 +43,8 @@ public:
   WrappedText* countdown() const { return countdown_; }
   WrappedText* when() const { return when_; }
   WrappedText* calendarName() const { return calendar_; }
+  /// The calendar dot, the time and the calendar's name, read as one line.
+  QWidget* timeRow() const { return timeRow_; }
   /// Null without a join link.
   PrimaryButton* joinButton() const { return join_; }
   QColor calendarColor() const;
@@ -69,6 +71,7 @@ private:
   WrappedText* countdown_ = nullptr;
   WrappedText* when_ = nullptr;
   WrappedText* calendar_ = nullptr;
+  QWidget* timeRow_ = nullptr;
   PrimaryButton* join_ = nullptr;
   QTimer* ticker_ = nullptr;
 };

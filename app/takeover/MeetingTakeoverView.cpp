@@ -14,6 +14,7 @@
 #include "app/theme/Theme.h"
 #include "app/widgets/ColorDot.h"
 #include "app/widgets/QtString.h"
+#include "app/widgets/SpokenGroup.h"
 #include "app/widgets/WrappedText.h"
 #include "core/links/RunningLate.h"
 
@@ -196,7 +197,7 @@ QWidget* MeetingTakeoverView::buildDetails() {
 }
 
 QWidget* MeetingTakeoverView::buildCalendarRow() {
-  calendarRow_ = new QWidget;
+  calendarRow_ = new SpokenGroup;
   auto* layout = new QHBoxLayout(calendarRow_);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
@@ -276,7 +277,7 @@ MeetingTakeoverView::CompanionRow MeetingTakeoverView::buildCompanionRow(const M
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(16);
 
-  auto* spoken = new QWidget(result.row);
+  auto* spoken = new SpokenGroup(result.row);
   spoken->setAccessibleName(q(L10n::format("Also at %@: %@", {time, name})));
   auto* texts = new QHBoxLayout(spoken);
   texts->setContentsMargins(0, 0, 0, 0);

@@ -14,6 +14,10 @@
 #include "support/app/BannerSamples.h"
 #include "support/app/OutsideText.h"
 #include "support/app/Pixels.h"
+#include "support/app/SpokenTree.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
 
 #include <gtest/gtest.h>
 
@@ -170,4 +174,24 @@ TEST(NextUpCard, HeaderJoinButtonCountdownAndCalendarColour) {
   scope.now = kBannerNow + 600;
   card.tick();
   EXPECT_NE(card.countdown()->text(), before);
+}
+
+TEST(NextUpCard, TimeRowIsReadOnceAsOneLine) {
+  BannerScope scope;
+  MeetingEvent event = bannerMeeting(600);
+  event.calendarName = "Work";
+  NextUpCard card(event, false, scope.context(), {}, {});
+  QString when = card.when()->text();
+  QString line = when + ", Work calendar";
+  QAccessibleInterface* row = QAccessible::queryAccessibleInterface(card.timeRow());
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->text(QAccessible::Name), line);
+  EXPECT_EQ(row->childCount(), 0);
+  QStringList names = spokenNames(card);
+  EXPECT_EQ(names.count(line), 1) << names.join(" | ").toStdString();
+  EXPECT_FALSE(names.contains(when)) << names.join(" | ").toStdString();
+  EXPECT_FALSE(names.contains("Work")) << names.join(" | ").toStdString();
+  // The countdown and the join button stay elements of their own.
+  EXPECT_TRUE(names.contains("Time until start"));
+  EXPECT_TRUE(names.contains("Join Zoom"));
 }

@@ -10,8 +10,11 @@
 
 #include "support/app/Artifacts.h"
 #include "support/app/Pixels.h"
+#include "support/app/SpokenTree.h"
 #include "support/app/TakeoverSamples.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -231,6 +234,25 @@ TEST(MeetingTakeoverView, DetailsShowWhenCalendarAndPlace) {
   scope.preferences().set({.reduceMotion = true, .increaseContrast = true});
   auto shown = show(scope.context(), noColour);
   EXPECT_EQ(shown->view->calendarDotColor(), QColor(Qt::white));
+}
+
+TEST(MeetingTakeoverView, CalendarAndCompanionLinesAreEachReadOnce) {
+  TakeoverScope scope;
+  MeetingEvent design = takeoverMeeting(60, "Microsoft Teams", "Design review");
+  auto shown = show(scope.context(), takeoverMeeting(60), {}, {{design, true}});
+  QAccessibleInterface* calendar = QAccessible::queryAccessibleInterface(shown->view->calendarRow());
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_EQ(calendar->text(QAccessible::Name), "Calendar: Work");
+  EXPECT_EQ(calendar->childCount(), 0);
+  QStringList names = spokenNames(*shown->view);
+  // Each line once, as its whole sentence; the texts it is drawn from are not read again.
+  for (const char* line : {"Calendar: Work", "Also at 8:01 AM: Design review"})
+    EXPECT_EQ(names.count(QString::fromUtf8(line)), 1) << line << " in " << names.join(" | ").toStdString();
+  for (const char* part : {"Work", "Also at 8:01 AM:", "Design review"})
+    EXPECT_FALSE(names.contains(QString::fromUtf8(part))) << part << " in " << names.join(" | ").toStdString();
+  // The buttons are still there to be found, the companion's among them.
+  EXPECT_TRUE(names.contains("Join Design review with Microsoft Teams"));
+  EXPECT_TRUE(names.contains("Dismiss"));
 }
 
 TEST(MeetingTakeoverView, CompanionsListedWithTheirJoinButtons) {
