@@ -80,9 +80,11 @@ void TakeoverSurface::updateTitleFloor() {
     return;
   if (scale_ > 1 && !size().isEmpty())
     plainTitleSize();
+  // The floor holds only while the title gives way to the screen's height: fitting a long
+  // title into its lines may take it further down, to the title's own smallest scale.
   double natural = Fonts::designSize(title_->textFont());
   if (natural > 0)
-    title_->setMinimumScale(std::clamp(titleFloor() / natural, 0.01, 1.0));
+    title_->setShortHeightScale(std::clamp(titleFloor() / natural, 0.01, 1.0));
 }
 
 void TakeoverSurface::send(const TakeoverAction& action) {

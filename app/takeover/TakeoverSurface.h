@@ -19,7 +19,8 @@ class WrappedText;
 /// hint at the bottom, and the answer handler every button calls. On a screen too short for
 /// everything, the parts give way in one order, each only as far as needed: the label goes,
 /// the padding and spacing shrink to their floors, the title shrinks (never below the live
-/// line's size, and with large text never below the size it has without), the body gives up
+/// line's size, and with large text never below the size it has without; a long title that
+/// fitting its lines already made smaller stays at that size), the body gives up
 /// lines, the key hint gets smaller, the buttons take smaller paddings, the place keeps one
 /// line and the double bookings fold into one. No button and no fact ever goes.
 class TakeoverSurface : public QWidget {
@@ -50,14 +51,15 @@ public:
   double scale() const { return scale_; }
   TakeoverColumn* column() const { return column_; }
   WrappedText* label() const { return label_; }
-  /// The smallest size, in pixels, the title may be drawn at on this screen.
+  /// The smallest size, in pixels, the title may shrink to for want of height on this
+  /// screen. A title long enough to need a smaller size to fit its lines has that size.
   double titleFloor() const;
 
 protected:
   TakeoverSurface(bool largeText, double spacing, ActionHandler onAction, QWidget* parent);
 
-  /// Makes `title` the headline that shrinks in its turn, never below the size of `live`
-  /// (the countdown or the waiting line).
+  /// Makes `title` the headline that shrinks in its turn for want of height, never below the
+  /// size of `live` (the countdown or the waiting line).
   void setHeadline(WrappedText* title, WrappedText* live);
   /// The same content without large text, never shown: with large text the title is never
   /// drawn smaller than this one draws it on the same screen.

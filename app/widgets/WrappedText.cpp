@@ -19,6 +19,10 @@ namespace {
 constexpr int kLineLimitForLayout = 400;
 /// Steps of the search for the largest font that fits.
 constexpr int kShrinkSteps = 10;
+/// A shrunk font's size is a whole number of these points, so one text at one width shrinks
+/// to one size whatever size it starts from: the search alone would land a hair apart for two
+/// starting sizes, and a larger-text title a hair below the plain one.
+constexpr double kSizeStep = 0.25;
 /// Fits kept at once: more than the widths a column's search for room tries.
 constexpr std::size_t kFitsKept = 64;
 
@@ -223,9 +227,10 @@ WrappedText::Fitted WrappedText::fitLines(int width, int heightLimit) const {
   };
 
   double scale = 1;
-  double low = std::clamp(style_.minimumScale, 0.01, 1.0);
+  double low = smallestScale(width, heightLimit > 0);
   if (!text_.isEmpty() && low < 1 && !fits(1)) {
     if (fits(low)) {
+      double floor = low;
       double high = 1;
       for (int step = 0; step < kShrinkSteps; ++step) {
         double middle = (low + high) / 2;
@@ -233,6 +238,15 @@ WrappedText::Fitted WrappedText::fitLines(int width, int heightLimit) const {
           low = middle;
         else
           high = middle;
+      }
+      // The search ends within a step of the largest size that fits: that step's size, or the
+      // next one up when it fits too.
+      if (double base = style_.font.pointSizeF(); base > 0) {
+        double step = kSizeStep / base;
+        double snapped = std::floor(low / step) * step;
+        if (snapped + step < high && fits(snapped + step))
+          snapped += step;
+        low = std::max(floor, snapped);
       }
     }
     scale = low;
@@ -278,19 +292,28 @@ int WrappedText::smallestHeight() const {
   return static_cast<int>(std::ceil(QFontMetricsF(fontAt(std::clamp(style_.minimumScale, 0.01, 1.0))).height()));
 }
 
+double WrappedText::smallestScale(int width, bool forHeight) const {
+  double smallest = std::clamp(style_.minimumScale, 0.01, 1.0);
+  if (!forHeight || !shortHeightScale_)
+    return smallest;
+  // The width's own fit is the size the text keeps when height is plenty; short of height it
+  // may go on down to the short-height scale, but never back up past the width's fit.
+  double widthFit = fitted(width, 0).scale;
+  return std::min(widthFit, std::clamp(*shortHeightScale_, 0.01, 1.0));
+}
+
 int WrappedText::heightAtSmallestScale(int width) const {
   if (text_.isEmpty() || style_.wrap == Wrap::none)
     return smallestHeight();
   QTextLayout layout;
-  int lines =
-      layOut(layout, shown_, fontAt(std::clamp(style_.minimumScale, 0.01, 1.0)), std::max(1, width), style_.maxLines);
+  int lines = layOut(layout, shown_, fontAt(smallestScale(width, true)), std::max(1, width), style_.maxLines);
   return static_cast<int>(std::ceil(heightOfLines(layout, lines, spacing())));
 }
 
-void WrappedText::setMinimumScale(double scale) {
-  if (scale == style_.minimumScale)
+void WrappedText::setShortHeightScale(double scale) {
+  if (shortHeightScale_ == scale)
     return;
-  style_.minimumScale = scale;
+  shortHeightScale_ = scale;
   fits_.clear();
   updateGeometry();
   update();

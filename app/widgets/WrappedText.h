@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 class QTextLayout;
@@ -84,11 +85,15 @@ public:
   QString shownText(int width) const;
   /// The least height it can be given: one line at the smallest scale; 0 when empty.
   int smallestHeight() const;
-  /// The height at `width` with every line it may take at the smallest scale.
+  /// The height at `width` with every line it may take at the smallest scale it may shrink
+  /// to when short of height.
   int heightAtSmallestScale(int width) const;
-  /// Moves the smallest fraction of the font size the text may shrink to.
-  void setMinimumScale(double scale);
+  /// The smallest fraction of the font size the text may shrink to when it is given less
+  /// height than it asks for; until set, `minimumScale`. A text that its width already made
+  /// smaller than this keeps the size its width gave it.
+  void setShortHeightScale(double scale);
   double minimumScale() const { return style_.minimumScale; }
+  double shortHeightScale() const { return shortHeightScale_.value_or(style_.minimumScale); }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -117,6 +122,9 @@ private:
   const Fitted& fitted(int width, int heightLimit) const;
   Fitted fitOneLine(int width) const;
   Fitted fitLines(int width, int heightLimit) const;
+  /// The smallest scale a fit at `width` may shrink to: for a height limit, the short-height
+  /// scale, unless fitting the width alone already went below it.
+  double smallestScale(int width, bool forHeight) const;
   double naturalWidth(const QFont& font) const;
   /// The width `line` takes when measured for fitting: a counter's reserved width.
   double measuredWidth(const QString& line, const QFont& font) const;
@@ -135,6 +143,7 @@ private:
   /// The part of `text_` that its lines can show; everything is laid out from it.
   QString shown_;
   Style style_;
+  std::optional<double> shortHeightScale_;
   /// The fits worked out so far, by width and the height they had to fit in (0 for as tall
   /// as they need): a column searching for room asks at many widths again and again, and only
   /// a change of the text or its style makes them stale.

@@ -214,6 +214,43 @@ TEST(AttentionTakeoverView, ButtonsStackWhenOneRowDoesNotFit) {
   }
 }
 
+TEST(AttentionTakeoverView, ALongTitleShrinksToItsOwnFloorBeforeItIsCut) {
+  TakeoverScope scope;
+  const std::string once = "Quarterly planning with the extended leadership group and partners";
+  struct Row {
+    std::string title;
+    QSize screen;
+    bool largeText;
+    bool whole;
+  };
+  const Row rows[] = {{once + " " + once, {1920, 1080}, false, true},
+                      {once + " " + once, {1920, 1080}, true, true},
+                      {once + " " + once + " " + once, {1920, 1080}, false, true},
+                      {once + " " + once + " " + once, {1024, 768}, false, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.title.size()) + " at " + std::to_string(row.screen.width()) +
+                 (row.largeText ? " large" : ""));
+    AlertSettings settings;
+    settings.largeText = row.largeText;
+    AttentionAlert alert = takeoverAlert(Kind::question, "claude://s", "Should I update the sample data too?");
+    alert.title = row.title;
+    auto shown = show(scope.context(), alert, 2, settings, row.screen);
+    shown->view->setAttribute(Qt::WA_DontShowOnScreen);
+    shown->view->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    WrappedText* title = shown->view->title();
+    int width = title->width();
+    EXPECT_EQ(title->isTruncated(width), !row.whole);
+    EXPECT_LE(title->lineCount(width), 2);
+    // The waiting line's size is no floor for fitting the title's two lines: 0.35 is.
+    if (!row.whole) {
+      EXPECT_DOUBLE_EQ(title->fittedScale(width), 0.35);
+    }
+    EXPECT_GE(title->fittedScale(width), 0.35);
+    EXPECT_EQ(inkBands(rendered(*title)), title->lineCount(width));
+  }
+}
+
 TEST(AttentionTakeoverView, LargeTextGrowsTheFontsAndTheBodyBox) {
   TakeoverScope scope;
   AlertSettings settings;

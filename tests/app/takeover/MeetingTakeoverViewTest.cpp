@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace pondrel;
 using namespace pondrel::testing;
 using Style = PondrelButton::Style;
@@ -320,6 +322,57 @@ TEST(MeetingTakeoverView, LongTitleShrinksBeforeItIsCut) {
   large.largeText = true;
   EXPECT_NEAR(Fonts::designSize(show(scope.context(), takeoverMeeting(60), large)->view->title()->textFont()), 88 * 1.3,
               1e-6);
+}
+
+TEST(MeetingTakeoverView, ALongTitleGoesBelowTheCountdownsSizeToShowWholeInItsThreeLines) {
+  TakeoverScope scope;
+  const std::string once = "Quarterly planning with the extended leadership group and partners";
+  const std::string title = once + " " + once + " " + once;
+  struct Row {
+    QSize screen;
+    bool largeText;
+    bool whole;
+  };
+  // Cut only where even 0.35 of the larger text's size is too wide for the short screen.
+  const Row rows[] = {{{1920, 1080}, false, true}, {{1920, 1080}, true, true}, {{1728, 1117}, false, true},
+                      {{1728, 1117}, true, true},  {{1366, 768}, false, true}, {{1366, 768}, true, true},
+                      {{1024, 768}, false, true},  {{1024, 768}, true, false}};
+  std::map<int, double> plainSizes;
+  for (const Row& row : rows) {
+    std::string name = std::to_string(row.screen.width()) + "x" + std::to_string(row.screen.height()) +
+                       (row.largeText ? "-large" : "");
+    SCOPED_TRACE(name);
+    AlertSettings settings;
+    settings.largeText = row.largeText;
+    auto shown = show(scope.context(), takeoverMeeting(60, "Zoom", title), settings, {}, row.screen);
+    for (int pass = 0; pass < 3; ++pass)
+      QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    MeetingTakeoverView& view = *shown->view;
+    WrappedText* shownTitle = view.title();
+    int width = shownTitle->width();
+    EXPECT_EQ(shownTitle->isTruncated(width), !row.whole);
+    if (row.whole) {
+      EXPECT_EQ(shownTitle->shownText(width).toStdString(), title);
+    } else {
+      EXPECT_DOUBLE_EQ(shownTitle->fittedScale(width), 0.35);
+    }
+    EXPECT_LE(shownTitle->lineCount(width), 3);
+    EXPECT_EQ(inkBands(rendered(*shownTitle)), shownTitle->lineCount(width));
+    EXPECT_GE(shownTitle->fittedScale(width), 0.35);
+    // The countdown's size bounds only what the title gives to a short screen's height.
+    double size = Fonts::designSize(shownTitle->fittedFont());
+    EXPECT_LT(size, Fonts::designSize(view.countdown()->textFont()));
+    if (!row.largeText)
+      plainSizes[row.screen.width()] = size;
+    else
+      EXPECT_GE(size, plainSizes[row.screen.width()]);
+    QList<PondrelButton*> buttons = view.shownButtons();
+    buttons.append(view.runningLateButton());
+    for (QWidget* part : std::initializer_list<QWidget*>{view.countdown(), view.whenLine(), view.calendarRow(),
+                                                         view.keyHint(), buttons[0], buttons.last()})
+      EXPECT_TRUE(view.rect().contains(QRect(part->mapTo(&view, QPoint(0, 0)), part->size())));
+    EXPECT_TRUE(view.grab().save(artifactPath(QString::fromStdString("takeover-long-title-" + name + ".png"))));
+  }
 }
 
 TEST(MeetingTakeoverView, AMegabyteTitleShowsItsFirstLinesWithAnEllipsisLikeALongOne) {

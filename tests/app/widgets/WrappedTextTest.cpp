@@ -97,6 +97,70 @@ TEST(WrappedText, ShrinksBeforeItCutsInEachWrap) {
   }
 }
 
+TEST(WrappedText, ShortOfHeightItShrinksToItsOwnFloorButNeverGrowsPastItsWidthFit) {
+  Fonts::ensureLoaded();
+  const QString once = QStringLiteral("Quarterly planning with the extended leadership group and partners");
+  const QFont font = Fonts::rounded(88, QFont::ExtraBold);
+  const int width = 1200;
+  struct Row {
+    const char* name;
+    QString text;
+    /// Unset: the short-height scale stays the width's floor.
+    std::optional<double> shortHeightScale;
+    /// Of the height the text asks for at its width.
+    double height;
+    double smallest;
+    double largest;
+    bool cut;
+  };
+  const Row rows[] = {
+      {"a short title shrinks for height", once, 0.5, 0.75, 0.5, 0.99, false},
+      {"and no further than its floor", once, 0.5, 0.1, 0.5, 0.5, true},
+      {"without a floor of its own it goes down to the width's", once, std::nullopt, 0.1, 0.35, 0.35, false},
+      {"a long title its width made smaller keeps that size", once + " " + once + " " + once, 0.5, 0.5, 0.36, 0.49,
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WrappedText text(row.text, {.font = font, .maxLines = 3, .minimumScale = 0.35});
+    if (row.shortHeightScale)
+      text.setShortHeightScale(*row.shortHeightScale);
+    double widthFit = text.fittedScale(width);
+    EXPECT_FALSE(text.isTruncated(width));
+    text.resize(width, static_cast<int>(text.heightForWidth(width) * row.height));
+    double scale = text.fittedScale(width);
+    EXPECT_GE(scale, row.smallest - 1e-9);
+    EXPECT_LE(scale, row.largest + 1e-9);
+    EXPECT_LE(scale, widthFit);
+    if (widthFit < 0.5) {
+      EXPECT_DOUBLE_EQ(scale, widthFit);
+    }
+    EXPECT_EQ(text.isTruncated(width), row.cut);
+    EXPECT_EQ(inkBands(rendered(text)), text.lineCount(width));
+    // What a column may take from it: every line at the smallest size it may shrink to.
+    EXPECT_LE(text.heightAtSmallestScale(width), text.heightForWidth(width));
+    EXPECT_EQ(text.heightAtSmallestScale(width) == text.heightForWidth(width), widthFit < 0.5);
+  }
+}
+
+TEST(WrappedText, OneTextAtOneWidthShrinksToOneSizeWhateverItsOwn) {
+  Fonts::ensureLoaded();
+  const QString once = QStringLiteral("Quarterly planning with the extended leadership group and partners");
+  for (const QString& text : {once + " " + once, once + " " + once + " " + once}) {
+    for (int width : {904, 1200}) {
+      SCOPED_TRACE(text.size());
+      SCOPED_TRACE(width);
+      WrappedText plain(text, {.font = Fonts::rounded(88, QFont::ExtraBold), .maxLines = 3, .minimumScale = 0.2});
+      WrappedText large(text, {.font = Fonts::rounded(88 * 1.3, QFont::ExtraBold), .maxLines = 3, .minimumScale = 0.2});
+      for (WrappedText* shown : {&plain, &large})
+        shown->resize(width, shown->heightForWidth(width));
+      ASSERT_LT(plain.fittedScale(width), 1);
+      ASSERT_GT(large.fittedScale(width), 0.2);
+      EXPECT_DOUBLE_EQ(large.fittedFont().pointSizeF(), plain.fittedFont().pointSizeF());
+    }
+  }
+}
+
 TEST(WrappedText, AMegabyteOfTextShowsWhatTheStartOfItWouldWithAnEllipsis) {
   Fonts::ensureLoaded();
   const QString words = QStringLiteral("Quarterly planning review with the platform and billing teams ");
