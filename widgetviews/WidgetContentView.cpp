@@ -33,14 +33,21 @@ constexpr int kMoreLine = 13;
 /// The later list's spacing between rows, and the height of a row's calendar bar.
 constexpr int kLaterSpacing = 7;
 constexpr int kLaterBarHeight = 28;
+/// How far a headline text may move down to keep its stacked accents whole.
+constexpr int kHeadlineInkRise = 6;
 /// Within this many seconds of the start the countdown is a running timer.
 constexpr double kTimerSeconds = 3600;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-WidgetText* addText(QBoxLayout* layout, const char* name, const std::string& text, WidgetText::Style style) {
+WidgetText* makeText(const char* name, const std::string& text, WidgetText::Style style) {
   auto* widget = new WidgetText(qs(text), std::move(style));
   widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+WidgetText* addText(QBoxLayout* layout, const char* name, const std::string& text, WidgetText::Style style) {
+  WidgetText* widget = makeText(name, text, std::move(style));
   layout->addWidget(widget);
   return widget;
 }
@@ -138,16 +145,16 @@ void WidgetContentView::buildMeetings(Date now) {
           tightStyle(10, QFont::Bold, colors_.highlight, kKickerLine));
   // In the small face a two-line title beside the join button is a few pixels too tall, so
   // the title gets the height the other rows leave and shrinks into it.
-  const bool showsJoin = display_.canJoin && meeting.joinService.has_value();
-  const bool showsFooter = showsJoin || display_.pausedUntil || meeting.place || meeting.joinService;
+  QWidget* footer = buildFooter(meeting);
   int footerHeight = 0;
-  if (showsJoin)
-    footerHeight = 3 + lineHeight(12, QFont::Bold) + 8;
-  else if (showsFooter)
-    footerHeight = 3 + lineHeight(11, QFont::Medium);
+  if (auto* text = qobject_cast<WidgetText*>(footer))
+    footerHeight = 3 + text->heightForWidth(QWIDGETSIZE_MAX);
+  else if (footer)
+    footerHeight = 3 + footer->sizeHint().height();
   WidgetText::Style titleStyle = textStyle(16, QFont::Bold, colors_.text, 2, 0.85);
   titleStyle.maxHeight = contentHeight(size_) - kKickerLine - 3 - 3 - lineHeight(26, QFont::ExtraBold) - 3 -
                          lineHeight(12, QFont::Medium) - footerHeight;
+  titleStyle.maxInkRise = kHeadlineInkRise;
   addText(lines, "title", meeting.title, titleStyle);
   WidgetText::Style countdownStyle = textStyle(26, QFont::ExtraBold, colors_.accent, 1, 0.6);
   countdownStyle.counter = true;
@@ -156,30 +163,45 @@ void WidgetContentView::buildMeetings(Date now) {
       display_.isNow ? L10n::format("Until %@", {shortTime(meeting.end)}) : when(meeting.start, now, context_);
   addText(lines, "timeLine", timeLine, textStyle(12, QFont::Medium, colors_.dim));
   lines->addStretch(1);
-  if (showsJoin) {
-    auto* pill = new WidgetPill(qs(L10n::format("Join %@", {*meeting.joinService})), Fonts::rounded(12, QFont::Bold),
-                                colors_.onAccent, colors_.accent);
-    pill->setObjectName(QStringLiteral("join"));
-    lines->addWidget(pill, 0, Qt::AlignLeft);
-  } else if (!display_.pausedUntil) {
-    if (std::optional<std::string> where = meeting.place ? meeting.place : meeting.joinService)
-      addText(lines, "footer", *where, textStyle(11, QFont::Medium, colors_.dim));
-  } else {
-    addText(lines, "footer", L10n::format("Alerts paused until %@", {shortTime(*display_.pausedUntil)}),
-            textStyle(11, QFont::Medium, colors_.highlight, 1, 0.8));
-  }
+  if (footer)
+    lines->addWidget(footer, 0, Qt::AlignLeft);
   headline_ = headline;
   nameHeadline();
   row->addWidget(headline, 1);
 
   if (size_ != WidgetSize::medium)
     return;
+  row->addWidget(buildLater(now), 1);
+}
+
+QWidget* WidgetContentView::buildFooter(const WidgetSnapshot::Meeting& meeting) const {
+  if (display_.canJoin && meeting.joinService) {
+    auto* pill = new WidgetPill(qs(L10n::format("Join %@", {*meeting.joinService})), Fonts::rounded(12, QFont::Bold),
+                                colors_.onAccent, colors_.accent);
+    pill->setObjectName(QStringLiteral("join"));
+    return pill;
+  }
+  if (display_.pausedUntil)
+    return makeText("footer", L10n::format("Alerts paused until %@", {shortTime(*display_.pausedUntil)}),
+                    textStyle(11, QFont::Medium, colors_.highlight, 1, 0.8));
+  std::optional<std::string> where = meeting.place ? meeting.place : meeting.joinService;
+  if (!where)
+    return nullptr;
+  WidgetText::Style style = textStyle(11, QFont::Medium, colors_.dim);
+  style.maxInkRise = kHeadlineInkRise;
+  return makeText("footer", *where, style);
+}
+
+QWidget* WidgetContentView::buildLater(Date now) {
   auto* later = new QWidget;
   later->setObjectName(QStringLiteral("later"));
-  QVBoxLayout* list = column(later, kLaterSpacing);
+  // The spacing is set between each pair, so a row can take some of the room above it.
+  QVBoxLayout* list = column(later, 0);
   addText(list, "laterKicker", L10n::text("LATER"), tightStyle(10, QFont::Bold, colors_.highlight, kKickerLine));
-  if (display_.later.empty())
+  if (display_.later.empty()) {
+    list->addSpacing(kLaterSpacing);
     addText(list, "nothingLater", L10n::text("Nothing after this."), textStyle(12, QFont::Normal, colors_.dim, 2));
+  }
   std::size_t shown = laterRowsShown(display_.later.size());
   for (std::size_t index = 0; index < shown; ++index) {
     const WidgetSnapshot::Meeting& next = display_.later[index];
@@ -188,20 +210,34 @@ void WidgetContentView::buildMeetings(Date now) {
     auto* entryRow = new QHBoxLayout(entry);
     entryRow->setContentsMargins(0, 0, 0, 0);
     entryRow->setSpacing(kLaterSpacing);
-    entryRow->addWidget(calendarBar(widgetColor(next.colorHex.value_or(""), colors_.accent)), 0, Qt::AlignTop);
     QVBoxLayout* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    addText(texts, "laterTitle", next.title, tightStyle(12, QFont::DemiBold, colors_.text, kLaterTitleLine));
+    // A title whose accents stack above the tight line takes their room from the gap above
+    // its row: the bar and the time stay where they were, and the list keeps its height.
+    WidgetText::Style titleStyle = tightStyle(12, QFont::DemiBold, colors_.text, kLaterTitleLine);
+    titleStyle.maxInkRise = kLaterSpacing - 1;
+    WidgetText* title = addText(texts, "laterTitle", next.title, titleStyle);
     addText(texts, "laterWhen", when(next.start, now, context_),
             tightStyle(11, QFont::Normal, colors_.dim, kLaterWhenLine));
+    // It does not shrink, so it rises as far at every width.
+    int rise = title->inkRise(QWIDGETSIZE_MAX);
+    auto* bar = new QVBoxLayout;
+    bar->setSpacing(0);
+    bar->addSpacing(rise);
+    bar->addWidget(calendarBar(widgetColor(next.colorHex.value_or(""), colors_.accent)));
+    bar->addStretch(1);
+    entryRow->addLayout(bar);
     entryRow->addLayout(texts, 1);
+    list->addSpacing(kLaterSpacing - rise);
     list->addWidget(entry);
   }
-  if (long long extra = static_cast<long long>(display_.later.size() - shown); extra > 0)
+  if (long long extra = static_cast<long long>(display_.later.size() - shown); extra > 0) {
+    list->addSpacing(kLaterSpacing);
     addText(list, "more", L10n::format("and %lld more", {extra}),
             tightStyle(11, QFont::Normal, colors_.dim, kMoreLine));
+  }
   list->addStretch(1);
-  row->addWidget(later, 1);
+  return later;
 }
 
 void WidgetContentView::advance(Date now) {

@@ -59,6 +59,11 @@ private:
   std::string shortTime(Date date) const;
   void buildMessage(const std::string& title, const std::string& detail);
   void buildMeetings(Date now);
+  /// The headline's last line: the join button, the pause, or where the meeting is; none
+  /// when there is nothing to say.
+  QWidget* buildFooter(const WidgetSnapshot::Meeting& meeting) const;
+  /// The medium size's list of later meetings.
+  QWidget* buildLater(Date now);
   void nameHeadline();
 
   WidgetDisplay display_;

@@ -57,6 +57,24 @@ int WidgetText::lineHeight(const QFont& font) const {
   return std::min(own, static_cast<int>(std::ceil(style_.lineHeight * scale)));
 }
 
+double WidgetText::baseline(const QFont& font) const {
+  QFontMetricsF metrics(font);
+  return std::min(metrics.ascent(), lineHeight(font) - metrics.descent());
+}
+
+int WidgetText::inkRise(const QFont& font, const QStringList& lines) const {
+  if (style_.maxInkRise <= 0 || lines.isEmpty())
+    return 0;
+  // A one-line text is measured over all it can show, so a cut that drops its tallest glyph
+  // does not move it; a wrapped one by its first line, the only one that reaches up.
+  const QString& measured = style_.maxLines <= 1 || style_.counter ? shown_ : lines.first();
+  // The tight bounds follow the glyphs as they are drawn, hinting included, where the face's
+  // ascent is only what its designers declared.
+  double top = -QFontMetricsF(font).tightBoundingRect(measured).top();
+  double above = top - baseline(font);
+  return std::clamp(static_cast<int>(std::ceil(above - 1e-6)), 0, style_.maxInkRise);
+}
+
 double WidgetText::widthOf(const QString& line, const QFont& font) const {
   if (style_.counter)
     return Fonts::counterWidth(line, font);
@@ -94,7 +112,7 @@ WidgetText::Fit WidgetText::measure(int width) const {
   auto fits = [&](const QFont& font, const QStringList& lines) {
     if (lines.size() > style_.maxLines)
       return false;
-    if (style_.maxHeight > 0 && lines.size() * lineHeight(font) > style_.maxHeight)
+    if (style_.maxHeight > 0 && lines.size() * lineHeight(font) + inkRise(font, lines) > style_.maxHeight)
       return false;
     for (const QString& line : lines)
       if (widthOf(line, font) > width)
@@ -105,7 +123,7 @@ WidgetText::Fit WidgetText::measure(int width) const {
     QFont font = scaled(style_.font, scale);
     QStringList lines = wrap(font, width);
     if (fits(font, lines))
-      return {font, lines, shown_.size() != text_.size()};
+      return {font, lines, shown_.size() != text_.size(), inkRise(font, lines)};
   }
   // Still too long at the smallest size: keep the lines that fit and cut the last one.
   QFont font = scaled(style_.font, style_.minimumScale);
@@ -113,12 +131,12 @@ WidgetText::Fit WidgetText::measure(int width) const {
   QStringList kept = lines.mid(0, style_.maxLines);
   QString rest = lines.mid(style_.maxLines - 1).join(QLatin1Char(' '));
   kept.last() = QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
-  return {font, kept, true};
+  return {font, kept, true, inkRise(font, kept)};
 }
 
 int WidgetText::heightForWidth(int width) const {
   Fit shown = fit(width);
-  return static_cast<int>(shown.lines.size()) * lineHeight(shown.font);
+  return static_cast<int>(shown.lines.size()) * lineHeight(shown.font) + shown.inkRise;
 }
 
 QSize WidgetText::sizeHint() const {
@@ -132,13 +150,12 @@ void WidgetText::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setPen(style_.color);
   Fit shown = fit(width());
-  QFontMetricsF metrics(shown.font);
-  double y = 0;
+  double y = shown.inkRise;
   int line = lineHeight(shown.font);
-  double baseline = std::min(metrics.ascent(), line - metrics.descent());
+  double first = baseline(shown.font);
   painter.setFont(shown.font);
   for (const QString& shownLine : shown.lines) {
-    painter.drawText(QPointF(0, y + baseline), shownLine);
+    painter.drawText(QPointF(0, y + first), shownLine);
     y += line;
   }
 }

@@ -35,6 +35,11 @@ public:
     /// descent stays below the baseline; what gives way is the room the rounded face keeps
     /// above its capitals for accents.
     int lineHeight = 0;
+    /// How far the text may move down so that the ink of its first line stays whole: stacked
+    /// accents ("Ẫ", "Ǻ") reach above the face's ascent, and higher still above a tight line.
+    /// The text moves down as far as its glyphs' real bounds need, up to this, and asks for as
+    /// much more height. 0: it keeps its line's box and anything higher is cut off.
+    int maxInkRise = 0;
   };
 
   WidgetText(QString text, Style style, QWidget* parent = nullptr);
@@ -48,10 +53,15 @@ public:
     QFont font;
     QStringList lines;
     bool cut = false;
+    /// How far the lines are set down for the first one's ink, within `maxInkRise`.
+    int inkRise = 0;
   };
   Fit fit(int width) const;
   /// The font and lines at the current width.
   Fit shown() const { return fit(width()); }
+  /// How far the text is set down for its ink at `width`. A one-line text measures the whole
+  /// of what it can show, so one that does not shrink is set down as far at every width.
+  int inkRise(int width) const { return fit(width).inkRise; }
 
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
@@ -65,6 +75,10 @@ private:
   double widthOf(const QString& line, const QFont& font) const;
   /// The height of one line in `font`, the style's shrunk with the font.
   int lineHeight(const QFont& font) const;
+  /// Where the first line's baseline lies in its box, before any rise for its ink.
+  double baseline(const QFont& font) const;
+  /// How far the ink of `lines` reaches above the first line's box, up to `maxInkRise`.
+  int inkRise(const QFont& font, const QStringList& lines) const;
   QStringList wrap(const QFont& font, int width) const;
   Fit measure(int width) const;
 

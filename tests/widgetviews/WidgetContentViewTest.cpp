@@ -8,6 +8,8 @@
 #include "widgetviews/WidgetColors.h"
 #include "widgetviews/WidgetText.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -167,33 +169,88 @@ int inkHeight(const QImage& image) {
   return top < 0 ? 0 : bottom - top + 1;
 }
 
-TEST(WidgetContentViewTest, TightLinesKeepEveryGlyphWhole) {
-  // Accents over capitals, descenders, a comma after "Tomorrow" and a weekday.
-  std::vector<WidgetSnapshot::Meeting> later = {item("b", "\u00c9quipe review, quarterly", kNow + 7200),
-                                                item("c", "\u00c5ngstr\u00f6m lunch", kNow + 93600),
-                                                item("d", "Jury duty gjpqy", kNow + 266400),
-                                                item("e", "Fifth", kNow + 300000), item("f", "Sixth", kNow + 310000)};
-  Face face(WidgetDisplay::meetings(item("a", "Weekly sync", kNow + 2520), false, false, later, std::nullopt),
-            WidgetSize::medium);
-  EXPECT_EQ(face.texts("laterTitle").size(), 3);
-  EXPECT_EQ(face.texts("laterWhen"), (QStringList{QStringLiteral("11:00 AM"), QStringLiteral("Tomorrow, 11:00 AM"),
-                                                  QStringLiteral("Thu 11:00 AM")}));
-  EXPECT_EQ(face.texts("more"), QStringList{QStringLiteral("and 2 more")});
-  int tight = 0;
-  for (WidgetText* text : face.view->findChildren<WidgetText*>()) {
-    if (text->style().lineHeight == 0)
-      continue;
-    ++tight;
-    SCOPED_TRACE(text->text().toStdString());
-    WidgetText::Style loose = text->style();
-    loose.lineHeight = 0;
-    WidgetText whole(text->text(), loose);
-    whole.resize(text->width(), whole.heightForWidth(text->width()));
-    EXPECT_LT(text->height(), whole.height());
-    EXPECT_EQ(inkHeight(testing::rendered(*text)), inkHeight(testing::rendered(whole)));
+/// How tall the ink of `text`'s lines is when nothing clips it: the lines drawn in its fitted
+/// font, a line height apart, with room to spare on every side.
+int unclippedInkHeight(const WidgetText& text) {
+  WidgetText::Fit fit = text.shown();
+  QFontMetricsF metrics(fit.font);
+  QImage image(text.width() + 40, static_cast<int>((fit.lines.size() + 4) * metrics.height()),
+               QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setFont(fit.font);
+  painter.setPen(Qt::white);
+  double baseline = 2 * metrics.height();
+  for (const QString& line : fit.lines) {
+    painter.drawText(QPointF(20, baseline), line);
+    baseline += metrics.height();
   }
-  EXPECT_GE(tight, 8);
-  expectNothingClippedOrCut(face, QStringLiteral("widget-medium-tight-lines.png"));
+  painter.end();
+  return inkHeight(image);
+}
+
+TEST(WidgetContentViewTest, TightLinesKeepEveryGlyphWhole) {
+  struct Case {
+    const char* name;
+    std::string headline;
+    std::vector<WidgetSnapshot::Meeting> later;
+  };
+  const Case cases[] = {
+      // Accents over capitals, descenders, a comma after "Tomorrow" and a weekday.
+      {"accents and descenders",
+       "Weekly sync",
+       {item("b", "\u00c9quipe review, quarterly", kNow + 7200), item("c", "\u00c5ngstr\u00f6m lunch", kNow + 93600),
+        item("d", "Jury duty gjpqy", kNow + 266400), item("e", "Fifth", kNow + 300000),
+        item("f", "Sixth", kNow + 310000)}},
+      // Accents stacked two high reach above the face's own ascent.
+      {"stacked accents",
+       "\u1eaan \u1ea4p \u1ed6 review",
+       {item("b", "\u1eaan \u1ea4p \u1ed6 review", kNow + 7200), item("c", "\u01fa gjpqy lunch", kNow + 93600),
+        item("d", "\u1e16 review", kNow + 266400), item("e", "Fifth", kNow + 300000),
+        item("f", "Sixth", kNow + 310000)}},
+  };
+  std::vector<int> whenRows;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Face face(WidgetDisplay::meetings(item("a", c.headline, kNow + 2520), false, false, c.later, std::nullopt),
+              WidgetSize::medium);
+    EXPECT_EQ(face.texts("laterTitle").size(), 3);
+    EXPECT_EQ(face.texts("laterWhen"), (QStringList{QStringLiteral("11:00 AM"), QStringLiteral("Tomorrow, 11:00 AM"),
+                                                    QStringLiteral("Thu 11:00 AM")}));
+    EXPECT_EQ(face.texts("more"), QStringList{QStringLiteral("and 2 more")});
+    int tight = 0;
+    for (WidgetText* text : face.view->findChildren<WidgetText*>()) {
+      SCOPED_TRACE(text->text().toStdString());
+      // Every glyph whole: the ink drawn in the face is all the ink the text has.
+      EXPECT_EQ(inkHeight(testing::rendered(*text)), unclippedInkHeight(*text));
+      if (text->style().lineHeight == 0)
+        continue;
+      ++tight;
+      WidgetText::Style loose = text->style();
+      loose.lineHeight = 0;
+      WidgetText whole(text->text(), loose);
+      whole.resize(text->width(), whole.heightForWidth(text->width()));
+      EXPECT_LT(text->height(), whole.height());
+      EXPECT_EQ(inkHeight(testing::rendered(*text)), inkHeight(testing::rendered(whole)));
+    }
+    EXPECT_GE(tight, 8);
+    // A later title's ink stays inside its row, and the rows and their bars keep their places.
+    for (WidgetText* title : face.view->findChildren<WidgetText*>(QStringLiteral("laterTitle"))) {
+      QWidget* row = title->parentWidget();
+      EXPECT_TRUE(row->rect().contains(title->geometry())) << title->text().toStdString();
+    }
+    std::vector<int> rows;
+    for (WidgetText* when : face.view->findChildren<WidgetText*>(QStringLiteral("laterWhen")))
+      rows.push_back(when->mapTo(&face.root, QPoint(0, 0)).y());
+    for (QWidget* bar : face.view->findChildren<QWidget*>(QStringLiteral("laterBar")))
+      rows.push_back(bar->mapTo(&face.root, QPoint(0, 0)).y());
+    rows.push_back(face.text("more")->mapTo(&face.root, QPoint(0, 0)).y());
+    if (whenRows.empty())
+      whenRows = rows;
+    else
+      EXPECT_EQ(rows, whenRows);
+    expectNothingClippedOrCut(face, QStringLiteral("widget-medium-tight-lines-%1.png").arg(c.name).replace(' ', '-'));
+  }
 }
 
 TEST(WidgetContentViewTest, LaterBarsTakeTheCalendarColourOrTheAccent) {
