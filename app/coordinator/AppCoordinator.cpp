@@ -205,7 +205,12 @@ void AppCoordinator::setAttention(AttentionQueue value) {
   setWaitingList(std::move(waiting));
 }
 
-void AppCoordinator::saveWaitingList() const { waitingStore_.save(waiting_); }
+void AppCoordinator::saveWaitingList() {
+  // An inbox file goes only once what it carried is on disk; after a failed save it stays
+  // to be read again by the next start.
+  if (waitingStore_.save(waiting_))
+    inbox_->discardDelivered();
+}
 
 void AppCoordinator::markDone(const std::vector<std::string>& ids) {
   AlertMemoryStore::Saved memory = memory_;
