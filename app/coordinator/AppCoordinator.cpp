@@ -200,9 +200,12 @@ void AppCoordinator::setWaitingList(WaitingListStore::Saved value) {
 }
 
 void AppCoordinator::setAttention(AttentionQueue value) {
-  WaitingListStore::Saved waiting = waiting_;
-  waiting.queue = std::move(value);
-  setWaitingList(std::move(waiting));
+  // The same rule as setWaitingList, without copying the whole list for every message.
+  if (value == waiting_.queue)
+    return;
+  waiting_.queue = std::move(value);
+  if (!receivingBatch_)
+    saveWaitingList();
 }
 
 void AppCoordinator::saveWaitingList() {
