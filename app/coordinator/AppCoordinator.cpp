@@ -200,12 +200,20 @@ void AppCoordinator::setWaitingList(WaitingListStore::Saved value) {
 }
 
 void AppCoordinator::setAttention(AttentionQueue value) {
-  WaitingListStore::Saved waiting = waiting_;
-  waiting.queue = std::move(value);
-  setWaitingList(std::move(waiting));
+  // The same rule as setWaitingList, without copying the whole list for every message.
+  if (value == waiting_.queue)
+    return;
+  waiting_.queue = std::move(value);
+  if (!receivingBatch_)
+    saveWaitingList();
 }
 
-void AppCoordinator::saveWaitingList() const { waitingStore_.save(waiting_); }
+void AppCoordinator::saveWaitingList() {
+  // An inbox file goes only once what it carried is on disk; after a failed save it stays
+  // to be read again by the next start.
+  if (waitingStore_.save(waiting_))
+    inbox_->discardDelivered();
+}
 
 void AppCoordinator::markDone(const std::vector<std::string>& ids) {
   AlertMemoryStore::Saved memory = memory_;

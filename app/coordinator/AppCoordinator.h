@@ -131,7 +131,7 @@ private:
   /// Saves unless a batch of messages is being received; the batch saves once at its end.
   void setWaitingList(WaitingListStore::Saved value);
   void setAttention(AttentionQueue value);
-  void saveWaitingList() const;
+  void saveWaitingList();
 
   /// Inserts the ids into `handled` and drops their snoozes, in one save.
   void markDone(const std::vector<std::string>& ids);

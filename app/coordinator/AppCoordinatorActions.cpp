@@ -153,20 +153,25 @@ void AppCoordinator::receive(const std::vector<AttentionMessage>& messages) {
 }
 
 void AppCoordinator::apply(const AttentionMessage& message) {
+  // A batch saves the list once at its end, so there the list is changed in place rather
+  // than copied for every message of a backlog.
+  AttentionQueue copy;
+  AttentionQueue& queue = receivingBatch_ ? waiting_.queue : (copy = waiting_.queue);
+  std::optional<AttentionAlert> offered;
   if (message.kind == AttentionMessage::Kind::resolve) {
-    AttentionQueue queue = waiting_.queue;
     queue.resolve(message.id);
-    setAttention(std::move(queue));
-    services_.relay->forwardResolve(message.id);
   } else {
-    AttentionAlert alert = message.alert;
-    if (settings().takeOverWhileViewing && alert.kind != AttentionAlert::Kind::done)
-      alert.wantsTakeover = true;
-    AttentionQueue queue = waiting_.queue;
-    queue.add(alert);
-    setAttention(std::move(queue));
-    services_.relay->offerAlert(alert);
+    offered = message.alert;
+    if (settings().takeOverWhileViewing && offered->kind != AttentionAlert::Kind::done)
+      offered->wantsTakeover = true;
+    queue.add(*offered);
   }
+  if (!receivingBatch_)
+    setAttention(std::move(copy));
+  if (offered)
+    services_.relay->offerAlert(*offered);
+  else
+    services_.relay->forwardResolve(message.id);
   // The takeover on screen shows an alert that was just resolved or replaced; the next
   // refresh decides afresh what to show.
   if (showing_.attentionID() == message.id) {

@@ -7,8 +7,8 @@ namespace pondrel {
 
 std::filesystem::path WaitingListStore::defaultFile() { return DataFolder::location() / "waiting.json"; }
 
-void WaitingListStore::save(const Saved& saved) const {
-  StateFile::save(file_, Json{{"queue", toJson(saved.queue)}, {"linkAlertIDs", Json(saved.linkAlertIDs)}});
+bool WaitingListStore::save(const Saved& saved) const {
+  return StateFile::save(file_, Json{{"queue", toJson(saved.queue)}, {"linkAlertIDs", Json(saved.linkAlertIDs)}});
 }
 
 WaitingListStore::Saved WaitingListStore::load() const {

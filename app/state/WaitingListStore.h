@@ -20,8 +20,8 @@ public:
 
   const std::filesystem::path& file() const { return file_; }
 
-  /// Writes the whole list; failures are silent.
-  void save(const Saved& saved) const;
+  /// Writes the whole list; answers whether it is on disk now.
+  bool save(const Saved& saved) const;
   /// The stored list; an empty queue and no ids when the file is missing or any part of it
   /// is malformed. Never writes.
   Saved load() const;

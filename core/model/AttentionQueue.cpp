@@ -110,15 +110,19 @@ void AttentionQueue::forget(const std::string& id) {
 }
 
 void AttentionQueue::removeWhere(const std::function<bool(const AttentionAlert&)>& shouldRemove) {
-  std::vector<AttentionAlert> kept;
-  kept.reserve(waiting_.size());
-  for (auto& alert : waiting_) {
-    if (shouldRemove(alert))
-      forget(alert.id);
-    else
-      kept.push_back(std::move(alert));
+  // In place and in order (`trim` counts on the order), so that the list keeps its room and
+  // the next alert added does not move it all.
+  auto kept = waiting_.begin();
+  for (auto alert = waiting_.begin(); alert != waiting_.end(); ++alert) {
+    if (shouldRemove(*alert)) {
+      forget(alert->id);
+      continue;
+    }
+    if (kept != alert)
+      *kept = std::move(*alert);
+    ++kept;
   }
-  waiting_ = std::move(kept);
+  waiting_.erase(kept, waiting_.end());
 }
 
 // One removal at a time would take the oldest done alert other than the newest entry, else the

@@ -4,17 +4,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <string_view>
-
 namespace pondrel {
 
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
+int flagsFor(OpenFolder::Link link) {
+  return link == OpenFolder::Link::refuse ? kFolderFlags | O_NOFOLLOW : kFolderFlags;
+}
+
 }  // namespace
 
-OpenFolder::OpenFolder(const std::filesystem::path& folder) : fd_(::open(folder.c_str(), kFolderFlags)) {}
+OpenFolder::OpenFolder(const std::filesystem::path& folder, Link link) : fd_(::open(folder.c_str(), flagsFor(link))) {}
 
 OpenFolder::OpenFolder(const OpenFolder& parent, const std::string& name)
     : fd_(parent ? ::openat(parent.fd_, name.c_str(), kFolderFlags) : -1) {}
@@ -25,30 +27,37 @@ OpenFolder::~OpenFolder() {
 }
 
 std::optional<std::vector<std::string>> OpenFolder::names(std::size_t limit) const {
-  if (fd_ < 0)
+  std::vector<std::string> names;
+  bool listed = limit == 0 ? fd_ >= 0 : visitNames([&](std::string_view name) {
+    names.emplace_back(name);
+    return names.size() < limit;
+  });
+  if (!listed)
     return std::nullopt;
+  return names;
+}
+
+bool OpenFolder::visitNames(const std::function<bool(std::string_view)>& visit) const {
+  if (fd_ < 0)
+    return false;
   // The stream closes what it is given, and the folder stays open for the *at() calls.
   int listing = ::dup(fd_);
   if (listing < 0)
-    return std::nullopt;
+    return false;
   DIR* directory = ::fdopendir(listing);
   if (!directory) {
     ::close(listing);
-    return std::nullopt;
+    return false;
   }
   // The copy shares its position with the folder: a second listing starts from the top too.
   ::rewinddir(directory);
-  std::vector<std::string> names;
-  while (names.size() < limit) {
-    const dirent* entry = ::readdir(directory);
-    if (!entry)
-      break;
+  while (const dirent* entry = ::readdir(directory)) {
     std::string_view name(entry->d_name);
-    if (name != "." && name != "..")
-      names.emplace_back(name);
+    if (name != "." && name != ".." && !visit(name))
+      break;
   }
   ::closedir(directory);
-  return names;
+  return true;
 }
 
 }  // namespace pondrel

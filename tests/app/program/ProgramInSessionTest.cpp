@@ -21,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 
 namespace pondrel {
 namespace {
@@ -139,6 +141,34 @@ TEST_F(ProgramInSessionTest, TheReadmesAgentCommandTakesOverTheScreen) {
   ASSERT_TRUE(testing::processEventsUntil([&] { return QFile::exists(noted); }));
   EXPECT_EQ(testing::readFile(noted),
             R"({"event":"takeover","kind":"alert","source":"Coding agent","title":"Waiting for you in my-project"})");
+}
+
+TEST_F(ProgramInSessionTest, AnInboxThatIsALinkIsRefusedWithANoticeAndNothingWhereItLeadsGoes) {
+  // A folder of the user's with files the inbox's clean-up would take: hours old, a message.
+  const std::filesystem::path elsewhere = home.filePath(QStringLiteral("somefolder")).toStdString();
+  std::filesystem::create_directories(elsewhere);
+  const std::vector<std::string> names{"notes.txt", ".hidden", "q.json"};
+  for (const std::string& name : names) {
+    ASSERT_TRUE(
+        testing::writeFile(QString::fromStdString((elsewhere / name).string()), R"({"id":"q1","title":"Merge?"})"));
+    std::filesystem::last_write_time(elsewhere / name,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  }
+  ASSERT_TRUE(QDir().mkpath(dataFile({})));
+  std::filesystem::create_directory_symlink(elsewhere, dataFile(QStringLiteral("inbox")).toStdString());
+
+  startRunning();
+  QByteArray errors;
+  EXPECT_TRUE(testing::processEventsUntil([&] {
+    errors += running.readAllStandardError();
+    return errors.contains("symbolic link");
+  })) << errors.toStdString();
+  EXPECT_TRUE(errors.contains(dataFile(QStringLiteral("inbox")).toUtf8())) << "the notice names the folder";
+  ASSERT_TRUE(roundTrip());
+  for (const std::string& name : names)
+    EXPECT_TRUE(std::filesystem::exists(elsewhere / name)) << name;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere), std::filesystem::directory_iterator()), 3);
+  EXPECT_TRUE(std::filesystem::is_symlink(dataFile(QStringLiteral("inbox")).toStdString()));
 }
 
 TEST_F(ProgramInSessionTest, TheSettingsExampleCommandShowsItsAlert) {

@@ -1,5 +1,6 @@
 #include "app/state/AttentionInbox.h"
 
+#include "platform/system/SystemClock.h"
 #include "support/app/EventWaiting.h"
 
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace pondrel {
 namespace {
@@ -50,6 +52,18 @@ protected:
 
   static std::string message(const std::string& id) { return R"({"id":")" + id + R"(","title":"Need input"})"; }
 
+  /// The folder's entries, by name.
+  std::set<std::string> entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+  void clear() const {
+    for (const auto& entry : fs::directory_iterator(folder))
+      fs::remove_all(entry.path());
+  }
+
   static std::vector<std::string> ids(const AttentionInbox::Pass& pass) {
     std::vector<std::string> result;
     for (const auto& m : pass.messages)
@@ -58,7 +72,7 @@ protected:
   }
 };
 
-TEST_F(AttentionInboxTest, ReadsOldestFirstThenByNameAndDeletesWhatItRead) {
+TEST_F(AttentionInboxTest, ReadsOldestFirstThenByNameAndDeletesWhatItReadOnceItIsSaved) {
   drop("c.json", message("third"), kNow - 7);
   drop("a.json", message("first"), kNow - 9);
   drop("b.json", message("second"), kNow - 8);
@@ -68,6 +82,38 @@ TEST_F(AttentionInboxTest, ReadsOldestFirstThenByNameAndDeletesWhatItRead) {
   auto pass = inbox.read(kNow);
   EXPECT_EQ(ids(pass), (std::vector<std::string>{"first", "second", "third", "tie-y", "tie-z"}));
   EXPECT_FALSE(pass.wantsRetry);
+  EXPECT_FALSE(pass.stoppedAtLimit);
+  // Read but not yet saved: the files wait under private names, and the agents' names are free.
+  EXPECT_EQ(entries().size(), 5u);
+  for (const std::string& name : entries())
+    EXPECT_EQ(name.front(), '.') << name;
+  EXPECT_TRUE(inbox.read(kNow).messages.empty()) << "what was handed over is not handed over twice";
+
+  inbox.discardDelivered();
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST_F(AttentionInboxTest, OnlyTheFileThatWasReadGoesAndAnUnsavedOneIsReadAgainAfterARestart) {
+  drop("q.json", message("q1"), kNow - 9);
+  EXPECT_EQ(ids(inbox.read(kNow)), std::vector<std::string>{"q1"});
+  // Its resolve, renamed over the question's name once the question was taken.
+  drop("q.json", R"({"id":"q1","action":"resolve"})", kNow - 8);
+  inbox.discardDelivered();
+  EXPECT_EQ(entries(), std::set<std::string>{"q.json"});
+  drop("p.json", message("q2"), kNow - 7);
+  auto next = inbox.read(kNow);
+  ASSERT_EQ(next.messages.size(), 2u);
+  EXPECT_EQ(next.messages[0].kind, AttentionMessage::Kind::resolve);
+
+  // The run ends before its list is saved: the next one reads both again, in their order,
+  // received when their files were written.
+  AttentionInbox restarted(folder);
+  auto again = restarted.read(kNow + 60);
+  ASSERT_EQ(again.messages.size(), 2u);
+  EXPECT_EQ(again.messages[0].kind, AttentionMessage::Kind::resolve);
+  EXPECT_EQ(again.messages[1].id, "q2");
+  EXPECT_NEAR(again.messages[1].alert.createdAt - (kNow - 7), 0, 1e-6);
+  restarted.discardDelivered();
   EXPECT_TRUE(fs::is_empty(folder));
 }
 
@@ -88,6 +134,8 @@ TEST_F(AttentionInboxTest, ReadsUpToTheSizeLimitAndDeletesLargerFilesUnread) {
 
   auto pass = inbox.read(kNow);
   EXPECT_EQ(ids(pass), std::vector<std::string>{"exact"});
+  EXPECT_EQ(entries().size(), 1u);
+  inbox.discardDelivered();
   EXPECT_TRUE(fs::is_empty(folder));
 }
 
@@ -99,10 +147,45 @@ TEST_F(AttentionInboxTest, TakesAtMostTwoHundredFilesAPass) {
   ASSERT_EQ(first.messages.size(), 200u);
   EXPECT_EQ(first.messages.front().id, "0");
   EXPECT_EQ(first.messages.back().id, "199");
+  EXPECT_TRUE(first.stoppedAtLimit);
   auto second = inbox.read(kNow);
   ASSERT_EQ(second.messages.size(), 50u);
   EXPECT_EQ(second.messages.front().id, "200");
+  EXPECT_FALSE(second.stoppedAtLimit);
+  inbox.discardDelivered();
   EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST_F(AttentionInboxTest, ABacklogIsReadPassAfterPassWithoutWaitingForANewFile) {
+  std::vector<std::size_t> batches;
+  inbox.onMessages = [&](const std::vector<AttentionMessage>& messages) {
+    batches.push_back(messages.size());
+    inbox.discardDelivered();
+  };
+  for (int i = 0; i < 450; ++i)
+    drop("m" + std::to_string(1000 + i) + ".json", message(std::to_string(i)), kNow - 1000 + i);
+
+  inbox.drain(kNow);
+  EXPECT_EQ(batches, std::vector<std::size_t>{200});
+  // The rest comes on the following turns of the event loop, not at once.
+  ASSERT_TRUE(testing::processEventsUntil([&] { return batches.size() == 3; }));
+  EXPECT_EQ(batches, (std::vector<std::size_t>{200, 200, 50}));
+  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_TRUE(scheduled.empty());
+}
+
+TEST_F(AttentionInboxTest, HiddenFilesNeverKeepMessagesFromBeingSeen) {
+  // Agents' files half written under hidden names, more than a pass lists.
+  for (int i = 0; i < 15000; ++i)
+    std::ofstream(folder / (".partial-" + std::to_string(i))) << "{";
+  const Date now = SystemClock::now();
+  for (int i = 0; i < 30; ++i)
+    drop("q" + std::to_string(i) + ".json", message("q" + std::to_string(i)), now - 5);
+
+  auto pass = inbox.read(now);
+  EXPECT_EQ(pass.messages.size(), 30u);
+  inbox.discardDelivered();
+  EXPECT_EQ(entries().size(), 15000u) << "young hidden files stay";
 }
 
 TEST_F(AttentionInboxTest, StrayFilesAreNeverParsedAndGoOnceAnHourAway) {
@@ -147,12 +230,12 @@ TEST_F(AttentionInboxTest, InvalidFilesAreKeptOnlyWhileTheyMayStillBeWritten) {
       {"1 s in the future", -1, false},      {"exactly 2 s ago", 2, false}, {"5 s ago", 5, false},
   };
   for (const auto& c : cases) {
-    fs::path path = drop("q.json", R"({"id":"q1","ti)", kNow - c.age);
+    drop("q.json", R"({"id":"q1","ti)", kNow - c.age);
     auto pass = inbox.read(kNow);
     EXPECT_TRUE(pass.messages.empty()) << c.name;
     EXPECT_EQ(pass.wantsRetry, c.kept) << c.name;
-    EXPECT_EQ(fs::exists(path), c.kept) << c.name;
-    fs::remove(path);
+    EXPECT_EQ(entries().size(), c.kept ? 1u : 0u) << c.name;
+    clear();
   }
 }
 
@@ -162,11 +245,12 @@ TEST_F(AttentionInboxTest, AFifoIsSkippedWithoutBlocking) {
   auto fresh = inbox.read(kNow);
   EXPECT_TRUE(fresh.messages.empty());
   EXPECT_TRUE(fresh.wantsRetry);
-  EXPECT_TRUE(fs::exists(folder / "q.json"));
+  ASSERT_EQ(entries().size(), 1u);
+  EXPECT_TRUE(fs::is_fifo(folder / *entries().begin()));
 
   auto later = inbox.read(kNow + 3);
   EXPECT_FALSE(later.wantsRetry);
-  EXPECT_FALSE(fs::exists(folder / "q.json"));
+  EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST_F(AttentionInboxTest, AFileThatCannotBeOpenedGoesOnceItIsOldEnough) {
@@ -175,8 +259,32 @@ TEST_F(AttentionInboxTest, AFileThatCannotBeOpenedGoesOnceItIsOldEnough) {
   setModified(folder / "link.json", kNow - 3);
   auto pass = inbox.read(kNow);
   EXPECT_TRUE(pass.messages.empty());
-  EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "link.json")));
-  EXPECT_TRUE(fs::exists(folder / "target"));
+  EXPECT_EQ(entries(), std::set<std::string>{"target"});
+}
+
+TEST_F(AttentionInboxTest, AnInboxThatIsALinkIsNeitherReadNorCleared) {
+  fs::path elsewhere = folder.parent_path() / "elsewhere";
+  fs::create_directory(elsewhere);
+  fs::permissions(elsewhere, fs::perms(0755));
+  const std::vector<std::pair<std::string, std::string>> files{
+      {"notes.txt", "old notes"}, {".hidden", ""}, {"q.json", message("q1")}, {"bad.json", "{"}};
+  for (const auto& [name, bytes] : files) {
+    std::ofstream(elsewhere / name) << bytes;
+    setModified(elsewhere / name, kNow - 7200);
+  }
+  fs::path linked = folder.parent_path() / "linked-inbox";
+  fs::create_directory_symlink(elsewhere, linked);
+
+  AttentionInbox refusing(linked);
+  refusing.start();
+  EXPECT_FALSE(refusing.isWatching());
+  auto pass = refusing.read(kNow);
+  EXPECT_TRUE(pass.messages.empty());
+  refusing.discardDelivered();
+  for (const auto& [name, bytes] : files)
+    EXPECT_TRUE(fs::exists(elsewhere / name)) << name;
+  EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 4);
+  EXPECT_EQ(fs::status(elsewhere).permissions(), fs::perms(0755)) << "nothing there is changed either";
 }
 
 TEST_F(AttentionInboxTest, AHalfWrittenFileIsRetriedOnceTwoSecondsLater) {

@@ -130,6 +130,9 @@ TEST_F(FilesTest, OpenFolderListsEveryEntryUpToTheLimit) {
   EXPECT_TRUE(OpenFolder(opened, "sub"));
   EXPECT_TRUE(OpenFolder(opened, "again")) << "a link to a folder is a folder";
   EXPECT_FALSE(OpenFolder(opened, "b"));
+  EXPECT_TRUE(OpenFolder(folder / "again"));
+  EXPECT_FALSE(OpenFolder(folder / "again", OpenFolder::Link::refuse)) << "a folder of one's own is no link";
+  EXPECT_TRUE(OpenFolder(folder / "sub", OpenFolder::Link::refuse));
   OpenFolder missing(folder / "absent");
   EXPECT_FALSE(missing);
   EXPECT_FALSE(missing.names());
