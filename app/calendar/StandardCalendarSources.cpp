@@ -74,6 +74,10 @@ CalendarSources make(AccountTokenProviding& accounts, SecretVault& vault, std::f
   sleep->start();
 
   CalendarSources sources;
+  sources.unreadable = [weakStore = std::weak_ptr<LocalCalendarStore>(store)] {
+    auto held = weakStore.lock();
+    return held ? held->unreadable() : UnreadableCalendars();
+  };
   sources.composite = std::move(composite);
   sources.links = subscribed;
   std::weak_ptr<RemoteCalendarProvider> weakRemote = remote;
