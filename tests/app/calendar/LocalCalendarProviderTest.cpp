@@ -286,7 +286,15 @@ TEST_F(LocalCalendarProviderTest, WhatCannotBeReadIsNamedAndEverythingElseStillA
     EXPECT_EQ(found, (UnreadableCalendars{{unreadable.string()}, 1}));
     EXPECT_EQ(Wording::cannotRead(found.paths, found.count),
               "Pondrel cannot read " + unreadable.string() + ". Its meetings won't alert until it can.");
-    ::chmod(unreadable.c_str(), 0755);
+
+    // Mended, it is read again at once and no longer named.
+    if (c.byMode)
+      ::chmod(unreadable.c_str(), 0755);
+    else
+      std::filesystem::remove(unreadable);
+    ASSERT_TRUE(under.waitForLoads());
+    EXPECT_EQ(under.store->unreadable(), UnreadableCalendars());
+    EXPECT_EQ(provider.events(utc(2025, 3, 1), utc(2025, 4, 1)).size(), expectedMeetings().size());
   }
 }
 
