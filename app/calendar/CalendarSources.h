@@ -2,13 +2,24 @@
 
 #include "app/calendar/CalendarProviding.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pondrel {
 
 class ICSCalendarProvider;
+
+/// Calendar folders and .ics files that are there but cannot be read, so their meetings never
+/// alert: the paths of the first ones and how many there are in all.
+struct UnreadableCalendars {
+  std::vector<std::string> paths;
+  std::size_t count = 0;
+
+  bool operator==(const UnreadableCalendars&) const = default;
+};
 
 /// The calendar sources: the composite the coordinator reads, and what it tells the sources
 /// inside it.
@@ -23,6 +34,8 @@ struct CalendarSources {
   std::function<void()> settingsChanged;
   /// Marks a reminder done; false when it could not be.
   std::function<bool(const std::string& eventID)> completeReminder;
+  /// What the last read of the calendar folder could not read.
+  std::function<UnreadableCalendars()> unreadable;
 };
 
 }  // namespace pondrel

@@ -6,6 +6,7 @@
 #include "core/remote/CalendarLinkAddress.h"
 #include "platform/secrets/SecretVault.h"
 #include "platform/system/SystemCalendar.h"
+#include "platform/system/SystemLog.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -32,6 +33,7 @@ ICSCalendarProvider::ICSCalendarProvider(SecretVault& vault, QObject* parent)
 
 ICSCalendarProvider::ICSCalendarProvider(SecretVault& vault, Options options, QObject* parent)
     : QObject(parent), vault_(&vault), options_(std::move(options)), storeUnread_(true) {
+  restoreUnsaved();
   auto* timer = new QTimer(this);
   timer->setInterval(options_.syncInterval);
   connect(timer, &QTimer::timeout, this, &ICSCalendarProvider::syncNow);
@@ -94,10 +96,14 @@ QCoro::Task<> ICSCalendarProvider::syncLoop() {
 QCoro::Task<> ICSCalendarProvider::runSync() {
   QPointer<ICSCalendarProvider> self(this);
   inSyncPersist_ = true;
-  co_await persist();
+  co_await persist(false);
   if (!self)
     co_return;
   inSyncPersist_ = false;
+  // Offered to the keyring beside the downloads, which a prompt nobody answers must not hold
+  // up.
+  if (dirty_ && !storeUnread_)
+    saveNow();
   if (subscriptions_.empty())
     co_return;
   ++statistics_.syncs;
@@ -169,6 +175,8 @@ QCoro::Task<ICSResult<ICSSubscription>> ICSCalendarProvider::add(std::string lin
   subscriptions_.push_back(subscription);
   unsaved_.insert(subscription.id);
   dirty_ = true;
+  // On disk before the keyring is asked, which may take a minute or never answer.
+  keepUnsaved();
   // The link shows at once, marked as not saved until the keyring has kept it; a keyring that
   // answers at once is told below with the rest.
   saveForChange();
@@ -186,10 +194,11 @@ void ICSCalendarProvider::remove(const std::string& id) {
   if (!hasSubscription(id))
     return;
   std::erase_if(subscriptions_, [&](const ICSSubscription& subscription) { return subscription.id == id; });
-  if (storeUnread_)
-    removedUnread_.insert(id);
+  // Also when it was never saved: a save of it may be on its way.
+  removedUnsaved_.insert(id);
   unsaved_.erase(id);
   dirty_ = true;
+  keepUnsaved();
   saveForChange();
   feeds_.erase(id);
   feedNames_.erase(id);
@@ -278,7 +287,7 @@ void ICSCalendarProvider::saveNow() {
   QCoro::connect(persist(), this, [] {});
 }
 
-QCoro::Task<> ICSCalendarProvider::persist() {
+QCoro::Task<> ICSCalendarProvider::persist(bool save) {
   if (!vault_)
     co_return;
   if (persisting_) {
@@ -289,18 +298,19 @@ QCoro::Task<> ICSCalendarProvider::persist() {
   persisting_ = true;
   do {
     persistAgain_ = false;
-    if (!co_await reconcileStore()) {
-      if (!self)
-        co_return;
-      setKeyringProblem(KeyringProblem::notRead);
-      break;
-    }
+    StoreRead read = co_await reconcileStore();
     if (!self)
       co_return;
+    if (read != StoreRead::whole) {
+      setKeyringProblem(read == StoreRead::partly ? KeyringProblem::damaged : KeyringProblem::notRead);
+      break;
+    }
     if (!dirty_) {
       setKeyringProblem(KeyringProblem::none);
       continue;
     }
+    if (!save)
+      break;
     const std::vector<ICSSubscription> written = subscriptions_;
     bool saved = co_await ICSSubscriptionStore::save(*vault_, written);
     if (!self)
@@ -313,6 +323,11 @@ QCoro::Task<> ICSCalendarProvider::persist() {
     dirty_ = written != subscriptions_;
     for (const ICSSubscription& subscription : written)
       unsaved_.erase(subscription.id);
+    std::erase_if(removedUnsaved_, [&](const std::string& id) {
+      return std::none_of(written.begin(), written.end(),
+                          [&](const ICSSubscription& subscription) { return subscription.id == id; });
+    });
+    keepUnsaved();
     setKeyringProblem(KeyringProblem::none);
     if (!changing_)
       notify(onSubscriptionsChange);
@@ -320,20 +335,31 @@ QCoro::Task<> ICSCalendarProvider::persist() {
   persisting_ = false;
 }
 
-QCoro::Task<bool> ICSCalendarProvider::reconcileStore() {
+QCoro::Task<ICSCalendarProvider::StoreRead> ICSCalendarProvider::reconcileStore() {
   if (!vault_ || !storeUnread_)
-    co_return true;
+    co_return StoreRead::whole;
   QPointer<ICSCalendarProvider> self(this);
-  std::optional<std::vector<ICSSubscription>> stored = co_await ICSSubscriptionStore::read(*vault_);
+  std::optional<ICSSubscriptionStore::Stored> stored = co_await ICSSubscriptionStore::read(*vault_);
   if (!self || !stored)
-    co_return false;
+    co_return StoreRead::failed;
+  // Another read finished first.
   if (!storeUnread_)
-    co_return true;
-  storeUnread_ = false;
+    co_return StoreRead::whole;
+  const bool whole = stored->whole;
+  mergeStored(std::move(stored->subscriptions), whole);
+  co_return whole ? StoreRead::whole : StoreRead::partly;
+}
+
+void ICSCalendarProvider::mergeStored(std::vector<ICSSubscription> stored, bool whole) {
   // The stored list first, then what was added while it could not be read.
   std::vector<ICSSubscription> merged;
-  for (ICSSubscription& subscription : *stored) {
-    if (!removedUnread_.contains(subscription.id))
+  std::set<std::string> removedFromStore;
+  for (ICSSubscription& subscription : stored) {
+    // Kept by the keyring after all: a save whose answer came after the program ended.
+    unsaved_.erase(subscription.id);
+    if (removedUnsaved_.contains(subscription.id))
+      removedFromStore.insert(subscription.id);
+    else
       merged.push_back(std::move(subscription));
   }
   const std::size_t kept = merged.size();
@@ -343,8 +369,14 @@ QCoro::Task<bool> ICSCalendarProvider::reconcileStore() {
     if (!known)
       merged.push_back(added);
   }
-  dirty_ = !removedUnread_.empty() || merged.size() != kept;
-  removedUnread_.clear();
+  // A list read in part is served as far as it reads but stays unread: nothing is written
+  // over it, and it is read again at the next try.
+  if (whole) {
+    storeUnread_ = false;
+    dirty_ = !removedFromStore.empty() || merged.size() != kept;
+    // Links the keyring never had need no removal.
+    removedUnsaved_ = std::move(removedFromStore);
+  }
   if (merged != subscriptions_) {
     subscriptions_ = std::move(merged);
     auto gone = [this](const auto& entry) { return !hasSubscription(entry.first); };
@@ -361,7 +393,42 @@ QCoro::Task<bool> ICSCalendarProvider::reconcileStore() {
     else if (!inSyncPersist_)
       syncAgain_ = true;
   }
-  co_return true;
+  keepUnsaved();
+}
+
+void ICSCalendarProvider::restoreUnsaved() {
+  if (options_.unsavedFile.empty())
+    return;
+  keptUnsaved_ = UnsavedSubscriptionStore::load(options_.unsavedFile);
+  for (const ICSSubscription& added : keptUnsaved_.added) {
+    bool known = std::any_of(subscriptions_.begin(), subscriptions_.end(), [&](const ICSSubscription& subscription) {
+      return subscription.id == added.id || sameAddress(subscription, added.url);
+    });
+    if (known)
+      continue;
+    subscriptions_.push_back(added);
+    unsaved_.insert(added.id);
+  }
+  removedUnsaved_ = keptUnsaved_.removed;
+  dirty_ = !keptUnsaved_.empty();
+}
+
+void ICSCalendarProvider::keepUnsaved() {
+  if (options_.unsavedFile.empty())
+    return;
+  UnsavedSubscriptionStore::Changes changes;
+  for (const ICSSubscription& subscription : subscriptions_) {
+    if (unsaved_.contains(subscription.id))
+      changes.added.push_back(subscription);
+  }
+  changes.removed = removedUnsaved_;
+  if (changes == keptUnsaved_)
+    return;
+  if (UnsavedSubscriptionStore::save(options_.unsavedFile, changes))
+    keptUnsaved_ = std::move(changes);
+  else
+    SystemLog::write("The calendar links the keyring has not kept yet could not be written to " +
+                     options_.unsavedFile.string());
 }
 
 void ICSCalendarProvider::setKeyringProblem(KeyringProblem problem) {

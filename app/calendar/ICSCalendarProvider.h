@@ -4,6 +4,7 @@
 #include "app/calendar/ICSFeedDownload.h"
 #include "app/calendar/ICSResult.h"
 #include "app/calendar/ICSSubscription.h"
+#include "app/calendar/UnsavedSubscriptionStore.h"
 #include "core/base/Calendar.h"
 #include "core/ics/ICSFeed.h"
 #include "platform/system/SystemCalendar.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,10 +35,12 @@ class SecretVault;
 /// and answers windows of events from those texts. A feed is read once per text and time
 /// zone, and each read feed is expanded once per window of whole hours.
 ///
-/// A list the keyring could not read is never written over: additions and removals made
-/// meanwhile are merged into it once it can be read. A change the keyring did not keep stays
-/// in the list, its new links marked as not saved, and is offered to the keyring again at the
-/// next sync and at `saveNow`. Main thread only.
+/// A list the keyring could not read, or could read only in part, is never written over:
+/// additions and removals made meanwhile are merged into it once it reads whole, and the links
+/// that did read are served meanwhile. A change the keyring did not keep stays in the list, its
+/// new links marked as not saved, and is offered to the keyring again at the next sync and at
+/// `saveNow`; until the keyring has kept it, it also waits in a private file, so that a
+/// restart meanwhile loses nothing. Main thread only.
 class ICSCalendarProvider : public QObject, public CalendarProviding {
 public:
   /// The colours new subscriptions take in turn.
@@ -49,6 +53,9 @@ public:
     /// The zone of times written without one; asked at every request for events.
     std::function<Calendar()> timeZone = SystemCalendar::current;
     std::chrono::milliseconds syncInterval = kSyncInterval;
+    /// Where changes the keyring has not kept wait across restarts (see
+    /// `UnsavedSubscriptionStore`); empty keeps them in memory only.
+    std::filesystem::path unsavedFile;
   };
 
   /// What the source has done, for tests.
@@ -61,8 +68,9 @@ public:
     std::size_t syncs = 0;
   };
 
-  /// Starts the first sync, which reads the list from the keyring; syncs again every
-  /// `syncInterval` and after the machine wakes.
+  /// Takes up the changes that waited for the keyring when the program last ended, and starts
+  /// the first sync, which reads the list from the keyring; syncs again every `syncInterval`
+  /// and after the machine wakes.
   explicit ICSCalendarProvider(SecretVault& vault, QObject* parent = nullptr);
   ICSCalendarProvider(SecretVault& vault, Options options, QObject* parent = nullptr);
   /// For pictures of the settings: lists the given subscriptions, reads no keyring, never
@@ -91,8 +99,9 @@ public:
   const std::map<std::string, std::string>& lastErrors() const { return lastErrors_; }
   /// The subscriptions added since the keyring last kept the list, by id.
   const std::set<std::string>& unsaved() const { return unsaved_; }
-  /// How the keyring last failed the list, if its last read or save failed.
-  enum class KeyringProblem { none, notRead, notSaved };
+  /// How the keyring last failed the list, if its last read or save failed. `damaged`: the
+  /// stored list did not read whole, so it is left as it is.
+  enum class KeyringProblem { none, notRead, damaged, notSaved };
   KeyringProblem keyringProblem() const { return keyringProblem_; }
   /// Reads the stored list when that has not worked yet, and saves a list the keyring has not
   /// kept; returns at once.
@@ -131,6 +140,9 @@ private:
     std::optional<Cached> window;
   };
 
+  /// How far the stored list could be read.
+  enum class StoreRead { whole, partly, failed };
+
   QCoro::Task<> runSync();
   QCoro::Task<> syncLoop();
   CalendarInfo info(const ICSSubscription& subscription) const;
@@ -138,11 +150,16 @@ private:
                                                 std::int64_t toHour, const Calendar& zone);
   bool hasSubscription(const std::string& id) const;
   /// Brings the keyring and the list in memory together: reads the stored list when it has
-  /// not been read, then writes the list when it changed since it was last kept.
-  QCoro::Task<> persist();
+  /// not been read, then, when `save`, writes the list when it changed since it was last kept.
+  QCoro::Task<> persist(bool save = true);
   /// `saveNow` for an addition or removal, which tells of its changes itself when it ends.
   void saveForChange();
-  QCoro::Task<bool> reconcileStore();
+  QCoro::Task<StoreRead> reconcileStore();
+  void mergeStored(std::vector<ICSSubscription> stored, bool whole);
+  void restoreUnsaved();
+  /// Writes the changes the keyring has not kept into the unsaved file, or removes it when
+  /// there are none.
+  void keepUnsaved();
   void setKeyringProblem(KeyringProblem problem);
   void notify(const std::function<void()>& callback) const;
 
@@ -154,10 +171,13 @@ private:
   std::map<std::string, std::string> feedNames_;
   bool isSyncing_ = false;
   bool syncAgain_ = false;
-  /// The keyring has not been read yet: the stored list is neither known nor written over
-  /// until it can be read. Ids removed meanwhile stay removed then.
+  /// The keyring has not been read whole yet: the stored list is not written over until it
+  /// can be.
   bool storeUnread_ = false;
-  std::set<std::string> removedUnread_;
+  /// Ids removed since the keyring last kept the list; they stay removed from what it holds.
+  std::set<std::string> removedUnsaved_;
+  /// What the unsaved file holds.
+  UnsavedSubscriptionStore::Changes keptUnsaved_;
   /// The list changed since the keyring last kept it.
   bool dirty_ = false;
   bool persisting_ = false;

@@ -4,17 +4,27 @@
 
 namespace pondrel::ICSSubscriptionStore {
 
-QCoro::Task<std::optional<std::vector<ICSSubscription>>> read(SecretVault& vault) {
+QCoro::Task<std::optional<Stored>> read(SecretVault& vault) {
   SecretVault::Answer answer = co_await vault.load(std::string(kService), std::string(kAccount));
   if (answer.failed())
     co_return std::nullopt;
-  std::vector<ICSSubscription> subscriptions;
+  Stored stored;
   if (!answer.ok())
-    co_return subscriptions;
-  auto stored = json::parse(answer.secret);
-  if (!stored || !fromJson(*stored, subscriptions))
-    co_return std::vector<ICSSubscription>();
-  co_return subscriptions;
+    co_return stored;
+  auto list = json::parse(answer.secret);
+  if (!list || !list->is_array()) {
+    stored.whole = false;
+    co_return stored;
+  }
+  // Element by element, so that one bad element does not hide the links beside it.
+  for (const Json& element : *list) {
+    ICSSubscription subscription;
+    if (fromJson(element, subscription))
+      stored.subscriptions.push_back(std::move(subscription));
+    else
+      stored.whole = false;
+  }
+  co_return stored;
 }
 
 QCoro::Task<bool> save(SecretVault& vault, std::vector<ICSSubscription> subscriptions) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -93,12 +94,19 @@ bool fits(const LocalCalendarFile& file, const FileStamp& stamp, const LocalCale
   return file.stamp == stamp && file.calendar == folder.info && file.own == folder.own && file.zoneName == zoneName;
 }
 
+/// The file's meetings and to-do items; null when it cannot be read, with `error` set to why
+/// when that is worth telling (0 for a file that went or is no longer a regular file).
 std::shared_ptr<const LocalCalendarFile> readItemFile(const OpenFolder& folder, const std::string& name,
                                                       const LocalCalendarFolder& calendar, Date now,
-                                                      const Calendar& zone) {
+                                                      const Calendar& zone, int& error) {
   FileReader::Result read = FileReader::readAt(folder.fd(), name, kMaxFileBytes);
-  if (!read.ok())
+  // Taken at once: the failed open or read is the last call that set it.
+  const int readError = errno;
+  if (!read.ok()) {
+    using Status = FileReader::Result::Status;
+    error = read.status == Status::tooLarge ? EFBIG : read.status == Status::failed ? readError : 0;
     return nullptr;
+  }
   const std::string& text = read.bytes;
   auto file = std::make_shared<LocalCalendarFile>();
   file->stamp = read.stamp;
@@ -153,7 +161,11 @@ public:
 
   LocalCalendarSnapshot run(const std::filesystem::path& root) {
     OpenFolder rootFolder(root);
+    const int openError = errno;
     snapshot_.hasRoot = static_cast<bool>(rootFolder);
+    // A root that is not there only means no calendars were put there yet.
+    if (!snapshot_.hasRoot && openError != ENOENT)
+      unreadable(root, true, openError);
     if (snapshot_.hasRoot) {
       for (const std::string& sourceName : folderNames(rootFolder))
         readSource(rootFolder, root / sourceName, sourceName);
@@ -164,8 +176,10 @@ public:
 private:
   void readSource(const OpenFolder& root, const std::filesystem::path& sourcePath, const std::string& sourceName) {
     OpenFolder source(root, sourceName);
-    if (!source)
+    if (!source) {
+      unreadable(sourcePath, true, errno);
       return;
+    }
     std::string sourceTitle =
         metadata(metadataBytes(cache_, next_, source, sourcePath, "displayname")).value_or(sourceName);
     LocalEventReader::OwnAddresses own;
@@ -182,8 +196,10 @@ private:
                     const std::string& calendarName, const std::string& sourceTitle,
                     const LocalEventReader::OwnAddresses& own) {
     OpenFolder folder(source, calendarName);
-    if (!folder)
+    if (!folder) {
+      unreadable(sourcePath / calendarName, true, errno);
       return;
+    }
     LocalCalendarFolder& calendar = snapshot_.calendars.emplace_back();
     calendar.info.id = sourceName + "/" + calendarName;
     calendar.path = sourcePath / calendarName;
@@ -218,8 +234,11 @@ private:
       file = recovered(old->file, now_, zone_);
       ++snapshot_.reusedFiles;
     } else {
-      file = readItemFile(folder, name, calendar, now_, zone_);
+      int error = 0;
+      file = readItemFile(folder, name, calendar, now_, zone_, error);
       if (!file) {
+        if (error != 0)
+          unreadable(calendar.path / name, false, error);
         if (old) {
           old->file.reset();
           ++droppedFiles_;
@@ -238,6 +257,12 @@ private:
     } else {
       next_.files.push_back(CachedFile{key_, std::move(file)});
     }
+  }
+
+  void unreadable(const std::filesystem::path& path, bool isFolder, int error) {
+    if (snapshot_.unreadable.size() < LocalCalendarSnapshot::kMaxUnreadable)
+      snapshot_.unreadable.push_back(UnreadableCalendarEntry{path, isFolder, error});
+    ++snapshot_.unreadableCount;
   }
 
   // Where the walk along the old cache stands; the index by path is made only when a file

@@ -59,11 +59,29 @@ struct LocalCalendarFolder {
   bool isEventCalendar() const { return hasEvents || !hasTodos; }
 };
 
+/// A folder or .ics file of the calendar tree that is there but could not be read, so its
+/// meetings are missing.
+struct UnreadableCalendarEntry {
+  std::filesystem::path path;
+  bool isFolder = false;
+  /// Why, as an errno value; 0 when not known.
+  int error = 0;
+
+  bool operator==(const UnreadableCalendarEntry&) const = default;
+};
+
 /// The calendar folders under the root as one load found them.
 struct LocalCalendarSnapshot {
+  /// Unreadable entries kept by a load; more are only counted.
+  static constexpr std::size_t kMaxUnreadable = 20;
+
   bool hasRoot = false;
   /// By id.
   std::vector<LocalCalendarFolder> calendars;
+  /// What could not be read (the root included when it is there but cannot be opened), in the
+  /// order met, at most `kMaxUnreadable`; `unreadableCount` counts them all.
+  std::vector<UnreadableCalendarEntry> unreadable;
+  std::size_t unreadableCount = 0;
   Calendar zone = Calendar::utc();
   /// Files read and parsed by this load, and files taken over from the one before.
   std::size_t parsedFiles = 0;

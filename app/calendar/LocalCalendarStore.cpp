@@ -4,10 +4,13 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/FileReader.h"
+#include "platform/system/SystemLog.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace pondrel {
@@ -17,7 +20,8 @@ namespace {
 /// How the calendars of two loads compare for the sources: their folders and what they
 /// hold, not the files.
 bool sameFolders(const LocalCalendarSnapshot& a, const LocalCalendarSnapshot& b) {
-  if (a.hasRoot != b.hasRoot || a.calendars.size() != b.calendars.size())
+  if (a.hasRoot != b.hasRoot || a.calendars.size() != b.calendars.size() || a.unreadable != b.unreadable ||
+      a.unreadableCount != b.unreadableCount)
     return false;
   for (std::size_t i = 0; i < a.calendars.size(); ++i) {
     const LocalCalendarFolder& x = a.calendars[i];
@@ -26,6 +30,23 @@ bool sameFolders(const LocalCalendarSnapshot& a, const LocalCalendarSnapshot& b)
       return false;
   }
   return true;
+}
+
+/// Logs what could not be read in `now` and could in `before`, so a folder that stays
+/// unreadable is told once, not at every load.
+void logUnreadable(const LocalCalendarSnapshot& now, const LocalCalendarSnapshot& before) {
+  for (const UnreadableCalendarEntry& entry : now.unreadable) {
+    if (std::find(before.unreadable.begin(), before.unreadable.end(), entry) != before.unreadable.end())
+      continue;
+    std::string line =
+        std::string("Pondrel cannot read the calendar ") + (entry.isFolder ? "folder " : "file ") + entry.path.string();
+    if (entry.error != 0)
+      line += std::string(": ") + std::strerror(entry.error);
+    SystemLog::write(line);
+  }
+  if (now.unreadableCount > now.unreadable.size() && now.unreadableCount != before.unreadableCount)
+    SystemLog::write("Pondrel cannot read " + std::to_string(now.unreadableCount) +
+                     " calendar folders and files in all");
 }
 
 }  // namespace
@@ -50,6 +71,17 @@ bool LocalCalendarStore::hasAccess() const {
 bool LocalCalendarStore::refusesAccess(const std::filesystem::path& root) {
   struct stat info {};
   return ::stat(root.c_str(), &info) == 0 && ::access(root.c_str(), R_OK | X_OK) != 0;
+}
+
+UnreadableCalendars LocalCalendarStore::unreadable() const {
+  UnreadableCalendars found;
+  // No load runs while the root itself cannot be read, so it is asked here.
+  if (refusesAccess(root_))
+    return UnreadableCalendars{{root_.string()}, 1};
+  for (const UnreadableCalendarEntry& entry : snapshot_->unreadable)
+    found.paths.push_back(entry.path.string());
+  found.count = snapshot_->unreadableCount;
+  return found;
 }
 
 bool LocalCalendarStore::inCurrentZone() const {
@@ -82,6 +114,7 @@ void LocalCalendarStore::finishLoad(std::shared_ptr<LocalCalendarLoader::FileCac
       !loadedAt_ || snapshot->parsedFiles > 0 || snapshot->droppedFiles > 0 || !sameFolders(*snapshot, *snapshot_);
   if (differs)
     ++revision_;
+  logUnreadable(*snapshot, *snapshot_);
   snapshot_ = std::move(snapshot);
   loadedAt_ = now_();
   loading_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/calendar/CalendarSources.h"
 #include "app/calendar/LocalCalendarLoader.h"
 #include "app/calendar/LocalCalendarSnapshot.h"
 #include "platform/files/FolderTreeWatcher.h"
@@ -53,6 +54,9 @@ public:
   /// Whether the last load read its files in the zone that holds now, on which times written
   /// without a zone depend; true before the first load.
   bool inCurrentZone() const;
+  /// The folders and .ics files of the last load that could not be read; the root alone
+  /// while it cannot be read.
+  UnreadableCalendars unreadable() const;
   /// Grows with every load whose result differs from the one before it.
   std::uint64_t revision() const { return revision_; }
 

@@ -6,6 +6,8 @@
 #include "app/calendar/RemindersProvider.h"
 #include "app/calendar/RemoteCalendarAPI.h"
 #include "app/calendar/RemoteCalendarProvider.h"
+#include "app/calendar/UnsavedSubscriptionStore.h"
+#include "platform/files/DataFolder.h"
 #include "platform/system/SleepWatcher.h"
 #include "platform/system/SystemCalendar.h"
 #include "platform/system/SystemClock.h"
@@ -40,6 +42,7 @@ private:
 Settings Settings::standard() {
   Settings settings;
   settings.localRoot = LocalCalendarStore::defaultRoot();
+  settings.subscriptions.unsavedFile = DataFolder::location() / UnsavedSubscriptionStore::kFileName;
   settings.services = AccountServiceSettings::fromBuild();
   settings.systemBus = QDBusConnection::systemBus();
   settings.now = SystemClock::now;
@@ -71,6 +74,10 @@ CalendarSources make(AccountTokenProviding& accounts, SecretVault& vault, std::f
   sleep->start();
 
   CalendarSources sources;
+  sources.unreadable = [weakStore = std::weak_ptr<LocalCalendarStore>(store)] {
+    auto held = weakStore.lock();
+    return held ? held->unreadable() : UnreadableCalendars();
+  };
   sources.composite = std::move(composite);
   sources.links = subscribed;
   std::weak_ptr<RemoteCalendarProvider> weakRemote = remote;

@@ -47,6 +47,11 @@ std::optional<std::string> SubscriptionsModel::keyringText() const {
   switch (keyringProblem_) {
   case ICSCalendarProvider::KeyringProblem::notRead:
     return L10n::text("Couldn't read your calendar links. Unlock your keyring and try again.");
+  case ICSCalendarProvider::KeyringProblem::damaged:
+    // Unlocking would not help here, and the list is kept as it is for whoever can read it.
+    return L10n::text(
+        "Couldn't read your calendar links. Part of the list in the keyring is damaged, so it is "
+        "left as it is; new links wait on this computer.");
   case ICSCalendarProvider::KeyringProblem::notSaved:
     return L10n::text("Couldn't save your calendar links. Unlock your keyring and try again.");
   case ICSCalendarProvider::KeyringProblem::none:

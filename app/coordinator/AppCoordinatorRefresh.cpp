@@ -1,5 +1,6 @@
 #include "app/coordinator/AppCoordinator.h"
 
+#include "app/localization/Wording.h"
 #include "app/menubar/MenuBarState.h"
 #include "core/planning/RefreshPlan.h"
 
@@ -148,6 +149,10 @@ void AppCoordinator::updateMenuBar(const RefreshPlan& plan, const AlertSettings&
   state.holdingForSharing = plan.holding && !plan.takeoverStays;
   state.timerEndsAt = quickTimer_ ? std::optional<Date>(quickTimer_->endsAt) : std::nullopt;
   state.calendarProblem = signInProblem();
+  if (services_.calendars.unreadable) {
+    UnreadableCalendars unreadable = services_.calendars.unreadable();
+    state.calendarReadProblem = Wording::cannotRead(unreadable.paths, unreadable.count);
+  }
   services_.menuBar->update(state);
 }
 

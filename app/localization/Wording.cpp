@@ -161,4 +161,15 @@ std::string menuBarText(const std::vector<MeetingEvent>& events, long long waiti
   return joined;
 }
 
+std::optional<std::string> cannotRead(const std::vector<std::string>& paths, std::size_t count) {
+  if (paths.empty() || count == 0)
+    return std::nullopt;
+  if (count == 1)
+    return L10n::format("Pondrel cannot read %@. Its meetings won't alert until it can.", {paths.front()});
+  return L10n::format(
+      "Pondrel cannot read %@ and %lld more calendar folders or files. Their meetings won't alert "
+      "until it can.",
+      {paths.front(), static_cast<long long>(count - 1)});
+}
+
 }  // namespace pondrel::Wording

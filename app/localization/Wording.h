@@ -4,6 +4,8 @@
 #include "core/model/MeetingEvent.h"
 #include "core/model/SettingsValues.h"
 
+#include <cstddef>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -43,5 +45,8 @@ std::string shortDuration(long long seconds);
 /// "At start time", "5 minutes before", "30 seconds before".
 std::string leadTime(long long seconds);
 std::string lookName(Look look);
+/// "Pondrel cannot read PATH. …" for calendar folders and files that are there but cannot be
+/// read: the first path of `paths` and how many more of `count` there are; none without any.
+std::optional<std::string> cannotRead(const std::vector<std::string>& paths, std::size_t count);
 
 }  // namespace pondrel::Wording

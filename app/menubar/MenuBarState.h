@@ -25,6 +25,8 @@ struct MenuBarState {
   std::optional<Date> timerEndsAt;
   /// The sign-in problem sentence to show, if any.
   std::optional<std::string> calendarProblem;
+  /// The sentence about calendar folders or files that cannot be read, if any.
+  std::optional<std::string> calendarReadProblem;
 
   bool operator==(const MenuBarState&) const = default;
 };

@@ -168,6 +168,10 @@ void MenuPanelView::rebuild() {
   if (state.calendarProblem)
     layout->addWidget(noticeCard("Calendar sign-in stopped", "exclamationmark.triangle.fill", q(*state.calendarProblem),
                                  "Open Settings", MenuBarAction::openSettings()));
+  if (state.calendarReadProblem)
+    layout->addWidget(noticeCard("A calendar can't be read", "exclamationmark.triangle.fill",
+                                 q(*state.calendarReadProblem), "Open the calendar folder",
+                                 MenuBarAction::openCalendarPrivacySettings()));
   if (!state.hasCalendarAccess) {
     layout->addWidget(noticeCard("Calendar access is off", "lock.fill",
                                  settingsText("Link your calendars into the calendar folder so Pondrel can see your "

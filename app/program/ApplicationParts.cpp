@@ -22,6 +22,7 @@
 #include "app/hotkeys/ShortcutStore.h"
 #include "app/localization/FormatContext.h"
 #include "app/localization/L10n.h"
+#include "app/localization/Wording.h"
 #include "app/program/CoordinatorAutomationHost.h"
 #include "app/program/SharedDeviceAccount.h"
 #include "app/program/SharedPhoneRelay.h"
@@ -210,7 +211,8 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
   parts.makeShortcutRows = [shared = shared_.get(), workspace = services.workspace.get()] {
     return ShortcutRow::forEveryAction(shared->shortcuts, *workspace);
   };
-  parts.makeTab = tabFactory(store, *services.calendars.composite, *services.linkLauncher);
+  parts.makeTab =
+      tabFactory(store, *services.calendars.composite, services.calendars.unreadable, *services.linkLauncher);
   shared_->accountsModel = std::make_unique<AccountsModel>(accounts);
   shared_->subscriptionsModel = std::make_unique<SubscriptionsModel>(*services.calendars.links);
   shared_->signInModel = std::make_unique<AccountSignInModel>(shared_->deviceAccount);
@@ -231,9 +233,10 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
 }
 
 std::function<QWidget*(SettingsTab)> ApplicationParts::tabFactory(SettingsStore& store, CalendarProviding& calendars,
+                                                                  std::function<UnreadableCalendars()> unreadable,
                                                                   MeetingLinkLaunching& links) {
   Shared* shared = shared_.get();
-  return [shared, &store, &calendars, &links](SettingsTab tab) -> QWidget* {
+  return [shared, &store, &calendars, unreadable, &links](SettingsTab tab) -> QWidget* {
     switch (tab) {
     case SettingsTab::calendars: {
       CalendarsTab::Seams seams;
@@ -242,6 +245,12 @@ std::function<QWidget*(SettingsTab)> ApplicationParts::tabFactory(SettingsStore&
           shared->coordinator->openCalendarFolder();
       };
       seams.remindersDenied = [] { return LocalCalendarStore::refusesAccess(DataFolder::location() / "calendars"); };
+      seams.readProblem = [unreadable]() -> std::optional<std::string> {
+        if (!unreadable)
+          return std::nullopt;
+        UnreadableCalendars found = unreadable();
+        return Wording::cannotRead(found.paths, found.count);
+      };
       return new CalendarsTab(store, calendars, std::move(seams), new AccountsSection(*shared->accountsModel),
                               new SubscriptionsSection(*shared->subscriptionsModel));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/calendar/CalendarProviding.h"
+#include "app/calendar/CalendarSources.h"
 #include "app/links/MeetingLinkLaunching.h"
 #include "app/program/AppDelegate.h"
 #include "app/settings/SettingsTab.h"
@@ -45,6 +46,7 @@ public:
 private:
   /// The four tabs the settings window gets from outside its area.
   std::function<QWidget*(SettingsTab)> tabFactory(SettingsStore& store, CalendarProviding& calendars,
+                                                  std::function<UnreadableCalendars()> unreadable,
                                                   MeetingLinkLaunching& links);
 
   struct Shared;

@@ -156,7 +156,7 @@ struct Samples {
     parts.makeTab = [this](SettingsTab tab) -> QWidget* {
       switch (tab) {
       case SettingsTab::calendars:
-        return new CalendarsTab(store, calendars, CalendarsTab::Seams{{}, [] { return false; }},
+        return new CalendarsTab(store, calendars, CalendarsTab::Seams{{}, [] { return false; }, {}},
                                 new AccountsSection(accountsModel), new SubscriptionsSection(subscriptionsModel));
       case SettingsTab::alerts:
         return new AlertsTab(store, sounds);

@@ -61,6 +61,8 @@ CalendarsTab::CalendarsTab(SettingsStore& store, CalendarProviding& calendars, S
       calendarsTabNote(tr("Connect an account above, or put your calendars in the calendar folder on this computer."),
                        tr("Open the calendar folder"), seams_.openPrivacySettings, list.frame);
   addRow(list, noAccess_);
+  readProblem_ = calendarsTabNote({}, tr("Open the calendar folder"), seams_.openPrivacySettings, list.frame);
+  addRow(list, readProblem_);
   footer(list, tr("The menu beside a calendar sets its alert style and time. With Join by itself, a meeting that "
                   "has a video link opens it at the start time, never later than a minute after."));
 
@@ -111,6 +113,9 @@ void CalendarsTab::drawCalendars(const AlertSettings& settings) {
     list_->deleteLater();
     list_ = nullptr;
   }
+  std::optional<std::string> readProblem = seams_.readProblem ? seams_.readProblem() : std::nullopt;
+  readProblem_->setVisible(readProblem.has_value());
+  readProblem_->findChild<QLabel*>()->setText(QString::fromStdString(readProblem.value_or(std::string())));
   bool access = calendars_.hasAccess();
   noAccess_->setVisible(!access);
   // An empty list would still take a row of the card.

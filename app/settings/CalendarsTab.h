@@ -5,6 +5,7 @@
 #include "core/model/SettingsValues.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -30,6 +31,8 @@ public:
     /// Whether reading reminders was refused: the calendar folder exists but cannot be read.
     /// A missing folder has not been asked about yet and counts as not refused.
     std::function<bool()> remindersDenied;
+    /// The sentence about calendar folders or files that cannot be read; none when all can.
+    std::function<std::optional<std::string>()> readProblem;
   };
 
   /// `accountsSection` and `subscriptionsSection` are placed first, in that order; null
@@ -51,6 +54,7 @@ public:
   QLabel* captionLabel(const std::string& calendarID) const;
   QWidget* noAccessNote() const { return noAccess_; }
   QWidget* remindersNote() const { return remindersNote_; }
+  QWidget* readProblemNote() const { return readProblem_; }
 
 private:
   void drawCalendars(const AlertSettings& settings);
@@ -64,6 +68,7 @@ private:
   QVBoxLayout* calendarRows_;
   QWidget* list_ = nullptr;
   QWidget* noAccess_;
+  QWidget* readProblem_;
   SettingsSwitch* reminders_;
   QWidget* remindersNote_;
 };

@@ -14,8 +14,9 @@ namespace pondrel {
 
 /// Tells, once per burst, that something changed in a small folder tree: the root and the
 /// folders below it down to a fixed depth (symbolic links to folders followed), watched with
-/// inotify on the Qt event loop. Entries created, deleted, moved in or out, and files closed
-/// after writing count; names beginning with "." (temporary files of atomic writers) do not.
+/// inotify on the Qt event loop. Entries created, deleted, moved in or out, files closed after
+/// writing, and changed permissions count; names beginning with "." (temporary files of atomic
+/// writers) do not.
 /// The root's parent folder is watched too, so the root may appear, vanish and come back.
 /// Watches follow folders as they come and go. The first change starts a wait of
 /// `coalescing`; further changes during the wait are absorbed and `changed` is emitted once

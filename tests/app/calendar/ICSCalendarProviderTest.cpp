@@ -1,15 +1,20 @@
 #include "app/calendar/ICSCalendarProvider.h"
 #include "app/calendar/ICSSubscriptionStore.h"
+#include "app/calendar/SubscriptionsModel.h"
+#include "app/calendar/SubscriptionsSection.h"
 #include "platform/secrets/MemorySecretVault.h"
 #include "support/app/EventWaiting.h"
 #include "support/app/LoopbackHttpServer.h"
 #include "support/app/PrivateBus.h"
+#include "support/app/SectionTestSupport.h"
 #include "support/app/SubscriptionCalls.h"
 #include "support/app/VaultCalls.h"
+#include "support/platform/FileMode.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDBusMessage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +102,16 @@ protected:
 
   ICSResult<ICSSubscription> add(std::string link) { return QCoro::waitFor(provider->add(std::move(link))); }
 
+  /// `options()` with the file where changes wait for the keyring.
+  ICSCalendarProvider::Options keepingUnsaved() {
+    ICSCalendarProvider::Options withFile = options();
+    withFile.unsavedFile = unsavedFile;
+    return withFile;
+  }
+
+  QTemporaryDir data;
+  const std::filesystem::path unsavedFile =
+      std::filesystem::path(data.path().toStdString()) / "Pondrel" / "subscriptions-unsaved.json";
   LoopbackHttpServer server;
   std::map<std::string, LoopbackHttpServer::Response> feeds;
   MemorySecretVault vault;
@@ -460,4 +475,112 @@ TEST_F(ICSCalendarProviderTest, APreviewListsItsSubscriptionsAndNothingElse) {
   EXPECT_EQ(preview.calendars().size(), 1u);
   EXPECT_TRUE(preview.events(at(0), at(23)).empty());
   EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(ICSCalendarProviderTest, ChangesTheKeyringHasNotKeptOutliveARestartAndReachItOnceItWorks) {
+  const ICSSubscription team = stored("A", "https://example.com/team.ics", "Team");
+  saveLinks(vault, {team, stored("B", "https://example.com/old.ics", "Old")});
+  serve("/team.ics", kTeamFeed);
+  serve("/old.ics", calendar("Old", ""));
+  serve("/new.ics", calendar("New", event("launch", "20250310T140000Z", "20250310T150000Z", "Launch")));
+  make(keepingUnsaved());
+  settle();
+  EXPECT_FALSE(std::filesystem::exists(unsavedFile));
+
+  // The keyring stops answering, as a locked one does or one whose prompt nobody answers.
+  vault.setFailure(std::pair{-1, std::string("locked")});
+  auto added = add("https://example.com/new.ics");
+  ASSERT_TRUE(added.ok());
+  provider->remove("B");
+  EXPECT_EQ(modeOf(unsavedFile), 0600u);
+  EXPECT_EQ(modeOf(unsavedFile.parent_path()), 0700u);
+
+  // Quit, and start again with the keyring still failing: the new link is there at once,
+  // marked as not saved, and its meetings are served.
+  provider.reset();
+  make(keepingUnsaved());
+  EXPECT_EQ(provider->subscriptions(), std::vector<ICSSubscription>{added.value()});
+  EXPECT_EQ(provider->unsaved(), std::set<std::string>{added.value().id});
+  settle();
+  EXPECT_EQ(provider->keyringProblem(), ICSCalendarProvider::KeyringProblem::notRead);
+  EXPECT_EQ(titles(provider->events(at(13), at(16))), std::vector<std::string>{"Launch"});
+
+  // Once the keyring works, the stored list takes both changes and the file goes.
+  vault.setFailure(std::nullopt);
+  sync();
+  const std::vector<ICSSubscription> expected = {team, added.value()};
+  EXPECT_EQ(provider->subscriptions(), expected);
+  EXPECT_EQ(storedLinks(vault), expected);
+  EXPECT_TRUE(provider->unsaved().empty());
+  EXPECT_EQ(provider->keyringProblem(), ICSCalendarProvider::KeyringProblem::none);
+  EXPECT_FALSE(std::filesystem::exists(unsavedFile));
+
+  // A later start has nothing left over.
+  provider.reset();
+  make(keepingUnsaved());
+  settle();
+  EXPECT_EQ(provider->subscriptions(), expected);
+  EXPECT_TRUE(provider->unsaved().empty());
+}
+
+TEST_F(ICSCalendarProviderTest, AStoredListThatReadsInPartSyncsWhatReadsAndIsNeverWrittenOver) {
+  const std::string damaged =
+      R"([{"bogus":true},{"id":"A","url":"https://example.com/team.ics","title":"Team","colorHex":"#E8590C"}])";
+  saved(vault, ICSSubscriptionStore::kService, ICSSubscriptionStore::kAccount, damaged);
+  serve("/team.ics", kTeamFeed);
+  serve("/new.ics", calendar("New", ""));
+  make(keepingUnsaved());
+  SubscriptionsModel model(*provider);
+  SubscriptionsSection section(model);
+  settle();
+
+  // The link that reads syncs; the section says the list could not be read.
+  EXPECT_EQ(provider->subscriptions(),
+            std::vector<ICSSubscription>{stored("A", "https://example.com/team.ics", "Team")});
+  EXPECT_EQ(titles(provider->events(at(9), at(12))), std::vector<std::string>{"Standup"});
+  ASSERT_TRUE(model.keyringText().has_value());
+  EXPECT_TRUE(model.keyringText()->starts_with("Couldn't read your calendar links."));
+  EXPECT_NE(shownLabel(section, QString::fromStdString(*model.keyringText())), nullptr);
+
+  // Additions and removals leave the stored text as it is and wait on this computer.
+  auto added = add("https://example.com/new.ics");
+  ASSERT_TRUE(added.ok());
+  model.reload();
+  EXPECT_NE(shownLabel(section, QStringLiteral("Not saved in the keyring yet")), nullptr);
+  provider->remove("A");
+  sync();
+  EXPECT_EQ(loaded(vault, ICSSubscriptionStore::kService, ICSSubscriptionStore::kAccount).secret, damaged);
+  EXPECT_EQ(provider->subscriptions(), std::vector<ICSSubscription>{added.value()});
+  EXPECT_TRUE(std::filesystem::exists(unsavedFile));
+
+  // Mended by hand, the list takes the changes made meanwhile.
+  const ICSSubscription other = stored("C", "https://example.com/other.ics", "Other");
+  serve("/other.ics", calendar("Other", ""));
+  saveLinks(vault, {stored("A", "https://example.com/team.ics", "Team"), other});
+  sync();
+  const std::vector<ICSSubscription> expected = {other, added.value()};
+  EXPECT_EQ(provider->subscriptions(), expected);
+  EXPECT_EQ(storedLinks(vault), expected);
+  EXPECT_EQ(model.keyringText(), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(unsavedFile));
+}
+
+TEST_F(ICSCalendarProviderTest, ALinkTheKeyringKeptOnlyAfterTheQuitIsNotMarkedAtTheNextStart) {
+  serve("/new.ics", calendar("New", ""));
+  make(keepingUnsaved());
+  settle();
+  vault.setHeld(true);
+  auto added = add("https://example.com/new.ics");
+  ASSERT_TRUE(added.ok());
+  provider.reset();
+  // The keyring answers the save only after the program ended.
+  vault.setHeld(false);
+  ASSERT_EQ(storedLinks(vault), std::vector<ICSSubscription>{added.value()});
+  ASSERT_TRUE(std::filesystem::exists(unsavedFile));
+
+  make(keepingUnsaved());
+  settle();
+  EXPECT_EQ(provider->subscriptions(), std::vector<ICSSubscription>{added.value()});
+  EXPECT_TRUE(provider->unsaved().empty());
+  EXPECT_FALSE(std::filesystem::exists(unsavedFile));
 }

@@ -37,7 +37,7 @@ TEST(ICSSubscriptionStore, KeepsTheListInOneKeyringItemInOrder) {
      "title":"Holidays","colorHex":"#E8590C"},
     {"id":"5C4B3A2F-1E0D-4C9B-8A5E-4F2D1A3C9E7B","url":"https://cal.example.org/team",
      "title":"Équipe","colorHex":"#1C7ED6"}])"));
-  EXPECT_EQ(storedLinks(vault), kTwo);
+  EXPECT_EQ(readLinks(vault), (ICSSubscriptionStore::Stored{kTwo, true}));
 
   saveLinks(vault, {});
   EXPECT_EQ(vault.count(), 0u);
@@ -54,30 +54,40 @@ TEST(ICSSubscriptionStore, ReadsEscapesAndAnyKeyOrder) {
             std::vector<ICSSubscription>{subscription("X", "https://example.com/a.ics", "A", "#2F9E44")});
 }
 
-TEST(ICSSubscriptionStore, ADamagedListLoadsAsEmpty) {
-  const char* damaged[] = {
-      "not json",
-      "{}",
-      R"([{"id":"X","url":"https://example.com/a.ics","title":"A"}])",
-      R"([{"id":"X","url":"https://example.com/a.ics","title":"A","colorHex":null}])",
-      R"([{"id":"X","url":"https://example.com/a.ics","title":5,"colorHex":"#2F9E44"}])",
-      R"([{"id":"X","url":"not a url","title":"A","colorHex":"#2F9E44"}])",
-      R"([{"id":"X","url":"/relative.ics","title":"A","colorHex":"#2F9E44"}])",
-      R"([{"id":"X","url":"https://example.com/a.ics","title":"A","colorHex":"#2F9E44"}, 7])",
+TEST(ICSSubscriptionStore, ADamagedListReadsAsNotWholeWithTheElementsThatRead) {
+  const std::string good = R"({"id":"X","url":"https://example.com/a.ics","title":"A","colorHex":"#2F9E44"})";
+  const std::vector<ICSSubscription> none;
+  const std::vector<ICSSubscription> theGoodOne = {subscription("X", "https://example.com/a.ics", "A", "#2F9E44")};
+  struct Case {
+    std::string value;
+    std::vector<ICSSubscription> read;
   };
-  for (const char* value : damaged) {
-    SCOPED_TRACE(value);
+  const Case cases[] = {
+      {"not json", none},
+      {"{}", none},
+      {R"({"id":"X"})", none},
+      {R"([{"id":"X","url":"https://example.com/a.ics","title":"A"}])", none},
+      {R"([{"id":"X","url":"https://example.com/a.ics","title":"A","colorHex":null}])", none},
+      {R"([{"id":"X","url":"https://example.com/a.ics","title":5,"colorHex":"#2F9E44"}])", none},
+      {R"([{"id":"X","url":"not a url","title":"A","colorHex":"#2F9E44"}])", none},
+      {R"([{"id":"X","url":"/relative.ics","title":"A","colorHex":"#2F9E44"}])", none},
+      {"[" + good + ", 7]", theGoodOne},
+      {R"([{"bogus":true}, )" + good + "]", theGoodOne},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
     MemorySecretVault vault;
-    pondrel::testing::saved(vault, kService, kAccount, value);
+    pondrel::testing::saved(vault, kService, kAccount, c.value);
     auto read = readLinks(vault);
     ASSERT_TRUE(read.has_value());
-    EXPECT_TRUE(read->empty());
+    EXPECT_FALSE(read->whole);
+    EXPECT_EQ(read->subscriptions, c.read);
   }
 }
 
 TEST(ICSSubscriptionStore, TellsALockedKeyringFromAnEmptyOne) {
   MemorySecretVault vault;
-  EXPECT_EQ(readLinks(vault), std::vector<ICSSubscription>());
+  EXPECT_EQ(readLinks(vault), ICSSubscriptionStore::Stored());
 
   saveLinks(vault, kTwo);
   vault.setFailure(std::pair{-1, std::string("locked")});

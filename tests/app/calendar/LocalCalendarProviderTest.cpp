@@ -1,7 +1,11 @@
 #include "app/calendar/LocalCalendarProvider.h"
 
 #include "CalendarTestSupport.h"
+#include "app/localization/Wording.h"
 #include "support/app/Files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
@@ -9,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace pondrel {
 namespace {
@@ -239,6 +244,58 @@ TEST_F(LocalCalendarProviderTest, ChangeDuringALoadBringsOneMoreLoad) {
   const auto& files = snapshot.calendars[2].files;
   EXPECT_TRUE(
       std::any_of(files.begin(), files.end(), [](const auto& file) { return file->path.filename() == "late.ics"; }));
+}
+
+TEST_F(LocalCalendarProviderTest, WhatCannotBeReadIsNamedAndEverythingElseStillAlerts) {
+  struct Case {
+    const char* name;
+    /// Below the root; empty for the root itself.
+    std::string entry;
+    /// Meetings of March 2025 still read.
+    std::size_t meetings;
+    /// Made unreadable by its mode, which does not stop root.
+    bool byMode = true;
+  };
+  const Case cases[] = {
+      {"a calendar folder", "work/team", 4},       {"a source folder", "home", 3},
+      {"an .ics file", "work/team/review.ics", 6}, {"an .ics file too large to read", "work/team/huge.ics", 7, false},
+      {"the calendar folder itself", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.byMode && ::geteuid() == 0)
+      continue;
+    QTemporaryDir home;
+    const std::filesystem::path root = std::filesystem::path(home.filePath("calendars").toStdString());
+    ASSERT_TRUE(testing::copyTree(QString::fromStdString(testing::fixtureTree().string()), home.filePath("calendars")));
+    const std::filesystem::path unreadable = c.entry.empty() ? root : root / c.entry;
+    if (c.byMode) {
+      ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
+    } else {
+      std::ofstream(unreadable).close();
+      std::filesystem::resize_file(unreadable, LocalCalendarLoader::kMaxFileBytes + 1);
+    }
+
+    StoreUnderTest under(root, utc(2025, 3, 4));
+    LocalCalendarProvider provider(under.store, under.clock());
+    if (QCoro::waitFor(provider.requestAccess())) {
+      ASSERT_TRUE(under.waitForLoads());
+    }
+    EXPECT_EQ(provider.events(utc(2025, 3, 1), utc(2025, 4, 1)).size(), c.meetings);
+    UnreadableCalendars found = under.store->unreadable();
+    EXPECT_EQ(found, (UnreadableCalendars{{unreadable.string()}, 1}));
+    EXPECT_EQ(Wording::cannotRead(found.paths, found.count),
+              "Pondrel cannot read " + unreadable.string() + ". Its meetings won't alert until it can.");
+
+    // Mended, it is read again at once and no longer named.
+    if (c.byMode)
+      ::chmod(unreadable.c_str(), 0755);
+    else
+      std::filesystem::remove(unreadable);
+    ASSERT_TRUE(under.waitForLoads());
+    EXPECT_EQ(under.store->unreadable(), UnreadableCalendars());
+    EXPECT_EQ(provider.events(utc(2025, 3, 1), utc(2025, 4, 1)).size(), expectedMeetings().size());
+  }
 }
 
 TEST(LocalCalendarLoader, ColourFiles) {

@@ -475,6 +475,25 @@ TEST_F(AppCoordinatorTest, TheSignInSentenceNamesOneAccountOrCountsSeveral) {
             "alert.");
 }
 
+TEST_F(AppCoordinatorTest, ThePanelNamesWhatTheCalendarFolderCannotRead) {
+  UnreadableCalendars unreadable;
+  h.built.calendars.unreadable = [&unreadable] { return unreadable; };
+  AppCoordinator& coordinator = h.startWith({});
+  EXPECT_EQ(h.menuBar->states.back().calendarReadProblem, std::nullopt);
+
+  unreadable = {{"/home/ada/.local/share/Pondrel/calendars/work/team"}, 1};
+  coordinator.refresh();
+  EXPECT_EQ(h.menuBar->states.back().calendarReadProblem,
+            "Pondrel cannot read /home/ada/.local/share/Pondrel/calendars/work/team. Its meetings won't alert until "
+            "it can.");
+
+  unreadable = {{"/home/ada/.local/share/Pondrel/calendars/work/team/a.ics", "/x"}, 3};
+  coordinator.refresh();
+  EXPECT_EQ(h.menuBar->states.back().calendarReadProblem,
+            "Pondrel cannot read /home/ada/.local/share/Pondrel/calendars/work/team/a.ics and 2 more calendar folders "
+            "or files. Their meetings won't alert until it can.");
+}
+
 TEST_F(AppCoordinatorTest, AnExpiredSignInIsAnnouncedOnceWhenTheScreenIsFree) {
   h.accounts.connected = {ConnectedAccount::make(AccountKind::google, "ada@example.com")};
   h.accounts.needingSignIn = {h.accounts.connected[0].id};

@@ -142,6 +142,7 @@ TEST(MenuPanelView, CardsFollowAccessProblemAndMeetings) {
     QStringList present;
     QStringList absent;
     int laterRows;
+    bool unreadable = false;
   };
   const Case cases[] = {
       {"no access hides the meetings",
@@ -159,6 +160,15 @@ TEST(MenuPanelView, CardsFollowAccessProblemAndMeetings) {
        {"UP NEXT"},
        0},
       {"one meeting has no later list", true, false, 1, {"UP NEXT"}, {"LATER", "Nothing coming up"}, 0},
+      {"a calendar that cannot be read has a card of its own",
+       true,
+       false,
+       1,
+       {"A calendar can't be read", "Pondrel cannot read /data/calendars/work. Its meetings won't alert until it can.",
+        "UP NEXT"},
+       {"Calendar sign-in stopped"},
+       0,
+       true},
       {"six meetings list the 2nd to the 5th", true, false, 6, {"UP NEXT", "LATER"}, {}, 4},
   };
   for (const Case& c : cases) {
@@ -167,6 +177,8 @@ TEST(MenuPanelView, CardsFollowAccessProblemAndMeetings) {
     state.hasCalendarAccess = c.access;
     if (c.problem)
       state.calendarProblem = "Your Google sign-in stopped working.";
+    if (c.unreadable)
+      state.calendarReadProblem = "Pondrel cannot read /data/calendars/work. Its meetings won't alert until it can.";
     for (int i = 0; i < c.meetings; ++i)
       state.upcoming.push_back(meeting(std::to_string(i + 1), 600.0 * (i + 1)));
     Panel panel(scope.contextSource(), state);

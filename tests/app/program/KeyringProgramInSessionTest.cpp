@@ -1,16 +1,30 @@
+#include "app/calendar/ICSCalendarProvider.h"
+#include "app/calendar/SubscriptionsModel.h"
+#include "app/calendar/SubscriptionsSection.h"
+#include "app/calendar/UnsavedSubscriptionStore.h"
 #include "core/model/AlertSettings.h"
+#include "platform/secrets/LibsecretVault.h"
 #include "support/app/EventWaiting.h"
+#include "support/app/LoopbackHttpServer.h"
 #include "support/app/RunningProgramFixture.h"
+#include "support/app/SectionTestSupport.h"
+#include "support/app/SessionKeyring.h"
+#include "support/app/SubscriptionCalls.h"
+#include "support/platform/FileMode.h"
 
 #include <QDBusMessage>
 #include <QDateTime>
 #include <QDir>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
 namespace pondrel {
 namespace {
+
+using namespace std::chrono_literals;
 
 #ifdef PONDREL_EXECUTABLE
 
@@ -70,6 +84,58 @@ TEST_F(KeyringProgramInSession, AnswersAndAlertsWhateverTheKeyringDoes) {
   EXPECT_EQ(runSecond({QStringLiteral("pondrel://resume")}), 0);
   EXPECT_TRUE(answersOnItsBus());
   EXPECT_EQ(running.state(), QProcess::Running);
+}
+
+TEST_F(KeyringProgramInSession, ALinkAddedBeforeTheKeyringTookItReachesItAfterARestart) {
+  const bool working = qEnvironmentVariable("PONDREL_SESSION_KEYRING", QStringLiteral("unlocked")) == "unlocked";
+  // Short enough that a prompt nobody answers ends within the test's own limits.
+  LibsecretVault vault{LibsecretVault::Limits{5s, 8s}};
+  testing::LoopbackHttpServer server;
+  server.setHandler([](const testing::LoopbackHttpServer::Request&) {
+    return testing::LoopbackHttpServer::Response{
+        200, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-WR-CALNAME:Team\r\nEND:VCALENDAR\r\n", "text/calendar"};
+  });
+  const std::filesystem::path unsaved =
+      dataFile(QString::fromUtf8(UnsavedSubscriptionStore::kFileName.data())).toStdString();
+
+  // The first run: the calendar-links section over the session's keyring, keeping what waits
+  // for it in the program's own data folder.
+  std::string id;
+  {
+    ICSCalendarProvider::Options options;
+    options.download.loopbackBase = server.baseURL();
+    options.unsavedFile = unsaved;
+    ICSCalendarProvider provider(vault, options);
+    SubscriptionsModel model(provider);
+    SubscriptionsSection section(model);
+    ASSERT_TRUE(testing::processEventsUntil([&] { return !provider.isSyncing(); }));
+    section.linkField()->insert(QStringLiteral("https://calendar.example.org/restart-check.ics"));
+    section.addButton()->click();
+    ASSERT_TRUE(testing::processEventsUntil([&] { return !model.isBusy(); }));
+    ASSERT_EQ(model.list().size(), 1u);
+    id = model.list().front().id;
+    if (!working) {
+      EXPECT_NE(testing::shownLabel(section, QStringLiteral("Not saved in the keyring yet")), nullptr);
+      EXPECT_EQ(testing::modeOf(unsaved), 0600u);
+    }
+    // Quit while the keyring still has not taken it.
+  }
+  if (!working) {
+    ASSERT_TRUE(testing::makeTheKeyringWork());
+  }
+
+  // The program starts again, now with a keyring that works: the link reaches it, and the file
+  // that kept it goes.
+  startRunning();
+  EXPECT_TRUE(testing::processEventsUntil([&] {
+    std::vector<ICSSubscription> stored = testing::storedLinks(vault);
+    return stored.size() == 1 && stored.front().id == id;
+  })) << running.readAllStandardError().toStdString();
+  EXPECT_TRUE(testing::processEventsUntil([&] { return !std::filesystem::exists(unsaved); }));
+  EXPECT_TRUE(answersOnItsBus());
+  running.kill();
+  running.waitForFinished();
+  testing::saveLinks(vault, {});
 }
 
 #endif

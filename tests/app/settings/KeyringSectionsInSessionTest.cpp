@@ -21,10 +21,10 @@
 #include "support/app/ScriptedAccountServer.h"
 #include "support/app/SectionTestSupport.h"
 #include "support/app/Session.h"
+#include "support/app/SessionKeyring.h"
 #include "support/app/SubscriptionCalls.h"
 
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -50,20 +50,6 @@ protected:
   }
 
   bool working() const { return keyring == QLatin1String("unlocked"); }
-
-  /// Makes the keyring work as a user would: unlocks (or first starts) gnome-keyring with a
-  /// password, replacing the one that waits for its prompt.
-  void makeTheKeyringWork() {
-    QProcess daemon;
-    daemon.start(QStringLiteral("gnome-keyring-daemon"),
-                 {QStringLiteral("--replace"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
-    ASSERT_TRUE(daemon.waitForStarted());
-    daemon.write("pondrel-test");
-    daemon.closeWriteChannel();
-    ASSERT_TRUE(daemon.waitForFinished(20'000));
-    // From here on the session's keyring is an unlocked one, for the tests that follow too.
-    qputenv("PONDREL_SESSION_KEYRING", "unlocked");
-  }
 
   // Short enough that a prompt nobody answers ends within the test's own limits.
   LibsecretVault vault{LibsecretVault::Limits{5s, 8s}};
@@ -136,7 +122,7 @@ TEST_F(KeyringSectionsInSession, ALinkTheKeyringCannotKeepStaysMarkedAndIsSavedO
     EXPECT_EQ(model.list().size(), 1u);
     section.resize(540, section.sizeHint().height());
     section.grab().save(artifactPath(QStringLiteral("calendar-links-keyring-%1.png").arg(keyring)));
-    makeTheKeyringWork();
+    ASSERT_TRUE(makeTheKeyringWork());
   }
 
   // The next open of the section offers the list to the keyring again.

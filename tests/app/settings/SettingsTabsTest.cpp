@@ -80,11 +80,34 @@ TEST_F(SettingsTabsTest, WithoutAccessTheNoteAndItsButtonShow) {
   testing::FakeCalendar calendars;
   calendars.access = false;
   int opened = 0;
-  CalendarsTab tab(store, calendars, {.openPrivacySettings = [&] { ++opened; }, .remindersDenied = {}}, nullptr,
+  CalendarsTab tab(store, calendars,
+                   {.openPrivacySettings = [&] { ++opened; }, .remindersDenied = {}, .readProblem = {}}, nullptr,
                    nullptr);
   EXPECT_TRUE(tab.noAccessNote()->isVisibleTo(&tab));
   EXPECT_TRUE(tab.groupTitles().isEmpty());
   tab.noAccessNote()->findChild<QPushButton*>()->click();
+  EXPECT_EQ(opened, 1);
+}
+
+TEST_F(SettingsTabsTest, WhatCannotBeReadShowsWithItsPathBesideTheCalendars) {
+  testing::FakeCalendar calendars;
+  calendars.listed = {{"w", "Work", "google", std::nullopt}};
+  std::optional<std::string> problem;
+  int opened = 0;
+  CalendarsTab tab(
+      store, calendars,
+      {.openPrivacySettings = [&] { ++opened; }, .remindersDenied = {}, .readProblem = [&] { return problem; }},
+      nullptr, nullptr);
+  EXPECT_FALSE(tab.readProblemNote()->isVisibleTo(&tab));
+
+  problem = "Pondrel cannot read /home/ada/cal/<b>team</b>. Its meetings won't alert until it can.";
+  tab.reload();
+  ASSERT_TRUE(tab.readProblemNote()->isVisibleTo(&tab));
+  auto* sentence = tab.readProblemNote()->findChild<QLabel*>();
+  EXPECT_EQ(sentence->text().toStdString(), *problem);
+  EXPECT_EQ(sentence->textFormat(), Qt::PlainText);
+  EXPECT_EQ(tab.groupTitles().size(), 1);
+  tab.readProblemNote()->findChild<QPushButton*>()->click();
   EXPECT_EQ(opened, 1);
 }
 
@@ -122,7 +145,8 @@ TEST_F(SettingsTabsTest, RuleMenuStoresRulesEvenTheDefaultAndTheCaptionFollows) 
 TEST_F(SettingsTabsTest, RemindersNoteShowsOnlyWhileOnAndRefused) {
   testing::FakeCalendar calendars;
   bool denied = false;
-  CalendarsTab tab(store, calendars, {.openPrivacySettings = {}, .remindersDenied = [&] { return denied; }}, nullptr,
+  CalendarsTab tab(store, calendars,
+                   {.openPrivacySettings = {}, .remindersDenied = [&] { return denied; }, .readProblem = {}}, nullptr,
                    nullptr);
   change([](AlertSettings& s) { s.remindersEnabled = true; });
   EXPECT_FALSE(tab.remindersNote()->isVisibleTo(&tab));
@@ -442,7 +466,8 @@ TEST_F(SettingsTabsTest, TabsDrawAt540PixelsWide) {
     label->setMinimumHeight(60);
     return label;
   };
-  CalendarsTab calendarsTab(store, calendars, {.openPrivacySettings = {}, .remindersDenied = [] { return true; }},
+  CalendarsTab calendarsTab(store, calendars,
+                            {.openPrivacySettings = {}, .remindersDenied = [] { return true; }, .readProblem = {}},
                             placeholder("Accounts"), placeholder("Calendar links"));
   AlertsTab alertsTab(store, sounds, {});
   FiltersTab filtersTab(store, nullptr);

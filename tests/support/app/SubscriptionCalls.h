@@ -7,13 +7,13 @@
 // The calendar-link store's calls run to their answer, for checks and set-ups.
 namespace pondrel::testing {
 
-inline std::optional<std::vector<ICSSubscription>> readLinks(SecretVault& vault) {
+inline std::optional<ICSSubscriptionStore::Stored> readLinks(SecretVault& vault) {
   return QCoro::waitFor(ICSSubscriptionStore::read(vault));
 }
 
-/// The stored list, with a keyring failure taken as empty.
+/// The stored links that read, with a keyring failure taken as empty.
 inline std::vector<ICSSubscription> storedLinks(SecretVault& vault) {
-  return readLinks(vault).value_or(std::vector<ICSSubscription>());
+  return readLinks(vault).value_or(ICSSubscriptionStore::Stored()).subscriptions;
 }
 
 inline bool saveLinks(SecretVault& vault, std::vector<ICSSubscription> subscriptions) {
