@@ -108,12 +108,13 @@ int run(const Job& job, const PictureOptions& options, const std::map<JobKind, W
   if (written)
     return 0;
   // A picture job whose file is missing must not look like a success to the script that ran it.
-  if (job.path.empty())
+  // The writer's reason names the file it could not write, so it is the one line said.
+  if (!written.error().isEmpty())
+    err << text::escapedControls(written.error().toStdString()) << '\n';
+  else if (job.path.empty())
     err << "Could not write the file of " << CommandLine::switchName(job.kind) << ".\n";
   else
     err << "Could not write " << text::escapedControls(job.path) << ".\n";
-  if (!written.error().isEmpty())
-    err << text::escapedControls(written.error().toStdString()) << '\n';
   return kFailed;
 }
 
