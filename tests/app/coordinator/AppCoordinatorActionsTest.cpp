@@ -802,5 +802,49 @@ TEST_F(AppCoordinatorActionsTest, WithoutATrayTheWindowShowsAndSaysWhy) {
   EXPECT_EQ(h.menuBar->panelShows, 1);
 }
 
+TEST_F(AppCoordinatorActionsTest, ClosingTheWindowKeepsItInTheTaskBarWhileNoTrayShowsPondrel) {
+  AppCoordinator& coordinator = h.startWith({});
+  struct Row {
+    bool inTray;
+    bool showInDock;
+    bool minimised;  // else hidden
+  };
+  for (Row row : {Row{false, false, true}, Row{false, true, true}, Row{true, true, false}}) {
+    const std::string shown =
+        "in tray " + std::to_string(row.inTray) + ", showInDock " + std::to_string(row.showInDock);
+    AlertSettings settings = h.settings();
+    settings.showInDock = row.showInDock;
+    h.setSettings(settings);
+    settle();
+    h.menuBar->setInTray(row.inTray);
+    QMainWindow* window = coordinator.mainWindow();
+    ASSERT_NE(window, nullptr) << shown;
+    window->showNormal();
+
+    // Closed as the task bar or the window's own close button closes it.
+    EXPECT_EQ(window->close(), !row.minimised) << shown;
+    EXPECT_EQ(coordinator.mainWindow(), window) << shown;
+    EXPECT_EQ(window->isVisible(), row.minimised) << shown;
+    EXPECT_EQ(window->isMinimized(), row.minimised) << shown;
+
+    // Starting Pondrel again brings it back with the panel.
+    const int panels = h.menuBar->panelShows;
+    coordinator.reopen();
+    EXPECT_TRUE(window->isVisible()) << shown;
+    EXPECT_FALSE(window->isMinimized()) << shown;
+    EXPECT_EQ(h.menuBar->panelShows, panels + 1) << shown;
+  }
+
+  // A takeover on screen keeps both where they are.
+  h.menuBar->setInTray(false);
+  QMainWindow* window = coordinator.mainWindow();
+  window->close();
+  h.takeover->showing = true;
+  const int panels = h.menuBar->panelShows;
+  coordinator.reopen();
+  EXPECT_TRUE(window->isMinimized());
+  EXPECT_EQ(h.menuBar->panelShows, panels);
+}
+
 }  // namespace
 }  // namespace pondrel

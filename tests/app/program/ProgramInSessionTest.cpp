@@ -5,6 +5,7 @@
 #include "core/model/QuickTimer.h"
 #include "platform/system/QSettingsDefaults.h"
 #include "platform/system/SystemClock.h"
+#include "platform/x11/Xcb.h"
 #include "support/app/CoordinatorFakes.h"
 #include "support/app/EventWaiting.h"
 #include "support/app/Files.h"
@@ -17,6 +18,7 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -221,6 +223,34 @@ QStringList taskBarWindowsOf(qint64 pid) {
   return windows;
 }
 
+/// Asks the window manager to close `window`, as a task bar's close item does
+/// (`_NET_CLOSE_WINDOW`); false without an X11 connection.
+bool closeAsTheTaskBarDoes(const QString& window) {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  bool ok = false;
+  const auto id = static_cast<xcb_window_t>(window.toUInt(&ok, 0));
+  if (!c || !ok)
+    return false;
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = id;
+  message.type = internAtom(c, "_NET_CLOSE_WINDOW");
+  message.data.data32[1] = 2;  // from a pager or task bar
+  xcb_send_event(c, 0, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(c);
+  return true;
+}
+
+/// Whether the window manager keeps `window` minimised.
+bool minimised(const QString& window) {
+  return xprop({QStringLiteral("-id"), window, QStringLiteral("-notype"), QStringLiteral("_NET_WM_STATE")})
+      .contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
+}
+
 TEST_F(ProgramInSessionTest, ShowsItsWindowWhileNoTrayRunsInSessionNoTray) {
   startRunning();
   QStringList windows;
@@ -243,8 +273,22 @@ TEST_F(ProgramInSessionTest, ShowsItsWindowWhileNoTrayRunsInSessionNoTray) {
       << "the window stayed beside the tray";
   tray.kill();
   tray.waitForFinished();
-  EXPECT_TRUE(testing::processEventsUntil([&] { return taskBarWindowsOf(running.processId()).size() == 1; }))
-      << "the window did not come back when the tray ended";
+  EXPECT_TRUE(testing::processEventsUntil([&] {
+    windows = taskBarWindowsOf(running.processId());
+    return windows.size() == 1;
+  })) << "the window did not come back when the tray ended";
+
+  // Closed from the task bar, it is the only way back to Pondrel: it stays there, minimised.
+  ASSERT_EQ(windows.size(), 1);
+  ASSERT_FALSE(minimised(windows[0]));
+  ASSERT_TRUE(closeAsTheTaskBarDoes(windows[0]));
+  EXPECT_TRUE(testing::processEventsUntil([&] { return minimised(windows[0]); })) << "the window did not minimise";
+  EXPECT_EQ(taskBarWindowsOf(running.processId()), windows);
+  // A second start brings it back, with the panel.
+  EXPECT_EQ(runSecond({}), 0);
+  EXPECT_TRUE(testing::processEventsUntil([&] { return !minimised(windows[0]); })) << "the window stayed minimised";
+  EXPECT_TRUE(testing::processEventsUntil([] { return windowShows(QStringLiteral("^Pondrel panel$")); }));
+  EXPECT_EQ(taskBarWindowsOf(running.processId()), windows);
 }
 
 TEST_F(ProgramInSessionTest, ShowsNoWindowBesideATrayInSessionTray) {
