@@ -123,7 +123,8 @@ public:
   void apply(const AttentionMessage& message);
 
   /// Makes the private calendar folder and opens it in the file manager: Linux has no privacy
-  /// pane for calendars.
+  /// pane for calendars. When the folder cannot be made or nothing opens it, a note banner
+  /// says so with its path, which goes to the clipboard.
   void openCalendarFolder();
 
 private:
@@ -197,6 +198,8 @@ private:
   void joinMeeting(const Url& url);
   /// Copies a meeting link that nothing could open and says so in the corner banner.
   void tellLinkNotOpened(const Url& url);
+  /// Copies the calendar folder's path and shows the note of `title` and `detail` about it.
+  void tellCalendarFolder(const std::string& path, const std::string& title, const std::string& detail);
   void joinNextMeeting();
   void startTimer(int minutes);
   void cancelTimer();

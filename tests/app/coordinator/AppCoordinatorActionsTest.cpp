@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 namespace pondrel {
@@ -232,6 +233,47 @@ TEST_F(AppCoordinatorActionsTest, TheCalendarAccessButtonMakesThePrivateCalendar
   ASSERT_EQ(h.workspace->opened.size(), 1u);
   EXPECT_EQ(Url::parse(h.workspace->opened[0])->scheme(), "file");
   EXPECT_EQ(Url::percentDecode(Url::parse(h.workspace->opened[0])->path()), folder.string());
+  EXPECT_TRUE(h.banner->shows.empty());
+}
+
+TEST_F(AppCoordinatorActionsTest, ACalendarFolderThatDoesNotOpenIsToldWithItsPathCopied) {
+  struct Row {
+    bool opens;
+    bool fileInTheWay;
+    std::optional<std::string> title;
+    std::string detailStart;
+  };
+  const Row rows[] = {
+      {true, false, std::nullopt, ""},
+      {false, false, "The calendar folder could not be opened", "No app on this computer opened it. "},
+      {true, true, "The calendar folder could not be made", ""},
+  };
+  for (const Row& row : rows) {
+    CoordinatorHarness h;
+    h.startWith({});
+    const std::filesystem::path folder = h.dataFolder / "calendars";
+    if (row.fileInTheWay) {
+      std::filesystem::create_directories(h.dataFolder);
+      std::ofstream(folder) << "not a folder";
+    }
+    h.workspace->opens = row.opens;
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    h.banner->shows.clear();
+
+    h.menuBar->onAction(MenuBarAction::openCalendarPrivacySettings());
+    EXPECT_EQ(h.workspace->opened.size(), row.fileInTheWay ? 0u : 1u) << row.detailStart;
+    if (!row.title) {
+      EXPECT_TRUE(h.banner->shows.empty());
+      EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+      continue;
+    }
+    // Told as a link that would not open is: a note naming the path, which is on the clipboard.
+    ASSERT_EQ(h.banner->shows.size(), 1u) << *row.title;
+    EXPECT_EQ(h.banner->shows[0].content,
+              BannerContent::note(*row.title, row.detailStart + "Its path is copied: " + folder.string()));
+    EXPECT_EQ(h.banner->shows[0].sound, std::nullopt);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), folder.string());
+  }
 }
 
 // ---- The quick timer ----------------------------------------------------------------------
