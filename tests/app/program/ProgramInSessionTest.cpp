@@ -128,19 +128,32 @@ TEST_F(ProgramInSessionTest, ScriptsAndTheFocusFilterReachTheRunningProgram) {
   EXPECT_EQ(input.readAll(), R"({"event":"takeover","kind":"alert","source":"AppleScript","title":"Laundry is done"})");
 }
 
-TEST_F(ProgramInSessionTest, TheReadmesAgentCommandTakesOverTheScreen) {
-  const std::string command = testing::readmeBlock("## Questions from coding agents", "sh", "Pondrel/inbox");
-  ASSERT_FALSE(command.empty());
+TEST_F(ProgramInSessionTest, TheReadmesAgentCommandsTakeOverTheScreenAndGiveItBack) {
+  const std::string question = testing::readmeBlock("## Questions from coding agents", "sh", R"("kind": "question")");
+  const std::string resolve = testing::readmeBlock("## Questions from coding agents", "sh", R"("action": "resolve")");
+  ASSERT_FALSE(question.empty());
+  ASSERT_FALSE(resolve.empty());
   const QString noted = keepTakeoverInputs();
   startRunning();
 
-  // Run as a hook would: by the shell, in the project the agent works in.
-  ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("my-project"))));
-  ASSERT_EQ(runShell(command, home.filePath(QStringLiteral("my-project"))), 0);
+  // Run as hooks would: by the shell, in the project the agent works in, each as printed.
+  const QString project = home.filePath(QStringLiteral("my-project"));
+  ASSERT_TRUE(QDir().mkpath(project));
+  ASSERT_EQ(runShell(question, project), 0);
 
   ASSERT_TRUE(testing::processEventsUntil([&] { return QFile::exists(noted); }));
   EXPECT_EQ(testing::readFile(noted),
             R"({"event":"takeover","kind":"alert","source":"Coding agent","title":"Waiting for you in my-project"})");
+  const QString takeover = QStringLiteral("^Pondrel, Coding agent");
+  ASSERT_TRUE(testing::processEventsUntil([&] { return windowShows(takeover); }));
+
+  // Answered in the agent's own window: the resolve hook takes the question away.
+  ASSERT_EQ(runShell(resolve, project), 0);
+  EXPECT_TRUE(testing::processEventsUntil([&] { return !windowShows(takeover); })) << "the takeover stayed";
+  EXPECT_TRUE(testing::processEventsUntil([&] {
+    return QDir(dataFile(QStringLiteral("inbox"))).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty() &&
+           !testing::readFile(dataFile(QStringLiteral("waiting.json"))).contains("agent-my-project");
+  })) << "the question is still waiting";
 }
 
 TEST_F(ProgramInSessionTest, TheSettingsExampleCommandShowsItsAlert) {
