@@ -16,16 +16,15 @@ namespace pondrel {
 /// a QCoreApplication for the others.
 namespace CommandLineJobs {
 
-/// Writes a job's picture or sample file. A failure is the one line that says which file was
-/// not written and why, or is empty when the writer has already said so itself.
+/// Writes a job's picture or sample file. A failure says why nothing was written, or is
+/// empty when the writer has already said so itself.
 using Writer = std::function<Result<Done, QString>(const CommandLine::Job&, const CommandLine::PictureOptions&)>;
 
 /// The writers of this build, by job; a job without one is not part of this build.
 std::map<CommandLine::JobKind, Writer> writers();
 
-/// Reports go to `out`; a file that could not be written (the writer's reason, else the file
-/// alone), or a job this build lacks, is said in one line on `err` and answers a non-zero
-/// status.
+/// Reports go to `out`; a file that could not be written, with the reason the writer gave, or
+/// a job this build lacks, is said in one line on `err` and answers a non-zero status.
 int run(const CommandLine::Job& job, const CommandLine::PictureOptions& options,
         const std::map<CommandLine::JobKind, Writer>& writers, std::ostream& out, std::ostream& err);
 
