@@ -21,15 +21,17 @@ namespace pondrel {
 
 namespace {
 
-/// While no tray shows Pondrel, its task-bar window is the only way back to it: closing the
-/// window then minimises it, so that it stays in the task bar. Beside a tray, closing hides it.
+/// While no tray shows Pondrel, its task-bar window is the only way back to it: the user's
+/// closing the window (through the window system) then minimises it, so that it stays in the
+/// task bar. Beside a tray, closing hides it. A close the program asks for itself, as quitting
+/// does, is never refused: a refused one would stop the quit.
 class MinimiseWithoutTray final : public QObject {
 public:
   MinimiseWithoutTray(std::function<bool()> inTray, QObject* parent) : QObject(parent), inTray_(std::move(inTray)) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* window = qobject_cast<QWidget*>(watched);
-    if (event->type() != QEvent::Close || !window || inTray_())
+    if (event->type() != QEvent::Close || !event->spontaneous() || !window || inTray_())
       return QObject::eventFilter(watched, event);
     event->ignore();
     window->showMinimized();

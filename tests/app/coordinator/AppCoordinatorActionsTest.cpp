@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,16 @@ AttentionAlert alertOf(const std::string& id, AttentionAlert::Kind kind, Date cr
   alert.title = "Which branch?";
   alert.createdAt = createdAt;
   return alert;
+}
+
+/// Asks `window` to close as the window system does when the user closes it; whether the
+/// window agreed.
+bool closeAsTheUser(QWidget& window) {
+  QCloseEvent close;
+  QSpontaneKeyEvent::setSpontaneous(&close);
+  // Straight to notify: sendEvent would mark the event as the program's own.
+  QCoreApplication::instance()->notify(&window, &close);
+  return close.isAccepted();
 }
 
 class AppCoordinatorActionsTest : public ::testing::Test {
@@ -863,11 +875,12 @@ TEST_F(AppCoordinatorActionsTest, ClosingTheWindowKeepsItInTheTaskBarWhileNoTray
     ASSERT_NE(window, nullptr) << shown;
     window->showNormal();
 
-    // Closed as the task bar or the window's own close button closes it.
-    EXPECT_EQ(window->close(), !row.minimised) << shown;
+    // Closed by the user, through the window system.
+    EXPECT_EQ(closeAsTheUser(*window), !row.minimised) << shown;
     EXPECT_EQ(coordinator.mainWindow(), window) << shown;
-    EXPECT_EQ(window->isVisible(), row.minimised) << shown;
     EXPECT_EQ(window->isMinimized(), row.minimised) << shown;
+    if (!row.minimised)
+      window->hide();  // what the window system does with a close the window agreed to
 
     // Starting Pondrel again brings it back with the panel.
     const int panels = h.menuBar->panelShows;
@@ -880,12 +893,16 @@ TEST_F(AppCoordinatorActionsTest, ClosingTheWindowKeepsItInTheTaskBarWhileNoTray
   // A takeover on screen keeps both where they are.
   h.menuBar->setInTray(false);
   QMainWindow* window = coordinator.mainWindow();
-  window->close();
+  closeAsTheUser(*window);
   h.takeover->showing = true;
   const int panels = h.menuBar->panelShows;
   coordinator.reopen();
   EXPECT_TRUE(window->isMinimized());
   EXPECT_EQ(h.menuBar->panelShows, panels);
+
+  // The program's own close, as quitting makes it, is never refused: that would stop the quit.
+  EXPECT_TRUE(window->close());
+  EXPECT_FALSE(window->isVisible());
 }
 
 }  // namespace

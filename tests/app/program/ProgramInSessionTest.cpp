@@ -302,6 +302,12 @@ TEST_F(ProgramInSessionTest, ShowsItsWindowWhileNoTrayRunsInSessionNoTray) {
   EXPECT_TRUE(testing::processEventsUntil([&] { return !minimised(windows[0]); })) << "the window stayed minimised";
   EXPECT_TRUE(testing::processEventsUntil([] { return windowShows(QStringLiteral("^Pondrel panel$")); }));
   EXPECT_EQ(taskBarWindowsOf(running.processId()), windows);
+
+  // The window that will not close for the user does not keep Pondrel from quitting.
+  QDBusMessage quit = callProgram(SingleInstance::kInterface, QStringLiteral("ActivateAction"),
+                                  {QStringLiteral("quit"), QVariantList(), QVariantMap()}, -1);
+  EXPECT_EQ(quit.type(), QDBusMessage::ReplyMessage);
+  EXPECT_TRUE(running.waitForFinished(60'000)) << "Pondrel did not quit";
 }
 
 TEST_F(ProgramInSessionTest, ShowsNoWindowBesideATrayInSessionTray) {
