@@ -9,7 +9,7 @@ const char* englishMessage(ShortcutsError error) {
   case ShortcutsError::notReady:
     return "Pondrel did not start in time. Open it and try again.";
   case ShortcutsError::linksOff:
-    return "Turn on \"Let links and scripts trigger alerts\" in Pondrel settings, under Links and scripts.";
+    return "Turn on \"Let links and scripts trigger alerts\" in Pondrel settings, under Automation.";
   case ShortcutsError::badRequest:
     return "Pondrel could not use that request.";
   case ShortcutsError::noMeeting:

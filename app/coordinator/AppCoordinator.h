@@ -82,10 +82,6 @@ public:
   /// The upcoming meetings of the last refresh, earliest first.
   std::vector<MeetingEvent> upcoming() const;
   SettingsStore& store() const { return store_; }
-  /// The takeover and the tray item it drives; the application delegate answers a reopen
-  /// with them.
-  TakeoverPresenting& takeover() const { return *services_.takeover; }
-  MenuBarControlling& menuBar() const { return *services_.menuBar; }
 
   /// Carries out a "pondrel" link or a widget link.
   LinkOutcome runLink(const Url& link);
@@ -95,8 +91,13 @@ public:
   /// A link alert may use no more than this many ids at a time.
   static constexpr std::size_t maxLinkAlertIDs = 10;
 
-  /// The window with the "Pondrel" menu, shown while the Dock setting is on; none otherwise.
+  /// The window with the "Pondrel" menu, shown while the Dock setting is on or no tray shows
+  /// Pondrel; none otherwise. Closing it hides it, or minimises it while no tray shows Pondrel.
   QMainWindow* mainWindow() const { return mainWindow_.get(); }
+
+  /// The user started Pondrel again: unless a takeover shows, the window of `mainWindow()`,
+  /// when there is one, comes back (from closed or minimised) and the panel opens.
+  void reopen();
 
   // Read-only views of the coordinator's state, for the automation and for tests.
   const std::set<std::string>& handled() const { return memory_.handled; }
@@ -122,7 +123,8 @@ public:
   void apply(const AttentionMessage& message);
 
   /// Makes the private calendar folder and opens it in the file manager: Linux has no privacy
-  /// pane for calendars.
+  /// pane for calendars. When the folder cannot be made or nothing opens it, a note banner
+  /// says so with its path, which goes to the clipboard.
   void openCalendarFolder();
 
 private:
@@ -196,6 +198,8 @@ private:
   void joinMeeting(const Url& url);
   /// Copies a meeting link that nothing could open and says so in the corner banner.
   void tellLinkNotOpened(const Url& url);
+  /// Copies the calendar folder's path and shows the note of `title` and `detail` about it.
+  void tellCalendarFolder(const std::string& path, const std::string& title, const std::string& detail);
   void joinNextMeeting();
   void startTimer(int minutes);
   void cancelTimer();

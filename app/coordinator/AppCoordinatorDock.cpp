@@ -3,6 +3,7 @@
 #include "app/localization/L10n.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QLabel>
@@ -13,9 +14,49 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <utility>
+
 namespace pondrel {
 
+namespace {
+
+/// While no tray shows Pondrel, its task-bar window is the only way back to it: the user's
+/// closing the window (through the window system) then minimises it, so that it stays in the
+/// task bar. Beside a tray, closing hides it. A close the program asks for itself, as quitting
+/// does, is never refused: a refused one would stop the quit.
+class MinimiseWithoutTray final : public QObject {
+public:
+  MinimiseWithoutTray(std::function<bool()> inTray, QObject* parent) : QObject(parent), inTray_(std::move(inTray)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (event->type() != QEvent::Close || !event->spontaneous() || !window || inTray_())
+      return QObject::eventFilter(watched, event);
+    event->ignore();
+    window->showMinimized();
+    return true;
+  }
+
+private:
+  std::function<bool()> inTray_;
+};
+
+}  // namespace
+
 void AppCoordinator::MainWindowDeleter::operator()(QMainWindow* window) const { delete window; }
+
+void AppCoordinator::reopen() {
+  if (services_.takeover->isShowing())
+    return;
+  // A window the user closed or minimised comes back with the panel.
+  if (QMainWindow* window = mainWindow_.get()) {
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+  }
+  services_.menuBar->showPanel();
+}
 
 // A tray application has no window of its own; with "Show in the task bar" on (showInDock),
 // or while no tray on the desktop shows its item, it shows one that carries the application
@@ -39,14 +80,17 @@ void AppCoordinator::makeMainWindow() {
   mainWindow_.reset(new QMainWindow());
   QMainWindow& window = *mainWindow_;
   window.setWindowTitle(QStringLiteral("Pondrel"));
-  // Closing it hides it; only the quit request ends the program.
+  // Closing it hides it, or minimises it while no tray shows Pondrel; only the quit request
+  // ends the program.
   window.setAttribute(Qt::WA_QuitOnClose, false);
   window.resize(360, 120);
+  QPointer<AppCoordinator> self(this);
+  window.installEventFilter(
+      new MinimiseWithoutTray([self] { return !self || self->services_.menuBar->isInTray(); }, &window));
 
   QMenu* menu = window.menuBar()->addMenu(QStringLiteral("Pondrel"));
   QAction* settingsItem = menu->addAction(QString::fromStdString(L10n::text("Settings…")));
   settingsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-  QPointer<AppCoordinator> self(this);
   QObject::connect(settingsItem, &QAction::triggered, this, [self] {
     if (self)
       self->services_.settingsWindow->show();

@@ -1,8 +1,11 @@
 #include "app/coordinator/AppCoordinator.h"
 
+#include "app/localization/L10n.h"
 #include "platform/files/DataFolder.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <algorithm>
 
@@ -71,13 +74,26 @@ void AppCoordinator::handle(const MenuBarAction& action) {
 }
 
 // Calendar access here is the local calendar folder: the panel's access button makes it
-// (private to the user) and shows it in the file manager, where calendars can be put.
+// (private to the user) and shows it in the file manager, where calendars can be put. When
+// that cannot happen, the user is told where the folder is, as a link that would not open is.
 void AppCoordinator::openCalendarFolder() {
   const std::filesystem::path folder = services_.dataFolder / "calendars";
-  if (!DataFolder::makePrivate(folder))
+  const std::string path = folder.string();
+  if (!DataFolder::makePrivate(folder)) {
+    tellCalendarFolder(path, L10n::text("The calendar folder could not be made"),
+                       L10n::format("Its path is copied: %@", {path}));
     return;
-  if (std::optional<Url> url = Url::parse("file://" + Url::percentEncode(folder.string(), "/")))
-    services_.workspace->openURL(*url);
+  }
+  std::optional<Url> url = Url::parse("file://" + Url::percentEncode(path, "/"));
+  if (!url || !services_.workspace->openURL(*url))
+    tellCalendarFolder(path, L10n::text("The calendar folder could not be opened"),
+                       L10n::format("No app on this computer opened it. Its path is copied: %@", {path}));
+}
+
+void AppCoordinator::tellCalendarFolder(const std::string& path, const std::string& title, const std::string& detail) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    clipboard->setText(QString::fromStdString(path));
+  services_.banner->show(BannerContent::note(title, detail), std::nullopt, [](const BannerAction&) {});
 }
 
 // ---- Hot keys -----------------------------------------------------------------------------

@@ -31,9 +31,11 @@ BannerPanel::BannerPanel(BannerContent content, bool largeText, FormatContext co
   shadow->setColor(QColor::fromRgbF(0, 0, 0, static_cast<float>(kShadowOpacity)));
   view_->setGraphicsEffect(shadow);
   setFixedSize(view_->sizeHint() + QSize(2 * kShadowMargin, 2 * kShadowMargin));
-  // The mark goes on the native window, so it is there before the banner is first mapped.
+  // The mark and the desktops go on the native window, so they are there before the banner is
+  // first mapped: a banner shown just before the user switches desktops must not stay behind.
   winId();
   WindowStates::markExcludedFromCapture(windowHandle(), excludedFromCapture_);
+  WindowStates::keepOnAllDesktops(windowHandle());
 }
 
 bool BannerPanel::excludesFromCapture(const BannerContent& content) {

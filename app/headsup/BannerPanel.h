@@ -6,9 +6,9 @@
 
 namespace pondrel {
 
-/// The window of one banner: frameless, translucent around the card, above other windows,
-/// never taking focus and never activating the application. It is sized once to its view
-/// and a clear margin around it, where the card's shadow falls.
+/// The window of one banner: frameless, translucent around the card, above other windows and
+/// on every desktop, never taking focus and never activating the application. It is sized once
+/// to its view and a clear margin around it, where the card's shadow falls.
 /// Made anew for each banner and closed (deleted) at its end.
 class BannerPanel : public QWidget {
   Q_OBJECT

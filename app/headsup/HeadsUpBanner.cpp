@@ -4,6 +4,7 @@
 #include "app/localization/FormatContext.h"
 #include "app/theme/Accessibility.h"
 #include "platform/accessibility/AccessibleAnnouncer.h"
+#include "platform/x11/WindowStates.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -116,13 +117,13 @@ void HeadsUpBanner::place(BannerPanel& panel) const {
 }
 
 void HeadsUpBanner::fadeIn(BannerPanel& panel) {
-  if (Accessibility::reduceMotion()) {
-    panel.setWindowOpacity(1);
-    panel.show();
-    return;
-  }
-  panel.setWindowOpacity(0);
+  const bool still = Accessibility::reduceMotion();
+  panel.setWindowOpacity(still ? 1 : 0);
   panel.show();
+  // Asked again once mapped, for a window manager that set its own desktop while mapping.
+  WindowStates::keepOnAllDesktops(panel.windowHandle());
+  if (still)
+    return;
   auto* fade = new QPropertyAnimation(&panel, "windowOpacity", &panel);
   fade->setDuration(kFadeMilliseconds);
   fade->setStartValue(0.0);

@@ -37,18 +37,13 @@ public:
   static constexpr int kTopInset = 12;
   static constexpr int kFadeMilliseconds = 200;
 
-  /// Writes times as `formatContext` says at each show. Plays through `sounds` and speaks
-  /// through `announcer` when given (not owned; they must outlive the banner); otherwise
-  /// through its own.
+  /// Writes times as `formatContext` says at each show. Plays through `sounds`, the one alert
+  /// sound of the run that the takeover shares, so that a new sound stops the one before
+  /// whichever surface started it; without it nothing plays. Speaks through `announcer`, else
+  /// through its own. Neither is owned; they must outlive the banner.
   explicit HeadsUpBanner(FormatContext::Source formatContext, AlertSoundPlaying* sounds = nullptr,
                          Announcer* announcer = nullptr, QObject* parent = nullptr);
   ~HeadsUpBanner() override;
-
-  /// Plays through `sounds` from now on and keeps it; without sounds nothing plays.
-  void setOwnedSounds(std::unique_ptr<AlertSoundPlaying> sounds) {
-    ownSounds_ = std::move(sounds);
-    sounds_ = ownSounds_.get();
-  }
 
   /// Replaces any showing banner with one for `content`; `onAction` later receives the
   /// button the user pressed, if any.
@@ -85,7 +80,6 @@ private:
   FormatContext::Source formatContext_;
   AlertSoundPlaying* sounds_;
   Announcer* announcer_;
-  std::unique_ptr<AlertSoundPlaying> ownSounds_;
   std::unique_ptr<Announcer> ownAnnouncer_;
   QPointer<BannerPanel> panel_;
   QTimer* closeTimer_ = nullptr;

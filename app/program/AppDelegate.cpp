@@ -39,9 +39,8 @@ void AppDelegate::open(const std::vector<Url>& links) {
 }
 
 bool AppDelegate::applicationShouldHandleReopen() {
-  if (!coordinator_ || coordinator_->takeover().isShowing())
-    return false;
-  coordinator_->menuBar().showPanel();
+  if (coordinator_)
+    coordinator_->reopen();
   return false;
 }
 

@@ -65,9 +65,9 @@ public:
   /// others run as one batch, with one save and one plan.
   void open(const std::vector<Url>& links);
 
-  /// The user started the running application again: the tray panel opens unless a
-  /// takeover is on screen (or the panel is open already). Always false: there is no
-  /// window for the platform to bring back.
+  /// The user started the running application again: unless a takeover is on screen, the
+  /// tray panel opens (if it is not open already), and the task-bar window, when there is one,
+  /// comes back with it. Always false: there is nothing more for the platform to bring back.
   bool applicationShouldHandleReopen();
 
   /// None before launching has finished.

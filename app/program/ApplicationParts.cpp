@@ -140,7 +140,8 @@ struct ApplicationParts::Shared {
   std::unique_ptr<PhoneRelay> relay;
   /// The one store of the hot-key combinations: the hot keys and the settings window share it.
   ShortcutStore shortcuts;
-  /// The sound previews and imports of the settings window.
+  /// The one alert sound of the run: the takeover's, the banner's and the settings window's
+  /// previews and imports, so that each new sound stops the one before.
   AlertSound sounds;
   /// Set by `publish`; the settings window's folder button reaches the coordinator through it.
   AppCoordinator* coordinator = nullptr;
@@ -160,9 +161,7 @@ ApplicationParts::~ApplicationParts() {
 }
 
 std::unique_ptr<TakeoverPresenting> ApplicationParts::makeTakeover() {
-  auto takeover = std::make_unique<TakeoverController>(FormatContext::system);
-  takeover->setOwnedSounds(std::make_unique<AlertSound>());
-  return takeover;
+  return std::make_unique<TakeoverController>(FormatContext::system, nullptr, &shared_->sounds);
 }
 
 std::unique_ptr<SettingsStore> ApplicationParts::makeSettingsStore() {
@@ -176,9 +175,9 @@ std::unique_ptr<AccountManaging> ApplicationParts::makeAccountStore() {
 CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPresenting> takeover, SettingsStore& store,
                                                    AccountManaging& accounts) {
   QPointer<SettingsStore> settings(&store);
-  CoordinatorServices services = standardServices(shared_->defaults, accounts, shared_->vault, [settings] {
-    return settings && settings->settings().remindersEnabled;
-  });
+  CoordinatorServices services =
+      standardServices(shared_->defaults, accounts, shared_->vault, shared_->sounds,
+                       [settings] { return settings && settings->settings().remindersEnabled; });
   services.takeover = std::move(takeover);
   services.menuBar = standardMenuBar(store);
   shared_->now = services.now;

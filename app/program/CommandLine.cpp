@@ -20,6 +20,14 @@ std::optional<std::size_t> indexOf(const Arguments& arguments, std::string_view 
   return std::nullopt;
 }
 
+/// The file or folder named after the switch at `index`: the next argument, unless there is
+/// none or it is another switch ("--look"), which would otherwise become a file of that name.
+std::optional<std::string> pathAfter(const Arguments& arguments, std::size_t index) {
+  if (index + 1 >= arguments.size() || arguments[index + 1].starts_with("--"))
+    return std::nullopt;
+  return arguments[index + 1];
+}
+
 /// The argument after the first `flag`, when there is one.
 std::optional<std::string> valueAfter(const Arguments& arguments, std::string_view flag) {
   auto index = indexOf(arguments, flag);
@@ -75,9 +83,10 @@ std::optional<Job> jobFor(JobKind kind, const Arguments& arguments) {
   case JobKind::snapshotSettingsAccount: {
     // The account picture takes whatever follows its path as the variant, even a switch.
     auto index = indexOf(arguments, flag);
-    if (!index || *index + 1 >= arguments.size())
+    std::optional<std::string> path = index ? pathAfter(arguments, *index) : std::nullopt;
+    if (!path)
       return std::nullopt;
-    Job job{.kind = kind, .path = arguments[*index + 1]};
+    Job job{.kind = kind, .path = std::move(*path)};
     if (*index + 2 < arguments.size())
       job.variant = arguments[*index + 2];
     return job;
@@ -109,9 +118,10 @@ std::optional<Job> jobFor(JobKind kind, const Arguments& arguments) {
 
 std::optional<SnapshotArguments> snapshotArguments(const Arguments& arguments, std::string_view flag) {
   auto index = indexOf(arguments, flag);
-  if (!index || *index + 1 >= arguments.size())
+  std::optional<std::string> path = index ? pathAfter(arguments, *index) : std::nullopt;
+  if (!path)
     return std::nullopt;
-  SnapshotArguments result{arguments[*index + 1], std::nullopt};
+  SnapshotArguments result{std::move(*path), std::nullopt};
   if (*index + 2 < arguments.size() && !arguments[*index + 2].starts_with("--"))
     result.variant = arguments[*index + 2];
   return result;
@@ -158,7 +168,7 @@ Request request(const Arguments& arguments) {
   for (const JobSwitch& candidate : kSwitches) {
     auto index = indexOf(arguments, candidate.name);
     // Each picture is written to the file or folder the switch names.
-    if (isPictureJob(candidate.kind) && index && *index + 1 >= arguments.size())
+    if (isPictureJob(candidate.kind) && index && !pathAfter(arguments, *index))
       return {Mode::misuse, Job{.kind = candidate.kind}};
   }
   if (auto found = job(arguments))

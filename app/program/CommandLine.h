@@ -70,8 +70,9 @@ enum class Mode {
   /// Print the usage on standard output and end.
   printHelp,
   printVersion,
-  /// A job was asked for without the file or folder it writes: print the usage on standard
-  /// error and end with kMisuseStatus.
+  /// A job was asked for without the file or folder it writes (the switch is the last
+  /// argument, or another switch follows it): print the usage on standard error and end with
+  /// kMisuseStatus.
   misuse,
 };
 
@@ -89,7 +90,8 @@ inline constexpr int kMisuseStatus = 2;
 inline constexpr double kMaxScreenSide = 16384;
 
 /// At the first argument equal to `flag`: the argument after it as path and the one after
-/// that as variant unless it begins with "--". None without the flag or a path.
+/// that as variant unless it begins with "--". None without the flag or a path; an argument
+/// beginning with "--" is no path.
 std::optional<SnapshotArguments> snapshotArguments(const std::vector<std::string>& arguments, std::string_view flag);
 
 /// "--screen WxH": the text split at every lower-case "x" (empty pieces dropped), the pieces
@@ -103,8 +105,8 @@ PictureOptions pictureOptions(const std::vector<std::string>& arguments);
 std::optional<Job> job(const std::vector<std::string>& arguments);
 
 /// "--help" or "-h", then "--version", anywhere; then a job switch whose file or folder is
-/// missing (the switch is the last argument); then the first job that applies; else the
-/// application.
+/// missing (the switch is the last argument, or the argument after it begins with "--");
+/// then the first job that applies; else the application.
 Request request(const std::vector<std::string>& arguments);
 
 /// Jobs that draw widgets and so need a (headless) GUI application.

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <iostream>
 #include <ostream>
+#include <string>
 
 namespace pondrel::CommandLineJobs {
 
@@ -108,12 +109,17 @@ int run(const Job& job, const PictureOptions& options, const std::map<JobKind, W
   if (written)
     return 0;
   // A picture job whose file is missing must not look like a success to the script that ran it.
-  if (job.path.empty())
-    err << "Could not write the file of " << CommandLine::switchName(job.kind) << ".\n";
+  // One line says so: a reason that names the file (as the picture writer's do) alone, any
+  // other after the file's name.
+  const std::string reason = written.error().toStdString();
+  const std::string file = job.path.empty() ? "the file of " + std::string(CommandLine::switchName(job.kind))
+                                            : text::escapedControls(job.path);
+  if (reason.empty())
+    err << "Could not write " << file << ".\n";
+  else if (!job.path.empty() && reason.find(job.path) != std::string::npos)
+    err << text::escapedControls(reason) << '\n';
   else
-    err << "Could not write " << text::escapedControls(job.path) << ".\n";
-  if (!written.error().isEmpty())
-    err << text::escapedControls(written.error().toStdString()) << '\n';
+    err << "Could not write " << file << ": " << text::escapedControls(reason) << '\n';
   return kFailed;
 }
 

@@ -24,7 +24,7 @@ using Writer = std::function<Result<Done, QString>(const CommandLine::Job&, cons
 std::map<CommandLine::JobKind, Writer> writers();
 
 /// Reports go to `out`; a file that could not be written, with the reason the writer gave, or
-/// a job this build lacks, is said on `err` and answers a non-zero status.
+/// a job this build lacks, is said in one line on `err` and answers a non-zero status.
 int run(const CommandLine::Job& job, const CommandLine::PictureOptions& options,
         const std::map<CommandLine::JobKind, Writer>& writers, std::ostream& out, std::ostream& err);
 

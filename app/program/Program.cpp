@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QTimer>
+#include <QtGlobal>
 
 #include <cstdlib>
 #include <iostream>
@@ -25,6 +26,17 @@ namespace pondrel::Program {
 
 namespace {
 
+QtMessageHandler qtHandler = nullptr;
+
+/// Qt's warnings while a picture is drawn without a display ("This plugin does not support
+/// propagateSizeHints()", a runtime folder it misses) say nothing about the picture, and the
+/// job's standard error is for what the job itself reports: only Qt's critical and fatal
+/// messages get through.
+void keepQtQuiet(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if ((type == QtCriticalMsg || type == QtFatalMsg) && qtHandler)
+    qtHandler(type, context, message);
+}
+
 int runJob(int& argc, char** argv, const CommandLine::Job& job, const CommandLine::PictureOptions& options) {
   if (!CommandLine::isPictureJob(job.kind)) {
     QCoreApplication app(argc, argv);
@@ -32,8 +44,11 @@ int runJob(int& argc, char** argv, const CommandLine::Job& job, const CommandLin
   }
   // Pictures are drawn the same way on a desktop, over ssh and in CI: without a display.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  qtHandler = qInstallMessageHandler(keepQtQuiet);
   QApplication app(argc, argv);
-  return CommandLineJobs::run(job, options, std::cout, std::cerr);
+  int status = CommandLineJobs::run(job, options, std::cout, std::cerr);
+  qInstallMessageHandler(qtHandler);
+  return status;
 }
 
 QStringList toStrings(const std::vector<std::string>& texts) {

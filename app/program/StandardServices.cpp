@@ -8,7 +8,6 @@
 #include "app/media/MediaPauser.h"
 #include "app/menubar/MenuBarController.h"
 #include "app/sharing/ScreenShareDetector.h"
-#include "app/sound/AlertSound.h"
 #include "app/takeover/TakeoverController.h"
 #include "app/updates/AppUpdater.h"
 #include "platform/files/DataFolder.h"
@@ -20,7 +19,7 @@
 namespace pondrel {
 
 CoordinatorServices standardServices(Defaults& defaults, AccountTokenProviding& accounts, SecretVault& vault,
-                                     std::function<bool()> remindersEnabled) {
+                                     AlertSoundPlaying& sounds, std::function<bool()> remindersEnabled) {
   CoordinatorServices services;
   services.now = [] { return SystemClock::now(); };
   services.systemCalendar = [] { return SystemCalendar::current(); };
@@ -30,12 +29,8 @@ CoordinatorServices standardServices(Defaults& defaults, AccountTokenProviding& 
   services.workspace = std::make_unique<DesktopWorkspace>();
   services.linkLauncher = std::make_unique<MeetingLinkLauncher>();
   services.mediaPauser = std::make_unique<MediaPauser>();
-  auto banner = std::make_unique<HeadsUpBanner>(FormatContext::system);
-  banner->setOwnedSounds(std::make_unique<AlertSound>());
-  services.banner = std::move(banner);
-  auto takeover = std::make_unique<TakeoverController>(FormatContext::system);
-  takeover->setOwnedSounds(std::make_unique<AlertSound>());
-  services.takeover = std::move(takeover);
+  services.banner = std::make_unique<HeadsUpBanner>(FormatContext::system, &sounds);
+  services.takeover = std::make_unique<TakeoverController>(FormatContext::system, nullptr, &sounds);
   services.calendars = StandardCalendarSources::make(accounts, vault, std::move(remindersEnabled));
   services.defaults = &defaults;
   services.dataFolder = DataFolder::location();

@@ -8,6 +8,7 @@
 
 namespace pondrel {
 
+class AlertSoundPlaying;
 class SecretVault;
 
 /// The production collaborators that stand on their own: the wall clock and the system's
@@ -18,8 +19,10 @@ class SecretVault;
 /// subscribed links and reminders under one composite), which read the accounts and the
 /// keyring the application lends and ask `remindersEnabled` for the reminders setting. The
 /// application adds the other windows and services it builds, then checks `isComplete()`.
+/// The takeover and the banner play through `sounds`, which must outlive them: one sound for
+/// both, so that a new alert's sound stops the one before.
 CoordinatorServices standardServices(Defaults& defaults, AccountTokenProviding& accounts, SecretVault& vault,
-                                     std::function<bool()> remindersEnabled);
+                                     AlertSoundPlaying& sounds, std::function<bool()> remindersEnabled);
 
 class SettingsStore;
 

@@ -37,19 +37,15 @@ public:
   static constexpr int kFadeMilliseconds = 250;
   static constexpr int kAnnouncementDelayMilliseconds = 500;
 
-  /// Writes times as `formatContext` says at each show. Covers the screens of `screens`, plays
-  /// through `sounds` and speaks through `announcer` when given (not owned; they must outlive
-  /// the controller); otherwise through its own.
+  /// Writes times as `formatContext` says at each show. Covers the screens of `screens`, else
+  /// the application's. Plays through `sounds`, the one alert sound of the run that the banner
+  /// shares, so that a new sound stops the one before whichever surface started it; without
+  /// it nothing plays. Speaks through `announcer`, else through its own. None is owned; they
+  /// must outlive the controller.
   explicit TakeoverController(FormatContext::Source formatContext, ScreenSource* screens = nullptr,
                               AlertSoundPlaying* sounds = nullptr, Announcer* announcer = nullptr,
                               QObject* parent = nullptr);
   ~TakeoverController() override;
-
-  /// Plays through `sounds` from now on and keeps it; without sounds nothing plays.
-  void setOwnedSounds(std::unique_ptr<AlertSoundPlaying> sounds) {
-    ownSounds_ = std::move(sounds);
-    sounds_ = ownSounds_.get();
-  }
 
   bool isShowing() const override { return showing_; }
   bool hasScreen() const override;
@@ -101,7 +97,6 @@ private:
   AlertSoundPlaying* sounds_;
   Announcer* announcer_;
   std::unique_ptr<ScreenSource> ownScreens_;
-  std::unique_ptr<AlertSoundPlaying> ownSounds_;
   std::unique_ptr<Announcer> ownAnnouncer_;
 
   QList<TakeoverWindow*> windows_;

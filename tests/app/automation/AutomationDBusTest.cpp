@@ -5,6 +5,7 @@
 #include "app/localization/TakeoverFormat.h"
 #include "app/program/CoordinatorAutomationHost.h"
 #include "app/program/SingleInstance.h"
+#include "app/settings/SettingsTab.h"
 
 #include "support/app/CoordinatorFakes.h"
 #include "support/app/EventWaiting.h"
@@ -33,8 +34,8 @@ const AttentionAlert* waiting(const AppCoordinator& coordinator, const std::stri
   return nullptr;
 }
 
-const char* const kLinksOff =
-    "Turn on \"Let links and scripts trigger alerts\" in Pondrel settings, under Links and scripts.";
+// Names the switch and the tab it is on as the settings window labels them.
+const char* const kLinksOff = "Turn on \"Let links and scripts trigger alerts\" in Pondrel settings, under Automation.";
 
 /// The running instance's object with the three automation interfaces, added after the name
 /// was claimed as the program does, and a caller on a connection of its own. Calls are made
@@ -115,6 +116,9 @@ TEST_F(AutomationDBusTest, PauseAlertsObeysTheLinksSetting) {
   AppCoordinator& coordinator = startCoordinator(false);
   EXPECT_EQ(errorText(call(kShortcuts, QStringLiteral("PauseAlerts"), {90})), kLinksOff);
   EXPECT_EQ(coordinator.pausedUntil(), std::nullopt);
+  // The place it names is the tab's own title.
+  EXPECT_TRUE(QString::fromUtf8(kLinksOff).endsWith(
+      QStringLiteral(", under %1.").arg(QString::fromStdString(title(SettingsTab::automation)))));
 
   AlertSettings on = harness.settings();
   on.linksEnabled = true;

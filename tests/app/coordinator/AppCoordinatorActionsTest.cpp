@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -13,9 +14,11 @@
 #include <QMenuBar>
 
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 namespace pondrel {
@@ -44,6 +47,16 @@ AttentionAlert alertOf(const std::string& id, AttentionAlert::Kind kind, Date cr
   alert.title = "Which branch?";
   alert.createdAt = createdAt;
   return alert;
+}
+
+/// Asks `window` to close as the window system does when the user closes it; whether the
+/// window agreed.
+bool closeAsTheUser(QWidget& window) {
+  QCloseEvent close;
+  QSpontaneKeyEvent::setSpontaneous(&close);
+  // Straight to notify: sendEvent would mark the event as the program's own.
+  QCoreApplication::instance()->notify(&window, &close);
+  return close.isAccepted();
 }
 
 class AppCoordinatorActionsTest : public ::testing::Test {
@@ -232,6 +245,47 @@ TEST_F(AppCoordinatorActionsTest, TheCalendarAccessButtonMakesThePrivateCalendar
   ASSERT_EQ(h.workspace->opened.size(), 1u);
   EXPECT_EQ(Url::parse(h.workspace->opened[0])->scheme(), "file");
   EXPECT_EQ(Url::percentDecode(Url::parse(h.workspace->opened[0])->path()), folder.string());
+  EXPECT_TRUE(h.banner->shows.empty());
+}
+
+TEST_F(AppCoordinatorActionsTest, ACalendarFolderThatDoesNotOpenIsToldWithItsPathCopied) {
+  struct Row {
+    bool opens;
+    bool fileInTheWay;
+    std::optional<std::string> title;
+    std::string detailStart;
+  };
+  const Row rows[] = {
+      {true, false, std::nullopt, ""},
+      {false, false, "The calendar folder could not be opened", "No app on this computer opened it. "},
+      {true, true, "The calendar folder could not be made", ""},
+  };
+  for (const Row& row : rows) {
+    CoordinatorHarness h;
+    h.startWith({});
+    const std::filesystem::path folder = h.dataFolder / "calendars";
+    if (row.fileInTheWay) {
+      std::filesystem::create_directories(h.dataFolder);
+      std::ofstream(folder) << "not a folder";
+    }
+    h.workspace->opens = row.opens;
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    h.banner->shows.clear();
+
+    h.menuBar->onAction(MenuBarAction::openCalendarPrivacySettings());
+    EXPECT_EQ(h.workspace->opened.size(), row.fileInTheWay ? 0u : 1u) << row.detailStart;
+    if (!row.title) {
+      EXPECT_TRUE(h.banner->shows.empty());
+      EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+      continue;
+    }
+    // Told as a link that would not open is: a note naming the path, which is on the clipboard.
+    ASSERT_EQ(h.banner->shows.size(), 1u) << *row.title;
+    EXPECT_EQ(h.banner->shows[0].content,
+              BannerContent::note(*row.title, row.detailStart + "Its path is copied: " + folder.string()));
+    EXPECT_EQ(h.banner->shows[0].sound, std::nullopt);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), folder.string());
+  }
 }
 
 // ---- The quick timer ----------------------------------------------------------------------
@@ -800,6 +854,55 @@ TEST_F(AppCoordinatorActionsTest, WithoutATrayTheWindowShowsAndSaysWhy) {
   EXPECT_EQ(openPanel->text(), "Open the panel");
   openPanel->click();
   EXPECT_EQ(h.menuBar->panelShows, 1);
+}
+
+TEST_F(AppCoordinatorActionsTest, ClosingTheWindowKeepsItInTheTaskBarWhileNoTrayShowsPondrel) {
+  AppCoordinator& coordinator = h.startWith({});
+  struct Row {
+    bool inTray;
+    bool showInDock;
+    bool minimised;  // else hidden
+  };
+  for (Row row : {Row{false, false, true}, Row{false, true, true}, Row{true, true, false}}) {
+    const std::string shown =
+        "in tray " + std::to_string(row.inTray) + ", showInDock " + std::to_string(row.showInDock);
+    AlertSettings settings = h.settings();
+    settings.showInDock = row.showInDock;
+    h.setSettings(settings);
+    settle();
+    h.menuBar->setInTray(row.inTray);
+    QMainWindow* window = coordinator.mainWindow();
+    ASSERT_NE(window, nullptr) << shown;
+    window->showNormal();
+
+    // Closed by the user, through the window system.
+    EXPECT_EQ(closeAsTheUser(*window), !row.minimised) << shown;
+    EXPECT_EQ(coordinator.mainWindow(), window) << shown;
+    EXPECT_EQ(window->isMinimized(), row.minimised) << shown;
+    if (!row.minimised)
+      window->hide();  // what the window system does with a close the window agreed to
+
+    // Starting Pondrel again brings it back with the panel.
+    const int panels = h.menuBar->panelShows;
+    coordinator.reopen();
+    EXPECT_TRUE(window->isVisible()) << shown;
+    EXPECT_FALSE(window->isMinimized()) << shown;
+    EXPECT_EQ(h.menuBar->panelShows, panels + 1) << shown;
+  }
+
+  // A takeover on screen keeps both where they are.
+  h.menuBar->setInTray(false);
+  QMainWindow* window = coordinator.mainWindow();
+  closeAsTheUser(*window);
+  h.takeover->showing = true;
+  const int panels = h.menuBar->panelShows;
+  coordinator.reopen();
+  EXPECT_TRUE(window->isMinimized());
+  EXPECT_EQ(h.menuBar->panelShows, panels);
+
+  // The program's own close, as quitting makes it, is never refused: that would stop the quit.
+  EXPECT_TRUE(window->close());
+  EXPECT_FALSE(window->isVisible());
 }
 
 }  // namespace

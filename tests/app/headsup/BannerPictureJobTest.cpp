@@ -33,6 +33,7 @@ TEST(BannerPictureJob, WritesTheCardWithTransparentCornersAtBothSizes) {
     QFile::remove(path);
     pondrel::testing::ProgramRun run = runProgram(QStringList{"--snapshot-banner", path} + row.extra);
     ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.errors, QString());
     QImage image(path);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), row.width);
@@ -49,6 +50,8 @@ TEST(BannerPictureJob, AnUnwritablePathEndsWithAFailure) {
   pondrel::testing::ProgramRun run = runProgram({"--snapshot-banner", path});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.errors.contains(path)) << run.errors.toStdString();
+  // The reason once, and nothing else.
+  EXPECT_EQ(run.errors.count(QLatin1Char('\n')), 1) << run.errors.toStdString();
   EXPECT_FALSE(QFile::exists(path));
 }
 

@@ -5,16 +5,20 @@
 #include "platform/x11/WindowStates.h"
 
 #include "support/app/BannerSamples.h"
+#include "support/app/EventWaiting.h"
 #include "support/app/FakeSounds.h"
 #include "support/app/IsolatedRun.h"
 #include "support/app/Pixels.h"
+#include "support/app/Session.h"
 #include "support/app/SpyAnnouncer.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -24,6 +28,30 @@ using namespace pondrel::testing;
 using pondrel::testing::FakeSounds;
 
 namespace {
+
+/// What a program of the session prints, trimmed; empty when it did not run.
+QString printed(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(20'000))
+    return {};
+  return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+/// Whether the X server shows `window` now, as xwininfo tells it: mapped, and so is every
+/// window around it (a window manager hides a window of another desktop by unmapping its
+/// frame).
+bool viewable(const QWidget& window) {
+  return printed(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window.winId())})
+      .contains(QStringLiteral("Map State: IsViewable"));
+}
+
+/// The window manager's current desktop, or -1.
+int currentDesktop() {
+  bool ok = false;
+  int desktop = printed(QStringLiteral("xdotool"), {QStringLiteral("get_desktop")}).toInt(&ok);
+  return ok ? desktop : -1;
+}
 
 struct Answers {
   std::vector<BannerAction> received;
@@ -277,4 +305,43 @@ TEST(HeadsUpBannerInSession, PrivateBannersCarryTheX11CaptureMark) {
   banner.show(BannerContent::headsUp(bannerMeeting(600)), std::nullopt, {});
   ASSERT_NE(banner.panel(), nullptr);
   EXPECT_FALSE(WindowStates::hasCaptureExclusion(banner.panel()->windowHandle()));
+}
+
+TEST(HeadsUpBannerInSession, StaysInSightWhenTheUserSwitchesDesktops) {
+  PONDREL_REQUIRE_SESSION();
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs the X11 session of scripts/test-session";
+  if (qgetenv("PONDREL_SESSION_WM") != "1")
+    GTEST_SKIP() << "needs the window manager of PONDREL_SESSION_WM=1";
+  using pondrel::testing::processEventsUntil;
+  BannerScope scope;
+  SpyAnnouncer announcer;
+  FakeSounds sounds;
+  HeadsUpBanner banner(scope.contextSource(), &sounds, &announcer);
+  // An ordinary window beside it, which the switch must hide, so the banner's staying means
+  // something.
+  QWidget other;
+  other.setWindowTitle(QStringLiteral("Window of the first desktop"));
+  other.resize(200, 100);
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+
+  banner.show(BannerContent::headsUp(bannerMeeting(600)), std::nullopt, {});
+  QPointer<BannerPanel> panel = banner.panel();
+  ASSERT_NE(panel, nullptr);
+  // It stays until the test is done with it, however long the window manager takes.
+  banner.closeTimer()->stop();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+  EXPECT_TRUE(processEventsUntil([&] { return WindowStates::isOnAllDesktops(panel->windowHandle()); }));
+
+  ASSERT_EQ(currentDesktop(), 0);
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("1")}), 0);
+  // Back to the first desktop for the tests that follow in this session, whatever happens here.
+  struct Back {
+    ~Back() { QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("0")}); }
+  } back;
+  ASSERT_TRUE(processEventsUntil([] { return currentDesktop() == 1; })) << "the window manager kept one desktop";
+  ASSERT_TRUE(processEventsUntil([&] { return !viewable(other); })) << "the switch hid nothing";
+  ASSERT_EQ(banner.panel(), panel.data());
+  EXPECT_TRUE(viewable(*panel));
 }

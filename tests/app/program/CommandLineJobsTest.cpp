@@ -47,11 +47,27 @@ TEST(CommandLineJobsTest, AFileThatCouldNotBeWrittenIsAFailureWithItsReason) {
   using Written = Result<Done, QString>;
   std::map<JobKind, CommandLineJobs::Writer> writers{
       {JobKind::snapshotBanner,
-       [](const Job&, const PictureOptions&) { return Written(QStringLiteral("No room\nat all.")); }},
+       [](const Job& job, const PictureOptions&) {
+         return Written(
+             QStringLiteral("Could not write the picture to %1: No room.").arg(QString::fromStdString(job.path)));
+       }},
+      {JobKind::snapshotTakeover,
+       [](const Job&, const PictureOptions&) { return Written(QStringLiteral("The screen is\ntoo big.")); }},
+      {JobKind::snapshotWidget, [](const Job&, const PictureOptions&) { return Written(QString()); }},
       {JobKind::widgetSample, [](const Job&, const PictureOptions&) { return Written(QString()); }}};
+  // The writer's reason, which names the file, is said once and on one line.
   Outcome banner = runWith(Job{.kind = JobKind::snapshotBanner, .path = "/no/such/dir/b\n.png"}, writers);
   EXPECT_NE(banner.status, 0);
-  EXPECT_EQ(banner.err, "Could not write /no/such/dir/b\\x0A.png.\nNo room\\x0Aat all.\n");
+  EXPECT_EQ(banner.err, "Could not write the picture to /no/such/dir/b\\x0A.png: No room.\n");
+  EXPECT_EQ(banner.out, "");
+  // A reason that does not name the file follows its name.
+  Outcome takeover = runWith(Job{.kind = JobKind::snapshotTakeover, .path = "t.png"}, writers);
+  EXPECT_NE(takeover.status, 0);
+  EXPECT_EQ(takeover.err, "Could not write t.png: The screen is\\x0Atoo big.\n");
+  // Without a reason, the file alone.
+  Outcome widget = runWith(Job{.kind = JobKind::snapshotWidget, .path = "w\tdir"}, writers);
+  EXPECT_NE(widget.status, 0);
+  EXPECT_EQ(widget.err, "Could not write w\\x09dir.\n");
   Outcome sample = runWith(Job{.kind = JobKind::widgetSample}, writers);
   EXPECT_NE(sample.status, 0);
   EXPECT_EQ(sample.err, "Could not write the file of --widget-sample.\n");

@@ -109,7 +109,13 @@ TEST(CommandLineTest, FirstJobThatAppliesWithItsArguments) {
       {{"--check-update-feed"}, make(checkUpdateFeed)},
       {{"--check-sharing", "2", "--widget-sample"}, make(widgetSample)},
       // A picture switch without its path is passed over here; request() calls it a mistake.
-      {{"--snapshot-settings-account", "--check-update-feed"}, make(snapshotSettingsAccount, "--check-update-feed")},
+      // A switch where the path goes is no path either, not even for the account picture.
+      {{"--snapshot-settings-account", "--check-update-feed"}, make(checkUpdateFeed)},
+      {{"--snapshot-panel", "--look", "moss"}, std::nullopt},
+      {{"--snapshot-panel", "--look", "moss", "--snapshot-banner", "b.png"}, make(snapshotBanner, "b.png")},
+      {{"--snapshot-settings-account", "--look", "moss"}, std::nullopt},
+      {{"--snapshot-settings", "--large-text"}, std::nullopt},
+      {{"--snapshot-widget", "-", "small"}, make(snapshotWidget, "-", "small")},
       {{"--check-update-feed", "--snapshot-settings-account"}, make(checkUpdateFeed)},
       {{"--check-update-feed", "--snapshot-panel"}, make(checkUpdateFeed)},
       {{"--snapshot-panel"}, std::nullopt},
@@ -152,6 +158,16 @@ TEST(CommandLineTest, HelpAndVersionComeFirstAndAJobWithoutItsPathIsAMistake) {
       // A job that could run does not hide the mistake.
       {{"--check-update-feed", "--snapshot-panel"}, mistake(snapshotPanel)},
       {{"--snapshot-panel", "p.png", "--snapshot-banner"}, mistake(snapshotBanner)},
+      // A switch where the file goes would be written as a file of that name.
+      {{"--snapshot-panel", "--look", "moss"}, mistake(snapshotPanel)},
+      {{"--snapshot-takeover", "--large-text", "t.png"}, mistake(snapshotTakeover)},
+      {{"--snapshot-banner", "--"}, mistake(snapshotBanner)},
+      {{"--snapshot-widget", "--screen", "1x1"}, mistake(snapshotWidget)},
+      {{"--snapshot-settings-account", "--look", "moss"}, mistake(snapshotSettingsAccount)},
+      {{"--snapshot-settings", "--look", "moss"}, mistake(snapshotSettings)},
+      {{"--snapshot-settings-account", "a.png", "--look"},
+       {Mode::runJob, make(snapshotSettingsAccount, "a.png", "--look")}},
+      {{"--snapshot-panel", "-p.png"}, {Mode::runJob, make(snapshotPanel, "-p.png")}},
       // Jobs without a file, and the switches after a path, are no mistake.
       {{"--widget-sample"}, {Mode::runJob, make(widgetSample)}},
       {{"--check-sharing"}, {Mode::runJob, make(checkSharing)}},
@@ -183,6 +199,7 @@ TEST(CommandLineTest, SnapshotArgumentsTakeAVariantUnlessItIsASwitch) {
   EXPECT_EQ(snapshotArguments(withProgram({"--snapshot-panel", "p.png", "-x"}), "--snapshot-panel"),
             (SnapshotArguments{"p.png", "-x"}));
   EXPECT_EQ(snapshotArguments(withProgram({"--snapshot-panel"}), "--snapshot-panel"), std::nullopt);
+  EXPECT_EQ(snapshotArguments(withProgram({"--snapshot-panel", "--look", "moss"}), "--snapshot-panel"), std::nullopt);
 }
 
 TEST(CommandLineTest, OnlyPictureJobsNeedTheOffscreenPlatform) {

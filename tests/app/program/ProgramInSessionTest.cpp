@@ -5,6 +5,7 @@
 #include "core/model/QuickTimer.h"
 #include "platform/system/QSettingsDefaults.h"
 #include "platform/system/SystemClock.h"
+#include "platform/x11/Xcb.h"
 #include "support/app/CoordinatorFakes.h"
 #include "support/app/EventWaiting.h"
 #include "support/app/Files.h"
@@ -17,6 +18,7 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -128,19 +130,32 @@ TEST_F(ProgramInSessionTest, ScriptsAndTheFocusFilterReachTheRunningProgram) {
   EXPECT_EQ(input.readAll(), R"({"event":"takeover","kind":"alert","source":"AppleScript","title":"Laundry is done"})");
 }
 
-TEST_F(ProgramInSessionTest, TheReadmesAgentCommandTakesOverTheScreen) {
-  const std::string command = testing::readmeBlock("## Questions from coding agents", "sh", "Pondrel/inbox");
-  ASSERT_FALSE(command.empty());
+TEST_F(ProgramInSessionTest, TheReadmesAgentCommandsTakeOverTheScreenAndGiveItBack) {
+  const std::string question = testing::readmeBlock("## Questions from coding agents", "sh", R"("kind": "question")");
+  const std::string resolve = testing::readmeBlock("## Questions from coding agents", "sh", R"("action": "resolve")");
+  ASSERT_FALSE(question.empty());
+  ASSERT_FALSE(resolve.empty());
   const QString noted = keepTakeoverInputs();
   startRunning();
 
-  // Run as a hook would: by the shell, in the project the agent works in.
-  ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("my-project"))));
-  ASSERT_EQ(runShell(command, home.filePath(QStringLiteral("my-project"))), 0);
+  // Run as hooks would: by the shell, in the project the agent works in, each as printed.
+  const QString project = home.filePath(QStringLiteral("my-project"));
+  ASSERT_TRUE(QDir().mkpath(project));
+  ASSERT_EQ(runShell(question, project), 0);
 
   ASSERT_TRUE(testing::processEventsUntil([&] { return QFile::exists(noted); }));
   EXPECT_EQ(testing::readFile(noted),
             R"({"event":"takeover","kind":"alert","source":"Coding agent","title":"Waiting for you in my-project"})");
+  const QString takeover = QStringLiteral("^Pondrel, Coding agent");
+  ASSERT_TRUE(testing::processEventsUntil([&] { return windowShows(takeover); }));
+
+  // Answered in the agent's own window: the resolve hook takes the question away.
+  ASSERT_EQ(runShell(resolve, project), 0);
+  EXPECT_TRUE(testing::processEventsUntil([&] { return !windowShows(takeover); })) << "the takeover stayed";
+  EXPECT_TRUE(testing::processEventsUntil([&] {
+    return QDir(dataFile(QStringLiteral("inbox"))).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty() &&
+           !testing::readFile(dataFile(QStringLiteral("waiting.json"))).contains("agent-my-project");
+  })) << "the question is still waiting";
 }
 
 TEST_F(ProgramInSessionTest, AnInboxThatIsALinkIsRefusedWithANoticeAndNothingWhereItLeadsGoes) {
@@ -251,6 +266,34 @@ QStringList taskBarWindowsOf(qint64 pid) {
   return windows;
 }
 
+/// Asks the window manager to close `window`, as a task bar's close item does
+/// (`_NET_CLOSE_WINDOW`); false without an X11 connection.
+bool closeAsTheTaskBarDoes(const QString& window) {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  bool ok = false;
+  const auto id = static_cast<xcb_window_t>(window.toUInt(&ok, 0));
+  if (!c || !ok)
+    return false;
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = id;
+  message.type = internAtom(c, "_NET_CLOSE_WINDOW");
+  message.data.data32[1] = 2;  // from a pager or task bar
+  xcb_send_event(c, 0, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(c);
+  return true;
+}
+
+/// Whether the window manager keeps `window` minimised.
+bool minimised(const QString& window) {
+  return xprop({QStringLiteral("-id"), window, QStringLiteral("-notype"), QStringLiteral("_NET_WM_STATE")})
+      .contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
+}
+
 TEST_F(ProgramInSessionTest, ShowsItsWindowWhileNoTrayRunsInSessionNoTray) {
   startRunning();
   QStringList windows;
@@ -273,8 +316,28 @@ TEST_F(ProgramInSessionTest, ShowsItsWindowWhileNoTrayRunsInSessionNoTray) {
       << "the window stayed beside the tray";
   tray.kill();
   tray.waitForFinished();
-  EXPECT_TRUE(testing::processEventsUntil([&] { return taskBarWindowsOf(running.processId()).size() == 1; }))
-      << "the window did not come back when the tray ended";
+  EXPECT_TRUE(testing::processEventsUntil([&] {
+    windows = taskBarWindowsOf(running.processId());
+    return windows.size() == 1;
+  })) << "the window did not come back when the tray ended";
+
+  // Closed from the task bar, it is the only way back to Pondrel: it stays there, minimised.
+  ASSERT_EQ(windows.size(), 1);
+  ASSERT_FALSE(minimised(windows[0]));
+  ASSERT_TRUE(closeAsTheTaskBarDoes(windows[0]));
+  EXPECT_TRUE(testing::processEventsUntil([&] { return minimised(windows[0]); })) << "the window did not minimise";
+  EXPECT_EQ(taskBarWindowsOf(running.processId()), windows);
+  // A second start brings it back, with the panel.
+  EXPECT_EQ(runSecond({}), 0);
+  EXPECT_TRUE(testing::processEventsUntil([&] { return !minimised(windows[0]); })) << "the window stayed minimised";
+  EXPECT_TRUE(testing::processEventsUntil([] { return windowShows(QStringLiteral("^Pondrel panel$")); }));
+  EXPECT_EQ(taskBarWindowsOf(running.processId()), windows);
+
+  // The window that will not close for the user does not keep Pondrel from quitting.
+  QDBusMessage quit = callProgram(SingleInstance::kInterface, QStringLiteral("ActivateAction"),
+                                  {QStringLiteral("quit"), QVariantList(), QVariantMap()}, -1);
+  EXPECT_EQ(quit.type(), QDBusMessage::ReplyMessage);
+  EXPECT_TRUE(running.waitForFinished(60'000)) << "Pondrel did not quit";
 }
 
 TEST_F(ProgramInSessionTest, ShowsNoWindowBesideATrayInSessionTray) {

@@ -111,6 +111,8 @@ TEST(SettingsPictureJob, WritesNineTabsAndTwentyFourSectionsAndLeavesTheUsersFil
   testing::ProgramRun run = runProgram(folder, {QStringLiteral("--snapshot-settings"), QStringLiteral("out/settings")});
   ASSERT_EQ(run.status, 0) << run.errors.toStdString();
   EXPECT_EQ(run.output, QStringLiteral("Wrote 9 tabs and 24 sections to out/settings\n"));
+  // Nothing of Qt's talk about drawing without a display.
+  EXPECT_EQ(run.errors, QString());
   QDir out(folder.filePath(QStringLiteral("out/settings")));
   for (SettingsTab tab : allSettingsTabs) {
     QImage whole(out.filePath(QStringLiteral("tab-%1.png").arg(QString::fromUtf8(rawValue(tab).data()))));
@@ -143,6 +145,7 @@ TEST(SettingsPictureJob, AccountPicturesHaveTheirVariantsHeight) {
         runProgram(folder, QStringList{QStringLiteral("--snapshot-settings-account"), path} + row.variant);
     ASSERT_EQ(run.status, 0) << run.errors.toStdString();
     EXPECT_EQ(run.output, QString());
+    EXPECT_EQ(run.errors, QString());
     EXPECT_EQ(QImage(path).size(), QSize(540, row.height));
   }
 }
@@ -169,7 +172,11 @@ TEST(SettingsPictureJob, APathInAMissingFolderFails) {
   testing::ProgramRun run =
       runProgram(folder, {QStringLiteral("--snapshot-settings-account"), path, QStringLiteral("code")});
   EXPECT_NE(run.status, 0);
-  EXPECT_TRUE(run.errors.contains(QStringLiteral("Could not write ") + path)) << run.errors.toStdString();
+  // One line, naming the file and the reason.
+  EXPECT_TRUE(run.errors.startsWith(QStringLiteral("Could not write the picture to ") + path + QStringLiteral(": ")))
+      << run.errors.toStdString();
+  EXPECT_EQ(run.errors.count(QLatin1Char('\n')), 1) << run.errors.toStdString();
+  EXPECT_TRUE(run.errors.endsWith(QStringLiteral(".\n"))) << run.errors.toStdString();
   EXPECT_FALSE(QFile::exists(path));
 }
 

@@ -1,6 +1,7 @@
 #include "app/sound/AlertSound.h"
 
 #include "platform/system/BackgroundWork.h"
+#include "support/app/FakeSounds.h"
 #include "support/app/Files.h"
 
 #include <QDir>
@@ -22,33 +23,15 @@
 namespace pondrel {
 namespace {
 
+using testing::FakeSoundOutput;
 using testing::readFile;
 using testing::waveHeader;
 using testing::writeFile;
 
-/// Records what reached the sound system; files play unless told otherwise.
-class RecordingOutput final : public SoundOutput {
-public:
-  explicit RecordingOutput(std::vector<std::string>& log, bool filesPlay = true) : log_(log), filesPlay_(filesPlay) {}
-  bool playEvent(const std::string& eventID) override {
-    log_.push_back("event " + eventID);
-    return true;
-  }
-  bool playFile(const std::string& path) override {
-    log_.push_back("file " + path);
-    return filesPlay_;
-  }
-  void stop() override { log_.push_back("stop"); }
-
-private:
-  std::vector<std::string>& log_;
-  bool filesPlay_;
-};
-
 class AlertSoundTest : public ::testing::Test {
 protected:
   AlertSound makeSound(bool filesPlay = true) {
-    return AlertSound(folder(), std::make_unique<RecordingOutput>(log, filesPlay));
+    return AlertSound(folder(), std::make_unique<FakeSoundOutput>(log, filesPlay));
   }
   std::string folder() const { return root.filePath("Pondrel/sounds").toStdString(); }
   QString inFolder(const QString& name) const { return root.filePath("Pondrel/sounds/" + name); }
@@ -111,7 +94,7 @@ TEST_F(AlertSoundTest, aSecondSoundStopsTheFirst) {
 TEST_F(AlertSoundTest, withAWorkerTheSoundsStartThereInTheOrderAsked) {
   BackgroundWork::SerialQueue queue;
   std::atomic<int> startedOnTheMainThread = 0;
-  AlertSound sound(folder(), std::make_unique<RecordingOutput>(log), [&](std::function<void()> work) {
+  AlertSound sound(folder(), std::make_unique<FakeSoundOutput>(log), [&](std::function<void()> work) {
     queue.add([&startedOnTheMainThread, work = std::move(work)] {
       if (QThread::currentThread() == QCoreApplication::instance()->thread())
         ++startedOnTheMainThread;

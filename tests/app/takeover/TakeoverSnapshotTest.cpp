@@ -78,7 +78,7 @@ TEST(TakeoverSnapshot, ScreenSizesOutOfRangeWriteNothing) {
     std::string err;
     EXPECT_EQ(runJob(path, std::nullopt, {.look = std::nullopt, .largeText = false, .screen = size}, &err), 1);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
-    EXPECT_EQ(err, "Could not write " + path + ".\nThe screen size must be between 1 and " +
+    EXPECT_EQ(err, "Could not write " + path + ": The screen size must be between 1 and " +
                        std::to_string(TakeoverSnapshot::kLargestSide) + " pixels on each side.\n");
   }
 }
@@ -90,12 +90,10 @@ TEST(TakeoverSnapshot, AFileThatCannotBeWrittenFailsWithTheReason) {
   std::string err;
   EXPECT_EQ(runJob(path, std::nullopt, {}, &err), 1);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
-  std::string said = "Could not write " + path + ".\n";
-  ASSERT_EQ(err.substr(0, said.size()), said);
-  std::string reason = err.substr(said.size());
-  EXPECT_TRUE(reason.starts_with("Could not write the picture to " + path + ": ")) << reason;
-  EXPECT_TRUE(reason.ends_with(".\n")) << reason;
-  EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << reason;
+  // The writer's reason names the file, so it is said alone, once.
+  EXPECT_TRUE(err.starts_with("Could not write the picture to " + path + ": ")) << err;
+  EXPECT_TRUE(err.ends_with(".\n")) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 TEST(TakeoverSnapshot, MeetingVariantsShowTheirSamples) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/sound/AlertSoundPlaying.h"
+#include "platform/sound/SoundOutput.h"
 
 #include <optional>
 #include <set>
@@ -31,6 +32,26 @@ public:
   std::set<std::string> present;
   std::vector<std::string> removed;
   bool importWorks = true;
+};
+
+/// A sound system that plays nothing and writes what reached it into `log`: "event ID",
+/// "file PATH" and "stop". Files play unless `filesPlay` is false.
+class FakeSoundOutput final : public SoundOutput {
+public:
+  explicit FakeSoundOutput(std::vector<std::string>& log, bool filesPlay = true) : log_(log), filesPlay_(filesPlay) {}
+  bool playEvent(const std::string& eventID) override {
+    log_.push_back("event " + eventID);
+    return true;
+  }
+  bool playFile(const std::string& path) override {
+    log_.push_back("file " + path);
+    return filesPlay_;
+  }
+  void stop() override { log_.push_back("stop"); }
+
+private:
+  std::vector<std::string>& log_;
+  bool filesPlay_;
 };
 
 }  // namespace pondrel::testing
