@@ -120,7 +120,7 @@ void tellSaveProblem(Notifications& notifications, const SaveError& error) {
 /// What the parts share: they must outlive the stores, sources and services built on them.
 struct ApplicationParts::Shared {
   Shared()
-      : saves([this](const SaveError& error) { tellSaveProblem(notifications, error); }),
+      : saves([this](const SaveError& error) { tellSaveProblem(notifications, error); }), defaults(&saves),
         loginItem(AutostartLoginItem::forCurrentUser()), accountSettings(AccountServiceSettings::fromBuild()),
         signIn(network, browser, accountSettings), slackStore(vault), slackHTTP(network), slackSignIn(browser),
         accountServer(network, AccountServerClient::baseURL(defaults)), deviceAccount(vault, defaults, accountServer),
