@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QTemporaryDir>
+
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace pondrel::testing {
+
+/// A small file system of its own (tmpfs) that a test fills or makes read-only, as a user's
+/// full or read-only disk. It can be mounted only where scripts/private-mounts gave the tests a
+/// mount namespace of their own (PONDREL_PRIVATE_MOUNTS), so nobody else sees it and it
+/// vanishes with the test; anywhere else `mount` answers false.
+class SmallDisk {
+public:
+  static constexpr const char* kSize = "size=256k";
+
+  ~SmallDisk() {
+    if (mounted_)
+      ::umount2(path().c_str(), MNT_DETACH);
+  }
+
+  static bool available() { return std::getenv("PONDREL_PRIVATE_MOUNTS") != nullptr; }
+
+  bool mount() {
+    mounted_ = available() && folder_.isValid() &&
+               ::mount("tmpfs", path().c_str(), "tmpfs", 0, (std::string(kSize) + ",mode=0700").c_str()) == 0;
+    return mounted_;
+  }
+
+  std::filesystem::path path() const { return folder_.path().toStdString(); }
+
+  /// Takes every free byte: new files can still be made, but nothing written into them.
+  void fill() {
+    std::ofstream filler(path() / ".filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+    }
+  }
+  void makeRoom() { std::filesystem::remove(path() / ".filler"); }
+
+  /// False when the file system could not be switched.
+  bool setReadOnly(bool readOnly) {
+    unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
+    return ::mount("tmpfs", path().c_str(), "tmpfs", flags, kSize) == 0;
+  }
+
+private:
+  QTemporaryDir folder_;
+  bool mounted_ = false;
+};
+
+}  // namespace pondrel::testing
