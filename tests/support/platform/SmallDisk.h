@@ -27,13 +27,15 @@ public:
 
   static bool available() { return std::getenv("PONDREL_PRIVATE_MOUNTS") != nullptr; }
 
-  bool mount() {
+  /// Mounts it over the folder `at` (one of its own when none is given), which must exist.
+  bool mount(std::filesystem::path at = {}) {
+    at_ = at.empty() ? std::filesystem::path(folder_.path().toStdString()) : std::move(at);
     mounted_ = available() && folder_.isValid() &&
-               ::mount("tmpfs", path().c_str(), "tmpfs", 0, (std::string(kSize) + ",mode=0700").c_str()) == 0;
+               ::mount("tmpfs", at_.c_str(), "tmpfs", 0, (std::string(kSize) + ",mode=0700").c_str()) == 0;
     return mounted_;
   }
 
-  std::filesystem::path path() const { return folder_.path().toStdString(); }
+  const std::filesystem::path& path() const { return at_; }
 
   /// Takes every free byte: new files can still be made, but nothing written into them.
   void fill() {
@@ -52,6 +54,7 @@ public:
 
 private:
   QTemporaryDir folder_;
+  std::filesystem::path at_;
   bool mounted_ = false;
 };
 
