@@ -5,7 +5,9 @@
 #include "platform/system/SystemClock.h"
 #include "support/app/EventWaiting.h"
 #include "support/app/FakeNotificationService.h"
+#include "support/app/IsolatedRun.h"
 #include "support/app/RunningProgramFixture.h"
+#include "support/app/Session.h"
 #include "support/platform/SmallDisk.h"
 
 #include <QCoreApplication>
@@ -28,8 +30,7 @@ namespace {
 class SmallDiskInSessionTest : public testing::RunningProgramFixture {
 protected:
   void prepareHome() override {
-    if (!testing::SmallDisk::available())
-      GTEST_SKIP() << "needs scripts/private-mounts (a mount namespace of its own)";
+    PONDREL_REQUIRE_ISOLATED();
     const QString folder = home.filePath(QStringLiteral("config/Pondrel"));
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(disk.mount(folder.toStdString()));
@@ -63,7 +64,18 @@ protected:
   testing::SmallDisk disk;
 };
 
-TEST_F(SmallDiskInSessionTest, AFullSettingsDiskIsToldOnceAndThePauseIsSavedOnceThereIsRoom) {
+TEST(SmallDiskInSession, AFullSettingsDiskIsToldOnceAndThePauseIsSavedOnceThereIsRoom) {
+  PONDREL_REQUIRE_SESSION();
+  QString reason;
+  // Not in a user namespace: the session bus would not know the user there.
+  auto run = testing::runWithPrivateMounts(QStringLiteral("SmallDiskInSessionTest.InsideTheNamespace"), false, reason);
+  if (!run)
+    GTEST_SKIP() << reason.toStdString();
+  EXPECT_EQ(run->exitCode, 0) << run->output.toStdString();
+  EXPECT_TRUE(run->output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << run->output.toStdString();
+}
+
+TEST_F(SmallDiskInSessionTest, InsideTheNamespace) {
   testing::NoticeBoard board;
   testing::FakeNotificationService service(board);
   QDBusConnection bus = QDBusConnection::sessionBus();

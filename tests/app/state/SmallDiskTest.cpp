@@ -5,6 +5,7 @@
 #include "app/widgetfeed/WidgetFeed.h"
 #include "platform/system/QSettingsDefaults.h"
 #include "support/app/CoordinatorFakes.h"
+#include "support/app/IsolatedRun.h"
 #include "support/platform/FakeLoginItem.h"
 #include "support/platform/SmallDisk.h"
 #include "widgetviews/WidgetFile.h"
@@ -132,8 +133,16 @@ private:
 // cause with the file and the system's words, the value stays with the program, and the next
 // change after the disk is fit again saves it.
 TEST(SmallDiskTest, AFailedSaveIsToldOnceKeptAndMadeAtTheNextChange) {
-  if (!testing::SmallDisk::available())
-    GTEST_SKIP() << "needs scripts/private-mounts (a mount namespace of its own)";
+  QString reason;
+  auto run = testing::runWithPrivateMounts(QStringLiteral("SmallDiskTest.InsideTheNamespace"), true, reason);
+  if (!run)
+    GTEST_SKIP() << reason.toStdString();
+  EXPECT_EQ(run->exitCode, 0) << run->output.toStdString();
+  EXPECT_TRUE(run->output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << run->output.toStdString();
+}
+
+TEST(SmallDiskTest, InsideTheNamespace) {
+  PONDREL_REQUIRE_ISOLATED();
   struct Case {
     const char* name;
     std::function<std::unique_ptr<SavingStore>(const fs::path& disk, SaveReporting& saves)> make;

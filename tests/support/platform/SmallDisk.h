@@ -13,8 +13,8 @@
 namespace pondrel::testing {
 
 /// A small file system of its own (tmpfs) that a test fills or makes read-only, as a user's
-/// full or read-only disk. It can be mounted only where scripts/private-mounts gave the tests a
-/// mount namespace of their own (PONDREL_PRIVATE_MOUNTS), so nobody else sees it and it
+/// full or read-only disk. It is mounted only in a mount namespace of the test's own
+/// (`runWithPrivateMounts`, which sets PONDREL_PRIVATE_MOUNTS), so nobody else sees it and it
 /// vanishes with the test; anywhere else `mount` answers false.
 class SmallDisk {
 public:
