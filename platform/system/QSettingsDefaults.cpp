@@ -51,6 +51,16 @@ std::optional<SaveError> notRegular(const std::filesystem::path& file) {
   return SaveError{file, "Not a regular file"};
 }
 
+/// Why the settings file must not be written now: QSettings opens its lock file, following a
+/// link, to see who holds it, so a FIFO there blocks it for good and a folder makes it wait.
+std::optional<SaveError> lockInTheWay(const std::filesystem::path& file) {
+  const std::filesystem::path lock = file.string() + ".lock";
+  struct stat info {};
+  if (::lstat(lock.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+    return std::nullopt;
+  return SaveError{file, "Its lock file " + lock.filename().string() + " is not a regular file"};
+}
+
 /// QSettings tells only that a save failed, not why. The cause is found by taking its steps
 /// again: opening the file for writing, then writing at least as much beside it.
 std::string failureReason(const std::filesystem::path& file, std::size_t bytes) {
@@ -134,6 +144,8 @@ std::optional<SaveError> QSettingsDefaults::open() {
 
 void QSettingsDefaults::save() {
   std::optional<SaveError> refused = settings_ ? notRegular(file_) : open();
+  if (!refused)
+    refused = lockInTheWay(file_);
   if (refused) {
     report(reports_, file_, *refused);
     return;

@@ -26,7 +26,8 @@ namespace pondrel {
 /// Every save tells its outcome to the reporter given. A value that could not be saved stays
 /// readable for the run and is written with the next save. The file is read only while it is a
 /// regular file (or none is there yet): a FIFO or a device would block the reader, so anything
-/// else gives the defaults, a line in the log and a failed save, and is never written over.
+/// else gives the defaults, a line in the log and a failed save, and is never written over. A
+/// lock file that is not a regular file fails the save the same way instead of blocking it.
 ///
 /// A hand-written JSON value without the quotes the INI form wants, which the INI reader splits
 /// at its commas and takes the quotes out of, reads as its line stands in the file when that

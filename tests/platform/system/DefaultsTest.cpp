@@ -202,6 +202,46 @@ TEST(QSettingsDefaultsTest, OnlyARegularFileIsReadOrWritten) {
   }
 }
 
+// QSettings opens its lock file to see who holds it: a FIFO there would block the save for
+// good and a folder would make it wait. The save fails instead and is made once the lock's
+// place is free.
+TEST(QSettingsDefaultsTest, ALockFileThatIsNotARegularFileFailsTheSaveWithoutBlockingIt) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& lock)> make;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const auto& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+      {"folder", [](const auto& lock) { std::filesystem::create_directory(lock); }},
+      {"link to a FIFO",
+       [](const auto& lock) {
+         ASSERT_EQ(::mkfifo((lock.string() + ".fifo").c_str(), 0600), 0);
+         std::filesystem::create_symlink(lock.string() + ".fifo", lock);
+       }},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir root;
+    const std::filesystem::path file = std::filesystem::path(root.path().toStdString()) / "Pondrel.conf";
+    const std::filesystem::path lock = file.string() + ".lock";
+    c.make(lock);
+    testing::RecordedSaves saves;
+    QSettingsDefaults defaults(QString::fromStdString(file.string()), &saves);
+    defaults.setText("slackStatusText", "In a meeting");
+    EXPECT_EQ(saves.failures(),
+              (std::vector<SaveError>{{file, "Its lock file Pondrel.conf.lock is not a regular file"}}))
+        << c.name;
+    EXPECT_EQ(defaults.text("slackStatusText"), "In a meeting") << c.name;
+    EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+
+    std::filesystem::remove(lock);
+    defaults.setText("slackStatusEnabled", "true");
+    ASSERT_TRUE(saves.reports.back().outcome) << c.name;
+    EXPECT_EQ(storedIn(file),
+              (std::map<std::string, std::string>{{"slackStatusText", "In a meeting"}, {"slackStatusEnabled", "true"}}))
+        << c.name;
+  }
+}
+
 TEST(QSettingsDefaultsTest, TheFileIsPrivateAndALooserOneIsTightenedAtTheNextSave) {
   struct Case {
     const char* name;
