@@ -4,6 +4,8 @@
 #include "platform/files/DataFolder.h"
 #include "platform/files/FileReader.h"
 
+#include <cerrno>
+
 #ifndef PONDREL_WIDGET_GROUP
 #define PONDREL_WIDGET_GROUP "group"
 #endif
@@ -24,11 +26,11 @@ std::optional<std::filesystem::path> location(const std::filesystem::path& dataF
 
 std::optional<std::filesystem::path> url() { return location(DataFolder::location(), groupName()); }
 
-bool write(const WidgetSnapshot& snapshot, const std::optional<std::filesystem::path>& file) {
+SaveOutcome write(const WidgetSnapshot& snapshot, const std::optional<std::filesystem::path>& file) {
   if (!file)
-    return false;
-  if (!DataFolder::makePrivate(file->parent_path()))
-    return false;
+    return SaveError::fromErrno({}, ENOENT);
+  // A folder that could not be made shows as the write's own failure to create its file.
+  DataFolder::makePrivate(file->parent_path());
   return AtomicFile::write(*file, snapshot.encoded());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/companion/WidgetSnapshot.h"
+#include "platform/files/SaveOutcome.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -31,10 +32,10 @@ std::optional<std::filesystem::path> url();
 
 /// Writes the snapshot atomically, making the group folder private (0700) when it is
 /// missing; the file is the owner's only, like every state file, since the widget runs as
-/// the same user and meeting titles stay private. True when the file now holds it; false
-/// without a location or on any failure, and the old content stays.
-bool write(const WidgetSnapshot& snapshot, const std::optional<std::filesystem::path>& file);
-inline bool write(const WidgetSnapshot& snapshot) { return write(snapshot, url()); }
+/// the same user and meeting titles stay private. Succeeds when the file now holds it; fails
+/// without a location or with the cause of the step that failed, and the old content stays.
+SaveOutcome write(const WidgetSnapshot& snapshot, const std::optional<std::filesystem::path>& file);
+inline SaveOutcome write(const WidgetSnapshot& snapshot) { return write(snapshot, url()); }
 
 /// The snapshot in the file; none without a location, without a readable regular file, or
 /// for content that is not a snapshot.

@@ -108,9 +108,8 @@ void ShortcutRunner::run(const std::optional<std::string>& name, const std::stri
   std::filesystem::path inputFile =
       inputFolder_ /
       ("pondrel-shortcut-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString() + ".json");
-  if (!AtomicFile::write(inputFile, inputText)) {
-    std::error_code error(errno ? errno : EIO, std::generic_category());
-    log_("Pondrel: could not write the shortcut input: " + error.message());
+  if (SaveOutcome written = AtomicFile::write(inputFile, inputText); !written) {
+    log_("Pondrel: could not write the shortcut input: " + written.error().reason);
     return;
   }
 

@@ -132,7 +132,7 @@ bool LocalCalendarStore::complete(const LocalCalendarFile& file, const LocalTodo
   std::optional<std::string> completed = TodoCompletion::complete(read.bytes, todo.block, todo.uid, now_());
   if (!completed)
     return false;
-  return AtomicFile::write(file.path, *completed);
+  return AtomicFile::write(file.path, *completed).ok();
 }
 
 }  // namespace pondrel

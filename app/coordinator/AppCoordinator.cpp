@@ -23,8 +23,8 @@ CoordinatorServices complete(CoordinatorServices services) {
 AppCoordinator::AppCoordinator(SettingsStore& store, AccountManaging& accounts, CoordinatorServices services,
                                QObject* parent)
     : QObject(parent), store_(store), accounts_(accounts), services_(complete(std::move(services))),
-      alertMemory_(services_.alertsFile()), waitingStore_(services_.waitingFile()), timerStore_(*services_.defaults),
-      inbox_(std::make_unique<AttentionInbox>(services_.inboxFolder())) {
+      alertMemory_(services_.alertsFile(), services_.saves), waitingStore_(services_.waitingFile(), services_.saves),
+      timerStore_(*services_.defaults), inbox_(std::make_unique<AttentionInbox>(services_.inboxFolder())) {
   services_.banner->largeText = [] { return false; };
   inbox_->setClock(services_.now);
 }

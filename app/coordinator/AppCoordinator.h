@@ -38,7 +38,8 @@ namespace pondrel {
 /// weakly.
 ///
 /// Its memory of alerts ("alerts.json") and its waiting list ("waiting.json") are saved on
-/// every change, so there is nothing to save at quit.
+/// every change, so there is nothing to save at quit. A save that fails is reported to the
+/// services' save reporter; the value stays in memory and the next change saves it whole.
 class AppCoordinator : public QObject {
   Q_OBJECT
 

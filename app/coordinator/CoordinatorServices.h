@@ -18,6 +18,7 @@
 #include "app/widgetfeed/WidgetFeeding.h"
 #include "core/base/Calendar.h"
 #include "core/base/Date.h"
+#include "platform/files/SaveOutcome.h"
 #include "platform/system/Defaults.h"
 #include "platform/system/Installation.h"
 #include "platform/system/Scheduler.h"
@@ -64,6 +65,8 @@ struct CoordinatorServices {
   std::unique_ptr<SettingsWindow> settingsWindow;
   /// The user's defaults ("quickTimer", "dailyPreviewLastDay"); not owned.
   Defaults* defaults = nullptr;
+  /// Hears the outcome of every save of the state files; not owned.
+  SaveReporting* saves = nullptr;
   /// The data folder: "alerts.json", "waiting.json" and the agent inbox "inbox" live here.
   std::filesystem::path dataFolder;
   /// Where the program runs from, for the open-at-login rule.
@@ -73,7 +76,7 @@ struct CoordinatorServices {
   bool isComplete() const {
     return now && systemCalendar && scheduler && systemChanges && screenShare && focus && workspace && linkLauncher &&
            mediaPauser && calendars.composite && takeover && banner && menuBar && widgetFeed && deviceAccount &&
-           relay && slack && shortcuts && hotKeys && settingsWindow && defaults && !dataFolder.empty();
+           relay && slack && shortcuts && hotKeys && settingsWindow && defaults && saves && !dataFolder.empty();
   }
 
   std::filesystem::path alertsFile() const { return dataFolder / "alerts.json"; }

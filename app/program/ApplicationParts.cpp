@@ -42,11 +42,13 @@
 #include "app/slack/SlackStatusSection.h"
 #include "app/slack/SlackStatusService.h"
 #include "app/sound/AlertSound.h"
+#include "app/state/SaveProblems.h"
 #include "app/takeover/TakeoverController.h"
 #include "app/theme/Theme.h"
 #include "app/updates/AppUpdater.h"
 #include "app/widgetfeed/WidgetFeed.h"
 #include "platform/desktop/DesktopBrowserOpener.h"
+#include "platform/desktop/FreedesktopNotifications.h"
 #include "platform/files/DataFolder.h"
 #include "platform/secrets/LibsecretVault.h"
 #include "platform/session/AutostartLoginItem.h"
@@ -105,16 +107,30 @@ SettingsUpdates settingsUpdates() {
   return updates;
 }
 
+/// A save that failed, told on the desktop and in the log; the file and the system's words for the cause.
+void tellSaveProblem(Notifications& notifications, const SaveError& error) {
+  SystemLog::write("Could not save " + error.file.string() + ": " + error.reason + ".");
+  notifications.post(
+      L10n::format("Pondrel could not save %@", {error.file.filename().string()}),
+      L10n::format("%@: %@. Pondrel keeps what it could not save while it runs, and tries again at the next change.",
+                   {error.file.string(), error.reason}));
+}
+
 }  // namespace
 
 /// What the parts share: they must outlive the stores, sources and services built on them.
 struct ApplicationParts::Shared {
   Shared()
-      : loginItem(AutostartLoginItem::forCurrentUser()), accountSettings(AccountServiceSettings::fromBuild()),
+      : saves([this](const SaveError& error) { tellSaveProblem(notifications, error); }), defaults(&saves),
+        loginItem(AutostartLoginItem::forCurrentUser()), accountSettings(AccountServiceSettings::fromBuild()),
         signIn(network, browser, accountSettings), slackStore(vault), slackHTTP(network), slackSignIn(browser),
         accountServer(network, AccountServerClient::baseURL(defaults)), deviceAccount(vault, defaults, accountServer),
         shortcuts(defaults) {}
 
+  FreedesktopNotifications notifications;
+  /// Every store of the user's data reports its saves here: the settings file, the state
+  /// files and the widget file.
+  SaveProblems saves;
   QSettingsDefaults defaults;
   AutostartLoginItem loginItem;
   LibsecretVault vault;
@@ -192,8 +208,10 @@ CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPrese
       [](const std::string& line) { SystemLog::write(line); }, SystemClock::now);
   shared_->slack = slack.get();
   services.slack = std::move(slack);
+  services.saves = &shared_->saves;
   services.widgetFeed = std::make_unique<WidgetFeed>(
-      WidgetFile::url(), [] { return Theme::look(); }, [] { WidgetReload::send(QDBusConnection::sessionBus()); });
+      WidgetFile::url(), [] { return Theme::look(); }, [] { WidgetReload::send(QDBusConnection::sessionBus()); },
+      &shared_->saves);
   services.deviceAccount = std::make_unique<SharedDeviceAccount>(shared_->deviceAccount);
   PhoneRelay::Presence presence;
   presence.idleSeconds = [] { return IdleTime::seconds().value_or(0); };

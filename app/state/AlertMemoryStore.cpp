@@ -20,14 +20,14 @@ Json instantsJson(const std::map<std::string, Date>& instants) {
 
 std::filesystem::path AlertMemoryStore::defaultFile() { return DataFolder::location() / "alerts.json"; }
 
-void AlertMemoryStore::save(const Saved& saved) const {
+SaveOutcome AlertMemoryStore::save(const Saved& saved) const {
   Json value = {
       {"handled", idsJson(saved.handled)},
       {"snoozedUntil", instantsJson(saved.snoozedUntil)},
       {"shownHeadsUps", idsJson(saved.shownHeadsUps)},
       {"knownEnds", instantsJson(saved.knownEnds)},
   };
-  StateFile::save(file_, value);
+  return report(reports_, file_, StateFile::save(file_, value));
 }
 
 AlertMemoryStore::Saved AlertMemoryStore::load() const {

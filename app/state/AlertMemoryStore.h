@@ -2,6 +2,7 @@
 
 #include "core/base/Date.h"
 #include "core/planning/AlertMemory.h"
+#include "platform/files/SaveOutcome.h"
 
 #include <filesystem>
 #include <map>
@@ -17,20 +18,24 @@ class AlertMemoryStore {
 public:
   using Saved = AlertMemory::Remembered;
 
-  explicit AlertMemoryStore(std::filesystem::path file) : file_(std::move(file)) {}
+  /// `reports`, when given, hears the outcome of every save.
+  explicit AlertMemoryStore(std::filesystem::path file, SaveReporting* reports = nullptr)
+      : file_(std::move(file)), reports_(reports) {}
   /// "alerts.json" in the application's data folder.
   static std::filesystem::path defaultFile();
 
   const std::filesystem::path& file() const { return file_; }
 
-  /// Writes the whole memory; failures are silent.
-  void save(const Saved& saved) const;
+  /// Writes the whole memory, and tells the outcome to the reporter as well. On failure the
+  /// file keeps what it held; the caller keeps the value and saves it again at its next change.
+  SaveOutcome save(const Saved& saved) const;
   /// The stored memory; empty when the file is missing or not exactly of the stored form.
   /// Never writes.
   Saved load() const;
 
 private:
   std::filesystem::path file_;
+  SaveReporting* reports_;
 };
 
 }  // namespace pondrel

@@ -6,12 +6,12 @@
 
 namespace pondrel::StateFile {
 
-bool save(const std::filesystem::path& file, const Json& value) {
+SaveOutcome save(const std::filesystem::path& file, const Json& value) {
   DataFolder::makePrivate(file.parent_path());
   // Ids come from outside; a text that is not UTF-8 is written with replacement characters
   // rather than losing the whole state.
   std::string bytes = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-  bool written = AtomicFile::write(file, bytes);
+  SaveOutcome written = AtomicFile::write(file, bytes);
   AtomicFile::restrictToOwner(file);
   return written;
 }

@@ -7,8 +7,10 @@ namespace pondrel {
 
 std::filesystem::path WaitingListStore::defaultFile() { return DataFolder::location() / "waiting.json"; }
 
-bool WaitingListStore::save(const Saved& saved) const {
-  return StateFile::save(file_, Json{{"queue", toJson(saved.queue)}, {"linkAlertIDs", Json(saved.linkAlertIDs)}});
+SaveOutcome WaitingListStore::save(const Saved& saved) const {
+  return report(
+      reports_, file_,
+      StateFile::save(file_, Json{{"queue", toJson(saved.queue)}, {"linkAlertIDs", Json(saved.linkAlertIDs)}}));
 }
 
 WaitingListStore::Saved WaitingListStore::load() const {

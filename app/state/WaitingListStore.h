@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/planning/WaitingList.h"
+#include "platform/files/SaveOutcome.h"
 
 #include <filesystem>
 #include <set>
@@ -14,20 +15,24 @@ class WaitingListStore {
 public:
   using Saved = WaitingList;
 
-  explicit WaitingListStore(std::filesystem::path file) : file_(std::move(file)) {}
+  /// `reports`, when given, hears the outcome of every save.
+  explicit WaitingListStore(std::filesystem::path file, SaveReporting* reports = nullptr)
+      : file_(std::move(file)), reports_(reports) {}
   /// "waiting.json" in the application's data folder.
   static std::filesystem::path defaultFile();
 
   const std::filesystem::path& file() const { return file_; }
 
-  /// Writes the whole list; answers whether it is on disk now.
-  bool save(const Saved& saved) const;
+  /// Writes the whole list, and tells the outcome to the reporter as well. On failure the
+  /// file keeps what it held; the caller keeps the value and saves it again at its next change.
+  SaveOutcome save(const Saved& saved) const;
   /// The stored list; an empty queue and no ids when the file is missing or any part of it
   /// is malformed. Never writes.
   Saved load() const;
 
 private:
   std::filesystem::path file_;
+  SaveReporting* reports_;
 };
 
 }  // namespace pondrel

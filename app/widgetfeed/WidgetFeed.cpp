@@ -9,8 +9,8 @@
 namespace pondrel {
 
 WidgetFeed::WidgetFeed(std::optional<std::filesystem::path> file, std::function<Look()> look,
-                       std::function<void()> reload)
-    : file_(std::move(file)), look_(std::move(look)), reload_(std::move(reload)) {}
+                       std::function<void()> reload, SaveReporting* reports)
+    : file_(std::move(file)), look_(std::move(look)), reload_(std::move(reload)), reports_(reports) {}
 
 WidgetSnapshot::Colors WidgetFeed::colors(Look look) {
   const Palette& palette = Theme::palette(look);
@@ -46,7 +46,7 @@ void WidgetFeed::update(const std::vector<const MeetingEvent*>& events, bool has
   if (last_ && snapshot.showsTheSame(*last_) && now - last_->writtenAt < rewriteAfterSeconds)
     return;
   bool changed = !last_ || !snapshot.showsTheSame(*last_);
-  if (!WidgetFile::write(snapshot, file_))
+  if (!report(reports_, *file_, WidgetFile::write(snapshot, file_)))
     return;
   last_ = std::move(snapshot);
   if (changed && reload_)

@@ -3,6 +3,7 @@
 #include "app/widgetfeed/WidgetFeeding.h"
 #include "core/companion/WidgetSnapshot.h"
 #include "core/model/SettingsValues.h"
+#include "platform/files/SaveOutcome.h"
 
 #include <filesystem>
 #include <functional>
@@ -21,8 +22,10 @@ public:
 
   /// `file` is where the widget file goes (none: a build without a widget file, and the feed
   /// does nothing); `look` gives the current look; `reload` asks the widget to read the file
-  /// again.
-  WidgetFeed(std::optional<std::filesystem::path> file, std::function<Look()> look, std::function<void()> reload);
+  /// again; `reports`, when given, hears the outcome of every write. A write that failed is
+  /// tried again at the next update.
+  WidgetFeed(std::optional<std::filesystem::path> file, std::function<Look()> look, std::function<void()> reload,
+             SaveReporting* reports = nullptr);
 
   void update(const std::vector<const MeetingEvent*>& events, bool hasCalendarAccess, std::optional<Date> pausedUntil,
               Date now) override;
@@ -38,6 +41,7 @@ private:
   std::optional<std::filesystem::path> file_;
   std::function<Look()> look_;
   std::function<void()> reload_;
+  SaveReporting* reports_;
   std::optional<WidgetSnapshot> last_;
 };
 

@@ -106,11 +106,14 @@ bool writeSampleFile(std::ostream& out, const std::optional<std::filesystem::pat
     return false;
   }
   WidgetSnapshot snapshot = WidgetSnapshot::make(sampleEvents(now), true, std::nullopt, WidgetFeed::colors(look), now);
-  bool written = WidgetFile::write(snapshot, file);
+  SaveOutcome written = WidgetFile::write(snapshot, file);
   if (reload)
     reload();
-  out << (written ? "Wrote " : "Could not write ") << text::escapedControls(file->string()) << "\n";
-  return written;
+  if (written)
+    out << "Wrote " << text::escapedControls(file->string()) << "\n";
+  else
+    out << "Could not write " << text::escapedControls(file->string()) << ": " << written.error().reason << "\n";
+  return written.ok();
 }
 
 bool writeSampleFile(std::ostream& out) {

@@ -12,17 +12,29 @@ namespace pondrel::AtomicFile {
 
 namespace {
 
-bool writeAll(int fd, std::string_view bytes) {
+/// 0, or the error number of the write that failed.
+int writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR)
         continue;
-      return false;
+      return errno;
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
-  return true;
+  return 0;
+}
+
+/// Writes, syncs and closes the new file; 0, or the error number of the first step that failed.
+int fill(int fd, std::string_view bytes) {
+  int error = writeAll(fd, bytes);
+  if (error == 0 && ::fsync(fd) != 0)
+    error = errno;
+  // A full disk may only show when the file is closed (network file systems report it then).
+  if (::close(fd) != 0 && error == 0)
+    error = errno;
+  return error;
 }
 
 /// Makes the rename itself durable; a failure here loses nothing already written.
@@ -36,25 +48,24 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool write(const std::filesystem::path& file, std::string_view bytes) {
+SaveOutcome write(const std::filesystem::path& file, std::string_view bytes) {
   if (file.filename().empty())
-    return false;
+    return SaveError::fromErrno(file, EINVAL);
   std::filesystem::path folder = file.parent_path();
   // mkostemp creates the file 0600 (the umask can only narrow that).
   std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0)
-    return false;
-  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok)
-    ok = ::rename(temporary.c_str(), file.c_str()) == 0;
-  if (!ok) {
+    return SaveError::fromErrno(file, errno);
+  int error = fill(fd, bytes);
+  if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0)
+    error = errno;
+  if (error != 0) {
     ::unlink(temporary.c_str());
-    return false;
+    return SaveError::fromErrno(file, error);
   }
   syncFolder(folder);
-  return true;
+  return Done{};
 }
 
 bool restrictToOwner(const std::filesystem::path& file) {

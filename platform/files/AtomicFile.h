@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/SaveOutcome.h"
+
 #include <filesystem>
 #include <string_view>
 
@@ -8,9 +10,10 @@
 /// reach the disk (fsync), and then replace the target by rename.
 namespace pondrel::AtomicFile {
 
-/// Writes `bytes` as the new content of `file`; answers whether it succeeded. The folder
-/// must exist. On failure the old content (or no file) stays and no temporary file is left.
-bool write(const std::filesystem::path& file, std::string_view bytes);
+/// Writes `bytes` as the new content of `file`; answers whether it succeeded, and if not, the
+/// cause of the step that failed. The folder must exist. On failure the old content (or no
+/// file) stays and no temporary file is left.
+SaveOutcome write(const std::filesystem::path& file, std::string_view bytes);
 
 /// Takes access by group and others away from an existing regular file (never following a
 /// symbolic link); answers whether the file is now 0600 or narrower.

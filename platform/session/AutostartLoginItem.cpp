@@ -112,7 +112,7 @@ bool AutostartLoginItem::enable() {
     return false;
   std::error_code ignored;
   std::filesystem::create_directories(entryFile_.parent_path(), ignored);
-  return AtomicFile::write(entryFile_, *text);
+  return AtomicFile::write(entryFile_, *text).ok();
 }
 
 bool AutostartLoginItem::disable() { return ::unlink(entryFile_.c_str()) == 0 || errno == ENOENT; }

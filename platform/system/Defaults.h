@@ -9,8 +9,8 @@ namespace pondrel {
 /// The small key-value store of user preferences that lie outside the settings record
 /// ("alertSettings", "quickTimer", "dailyPreviewLastDay", …). Every value is kept as text:
 /// records are stored as their JSON text, flags as "true" or "false". Keys are used exactly
-/// as given. Writes take effect at once; a failed write is not reported, as with every
-/// small store of the application.
+/// as given. Writes take effect at once; a write that fails keeps the value readable for the
+/// run, and the store on disk tells its save reporter (`QSettingsDefaults`).
 class Defaults {
 public:
   virtual ~Defaults() = default;

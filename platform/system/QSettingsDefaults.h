@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform/files/SaveOutcome.h"
 #include "platform/system/Defaults.h"
 
 #include <QSettings>
 
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace pondrel {
 
@@ -14,31 +19,53 @@ namespace pondrel {
 /// end of the run.
 ///
 /// The file holds account addresses, the Slack status and muted meetings, so it is kept
-/// private: every write leaves it 0600 and its folder is made 0700. The user's own folder is
-/// also tightened when an older run left it open to others; a folder of the caller's choice
-/// is only ever created, never changed.
+/// private: every write leaves it 0600 (its lock file too) and its folder is made 0700. The
+/// user's own folder is also tightened when an older run left it open to others; a folder of
+/// the caller's choice is only ever created, never changed.
+///
+/// Every save tells its outcome to the reporter given. A value that could not be saved stays
+/// readable for the run and is written with the next save. The file is read only while it is a
+/// regular file (or none is there yet): a FIFO or a device would block the reader, so anything
+/// else gives the defaults, a line in the log and a failed save, and is never written over. A
+/// lock file that is not a regular file fails the save the same way instead of blocking it.
+///
+/// A hand-written JSON value without the quotes the INI form wants, which the INI reader splits
+/// at its commas and takes the quotes out of, reads as its line stands in the file when that
+/// line is JSON; otherwise as the reader's text, its pieces joined back with ", ".
 class QSettingsDefaults : public Defaults {
 public:
-  /// The user's own file.
-  QSettingsDefaults();
+  /// The user's own file; `reports`, when given, hears the outcome of every save.
+  explicit QSettingsDefaults(SaveReporting* reports = nullptr);
   /// A file of the caller's choice (another suite, or a test's file).
-  explicit QSettingsDefaults(const QString& filePath);
+  explicit QSettingsDefaults(const QString& filePath, SaveReporting* reports = nullptr);
+  ~QSettingsDefaults() override;
 
   std::optional<std::string> text(std::string_view key) const override;
   void setText(std::string_view key, std::string_view value) override;
   void remove(std::string_view key) override;
 
-  QString filePath() const { return settings_->fileName(); }
+  QString filePath() const { return path_; }
 
 private:
   enum class Folder { own, callers };
-  QSettingsDefaults(const QString& filePath, Folder folder);
+  QSettingsDefaults(const QString& filePath, Folder folder, SaveReporting* reports);
 
-  /// Writes the pending change with the folder and the file private.
+  /// Reads the file when it is a regular file or missing; otherwise why it is left alone.
+  std::optional<SaveError> open();
+  /// Writes the changes made since the last save (and any an earlier failed save left) with
+  /// the folder and the file private, and reports the outcome.
   void save();
+  /// The text of a value that the INI reader changed (`read`), as it best reads.
+  std::string asWritten(std::string_view key, const std::string& read) const;
 
-  std::unique_ptr<QSettings> settings_;
+  QString path_;
+  std::filesystem::path file_;
   Folder folder_;
+  SaveReporting* reports_;
+  /// None while the file is left alone.
+  std::unique_ptr<QSettings> settings_;
+  /// Changes not yet handed to QSettings, only while the file is left alone; none is a removal.
+  std::map<std::string, std::optional<std::string>, std::less<>> held_;
 };
 
 }  // namespace pondrel

@@ -117,7 +117,7 @@ TEST(WidgetPicturesTest, WithoutAWidgetFolderTheSampleSaysSoAndWritesNothing) {
   std::filesystem::create_directory(taken);
   std::ostringstream failed;
   EXPECT_FALSE(WidgetPictures::writeSampleFile(failed, taken, Look::ember, kNow, [&] { ++reloads; }));
-  EXPECT_EQ(failed.str(), "Could not write " + taken.string() + "\n");
+  EXPECT_EQ(failed.str(), "Could not write " + taken.string() + ": Is a directory\n");
   EXPECT_EQ(reloads, 1);
 }
 

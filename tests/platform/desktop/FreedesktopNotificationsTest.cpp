@@ -1,12 +1,8 @@
 #include "platform/desktop/FreedesktopNotifications.h"
 
 #include "support/app/EventWaiting.h"
+#include "support/app/FakeNotificationService.h"
 #include "support/app/PrivateBus.h"
-#include "support/app/ServiceLog.h"
-
-#include <QObject>
-#include <QStringList>
-#include <QVariantMap>
 
 #include <gtest/gtest.h>
 
@@ -15,35 +11,9 @@
 namespace pondrel {
 namespace {
 
-struct Notice {
-  QString application;
-  uint replaces = 0;
-  QString icon;
-  QString title;
-  QString body;
-  QStringList actions;
-  QVariantMap hints;
-  int timeout = 0;
-};
-
-using NoticeBoard = testing::ServiceLog<Notice>;
-
-class FakeNotificationService : public QObject {
-  Q_OBJECT
-  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-  explicit FakeNotificationService(NoticeBoard& board) : board_(board) {}
-
-public Q_SLOTS:
-  uint Notify(const QString& application, uint replaces, const QString& icon, const QString& title, const QString& body,
-              const QStringList& actions, const QVariantMap& hints, int timeout) {
-    board_.add({application, replaces, icon, title, body, actions, hints, timeout});
-    return 7;
-  }
-
-private:
-  NoticeBoard& board_;
-};
+using testing::FakeNotificationService;
+using testing::Notice;
+using testing::NoticeBoard;
 
 TEST(FreedesktopNotificationsTest, PostsOneNoticeUnderPondrelsName) {
   testing::PrivateBus bus;
@@ -71,5 +41,3 @@ TEST(FreedesktopNotificationsTest, PostsOneNoticeUnderPondrelsName) {
 
 }  // namespace
 }  // namespace pondrel
-
-#include "FreedesktopNotificationsTest.moc"

@@ -47,9 +47,39 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeFileOwnerOnlyAndLeavesNoTemporary) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
-TEST_F(FilesTest, AtomicWriteIntoMissingFolderFailsCleanly) {
-  EXPECT_FALSE(AtomicFile::write(folder / "missing" / "alerts.json", "{}"));
+TEST_F(FilesTest, AFailedAtomicWriteNamesTheFileAndTheSystemsCauseAndLeavesNothing) {
+  writePlain(folder / "plain", "x", 0600);
+  fs::create_directory(folder / "taken.json");
+  fs::create_directory(folder / "locked");
+  writePlain(folder / "locked" / "alerts.json", "old", 0600);
+  ::chmod((folder / "locked").c_str(), 0500);
+  struct Case {
+    const char* name;
+    fs::path file;
+    std::string reason;
+    bool asRoot;
+  };
+  const Case cases[] = {
+      {"missing folder", folder / "missing" / "alerts.json", "No such file or directory", true},
+      {"a file where the folder goes", folder / "plain" / "alerts.json", "Not a directory", true},
+      {"a folder where the file goes", folder / "taken.json", "Is a directory", true},
+      // Root writes into read-only folders; the small-disk tests cover read-only file systems.
+      {"read-only folder", folder / "locked" / "alerts.json", "Permission denied", false},
+  };
+  for (const Case& c : cases) {
+    if (::geteuid() == 0 && !c.asRoot)
+      continue;
+    SaveOutcome outcome = AtomicFile::write(c.file, "{}");
+    ASSERT_FALSE(outcome) << c.name;
+    EXPECT_EQ(outcome.error(), (SaveError{c.file, c.reason})) << c.name;
+  }
+  ::chmod((folder / "locked").c_str(), 0700);
   EXPECT_FALSE(fs::exists(folder / "missing"));
+  EXPECT_EQ(contents(folder / "locked" / "alerts.json"), "old");
+  std::set<std::string> left;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    left.insert(entry.path().lexically_relative(folder).string());
+  EXPECT_EQ(left, (std::set<std::string>{"plain", "taken.json", "locked", "locked/alerts.json"}));
 }
 
 TEST_F(FilesTest, RestrictToOwnerNarrowsFilesButNeverFollowsLinks) {

@@ -1,14 +1,21 @@
 #include "platform/system/MemoryDefaults.h"
 #include "platform/system/QSettingsDefaults.h"
 #include "support/platform/FileMode.h"
+#include "support/platform/RecordedSaves.h"
 
+#include <QFile>
 #include <QSettings>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -85,14 +92,154 @@ TEST(QSettingsDefaultsTest, ValuesOutliveTheObject) {
   EXPECT_EQ(QSettingsDefaults(file).text("dailyPreviewLastDay"), "2025-01-01");
 }
 
-TEST(QSettingsDefaultsTest, ValueOfAnotherKindReadsAsNothing) {
+TEST(QSettingsDefaultsTest, AListReadsAsItsLineAndAValueOfAnotherKindAsNothing) {
   QTemporaryDir folder;
   const QString file = folder.filePath("Pondrel.conf");
   {
     QSettings raw(file, QSettings::IniFormat);
     raw.setValue("alertSettings", QStringList{"a", "b"});
+    raw.setValue("quickTimer", QSize(1, 2));
   }
-  EXPECT_EQ(QSettingsDefaults(file).text("alertSettings"), std::nullopt);
+  EXPECT_EQ(QSettingsDefaults(file).text("alertSettings"), "a, b");
+  EXPECT_EQ(QSettingsDefaults(file).text("quickTimer"), std::nullopt);
+}
+
+/// Every key and text of the file, read afresh from a copy: QSettings shares what it read of
+/// one file within a process.
+std::map<std::string, std::string> storedIn(const std::filesystem::path& file) {
+  QTemporaryDir later;
+  const QString copy = later.filePath(QStringLiteral("copy.conf"));
+  std::map<std::string, std::string> stored;
+  if (!QFile::copy(QString::fromStdString(file.string()), copy))
+    return stored;
+  QSettings settings(copy, QSettings::IniFormat);
+  for (const QString& key : settings.allKeys())
+    stored[key.toStdString()] = settings.value(key).toString().toStdString();
+  return stored;
+}
+
+// With no folder to hold the file the save fails as a full disk or a locked folder does, and
+// that works for root too.
+TEST(QSettingsDefaultsTest, AFailedSaveIsReportedKeptForTheRunAndWrittenByTheNextSave) {
+  QTemporaryDir root;
+  const std::filesystem::path folder = std::filesystem::path(root.path().toStdString()) / "Pondrel";
+  const std::filesystem::path file = folder / "Pondrel.conf";
+  std::ofstream(folder) << "in the way";
+  testing::RecordedSaves saves;
+  QSettingsDefaults defaults(QString::fromStdString(file.string()), &saves);
+  ASSERT_TRUE(saves.reports.empty());
+
+  defaults.setText("alertSettings", R"({"leadTimeSeconds":120})");
+  ASSERT_EQ(saves.failures(), (std::vector<SaveError>{{file, "Not a directory"}}));
+  EXPECT_EQ(defaults.text("alertSettings"), R"({"leadTimeSeconds":120})");
+
+  std::filesystem::remove(folder);
+  defaults.setText("dailyPreviewLastDay", "2025-01-01");
+  ASSERT_EQ(saves.reports.size(), 2u);
+  EXPECT_TRUE(saves.reports[1].outcome);
+  EXPECT_EQ(saves.reports[1].file, file);
+  EXPECT_EQ(storedIn(file), (std::map<std::string, std::string>{{"alertSettings", R"({"leadTimeSeconds":120})"},
+                                                                {"dailyPreviewLastDay", "2025-01-01"}}));
+  EXPECT_EQ(testing::modeOf(file), 0600u);
+}
+
+// Opening a FIFO or a device to read it can block for good; the file is looked at first and
+// read only when it is a regular file, or a link to one. What is not read is never written
+// over either; the user's changes wait in memory until the file is fit again.
+TEST(QSettingsDefaultsTest, OnlyARegularFileIsReadOrWritten) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& file)> make;
+    bool regular;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, false},
+      {"folder", [](const auto& file) { std::filesystem::create_directory(file); }, false},
+      {"link to a FIFO",
+       [](const auto& file) {
+         ASSERT_EQ(::mkfifo((file.string() + ".fifo").c_str(), 0600), 0);
+         std::filesystem::create_symlink(file.string() + ".fifo", file);
+       },
+       false},
+      {"link to a device", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); }, false},
+      {"link to a regular file",
+       [](const auto& file) {
+         std::ofstream(file.string() + ".real") << "[General]\nslackStatusText=Away\n";
+         std::filesystem::create_symlink(file.string() + ".real", file);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir root;
+    const std::filesystem::path file = std::filesystem::path(root.path().toStdString()) / "Pondrel.conf";
+    c.make(file);
+    const std::filesystem::file_type before = std::filesystem::status(file).type();
+    testing::RecordedSaves saves;
+    QSettingsDefaults defaults(QString::fromStdString(file.string()), &saves);
+    if (c.regular) {
+      EXPECT_EQ(defaults.text("slackStatusText"), "Away") << c.name;
+      EXPECT_TRUE(saves.reports.empty()) << c.name;
+      continue;
+    }
+    const SaveError refused{file, "Not a regular file"};
+    EXPECT_EQ(saves.failures(), std::vector<SaveError>{refused}) << c.name;
+    EXPECT_EQ(defaults.text("slackStatusText"), std::nullopt) << c.name;
+
+    defaults.setText("slackStatusText", "In a meeting");
+    defaults.setText("dailyPreviewLastDay", "2025-01-01");
+    defaults.remove("dailyPreviewLastDay");
+    EXPECT_EQ(saves.failures(), std::vector<SaveError>(4, refused)) << c.name;
+    EXPECT_EQ(defaults.text("slackStatusText"), "In a meeting") << c.name;
+    EXPECT_EQ(defaults.text("dailyPreviewLastDay"), std::nullopt) << c.name;
+    EXPECT_EQ(std::filesystem::status(file).type(), before) << c.name;
+
+    std::filesystem::remove(file);
+    defaults.setText("slackStatusEnabled", "true");
+    ASSERT_TRUE(saves.reports.back().outcome) << c.name;
+    EXPECT_EQ(storedIn(file),
+              (std::map<std::string, std::string>{{"slackStatusText", "In a meeting"}, {"slackStatusEnabled", "true"}}))
+        << c.name;
+  }
+}
+
+// QSettings opens its lock file to see who holds it: a FIFO there would block the save for
+// good and a folder would make it wait. The save fails instead and is made once the lock's
+// place is free.
+TEST(QSettingsDefaultsTest, ALockFileThatIsNotARegularFileFailsTheSaveWithoutBlockingIt) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& lock)> make;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const auto& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+      {"folder", [](const auto& lock) { std::filesystem::create_directory(lock); }},
+      {"link to a FIFO",
+       [](const auto& lock) {
+         ASSERT_EQ(::mkfifo((lock.string() + ".fifo").c_str(), 0600), 0);
+         std::filesystem::create_symlink(lock.string() + ".fifo", lock);
+       }},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir root;
+    const std::filesystem::path file = std::filesystem::path(root.path().toStdString()) / "Pondrel.conf";
+    const std::filesystem::path lock = file.string() + ".lock";
+    c.make(lock);
+    testing::RecordedSaves saves;
+    QSettingsDefaults defaults(QString::fromStdString(file.string()), &saves);
+    defaults.setText("slackStatusText", "In a meeting");
+    EXPECT_EQ(saves.failures(),
+              (std::vector<SaveError>{{file, "Its lock file Pondrel.conf.lock is not a regular file"}}))
+        << c.name;
+    EXPECT_EQ(defaults.text("slackStatusText"), "In a meeting") << c.name;
+    EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+
+    std::filesystem::remove(lock);
+    defaults.setText("slackStatusEnabled", "true");
+    ASSERT_TRUE(saves.reports.back().outcome) << c.name;
+    EXPECT_EQ(storedIn(file),
+              (std::map<std::string, std::string>{{"slackStatusText", "In a meeting"}, {"slackStatusEnabled", "true"}}))
+        << c.name;
+  }
 }
 
 TEST(QSettingsDefaultsTest, TheFileIsPrivateAndALooserOneIsTightenedAtTheNextSave) {

@@ -9,6 +9,7 @@
 #include "support/app/FakeCalendar.h"
 #include "support/app/FakeWorkspace.h"
 #include "support/platform/FakeLoginItem.h"
+#include "support/platform/RecordedSaves.h"
 
 #include <QTemporaryDir>
 
@@ -380,6 +381,7 @@ struct CoordinatorHarness {
     services.hotKeys = own(hotKeys, std::make_unique<FakeHotKeys>());
     services.settingsWindow = own(settingsWindow, std::make_unique<FakeSettingsWindow>());
     services.defaults = &defaults;
+    services.saves = &saves;
     services.dataFolder = std::filesystem::path(folder.path().toStdString()) / "Pondrel";
     services.installation = Installation{"/nonexistent/pondrel", "/usr/bin"};
     dataFolder = services.dataFolder;
@@ -410,6 +412,7 @@ struct CoordinatorHarness {
   QTemporaryDir folder;
   std::filesystem::path dataFolder;
   MemoryDefaults defaults;
+  RecordedSaves saves;
   FakeLoginItem loginItem;
   FakeAccounts accounts;
 

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <vector>
+
 namespace pondrel::testing {
 
 namespace {
@@ -42,6 +44,28 @@ std::optional<IsolatedRun> runWithoutNetwork(const QString& testName, QString& r
                   {QStringLiteral("-n"), QStringLiteral("--"), QCoreApplication::applicationFilePath(),
                    QStringLiteral("--gtest_filter=") + testName},
                   {});
+}
+
+std::optional<IsolatedRun> runWithPrivateMounts(const QString& testName, bool userNamespace, QString& reason) {
+  const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+  if (unshare.isEmpty()) {
+    reason = QStringLiteral("unshare is not installed");
+    return std::nullopt;
+  }
+  std::vector<QStringList> ways{{QStringLiteral("--mount")}};
+  if (userNamespace)
+    ways.push_back({QStringLiteral("--map-root-user"), QStringLiteral("--mount")});
+  for (QStringList way : ways) {
+    way << QStringLiteral("--propagation") << QStringLiteral("private");
+    if (runChild(unshare, way + QStringList{QStringLiteral("true")}, {}).exitCode != 0)
+      continue;
+    return runChild(unshare,
+                    way + QStringList{QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+                                      QStringLiteral("--gtest_filter=") + testName},
+                    {{QStringLiteral("PONDREL_PRIVATE_MOUNTS"), QStringLiteral("1")}});
+  }
+  reason = QStringLiteral("no mount namespace can be made here (run as root)");
+  return std::nullopt;
 }
 
 IsolatedRun runOnThreeScreens(const QString& testName) {

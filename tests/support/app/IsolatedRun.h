@@ -28,6 +28,13 @@ IsolatedRun runIsolated(const QString& testName, const QMap<QString, QString>& e
 /// made here, with the reason in `reason`.
 std::optional<IsolatedRun> runWithoutNetwork(const QString& testName, QString& reason);
 
+/// Runs one test of this test program in a mount namespace of its own (`unshare -m`, which needs
+/// root; with `userNamespace`, also `unshare -r -m` for other users), where it may mount small
+/// file systems that nobody else sees and that vanish with it; PONDREL_PRIVATE_MOUNTS is set
+/// there. A user namespace keeps the child off the session bus, which does not know its user.
+/// None when no such namespace can be made here, with the reason in `reason`.
+std::optional<IsolatedRun> runWithPrivateMounts(const QString& testName, bool userNamespace, QString& reason);
+
 /// Runs the tests matching `testName` in a new process on Qt's offscreen platform with three
 /// screens side by side: "left" 1920×1080 at (0, 0), "middle" 2560×1440 at (1920, 0) and
 /// "right" 1280×1024 at (4480, 200). The exit code is -1 when the screens could not be set up.
