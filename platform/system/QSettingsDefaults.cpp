@@ -25,7 +25,11 @@ QSettingsDefaults::QSettingsDefaults()
 QSettingsDefaults::QSettingsDefaults(const QString& filePath) : QSettingsDefaults(filePath, Folder::callers) {}
 
 QSettingsDefaults::QSettingsDefaults(const QString& filePath, Folder folder)
-    : settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)), folder_(folder) {}
+    : settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)), folder_(folder) {
+  saves_.holdUpdatesOf(*settings_);
+}
+
+QSettingsDefaults::~QSettingsDefaults() { saves_.flush(); }
 
 void QSettingsDefaults::save() {
   const std::filesystem::path file = QFileInfo(settings_->fileName()).absoluteFilePath().toStdString();
@@ -60,7 +64,7 @@ void QSettingsDefaults::setText(std::string_view key, std::string_view value) {
   if (key.empty())
     return;
   settings_->setValue(toQString(key), toQString(value));
-  save();
+  saves_.request();
 }
 
 void QSettingsDefaults::remove(std::string_view key) {
@@ -68,7 +72,7 @@ void QSettingsDefaults::remove(std::string_view key) {
   if (key.empty())
     return;
   settings_->remove(toQString(key));
-  save();
+  saves_.request();
 }
 
 }  // namespace pondrel
