@@ -1,10 +1,23 @@
 #include "app/widgets/SectionText.h"
 
+#include "app/theme/TextBounds.h"
+
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
 namespace pondrel::SectionText {
+
+namespace {
+
+/// A name gets the characters of one line, which a settings row wraps into a few.
+constexpr int kNameLines = 1;
+
+}  // namespace
+
+QString bounded(const std::string& text) { return bounded(plain(text)); }
+
+QString bounded(const QString& text) { return TextBounds::shownPart(text, kNameLines); }
 
 QColor secondary(const QWidget& like) {
   QColor color = like.palette().color(QPalette::WindowText);
@@ -50,7 +63,7 @@ void setColor(QLabel& label, const QColor& color) {
 }
 
 void showText(QLabel& label, const std::optional<std::string>& text) {
-  label.setText(text ? plain(*text) : QString());
+  label.setText(text ? TextBounds::shownPart(plain(*text), 0) : QString());
   label.setVisible(text.has_value());
 }
 
