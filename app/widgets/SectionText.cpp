@@ -15,7 +15,15 @@ constexpr int kNameLines = 1;
 
 }  // namespace
 
-QString bounded(const std::string& text) { return bounded(plain(text)); }
+QString bounded(const std::string& text) {
+  // Only the head of a long text is decoded: four bytes at most per character, and more
+  // characters than the cut and the look past it need. A character the byte cut splits lies
+  // beyond both.
+  const std::size_t head = 4 * static_cast<std::size_t>(kNameLines * TextBounds::kCharactersPerLine + 128);
+  if (text.size() <= head)
+    return bounded(plain(text));
+  return bounded(QString::fromUtf8(text.data(), static_cast<qsizetype>(head)));
+}
 
 QString bounded(const QString& text) { return TextBounds::shownPart(text, kNameLines); }
 

@@ -25,7 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,11 +32,9 @@
 namespace pondrel {
 namespace {
 
-/// A megabyte of name in words joined by `separator`, as a feed's X-WR-CALNAME, a folder's
-/// display name or a server's answer may be.
-std::string megabyteName(char separator) {
-  std::string words = "Team rota for the regional support desk ";
-  std::replace(words.begin(), words.end(), ' ', separator);
+/// A megabyte of `words` over and over, as a feed's X-WR-CALNAME, a folder's display name or a
+/// server's answer may be.
+std::string megabyteOf(const std::string& words) {
   std::string name;
   while (name.size() < 1'000'000)
     name += words;
@@ -109,7 +106,7 @@ TEST(BoundedNamesTest, EverySettingsLabelOfAnOutsideNameShowsOnlyItsBoundedPart)
        }},
       {"a calendar link's host",
        [](Surfaces& s, const std::string&) {
-         const std::string host = megabyteName('-') + ".example.org";
+         const std::string host = megabyteOf("team-rota-for-the-regional-support-desk-") + "example.org";
          return Made{s.feedSection("Team", *Url::parse("https://" + host + "/team.ics")), host};
        }},
       {"an account's address",
@@ -150,13 +147,15 @@ TEST(BoundedNamesTest, EverySettingsLabelOfAnOutsideNameShowsOnlyItsBoundedPart)
          return Made{std::make_unique<GeneralTab>(s.store, GeneralTab::ShortcutRowsFactory{}, updates), news};
        }},
   };
-  const std::string name = megabyteName(' ');
+  // Characters of two, three and four bytes, and clusters of several, wherever the cut falls.
+  const std::string name = megabyteOf("Équipe de garde 会议 🧑🏽‍💻 support ");
   for (const Case& c : cases) {
     Surfaces surfaces;
     auto [surface, whole] = c.make(surfaces, name);
     testing::layOut(*surface);
     const QString bounded = SectionText::bounded(whole);
-    ASSERT_LT(bounded.size(), 2 * TextBounds::kCharactersPerLine) << c.what;
+    // The line's worth of characters the alert surfaces keep of a one-line title.
+    ASSERT_EQ(bounded, TextBounds::shownPart(QString::fromStdString(whole), 1)) << c.what;
     const QStringList texts = shownTexts(*surface);
     EXPECT_TRUE(texts.contains(bounded)) << c.what;
     for (const QString& text : texts)
