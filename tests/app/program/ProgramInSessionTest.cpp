@@ -161,6 +161,9 @@ TEST_F(ProgramInSessionTest, ASecondStartHandsItsLinkToTheRunningInstance) {
   const Date handedOver = SystemClock::now();
   EXPECT_EQ(runSecond({QStringLiteral("pondrel://timer?minutes=5")}), 0);
   ASSERT_TRUE(roundTrip());
+  // The settings file is saved after the answer, at the program's next turn or shortly after
+  // its last save.
+  ASSERT_TRUE(testing::processEventsUntil([&] { return storedTimer().has_value(); }));
   std::optional<QuickTimer> timer = storedTimer();
   ASSERT_TRUE(timer.has_value());
   EXPECT_EQ(timer->minutes, 5);
@@ -275,7 +278,8 @@ TEST_F(ProgramInSessionTest, AnOpenCallOfTwentyThousandLinksRunsTenAndTheBusKeep
   QDBusMessage described =
       callProgram(QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"), {}, 20'000);
   EXPECT_EQ(described.type(), QDBusMessage::ReplyMessage) << described.errorMessage().toStdString();
-  ASSERT_TRUE(storedTimer().has_value());
+  // The call's ten links are saved together, after the answer.
+  ASSERT_TRUE(testing::processEventsUntil([&] { return storedTimer().has_value(); }));
   EXPECT_EQ(storedTimer()->minutes, 10);
 }
 
