@@ -56,7 +56,8 @@ void SubscriptionsSection::fillRow(const ICSSubscription& subscription, QWidget&
   row.setObjectName(QString::fromStdString(subscription.id));
   auto* column = new QVBoxLayout();
   column->setSpacing(2);
-  QLabel* title = note(plain(subscription.title), &row);
+  // The feed names itself (X-WR-CALNAME) and may say anything at any length.
+  QLabel* title = note(bounded(subscription.title), &row);
   column->addWidget(title);
   auto failure = model_.problems().find(subscription.id);
   QLabel* detail;
@@ -65,7 +66,7 @@ void SubscriptionsSection::fillRow(const ICSSubscription& subscription, QWidget&
   } else if (failure != model_.problems().end()) {
     detail = problem(plain(failure->second), &row, true);
   } else {
-    detail = note(plain(std::string(subscription.url.host())), &row, true);
+    detail = note(bounded(std::string(subscription.url.host())), &row, true);
     detail->setForegroundRole(QPalette::PlaceholderText);
   }
   detail->setObjectName(QStringLiteral("detail"));
@@ -73,7 +74,7 @@ void SubscriptionsSection::fillRow(const ICSSubscription& subscription, QWidget&
   line.addLayout(column, 1);
 
   auto* remove = new QPushButton(settingsText("Remove"), &row);
-  remove->setAccessibleName(plain(L10n::format("Remove %@", {subscription.title})));
+  remove->setAccessibleName(plain(L10n::format("Remove %@", {title->text().toStdString()})));
   QObject::connect(remove, &QPushButton::clicked, this, [this, subscription] { model_.remove(subscription); });
   line.addWidget(remove);
 }

@@ -114,7 +114,7 @@ void AccountSignInSection::update() {
   codeStep_->setVisible(codeStep);
   emailStep_->setVisible(!signedIn && !codeStep);
 
-  const QString address = signedIn ? SectionText::plain(*model_.signedInEmail()) : QString();
+  const QString address = signedIn ? SectionText::bounded(*model_.signedInEmail()) : QString();
   address_->setText(address);
   address_->setToolTip(plainToolTip(address));
   signOutProgress_->setVisible(busy);
@@ -122,7 +122,7 @@ void AccountSignInSection::update() {
 
   codeSent_->setText(model_.codeSentTo()
                          ? SectionText::plain(L10n::format("We sent a 6-digit code to %@. It works for 10 minutes.",
-                                                           {*model_.codeSentTo()}))
+                                                           {SectionText::bounded(*model_.codeSentTo()).toStdString()}))
                          : QString());
   codeEntry_.setText(SectionText::plain(model_.code()));
   codeEntry_.setBusy(busy);

@@ -84,7 +84,8 @@ void AccountsSection::fillRow(const ConnectedAccount& account, QWidget& row, QHB
   medium.setWeight(QFont::Medium);
   service->setFont(medium);
   line.addWidget(service);
-  auto* email = new ElidedLabel(plain(account.email), &row);
+  const QString address = bounded(account.email);
+  auto* email = new ElidedLabel(address, &row);
   setColor(*email, secondary(row));
   line.addWidget(email, 1);
 
@@ -99,13 +100,13 @@ void AccountsSection::fillRow(const ConnectedAccount& account, QWidget& row, QHB
     line.addWidget(again);
     auto* signIn = new QPushButton(settingsText("Sign in"), &row);
     signIn->setEnabled(!model_.isBusy());
-    signIn->setAccessibleName(plain(L10n::format("Sign in again to %@", {account.email})));
+    signIn->setAccessibleName(plain(L10n::format("Sign in again to %@", {address.toStdString()})));
     QObject::connect(signIn, &QPushButton::clicked, this, [this, kind = account.kind] { model_.connect(kind); });
     line.addWidget(signIn);
   }
   auto* remove = new QPushButton(settingsText("Remove"), &row);
   remove->setAccessibleName(
-      plain(L10n::format("Remove %@ account %@", {serviceName(account.kind).toStdString(), account.email})));
+      plain(L10n::format("Remove %@ account %@", {serviceName(account.kind).toStdString(), address.toStdString()})));
   QObject::connect(remove, &QPushButton::clicked, this, [this, account] { askToRemove(account); });
   line.addWidget(remove);
 }

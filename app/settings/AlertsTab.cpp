@@ -3,6 +3,7 @@
 #include "app/localization/L10n.h"
 #include "app/settings/SettingsView.h"
 #include "app/state/SettingsStore.h"
+#include "app/widgets/SectionText.h"
 #include "app/widgets/SettingsSection.h"
 #include "app/widgets/SettingsSwitch.h"
 #include "core/planning/SnoozeChoices.h"
@@ -248,7 +249,8 @@ void AlertsTab::fillSoundPicker(const AlertSettings& settings) {
   if (settings.customSoundFile) {
     const std::string& file = *settings.customSoundFile;
     sound_->insertSeparator(sound_->count());
-    sound_->addItem(QString::fromStdString(sounds_.fileExists(file) ? file : L10n::format("%@ (file missing)", {file})),
+    // The name of the user's file, as stored.
+    sound_->addItem(SectionText::bounded(sounds_.fileExists(file) ? file : L10n::format("%@ (file missing)", {file})),
                     QString::fromLatin1(SettingsView::kCustomSoundTag));
   }
   sound_->setCurrentIndex(sound_->findData(soundValue()));

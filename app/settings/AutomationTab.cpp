@@ -4,6 +4,7 @@
 #include "app/localization/SettingsText.h"
 #include "app/settings/SettingsView.h"
 #include "app/state/SettingsStore.h"
+#include "app/widgets/SectionText.h"
 #include "app/widgets/SettingsRow.h"
 #include "app/widgets/SettingsSection.h"
 #include "app/widgets/SettingsSwitch.h"
@@ -109,7 +110,8 @@ void AutomationTab::fill(QComboBox& picker, const std::optional<std::string>& se
   for (const Choice& choice : pickerChoices(names_, selected)) {
     if (choice.name == selected)
       current = picker.count();
-    picker.addItem(QString::fromStdString(choice.label),
+    // The user's file names, and a stored name that may have been edited by hand.
+    picker.addItem(SectionText::bounded(choice.label),
                    choice.name ? QVariant(QString::fromStdString(*choice.name)) : QVariant());
   }
   picker.setCurrentIndex(current);

@@ -5,6 +5,7 @@
 #include "app/state/SettingsStore.h"
 #include "app/theme/Symbols.h"
 #include "app/widgets/ColorDot.h"
+#include "app/widgets/SectionText.h"
 #include "app/widgets/SettingsSection.h"
 #include "app/widgets/SettingsSwitch.h"
 
@@ -127,8 +128,10 @@ void CalendarsTab::drawCalendars(const AlertSettings& settings) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
   for (const SettingsView::CalendarGroup& group : SettingsView::calendarGroups(calendars_.calendars())) {
-    auto* title = new QLabel(QString::fromStdString(group.title), list_);
+    // A source is named by its folder or its account's address: wrapped like every other name.
+    auto* title = new QLabel(SectionText::bounded(group.title), list_);
     title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
     title->setObjectName(QStringLiteral("calendarGroup"));
     QFont font = title->font();
     font.setBold(true);
@@ -148,15 +151,16 @@ QWidget* CalendarsTab::calendarRow(const CalendarInfo& info, const AlertSettings
   auto* on = new SettingsSwitch(row);
   on->setObjectName(QStringLiteral("enabled:") + calendarsTabKey(info.id));
   on->setChecked(!settings.disabledCalendarIDs.contains(info.id));
-  on->setAccessibleName(QString::fromStdString(info.title));
+  // Calendar titles are the user's own names, never translated; a feed's may be any length.
+  const QString name = SectionText::bounded(info.title);
+  on->setAccessibleName(name);
   std::string id = info.id;
   connect(on, &SettingsSwitch::toggled, this, [this, id](bool checked) { setCalendarEnabled(id, checked); });
   layout->addWidget(new ColorDot(SettingsView::color(info.colorHex), 10, row), 0, Qt::AlignVCenter);
 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  // Calendar titles are the user's own names, never translated.
-  auto* title = new QLabel(QString::fromStdString(info.title), row);
+  auto* title = new QLabel(name, row);
   title->setTextFormat(Qt::PlainText);
   title->setWordWrap(true);
   texts->addWidget(title);
@@ -190,7 +194,7 @@ QToolButton* CalendarsTab::ruleMenu(const CalendarInfo& info, const AlertSetting
     button->setText(QStringLiteral("…"));
   }
   button->setToolTip(tr("Alert style, time, and joining by itself for this calendar"));
-  button->setAccessibleName(tr("Alert options for ") + QString::fromStdString(info.title));
+  button->setAccessibleName(tr("Alert options for ") + SectionText::bounded(info.title));
 
   CalendarRule rule = settings.rule(info.id);
   std::string id = info.id;

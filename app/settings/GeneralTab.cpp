@@ -3,6 +3,7 @@
 #include "app/localization/L10n.h"
 #include "app/localization/SettingsText.h"
 #include "app/state/SettingsStore.h"
+#include "app/widgets/SectionText.h"
 #include "app/widgets/SettingsRow.h"
 #include "app/widgets/SettingsSection.h"
 #include "app/widgets/SettingsSwitch.h"
@@ -61,7 +62,7 @@ GeneralTab::GeneralTab(SettingsStore& store, const ShortcutRowsFactory& makeShor
       if (!self)
         return;
       self->checkButton_->setEnabled(true);
-      self->checkOutcome_->setText(QString::fromStdString(outcome));
+      self->checkOutcome_->setText(SectionText::bounded(outcome));
       self->checkOutcome_->setVisible(!outcome.empty());
     });
   });
@@ -84,9 +85,10 @@ void GeneralTab::refresh() {
   if (!available)
     checkOutcome_->hide();
   // A newer release any check found, the panel's included, shows each time the tab is read.
+  // Its version is the feed's word, bounded like a name.
   std::string news = available && updatesHooks_.news ? updatesHooks_.news() : std::string();
   if (!news.empty()) {
-    checkOutcome_->setText(QString::fromStdString(news));
+    checkOutcome_->setText(SectionText::bounded(news));
     checkOutcome_->show();
   }
   if (available && updatesHooks_.automaticallyChecks) {

@@ -4,6 +4,7 @@
 #include "app/localization/LocalizedRunningLate.h"
 #include "app/settings/SettingsView.h"
 #include "app/state/SettingsStore.h"
+#include "app/widgets/SectionText.h"
 #include "app/widgets/SettingsSwitch.h"
 
 #include <QComboBox>
@@ -68,8 +69,9 @@ void MeetingsTab::fillBrowserPicker(const AlertSettings& settings) {
   QSignalBlocker blocker(browserPicker_);
   browserPicker_->clear();
   browserPicker_->addItem(tr("The default browser"), QVariant());
+  // Names as the browsers' desktop entries give them.
   for (const MeetingLinkLaunching::Browser& browser : browsers_)
-    browserPicker_->addItem(QString::fromStdString(browser.name), QString::fromStdString(browser.bundleID));
+    browserPicker_->addItem(SectionText::bounded(browser.name), QString::fromStdString(browser.bundleID));
   const std::optional<std::string>& chosen = settings.meetingBrowserBundleID;
   if (!chosen) {
     browserPicker_->setCurrentIndex(0);
@@ -80,7 +82,7 @@ void MeetingsTab::fillBrowserPicker(const AlertSettings& settings) {
   });
   // Keeps a browser that is gone visible and selected until the user picks another.
   if (!installed)
-    browserPicker_->addItem(QString::fromStdString(L10n::format("Not installed (%@)", {*chosen})),
+    browserPicker_->addItem(SectionText::bounded(L10n::format("Not installed (%@)", {*chosen})),
                             QString::fromStdString(*chosen));
   browserPicker_->setCurrentIndex(browserPicker_->findData(QString::fromStdString(*chosen)));
 }

@@ -92,7 +92,7 @@ void SlackStatusSection::showEvent(QShowEvent* event) {
 void SlackStatusSection::update() {
   const bool connected = slack_.connection().has_value();
   workspace_->setVisible(connected);
-  workspace_->setText(connected ? SectionText::plain(slack_.connection()->teamName) : QString());
+  workspace_->setText(connected ? SectionText::bounded(slack_.connection()->teamName) : QString());
   signInAgainButton_->setVisible(connected && slack_.needsSignIn());
   disconnectButton_->setVisible(connected);
   connectButton_->setVisible(!connected);

@@ -1,10 +1,31 @@
 #include "app/widgets/SectionText.h"
 
+#include "app/theme/TextBounds.h"
+
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
 namespace pondrel::SectionText {
+
+namespace {
+
+/// A name gets the characters of one line, which a settings row wraps into a few.
+constexpr int kNameLines = 1;
+
+}  // namespace
+
+QString bounded(const std::string& text) {
+  // Only the head of a long text is decoded: four bytes at most per character, and more
+  // characters than the cut and the look past it need. A character the byte cut splits lies
+  // beyond both.
+  const std::size_t head = 4 * static_cast<std::size_t>(kNameLines * TextBounds::kCharactersPerLine + 128);
+  if (text.size() <= head)
+    return bounded(plain(text));
+  return bounded(QString::fromUtf8(text.data(), static_cast<qsizetype>(head)));
+}
+
+QString bounded(const QString& text) { return TextBounds::shownPart(text, kNameLines); }
 
 QColor secondary(const QWidget& like) {
   QColor color = like.palette().color(QPalette::WindowText);
@@ -50,7 +71,7 @@ void setColor(QLabel& label, const QColor& color) {
 }
 
 void showText(QLabel& label, const std::optional<std::string>& text) {
-  label.setText(text ? plain(*text) : QString());
+  label.setText(text ? TextBounds::shownPart(plain(*text), 0) : QString());
   label.setVisible(text.has_value());
 }
 

@@ -133,7 +133,7 @@ QSettingsDefaults::QSettingsDefaults(const QString& filePath, Folder folder, Sav
   }
 }
 
-QSettingsDefaults::~QSettingsDefaults() = default;
+QSettingsDefaults::~QSettingsDefaults() { saves_.flush(); }
 
 std::optional<SaveError> QSettingsDefaults::open() {
   if (std::optional<SaveError> refused = notRegular(file_))
@@ -215,7 +215,7 @@ void QSettingsDefaults::setText(std::string_view key, std::string_view value) {
   if (key.empty())
     return;
   held_[std::string(key)] = std::string(value);
-  save();
+  saves_.request();
 }
 
 void QSettingsDefaults::remove(std::string_view key) {
@@ -223,7 +223,7 @@ void QSettingsDefaults::remove(std::string_view key) {
   if (key.empty())
     return;
   held_[std::string(key)] = std::nullopt;
-  save();
+  saves_.request();
 }
 
 }  // namespace pondrel

@@ -2,6 +2,7 @@
 
 #include "platform/files/SaveOutcome.h"
 #include "platform/system/Defaults.h"
+#include "platform/system/DeferredSave.h"
 
 #include <QSettings>
 
@@ -14,9 +15,10 @@
 namespace pondrel {
 
 /// The user's defaults on disk: one QSettings file in INI form, one entry per key, every
-/// value as text. The production file is $XDG_CONFIG_HOME/Pondrel/Pondrel.conf. Every write
-/// is flushed at once (QSettings replaces the file atomically), so nothing waits for the
-/// end of the run.
+/// value as text. The production file is $XDG_CONFIG_HOME/Pondrel/Pondrel.conf. A value reads
+/// back as written at once; the file (which QSettings replaces atomically) is saved at the next
+/// turn of the event loop, the writes of a burst together (`DeferredSave`), and at the latest
+/// when the application quits or this object goes.
 ///
 /// The file holds account addresses, the Slack status and muted meetings, so it is kept
 /// private: every write leaves it 0600 (its lock file too) and its folder is made 0700. The
@@ -39,12 +41,16 @@ public:
   /// A file of the caller's choice (another suite, or a test's file).
   explicit QSettingsDefaults(const QString& filePath, SaveReporting* reports = nullptr);
   ~QSettingsDefaults() override;
+  QSettingsDefaults(const QSettingsDefaults&) = delete;
+  QSettingsDefaults& operator=(const QSettingsDefaults&) = delete;
 
   std::optional<std::string> text(std::string_view key) const override;
   void setText(std::string_view key, std::string_view value) override;
   void remove(std::string_view key) override;
 
   QString filePath() const { return path_; }
+  /// Saves a write that waits for its turn now.
+  void flush() { saves_.flush(); }
 
 private:
   enum class Folder { own, callers };
@@ -66,6 +72,7 @@ private:
   std::unique_ptr<QSettings> settings_;
   /// Changes not yet handed to QSettings, only while the file is left alone; none is a removal.
   std::map<std::string, std::optional<std::string>, std::less<>> held_;
+  DeferredSave saves_{[this] { save(); }};
 };
 
 }  // namespace pondrel

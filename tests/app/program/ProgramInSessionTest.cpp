@@ -12,10 +12,12 @@
 #include "support/app/ProgramRun.h"
 #include "support/app/Readme.h"
 #include "support/app/RunningProgramFixture.h"
+#include "widgetviews/WidgetFile.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -26,6 +28,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 namespace pondrel {
 namespace {
@@ -203,6 +206,9 @@ TEST_F(ProgramInSessionTest, ASecondStartHandsItsLinkToTheRunningInstance) {
   const Date handedOver = SystemClock::now();
   EXPECT_EQ(runSecond({QStringLiteral("pondrel://timer?minutes=5")}), 0);
   ASSERT_TRUE(roundTrip());
+  // The settings file is saved after the answer, at the program's next turn or shortly after
+  // its last save.
+  ASSERT_TRUE(testing::processEventsUntil([&] { return storedTimer().has_value(); }));
   std::optional<QuickTimer> timer = storedTimer();
   ASSERT_TRUE(timer.has_value());
   EXPECT_EQ(timer->minutes, 5);
@@ -365,8 +371,64 @@ TEST_F(ProgramInSessionTest, AnOpenCallOfTwentyThousandLinksRunsTenAndTheBusKeep
   QDBusMessage described =
       callProgram(QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"), {}, 20'000);
   EXPECT_EQ(described.type(), QDBusMessage::ReplyMessage) << described.errorMessage().toStdString();
-  ASSERT_TRUE(storedTimer().has_value());
+  // The call's ten links are saved together, after the answer.
+  ASSERT_TRUE(testing::processEventsUntil([&] { return storedTimer().has_value(); }));
   EXPECT_EQ(storedTimer()->minutes, 10);
+}
+
+TEST_F(ProgramInSessionTest, TwoThousandOpenCallsOfTimerAndPauseLinksLeaveTheBusAnsweringAndAreAllSavedAtQuit) {
+  startRunning();
+  ASSERT_TRUE(roundTrip());
+
+  // Each call starts the timer nine times and pauses once, ten changes of the settings file.
+  constexpr int kCalls = 2'000;
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  std::vector<QDBusPendingCall> calls;
+  calls.reserve(kCalls);
+  for (int call = 0; call < kCalls; ++call) {
+    QStringList links;
+    for (int link = 0; link < 9; ++link)
+      links << QStringLiteral("pondrel://timer?minutes=%1").arg((call * 9 + link) % 1440 + 1);
+    links << QStringLiteral("pondrel://pause?minutes=%1").arg(call % 600 + 1);
+    QDBusMessage open = QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath,
+                                                       SingleInstance::kInterface, QStringLiteral("Open"));
+    open.setArguments({links, QVariantMap()});
+    calls.push_back(bus.asyncCall(open, 120'000));
+  }
+  const Date lastPause = SystemClock::now();
+  // Queued behind every one of them. Limits that only catch a hang.
+  QDBusMessage described =
+      callProgram(QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"), {}, 60'000);
+  EXPECT_EQ(described.type(), QDBusMessage::ReplyMessage) << described.errorMessage().toStdString();
+  int answered = 0;
+  for (QDBusPendingCall& call : calls) {
+    call.waitForFinished();
+    answered += !call.isError();
+  }
+  EXPECT_EQ(answered, kCalls);
+
+  QDBusMessage quit = callProgram(SingleInstance::kInterface, QStringLiteral("ActivateAction"),
+                                  {QStringLiteral("quit"), QVariantList(), QVariantMap()}, -1);
+  EXPECT_EQ(quit.type(), QDBusMessage::ReplyMessage);
+  ASSERT_TRUE(running.waitForFinished(60'000));
+  EXPECT_EQ(running.exitCode(), 0) << running.readAllStandardError().toStdString();
+
+  // The last call's changes are the ones on disk.
+  ASSERT_TRUE(storedTimer().has_value());
+  EXPECT_EQ(storedTimer()->minutes, ((kCalls - 1) * 9 + 8) % 1440 + 1);
+  std::optional<std::string> text = defaults().text(SettingsStore::settingsKey);
+  AlertSettings settings;
+  ASSERT_TRUE(text && fromJson(Json::parse(*text, nullptr, false), settings));
+  ASSERT_TRUE(settings.pausedUntil.has_value());
+  // Paused for the last call's minutes from about when it was sent; the slack is for a slow
+  // machine, not a deadline.
+  EXPECT_NEAR(*settings.pausedUntil - lastPause, ((kCalls - 1) % 600 + 1) * 60, 60);
+  EXPECT_TRUE(settings.linksEnabled);
+  // The widget file, rewritten with the pause, shows the last one too.
+  std::optional<WidgetSnapshot> widget =
+      WidgetFile::read(WidgetFile::location(dataFile(QString()).toStdString(), WidgetFile::groupName()));
+  ASSERT_TRUE(widget.has_value());
+  EXPECT_EQ(widget->pausedUntil, settings.pausedUntil);
 }
 
 TEST_F(ProgramInSessionTest, AJobRunsWithoutTheRunningInstance) {

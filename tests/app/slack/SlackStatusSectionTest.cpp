@@ -2,6 +2,7 @@
 #include "app/slack/SlackStatusSection.h"
 #include "app/slack/SlackStatusService.h"
 #include "app/slack/SlackTokenStoring.h"
+#include "app/widgets/SectionText.h"
 #include "core/base/Text.h"
 #include "platform/system/MemoryDefaults.h"
 #include "support/app/FakeSlackHTTP.h"
@@ -90,6 +91,20 @@ TEST_F(SlackStatusSectionTest, ConnectedShowsTheWorkspaceTheSwitchAndTheText) {
   shownButton(section, "Set my Slack status when I join a meeting")->click();
   EXPECT_TRUE(slack->isOn());
   EXPECT_TRUE(section.statusField()->isEnabled());
+}
+
+TEST_F(SlackStatusSectionTest, AWorkspaceNameShowsOnlyThePartItsRowCanHold) {
+  connect(false);
+  std::string name;
+  while (name.size() < 1'000'000)
+    name += "Acme regional support ";
+  store.stored->teamName = name;
+  auto slack = makeService();
+  SlackStatusSection section(*slack);
+  layOut(section);
+  const QString shown = SectionText::bounded(name);
+  ASSERT_LT(shown.size(), 1'000);
+  EXPECT_NE(shownLabel(section, shown), nullptr);
 }
 
 TEST_F(SlackStatusSectionTest, NeedsSignInShowsTheNoticeAndSignInAgainBeforeDisconnect) {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,38 @@ TEST(WidgetFeedTest, ChangedContentWritesAndReloadsAtOnce) {
   EXPECT_EQ(fixture.reloads, 3);
   fixture.feed.update(fixture.pointers(), false, kT + 600, kT + 30);
   EXPECT_EQ(fixture.reloads, 4);
+}
+
+TEST(WidgetFeedTest, ChangesInABurstAreWrittenTogetherWhenItEnds) {
+  FeedFixture fixture;
+  fixture.update(kT);
+  auto pause = [&](std::optional<Date> until, double at) {
+    fixture.feed.update(fixture.pointers(), true, until, kT + at);
+  };
+  auto stored = [&] { return WidgetFile::read(fixture.file)->pausedUntil; };
+  // Two links pausing alerts right after the write, then the burst's end.
+  pause(kT + 600, 0.05);
+  pause(kT + 900, 0.1);
+  EXPECT_EQ(stored(), std::nullopt);
+  EXPECT_EQ(fixture.reloads, 1);
+  ASSERT_TRUE(testing::processEventsUntil([&] { return fixture.reloads == 2; }));
+  EXPECT_EQ(stored(), kT + 900);
+
+  // A change undone within its burst writes nothing.
+  pause(std::nullopt, 0.15);
+  pause(kT + 900, 0.2);
+  QTest::qWait(static_cast<int>(WidgetFeed::burstSeconds * 3000));
+  EXPECT_EQ(fixture.reloads, 2);
+
+  // What waits when the feed goes is written then.
+  {
+    WidgetFeed feed(
+        fixture.file, [] { return Look::ember; }, [] {});
+    feed.update(fixture.pointers(), true, std::nullopt, kT + 60);
+    feed.update(fixture.pointers(), true, kT + 1200, kT + 60.1);
+    EXPECT_EQ(stored(), std::nullopt);
+  }
+  EXPECT_EQ(stored(), kT + 1200);
 }
 
 TEST(WidgetFeedTest, TheFileHoldsWhatTheSnapshotMakesOfAllEvents) {

@@ -280,11 +280,13 @@ TEST(QSettingsDefaultsTest, TheFileIsPrivateAndALooserOneIsTightenedAtTheNextSav
                      : std::make_unique<QSettingsDefaults>(QString::fromStdString(file.string()));
       EXPECT_EQ(defaults->filePath().toStdString(), file.string()) << c.name;
       defaults->setText("slackStatusText", "In a meeting");
+      defaults->flush();
       EXPECT_EQ(testing::modeOf(folder), c.folderAfter) << c.name;
       EXPECT_EQ(testing::modeOf(file), 0600u) << c.name;
       // Each save keeps it so, also one that removes a key.
       ::chmod(file.c_str(), 0644);
       defaults->remove("slackStatusText");
+      defaults->flush();
       EXPECT_EQ(testing::modeOf(file), 0600u) << c.name;
     }
     if (savedHome.isNull())
