@@ -103,8 +103,9 @@ TEST_F(SmallDiskInSessionTest, InsideTheNamespace) {
   disk.makeRoom();
   const Date before = SystemClock::now();
   pause(30);
-  std::optional<Date> stored = storedPause();
-  ASSERT_TRUE(stored.has_value());
+  // The settings are saved just after the call is answered.
+  std::optional<Date> stored;
+  ASSERT_TRUE(testing::processEventsUntil([&] { return (stored = storedPause()).has_value(); }));
   EXPECT_GE(*stored, before + 29 * 60);
   EXPECT_EQ(board.all().size(), 1u);
   bus.unregisterService(QString::fromLatin1(FreedesktopNotifications::kService));

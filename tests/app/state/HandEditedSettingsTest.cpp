@@ -68,6 +68,7 @@ TEST(HandEditedSettingsTest, JsonWrittenWithoutQuotesReadsAndWhatStillDoesNotIsK
     SettingsStore store(defaults, login);
     EXPECT_EQ(store.settings(), c.settings.value_or(AlertSettings{})) << c.line;
     EXPECT_EQ(defaults.text(SettingsStore::unreadableSettingsKey), c.kept) << c.line;
+    defaults.flush();
 
     QTemporaryDir later;
     const QString copy = later.filePath(QStringLiteral("Pondrel.conf"));

@@ -50,6 +50,8 @@ public:
     AlertSettings settings = store_.settings();
     settings.leadTimeSeconds = number * 60;
     store_.setSettings(settings);
+    // Saves wait for the next turn of the event loop; the test looks at each one.
+    defaults_.flush();
   }
   std::optional<int> inMemory() const override { return store_.settings().leadTimeSeconds / 60; }
   std::optional<int> onDisk() const override {
@@ -112,6 +114,8 @@ public:
                                                                file_, [] { return Look::ember; }, {}, &saves) {}
   fs::path file() const override { return file_; }
   void change(int number) override {
+    // A minute apart, so that no change falls in the burst of the write before it.
+    now_ += 60;
     MeetingEvent event = testing::meeting("m" + std::to_string(number), now_ + 600);
     feed_.update({&event}, true, std::nullopt, now_);
   }

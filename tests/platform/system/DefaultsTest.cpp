@@ -130,11 +130,13 @@ TEST(QSettingsDefaultsTest, AFailedSaveIsReportedKeptForTheRunAndWrittenByTheNex
   ASSERT_TRUE(saves.reports.empty());
 
   defaults.setText("alertSettings", R"({"leadTimeSeconds":120})");
+  defaults.flush();
   ASSERT_EQ(saves.failures(), (std::vector<SaveError>{{file, "Not a directory"}}));
   EXPECT_EQ(defaults.text("alertSettings"), R"({"leadTimeSeconds":120})");
 
   std::filesystem::remove(folder);
   defaults.setText("dailyPreviewLastDay", "2025-01-01");
+  defaults.flush();
   ASSERT_EQ(saves.reports.size(), 2u);
   EXPECT_TRUE(saves.reports[1].outcome);
   EXPECT_EQ(saves.reports[1].file, file);
@@ -186,8 +188,11 @@ TEST(QSettingsDefaultsTest, OnlyARegularFileIsReadOrWritten) {
     EXPECT_EQ(defaults.text("slackStatusText"), std::nullopt) << c.name;
 
     defaults.setText("slackStatusText", "In a meeting");
+    defaults.flush();
     defaults.setText("dailyPreviewLastDay", "2025-01-01");
+    defaults.flush();
     defaults.remove("dailyPreviewLastDay");
+    defaults.flush();
     EXPECT_EQ(saves.failures(), std::vector<SaveError>(4, refused)) << c.name;
     EXPECT_EQ(defaults.text("slackStatusText"), "In a meeting") << c.name;
     EXPECT_EQ(defaults.text("dailyPreviewLastDay"), std::nullopt) << c.name;
@@ -195,6 +200,7 @@ TEST(QSettingsDefaultsTest, OnlyARegularFileIsReadOrWritten) {
 
     std::filesystem::remove(file);
     defaults.setText("slackStatusEnabled", "true");
+    defaults.flush();
     ASSERT_TRUE(saves.reports.back().outcome) << c.name;
     EXPECT_EQ(storedIn(file),
               (std::map<std::string, std::string>{{"slackStatusText", "In a meeting"}, {"slackStatusEnabled", "true"}}))
@@ -227,6 +233,7 @@ TEST(QSettingsDefaultsTest, ALockFileThatIsNotARegularFileFailsTheSaveWithoutBlo
     testing::RecordedSaves saves;
     QSettingsDefaults defaults(QString::fromStdString(file.string()), &saves);
     defaults.setText("slackStatusText", "In a meeting");
+    defaults.flush();
     EXPECT_EQ(saves.failures(),
               (std::vector<SaveError>{{file, "Its lock file Pondrel.conf.lock is not a regular file"}}))
         << c.name;
@@ -235,6 +242,7 @@ TEST(QSettingsDefaultsTest, ALockFileThatIsNotARegularFileFailsTheSaveWithoutBlo
 
     std::filesystem::remove(lock);
     defaults.setText("slackStatusEnabled", "true");
+    defaults.flush();
     ASSERT_TRUE(saves.reports.back().outcome) << c.name;
     EXPECT_EQ(storedIn(file),
               (std::map<std::string, std::string>{{"slackStatusText", "In a meeting"}, {"slackStatusEnabled", "true"}}))
