@@ -9,6 +9,7 @@
 #include "app/theme/Accessibility.h"
 #include "app/theme/AppIcon.h"
 #include "platform/accessibility/PortalDisplayPreferences.h"
+#include "platform/system/QuitSignals.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -100,6 +101,8 @@ int runTrayApplication(int& argc, char** argv, const QStringList& links) {
   instance.onOpen = [&delegate](const QStringList& opened) { delegate.open(toUrls(opened)); };
   instance.onActivate = [&delegate] { delegate.applicationShouldHandleReopen(); };
   instance.onQuit = [] { QCoreApplication::quit(); };
+  // A logout or a service manager's stop ends the run as Quit does, with every save made.
+  QuitSignals quitSignals([] { QCoreApplication::quit(); });
 
   // Reduce motion and increased contrast follow the desktop's settings portal.
   PortalDisplayPreferences displayPreferences;

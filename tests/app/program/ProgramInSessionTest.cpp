@@ -431,6 +431,31 @@ TEST_F(ProgramInSessionTest, TwoThousandOpenCallsOfTimerAndPauseLinksLeaveTheBus
   EXPECT_EQ(widget->pausedUntil, settings.pausedUntil);
 }
 
+// A logout or a service manager stops the program with SIGTERM: the run ends as Quit ends it,
+// and the changes of a burst that still wait for their save reach the disk.
+TEST_F(ProgramInSessionTest, ATerminateSignalEndsTheRunAsQuitDoesAndKeepsTheLastChanges) {
+  startRunning();
+  ASSERT_TRUE(roundTrip());
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  std::vector<QDBusPendingCall> calls;
+  for (int minutes = 1; minutes <= 50; ++minutes) {
+    QDBusMessage open = QDBusMessage::createMethodCall(SingleInstance::kServiceName, SingleInstance::kObjectPath,
+                                                       SingleInstance::kInterface, QStringLiteral("Open"));
+    open.setArguments({QStringList{QStringLiteral("pondrel://timer?minutes=%1").arg(minutes)}, QVariantMap()});
+    calls.push_back(bus.asyncCall(open, 60'000));
+  }
+  for (QDBusPendingCall& call : calls) {
+    call.waitForFinished();
+    ASSERT_FALSE(call.isError()) << call.error().message().toStdString();
+  }
+  running.terminate();
+  ASSERT_TRUE(running.waitForFinished(60'000));
+  EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(running.exitCode(), 0) << running.readAllStandardError().toStdString();
+  ASSERT_TRUE(storedTimer().has_value());
+  EXPECT_EQ(storedTimer()->minutes, 50);
+}
+
 TEST_F(ProgramInSessionTest, AJobRunsWithoutTheRunningInstance) {
   testing::ProgramRun job = testing::runProgram(QStringLiteral(PONDREL_EXECUTABLE),
                                                 {QStringLiteral("--check-sharing"), QStringLiteral("1")}, environment);
