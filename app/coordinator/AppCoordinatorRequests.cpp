@@ -1,6 +1,7 @@
 #include "app/coordinator/AppCoordinator.h"
 
 #include "platform/files/DataFolder.h"
+#include "platform/system/Trace.h"
 
 #include <QCoreApplication>
 
@@ -35,12 +36,12 @@ void AppCoordinator::handle(const MenuBarAction& action) {
     open(alert, alert.openURL);
     if (alert.kind == AttentionAlert::Kind::done)
       apply(AttentionMessage::makeResolve(alert.id));
-    refresh();
+    refresh("panel open");
     break;
   }
   case MenuBarAction::Kind::clearWaiting:
     apply(AttentionMessage::makeResolve(action.id));
-    refresh();
+    refresh("panel clear");
     break;
   case MenuBarAction::Kind::startTimer:
     startTimer(action.minutes);
@@ -52,7 +53,7 @@ void AppCoordinator::handle(const MenuBarAction& action) {
     AttentionQueue queue = waiting_.queue;
     queue.clearFinished();
     setAttention(std::move(queue));
-    refresh();
+    refresh("panel clear finished");
     break;
   }
   case MenuBarAction::Kind::cancelTimer:
@@ -101,6 +102,7 @@ void AppCoordinator::handle(ShortcutAction action) {
     services_.menuBar->togglePanel();
     break;
   case ShortcutAction::dismissAlert:
+    qCInfo(takeoverTrace) << "the dismiss hot key asks takeover" << showing_.current() << "to finish";
     if (services_.takeover->isShowing())
       services_.takeover->dismissByUser();
     else
@@ -113,6 +115,7 @@ void AppCoordinator::handle(ShortcutAction action) {
 
 void AppCoordinator::startTimer(int minutes) {
   if (showing_.timer()) {
+    qCInfo(takeoverTrace) << "a new timer closes takeover" << showing_.current();
     showing_.close();
     services_.takeover->dismiss();
   }
@@ -120,17 +123,18 @@ void AppCoordinator::startTimer(int minutes) {
   timerStore_.setTimer(quickTimer_);
   heldNotified_.erase(quickTimerID);
   showDespiteSharing_.erase(quickTimerID);
-  refresh();
+  refresh("timer start");
 }
 
 void AppCoordinator::cancelTimer() {
   quickTimer_.reset();
   timerStore_.setTimer(std::nullopt);
   if (showing_.timer()) {
+    qCInfo(takeoverTrace) << "cancelling the timer closes takeover" << showing_.current();
     showing_.close();
     services_.takeover->dismiss();
   }
-  refresh();
+  refresh("timer cancel");
 }
 
 }  // namespace pondrel
