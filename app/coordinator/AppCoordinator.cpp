@@ -58,22 +58,22 @@ void AppCoordinator::start() {
 
   services_.focus->onChange = [self] {
     if (self)
-      self->refresh();
+      self->refresh("focus change");
   };
   services_.takeover->onScreenAppeared = [self] {
     if (self)
-      self->refresh();
+      self->refresh("screen appeared");
   };
   services_.screenShare->onReading = [self] {
     if (self)
-      self->refresh();
+      self->refresh("sharing reading");
   };
   services_.focus->loadCurrent();
   services_.deviceAccount->onChange = [self] {
     if (self)
       self->services_.settingsWindow->reloadSignIn();
     if (self)
-      self->refresh();
+      self->refresh("device account");
   };
   accounts_.onAccountsChange = [self] {
     if (self && self->services_.calendars.accountsChanged)
@@ -81,13 +81,13 @@ void AppCoordinator::start() {
     if (self)
       self->services_.settingsWindow->reloadAccounts();
     if (self)
-      self->refresh();
+      self->refresh("accounts change");
   };
   calendarSource().onChange = [self] {
     if (self)
       self->services_.settingsWindow->refreshCalendars();
     if (self)
-      self->refresh();
+      self->refresh("calendar change");
   };
   // Queued: a change the refresh itself makes (clearing a pause) plans again one turn of the
   // event loop later, never inside the refresh that made it.
@@ -95,11 +95,11 @@ void AppCoordinator::start() {
 
   services_.systemChanges->onWake = [self] {
     if (self)
-      self->refresh();
+      self->refresh("wake");
   };
   services_.systemChanges->onClockChange = [self] {
     if (self)
-      self->refresh();
+      self->refresh("clock change");
   };
   services_.systemChanges->onTimeZoneChange = [self] {
     if (self)
@@ -119,10 +119,10 @@ void AppCoordinator::start() {
       return;
     self->inbox_->drain(self->now());
     if (self)
-      self->refresh();
+      self->refresh("safety timer");
   });
 
-  refresh();
+  refresh("start");
   requestCalendarAccess();
 }
 
@@ -149,7 +149,7 @@ void AppCoordinator::loadState() {
 void AppCoordinator::requestCalendarAccess() {
   QCoro::connect(calendarSource().requestAccess(), this, [this](bool) {
     services_.settingsWindow->refreshCalendars();
-    refresh();
+    refresh("calendar access");
   });
 }
 
@@ -157,7 +157,7 @@ void AppCoordinator::onSettingsChanged() {
   applyDockSetting();
   if (services_.calendars.settingsChanged)
     services_.calendars.settingsChanged();
-  refresh();
+  refresh("settings change");
 }
 
 void AppCoordinator::onTimeZoneChanged() {
@@ -165,7 +165,7 @@ void AppCoordinator::onTimeZoneChanged() {
   // program must follow the new one too.
   ::tzset();
   calendar_.reset();
-  refresh();
+  refresh("time zone change");
 }
 
 const Calendar& AppCoordinator::calendar() {

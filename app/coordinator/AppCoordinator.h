@@ -76,7 +76,8 @@ public:
 
   /// Re-plans everything: reads the calendars, prunes the memory, feeds the widget and the
   /// menu bar, shows what is due and arms the timer for the next moment something comes due.
-  void refresh();
+  /// `cause` names who asked, for the takeover trace.
+  void refresh(const char* cause = "a caller");
 
   /// The pause end while it lies ahead; a pause that ran out reads as none.
   std::optional<Date> pausedUntil() const;
@@ -191,9 +192,15 @@ private:
   // Answers and actions.
   void handle(const MenuBarAction& action);
   void handle(ShortcutAction action);
-  void answerMeeting(const TakeoverAction& action, const std::vector<std::string>& ids, const MeetingEvent& event);
-  void answerTimer(const TakeoverAction& action, const QuickTimer& timer);
-  void answerAttention(const TakeoverAction& action, const AttentionAlert& alert);
+  // Each answer comes with the ticket of the takeover it answers, and counts only while that
+  // takeover is the one showing.
+  void answerMeeting(ShowingTakeover::Ticket ticket, const TakeoverAction& action, const std::vector<std::string>& ids,
+                     const MeetingEvent& event);
+  void answerTimer(ShowingTakeover::Ticket ticket, const TakeoverAction& action, const QuickTimer& timer);
+  void answerAttention(ShowingTakeover::Ticket ticket, const TakeoverAction& action, const AttentionAlert& alert);
+  /// Whether the takeover of `ticket` is still the one showing; an answer of any other is
+  /// traced and dropped.
+  bool isAnswerOfShowing(ShowingTakeover::Ticket ticket, const TakeoverAction& action) const;
   void open(const AttentionAlert& alert, const std::optional<Url>& url);
   void runningLate(const MeetingEvent& event, const std::vector<std::string>& ids);
   void joinMeeting(const Url& url);
@@ -232,6 +239,8 @@ private:
   /// While links run as one batch, a plan asked for is made once at the end.
   bool holdingRefresh_ = false;
   bool refreshHeld_ = false;
+  /// Who asked for the refresh under way, for the takeover trace.
+  const char* refreshCause_ = "";
 
   std::unique_ptr<Scheduler::Wake> alertTimer_;
   std::unique_ptr<Scheduler::Wake> autoJoinTimer_;

@@ -1,6 +1,7 @@
 #include "app/coordinator/AppCoordinator.h"
 
 #include "app/localization/L10n.h"
+#include "platform/system/Trace.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,8 +13,20 @@ namespace pondrel {
 
 // ---- Takeover answers ---------------------------------------------------------------------
 
-void AppCoordinator::answerMeeting(const TakeoverAction& action, const std::vector<std::string>& ids,
-                                   const MeetingEvent& event) {
+bool AppCoordinator::isAnswerOfShowing(ShowingTakeover::Ticket ticket, const TakeoverAction& action) const {
+  if (showing_.isShowing(ticket))
+    return true;
+  qCInfo(takeoverTrace).noquote() << "answer" << TakeoverAction::name(action.kind).data() << "of takeover" << ticket
+                                  << "while" << showing_.current() << "shows: ignored";
+  return false;
+}
+
+void AppCoordinator::answerMeeting(ShowingTakeover::Ticket ticket, const TakeoverAction& action,
+                                   const std::vector<std::string>& ids, const MeetingEvent& event) {
+  if (!isAnswerOfShowing(ticket, action))
+    return;
+  qCInfo(takeoverTrace).noquote() << "answer" << TakeoverAction::name(action.kind).data() << "of takeover" << ticket
+                                  << "for meeting" << Trace::outside(event.id);
   showing_.close();
   const Date now = this->now();
   auto snoozeAll = [&](Date until) {
@@ -56,10 +69,15 @@ void AppCoordinator::answerMeeting(const TakeoverAction& action, const std::vect
     markAllDone();
     break;
   }
-  refresh();
+  refresh("meeting answer");
 }
 
-void AppCoordinator::answerTimer(const TakeoverAction& action, const QuickTimer& timer) {
+void AppCoordinator::answerTimer(ShowingTakeover::Ticket ticket, const TakeoverAction& action,
+                                 const QuickTimer& timer) {
+  if (!isAnswerOfShowing(ticket, action))
+    return;
+  qCInfo(takeoverTrace).noquote() << "answer" << TakeoverAction::name(action.kind).data() << "of takeover" << ticket
+                                  << "for the timer";
   showing_.close();
   if (action.kind == TakeoverAction::Kind::snooze) {
     quickTimer_ = timer.snoozed(action.seconds, now());
@@ -68,10 +86,15 @@ void AppCoordinator::answerTimer(const TakeoverAction& action, const QuickTimer&
     quickTimer_.reset();
   }
   timerStore_.setTimer(quickTimer_);
-  refresh();
+  refresh("timer answer");
 }
 
-void AppCoordinator::answerAttention(const TakeoverAction& action, const AttentionAlert& alert) {
+void AppCoordinator::answerAttention(ShowingTakeover::Ticket ticket, const TakeoverAction& action,
+                                     const AttentionAlert& alert) {
+  if (!isAnswerOfShowing(ticket, action))
+    return;
+  qCInfo(takeoverTrace).noquote() << "answer" << TakeoverAction::name(action.kind).data() << "of takeover" << ticket
+                                  << "for attention" << Trace::outside(alert.id);
   showing_.close();
   if (action.kind == TakeoverAction::Kind::open) {
     open(alert, action.url);
@@ -85,7 +108,7 @@ void AppCoordinator::answerAttention(const TakeoverAction& action, const Attenti
     queue.markSeen(alert.id);
     setAttention(std::move(queue));
   }
-  refresh();
+  refresh("attention answer");
 }
 
 void AppCoordinator::open(const AttentionAlert& alert, const std::optional<Url>& url) {
@@ -149,7 +172,7 @@ void AppCoordinator::receive(const std::vector<AttentionMessage>& messages) {
     apply(message);
   receivingBatch_ = false;
   saveWaitingList();
-  refresh();
+  refresh("inbox");
 }
 
 void AppCoordinator::apply(const AttentionMessage& message) {
@@ -175,6 +198,8 @@ void AppCoordinator::apply(const AttentionMessage& message) {
   // The takeover on screen shows an alert that was just resolved or replaced; the next
   // refresh decides afresh what to show.
   if (showing_.attentionID() == message.id) {
+    qCInfo(takeoverTrace).noquote() << "message for" << Trace::outside(message.id) << "closes takeover"
+                                    << showing_.current();
     showing_.close();
     services_.takeover->dismiss();
   }

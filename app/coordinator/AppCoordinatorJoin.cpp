@@ -28,7 +28,7 @@ void AppCoordinator::joinNextMeeting() {
   markDone({meeting.id});
   services_.banner->close();
   joinMeeting(meeting.joinLink->url);
-  refresh();
+  refresh("join next");
 }
 
 }  // namespace pondrel

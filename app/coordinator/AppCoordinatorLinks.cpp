@@ -35,7 +35,7 @@ void AppCoordinator::runLinks(const std::vector<Url>& links) {
   if (waiting_ != before)
     saveWaitingList();
   if (std::exchange(refreshHeld_, false))
-    refresh();
+    refresh("links");
 }
 
 AppCoordinator::LinkOutcome AppCoordinator::runCommand(const Url& link) {
@@ -63,7 +63,7 @@ AppCoordinator::LinkOutcome AppCoordinator::runCommand(const Url& link) {
     receivingBatch_ = inBatch;
     if (!inBatch)
       saveWaitingList();
-    refresh();
+    refresh("alert link");
     return LinkOutcome::done;
   }
   case PondrelLink::Kind::resolve:
@@ -71,7 +71,7 @@ AppCoordinator::LinkOutcome AppCoordinator::runCommand(const Url& link) {
     if (!waiting_.linkAlertIDs.contains(command->id))
       return LinkOutcome::ignored;
     apply(AttentionMessage::makeResolve(command->id));
-    refresh();
+    refresh("resolve link");
     return LinkOutcome::done;
   case PondrelLink::Kind::startTimer:
     startTimer(command->minutes);
@@ -112,7 +112,7 @@ void AppCoordinator::handle(const WidgetLink& link) {
       markDone({link.id});
       services_.banner->close();
       joinMeeting(url);
-      refresh();
+      refresh("widget join");
       return;
     }
   }

@@ -3,6 +3,7 @@
 #include "app/localization/L10n.h"
 #include "app/localization/Wording.h"
 #include "core/planning/DailyPreview.h"
+#include "platform/system/Trace.h"
 
 #include <QPointer>
 
@@ -31,6 +32,8 @@ bool AppCoordinator::noScreenForTakeover() {
     return false;
   // Not shown, so nothing is marked and nothing is showing: the next refresh after a screen
   // appears shows whatever is due then.
+  qCInfo(takeoverTrace) << "refresh for" << refreshCause_ << "finds no screen for its takeover; takeover"
+                        << showing_.current() << "is over";
   showing_.close();
   return true;
 }
@@ -40,7 +43,9 @@ void AppCoordinator::present(const MeetingEvent& event, const std::vector<Meetin
   if (noScreenForTakeover())
     return;
   services_.banner->close();
-  showing_.showMeeting(event, companions);
+  const ShowingTakeover::Ticket ticket = showing_.showMeeting(event, companions);
+  qCInfo(takeoverTrace).noquote() << "refresh for" << refreshCause_ << "shows meeting" << Trace::outside(event.id)
+                                  << "as takeover" << ticket;
   std::vector<std::string> ids{event.id};
   for (const MeetingCompanion& companion : companions)
     ids.push_back(companion.event.id);
@@ -48,9 +53,9 @@ void AppCoordinator::present(const MeetingEvent& event, const std::vector<Meetin
 
   QPointer<AppCoordinator> self(this);
   services_.takeover->showMeeting(event, companions, settings,
-                                  [self, ids = std::move(ids), event](const TakeoverAction& action) {
+                                  [self, ticket, ids = std::move(ids), event](const TakeoverAction& action) {
                                     if (self)
-                                      self->answerMeeting(action, ids, event);
+                                      self->answerMeeting(ticket, action, ids, event);
                                   });
 }
 
@@ -58,14 +63,15 @@ void AppCoordinator::present(const QuickTimer& timer, const AlertSettings& setti
   if (noScreenForTakeover())
     return;
   services_.banner->close();
-  showing_.showTimer();
+  const ShowingTakeover::Ticket ticket = showing_.showTimer();
+  qCInfo(takeoverTrace) << "refresh for" << refreshCause_ << "shows the finished timer as takeover" << ticket;
   AttentionAlert alert = timerAlert(timer);
   services_.shortcuts->run(store_.settings().shortcutOnTakeover, alert);
 
   QPointer<AppCoordinator> self(this);
-  services_.takeover->showAttention(alert, 0, settings, [self, timer](const TakeoverAction& action) {
+  services_.takeover->showAttention(alert, 0, settings, [self, ticket, timer](const TakeoverAction& action) {
     if (self)
-      self->answerTimer(action, timer);
+      self->answerTimer(ticket, action, timer);
   });
 }
 
@@ -73,14 +79,16 @@ void AppCoordinator::present(const AttentionAlert& alert, const AlertSettings& s
   if (noScreenForTakeover())
     return;
   services_.banner->close();
-  showing_.showAttention(alert.id);
+  const ShowingTakeover::Ticket ticket = showing_.showAttention(alert.id);
+  qCInfo(takeoverTrace).noquote() << "refresh for" << refreshCause_ << "shows attention" << Trace::outside(alert.id)
+                                  << "as takeover" << ticket;
   services_.shortcuts->run(store_.settings().shortcutOnTakeover, alert);
 
   QPointer<AppCoordinator> self(this);
   int moreWaiting = static_cast<int>(waiting_.queue.othersDue(alert.id));
-  services_.takeover->showAttention(alert, moreWaiting, settings, [self, alert](const TakeoverAction& action) {
+  services_.takeover->showAttention(alert, moreWaiting, settings, [self, ticket, alert](const TakeoverAction& action) {
     if (self)
-      self->answerAttention(action, alert);
+      self->answerAttention(ticket, action, alert);
   });
 }
 
@@ -118,7 +126,7 @@ void AppCoordinator::showHeadsUp(const MeetingEvent& event, const AlertSettings&
     self->markHandled(id);
     self->joinMeeting(*action.url);
     if (self)
-      self->refresh();
+      self->refresh("heads-up join");
   });
 }
 
@@ -144,7 +152,7 @@ void AppCoordinator::notifyHeld(const BannerContent& content, const std::string&
       break;
     }
     if (self)
-      self->refresh();
+      self->refresh("held banner answer");
   });
 }
 

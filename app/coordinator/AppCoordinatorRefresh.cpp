@@ -3,15 +3,19 @@
 #include "app/localization/Wording.h"
 #include "app/menubar/MenuBarState.h"
 #include "core/planning/RefreshPlan.h"
+#include "platform/system/Trace.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <utility>
 
 namespace pondrel {
 
-void AppCoordinator::refresh() {
+void AppCoordinator::refresh(const char* cause) {
+  const char* outerCause = std::exchange(refreshCause_, cause);
+  auto restoreCause = qScopeGuard([&] { refreshCause_ = outerCause; });
   if (holdingRefresh_) {
     refreshHeld_ = true;
     return;
@@ -56,8 +60,10 @@ void AppCoordinator::refresh() {
   RefreshPlan plan = RefreshPlan::make(*events, settings, memory_, waiting_, services_.focus->rule(), isSharing, now,
                                        calendar(), session);
   // Nothing is shown on a guess about sharing: the reading on its way plans again.
-  if (sharingUnknown)
+  if (sharingUnknown) {
+    qCInfo(takeoverTrace) << "refresh for" << cause << "waits for a sharing reading";
     return;
+  }
   apply(plan, events, settings, hasAccess, now);
 }
 
@@ -78,8 +84,10 @@ void AppCoordinator::apply(RefreshPlan& plan, CalendarProviding::EventList event
   updateMenuBar(plan, settings, hasAccess);
 
   alertTimer_.reset();
-  if (plan.takeoverStays)
+  if (plan.takeoverStays) {
+    qCInfo(takeoverTrace) << "refresh for" << refreshCause_ << "leaves takeover" << showing_.current() << "on screen";
     return;
+  }
   presentPlan(plan, settings);
   if (!plan.quiet)
     return;
@@ -113,6 +121,7 @@ void AppCoordinator::keepUpcoming(const RefreshPlan& plan, CalendarProviding::Ev
 void AppCoordinator::closeStaleTakeover(RefreshPlan::StaleClose close) {
   if (close == RefreshPlan::StaleClose::none)
     return;
+  qCInfo(takeoverTrace) << "refresh for" << refreshCause_ << "closes stale takeover" << showing_.current();
   showing_.close();
   services_.takeover->dismiss();
 }
@@ -123,6 +132,8 @@ void AppCoordinator::runAutoJoin(const RefreshPlan& plan) {
     return;
   if (plan.autoJoin) {
     if (plan.autoJoinClosesTakeover) {
+      qCInfo(takeoverTrace) << "refresh for" << refreshCause_ << "closes takeover" << showing_.current()
+                            << "of a meeting it joins by itself";
       showing_.close();
       services_.takeover->dismiss();
     }
@@ -132,7 +143,7 @@ void AppCoordinator::runAutoJoin(const RefreshPlan& plan) {
     QPointer<AppCoordinator> self(this);
     autoJoinTimer_ = services_.scheduler->at(*plan.autoJoinWake, 0, [self] {
       if (self)
-        self->refresh();
+        self->refresh("auto-join timer");
     });
   }
 }
@@ -198,7 +209,7 @@ void AppCoordinator::armAlertTimer(Date wake) {
   QPointer<AppCoordinator> self(this);
   alertTimer_ = services_.scheduler->at(wake, alertTimerToleranceSeconds, [self] {
     if (self)
-      self->refresh();
+      self->refresh("alert timer");
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/localization/L10n.h"
 #include "platform/files/DataFolder.h"
+#include "platform/system/Trace.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -38,12 +39,12 @@ void AppCoordinator::handle(const MenuBarAction& action) {
     open(alert, alert.openURL);
     if (alert.kind == AttentionAlert::Kind::done)
       apply(AttentionMessage::makeResolve(alert.id));
-    refresh();
+    refresh("panel open");
     break;
   }
   case MenuBarAction::Kind::clearWaiting:
     apply(AttentionMessage::makeResolve(action.id));
-    refresh();
+    refresh("panel clear");
     break;
   case MenuBarAction::Kind::startTimer:
     startTimer(action.minutes);
@@ -55,7 +56,7 @@ void AppCoordinator::handle(const MenuBarAction& action) {
     AttentionQueue queue = waiting_.queue;
     queue.clearFinished();
     setAttention(std::move(queue));
-    refresh();
+    refresh("panel clear finished");
     break;
   }
   case MenuBarAction::Kind::cancelTimer:
@@ -117,6 +118,7 @@ void AppCoordinator::handle(ShortcutAction action) {
     services_.menuBar->togglePanel();
     break;
   case ShortcutAction::dismissAlert:
+    qCInfo(takeoverTrace) << "the dismiss hot key asks takeover" << showing_.current() << "to finish";
     if (services_.takeover->isShowing())
       services_.takeover->dismissByUser();
     else
@@ -129,6 +131,7 @@ void AppCoordinator::handle(ShortcutAction action) {
 
 void AppCoordinator::startTimer(int minutes) {
   if (showing_.timer()) {
+    qCInfo(takeoverTrace) << "a new timer closes takeover" << showing_.current();
     showing_.close();
     services_.takeover->dismiss();
   }
@@ -136,17 +139,18 @@ void AppCoordinator::startTimer(int minutes) {
   timerStore_.setTimer(quickTimer_);
   heldNotified_.erase(quickTimerID);
   showDespiteSharing_.erase(quickTimerID);
-  refresh();
+  refresh("timer start");
 }
 
 void AppCoordinator::cancelTimer() {
   quickTimer_.reset();
   timerStore_.setTimer(std::nullopt);
   if (showing_.timer()) {
+    qCInfo(takeoverTrace) << "cancelling the timer closes takeover" << showing_.current();
     showing_.close();
     services_.takeover->dismiss();
   }
-  refresh();
+  refresh("timer cancel");
 }
 
 }  // namespace pondrel

@@ -1,6 +1,7 @@
 #include "app/coordinator/AppCoordinator.h"
 
 #include "app/localization/L10n.h"
+#include "platform/system/Trace.h"
 
 #include <QPointer>
 
@@ -41,6 +42,7 @@ void AppCoordinator::presentTest(const MeetingEvent& event) {
   // Nothing real is on screen any more; no answer, stale check or resolve may take the test
   // takeover for what it replaced.
   services_.banner->close();
+  qCInfo(takeoverTrace) << "the test takeover replaces takeover" << showing_.current();
   showing_.close();
   services_.shortcuts->run(shown.shortcutOnTakeover, ShortcutRunning::Moment::takeover, event);
 
@@ -53,7 +55,7 @@ void AppCoordinator::presentTest(const MeetingEvent& event) {
       self->bringBackTest(event, now + static_cast<double>(action.seconds));
     else if (action.kind == TakeoverAction::Kind::snoozeUntilStart)
       self->bringBackTest(event, event.start > now ? event.start : now);
-    self->refresh();
+    self->refresh("test takeover answer");
   });
 }
 

@@ -3,6 +3,7 @@
 #include "core/base/Url.h"
 
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace pondrel {
@@ -41,6 +42,29 @@ struct TakeoverAction {
   static TakeoverAction dismiss() { return {Kind::dismiss, std::nullopt, 0}; }
 
   bool operator==(const TakeoverAction&) const = default;
+
+  /// The case's name, for traces.
+  static constexpr std::string_view name(Kind kind) {
+    switch (kind) {
+    case Kind::join:
+      return "join";
+    case Kind::open:
+      return "open";
+    case Kind::snooze:
+      return "snooze";
+    case Kind::openMap:
+      return "openMap";
+    case Kind::snoozeUntilStart:
+      return "snoozeUntilStart";
+    case Kind::complete:
+      return "complete";
+    case Kind::runningLate:
+      return "runningLate";
+    case Kind::dismiss:
+      return "dismiss";
+    }
+    return "unknown";
+  }
 };
 
 }  // namespace pondrel

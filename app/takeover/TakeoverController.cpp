@@ -7,6 +7,8 @@
 #include "app/takeover/TakeoverWindow.h"
 #include "app/theme/Accessibility.h"
 #include "platform/accessibility/AccessibleAnnouncer.h"
+#include "platform/system/Trace.h"
+#include "platform/x11/KeyboardState.h"
 
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -74,7 +76,10 @@ void TakeoverController::show(TakeoverContent content, const AlertSettings& sett
   onAction_ = std::move(onAction);
   ++shownCount_;
 
+  qCInfo(takeoverTrace).noquote() << "show" << shownCount_ << (content_->meeting() ? "meeting" : "attention")
+                                  << Trace::outside(content_->windowTitle());
   if (targetScreens().isEmpty()) {
+    qCInfo(takeoverTrace) << "show" << shownCount_ << "found no screen: not shown";
     // Nothing to show it on (every monitor off): it is not shown, so it must neither stand in
     // the way of the next alert as an invisible takeover nor answer as if the user had seen
     // it. Whoever showed it hears of the next screen through `onScreenAppeared`.
@@ -85,6 +90,11 @@ void TakeoverController::show(TakeoverContent content, const AlertSettings& sett
   }
 
   showing_ = true;
+  // Read before any window is up: a key down now was pressed for something else, often the
+  // takeover this one replaces, and is still held.
+  heldBeforeShow_ = keysDown_ ? keysDown_() : KeyboardState::keysDown();
+  if (!heldBeforeShow_.empty())
+    qCInfo(takeoverTrace) << "show" << shownCount_ << "comes while" << heldBeforeShow_.size() << "keys are held";
   if (settings_.soundEnabled && sounds_)
     sounds_->play(AlertSoundPlaying::Request::alert(settings_));
   buildWindows(true);
@@ -92,9 +102,13 @@ void TakeoverController::show(TakeoverContent content, const AlertSettings& sett
   announceLater();
 }
 
-void TakeoverController::finish(const TakeoverAction& action) {
-  if (!showing_)
+void TakeoverController::finish(const TakeoverAction& action, const char* by) {
+  if (!showing_) {
+    qCInfo(takeoverTrace).noquote() << "answer" << TakeoverAction::name(action.kind).data() << "by" << by
+                                    << "with nothing showing: dropped";
     return;
+  }
+  qCInfo(takeoverTrace).noquote() << "answer" << shownCount_ << TakeoverAction::name(action.kind).data() << "by" << by;
   OnAction handler = std::move(onAction_);
   onAction_ = nullptr;
   closeWindows();
@@ -108,6 +122,8 @@ void TakeoverController::finish(const TakeoverAction& action) {
 }
 
 void TakeoverController::dismiss() {
+  if (showing_)
+    qCInfo(takeoverTrace) << "close" << shownCount_ << "without answer";
   closeWindows();
   rebuildSoon_->stop();
   announcement_->stop();
@@ -117,11 +133,11 @@ void TakeoverController::dismiss() {
   focusedButtons_ = 0;
 }
 
-void TakeoverController::dismissByUser() { finish(TakeoverAction::dismiss()); }
+void TakeoverController::dismissByUser() { finish(TakeoverAction::dismiss(), "dismissByUser"); }
 
 void TakeoverController::activatePrimary() {
   if (showing_ && content_)
-    finish(content_->primaryAction());
+    finish(content_->primaryAction(), "activatePrimary");
 }
 
 void TakeoverController::closeWindows() {
@@ -173,7 +189,10 @@ void TakeoverController::buildWindows(bool fade) {
   std::uint64_t shown = shownCount_;
   auto answer = [self, shown](const TakeoverAction& action) {
     if (self && self->shownCount_ == shown)
-      self->finish(action);
+      self->finish(action, "button");
+    else if (self)
+      qCInfo(takeoverTrace).noquote() << "button" << TakeoverAction::name(action.kind).data() << "of replaced takeover"
+                                      << shown << "dropped";
   };
 
   FormatContext context = formatContext_();
@@ -185,9 +204,13 @@ void TakeoverController::buildWindows(bool fade) {
       view = new AttentionTakeoverView(content_->attention()->alert, content_->attention()->moreWaiting, settings_,
                                        context, answer);
     auto* window = new TakeoverWindow(view, title);
+    window->setKeysHeldBefore(heldBeforeShow_);
     window->place(screen);
-    window->setKeyHandler(
-        [self, shown](int key) { return self && self->shownCount_ == shown && self->handleKey(key); });
+    window->setKeyHandler([self, shown](int key) {
+      if (self && self->shownCount_ != shown)
+        qCInfo(takeoverTrace) << "key" << Qt::Key(key) << "of replaced takeover" << shown << "dropped";
+      return self && self->shownCount_ == shown && self->handleKey(key);
+    });
     window->setFocusHandler([self, shown](bool focused) {
       if (self && self->shownCount_ == shown)
         self->buttonFocusChanged(focused);
@@ -221,6 +244,7 @@ void TakeoverController::raise() {
       window->showInFront();
   keyWindow_->showInFront();
   keyWindow_->activateWindow();
+  qCInfo(takeoverTrace) << "show" << shownCount_ << "raised on" << windows_.size() << "screens";
 }
 
 void TakeoverController::rebuild() {
@@ -254,10 +278,10 @@ bool TakeoverController::handleKey(int key) {
     if (focusedButtons_ > 0)
       return false;
     if (content_)
-      finish(content_->primaryAction());
+      finish(content_->primaryAction(), "Return key");
     return true;
   case Qt::Key_Escape:
-    finish(TakeoverAction::dismiss());
+    finish(TakeoverAction::dismiss(), "Esc key");
     return true;
   default:
     return false;

@@ -10,8 +10,10 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QScreen;
 class QTimer;
@@ -46,6 +48,10 @@ public:
                               AlertSoundPlaying* sounds = nullptr, Announcer* announcer = nullptr,
                               QObject* parent = nullptr);
   ~TakeoverController() override;
+
+  /// Where each show reads the X key codes held down as it comes; the X server's keyboard
+  /// unless set. Those keys answer nothing until they are let go.
+  void setKeysDown(std::function<std::vector<std::uint8_t>()> keysDown) { keysDown_ = std::move(keysDown); }
 
   bool isShowing() const override { return showing_; }
   bool hasScreen() const override;
@@ -83,7 +89,8 @@ public:
 
 private:
   void show(TakeoverContent content, const AlertSettings& settings, OnAction onAction);
-  void finish(const TakeoverAction& action);
+  /// `by` names what answered, for the trace.
+  void finish(const TakeoverAction& action, const char* by);
   void closeWindows();
   void buildWindows(bool fade);
   void raise();
@@ -113,6 +120,9 @@ private:
   QString pendingAnnouncement_;
   QTimer* rebuildSoon_;
   bool hadScreen_ = true;
+  std::function<std::vector<std::uint8_t>()> keysDown_;
+  /// The keys that were down when the showing takeover came.
+  std::vector<std::uint8_t> heldBeforeShow_;
 };
 
 }  // namespace pondrel

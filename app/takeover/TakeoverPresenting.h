@@ -14,7 +14,8 @@ namespace pondrel {
 /// The full-screen takeover as the coordinator drives it; main thread only. What the
 /// coordinator relies on: a new show replaces whatever was showing and drops the earlier
 /// callback uncalled; a takeover closes its windows and clears `isShowing()` before it calls
-/// the callback, and calls it at most once. A show with no screen to go to does not count:
+/// the callback, and calls it at most once, with an answer the user gave it: a key held down
+/// since before it came answers nothing. A show with no screen to go to does not count:
 /// nothing shows, nothing is answered, and `onScreenAppeared` tells when one comes.
 class TakeoverPresenting {
 public:

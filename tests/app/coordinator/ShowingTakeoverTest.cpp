@@ -65,5 +65,31 @@ TEST(ShowingTakeoverTest, EachShowReplacesWhatTheOneBeforeLeft) {
   }
 }
 
+// A ticket counts from its show until the next show or a close, and never again.
+TEST(ShowingTakeoverTest, OnlyTheTicketOfTheTakeoverShowingCounts) {
+  for (const Shown& before : everyShow()) {
+    for (const Shown& after : everyShow()) {
+      SCOPED_TRACE(std::string(before.name) + " then " + after.name);
+      ShowingTakeover showing;
+      EXPECT_FALSE(showing.isShowing(showing.current()));
+      before.show(showing);
+      const ShowingTakeover::Ticket first = showing.current();
+      EXPECT_TRUE(showing.isShowing(first));
+      after.show(showing);
+      const ShowingTakeover::Ticket second = showing.current();
+      EXPECT_NE(second, first);
+      EXPECT_FALSE(showing.isShowing(first));
+      EXPECT_TRUE(showing.isShowing(second));
+      showing.close();
+      EXPECT_FALSE(showing.isShowing(second));
+      EXPECT_FALSE(showing.isShowing(showing.current()));
+      // What is shown next never takes an earlier ticket back.
+      after.show(showing);
+      EXPECT_FALSE(showing.isShowing(first));
+      EXPECT_FALSE(showing.isShowing(second));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pondrel

@@ -68,6 +68,15 @@ void press(QWidget* window, int key, bool autoRepeat = false, Qt::KeyboardModifi
   QApplication::sendEvent(target, &event);
 }
 
+/// A key as the X server sends it: to the native window, with its key code and server time.
+void sendFromServer(QWidget* window, QEvent::Type type, int key, std::uint8_t code, ulong time) {
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->windowHandle(), nullptr);
+  QKeyEvent event(type, key, Qt::NoModifier, code, 0, 0);
+  event.setTimestamp(time);
+  QCoreApplication::sendEvent(window->windowHandle(), &event);
+}
+
 PondrelButton* button(QWidget* window, const QString& title) {
   for (PondrelButton* candidate : window->findChildren<PondrelButton*>())
     if (candidate->text() == title)
@@ -184,6 +193,53 @@ TEST(TakeoverController, AHeldKeyAnswersOnce) {
       QApplication::sendEvent(target, &event);
     }
     EXPECT_EQ(h.answers, std::vector<TakeoverAction>{TakeoverAction::open(Url::parse("claude://s"))}) << buttonFocused;
+  }
+}
+
+TEST(TakeoverController, AKeyHeldSinceBeforeATakeoverAnswersItOnlyOnceLetGoAndPressedAgain) {
+  struct Key {
+    int key;
+    std::uint8_t code;
+  };
+  for (Key held : {Key{Qt::Key_Escape, 9}, Key{Qt::Key_Return, 36}}) {
+    // A server without detectable auto-repeat sends a release and a press of one time for
+    // each repeat; one with it sends presses alone.
+    for (bool releasesBetween : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << held.key << (releasesBetween ? " with" : " without") << " releases");
+      Harness h;
+      std::vector<std::uint8_t> down;
+      h.controller.setKeysDown([&] { return down; });
+      // As the coordinator does when a question waits behind the meeting: the meeting's
+      // answer shows the question at once, while the key that answered is still down.
+      std::vector<TakeoverAction> meetingAnswers;
+      h.controller.showMeeting(takeoverMeeting(60), {}, {}, [&](const TakeoverAction& action) {
+        meetingAnswers.push_back(action);
+        down = {held.code};
+        h.showAttention(takeoverAlert(Kind::question));
+      });
+      h.settle();
+      sendFromServer(h.window(), QEvent::KeyPress, held.key, held.code, 1000);
+      ASSERT_EQ(meetingAnswers.size(), 1u);
+      ASSERT_TRUE(h.controller.content() && h.controller.content()->attention());
+
+      // Until the question's window has the keyboard, no key reaches it; then the held key
+      // repeats into it.
+      sendFromServer(h.window(), QEvent::KeyPress, Qt::Key_Escape, 9, 1100);
+      h.settle();
+      for (ulong time = 1660; time < 2200; time += 40) {
+        if (releasesBetween)
+          sendFromServer(h.window(), QEvent::KeyRelease, held.key, held.code, time);
+        sendFromServer(h.window(), QEvent::KeyPress, held.key, held.code, time);
+      }
+      EXPECT_TRUE(h.answers.empty());
+      EXPECT_TRUE(h.controller.isShowing());
+
+      // Let go and pressed again, it is the user's answer to the question.
+      sendFromServer(h.window(), QEvent::KeyRelease, held.key, held.code, 2210);
+      sendFromServer(h.window(), QEvent::KeyPress, held.key, held.code, 3000);
+      EXPECT_EQ(h.answers.size(), 1u);
+      EXPECT_FALSE(h.controller.isShowing());
+    }
   }
 }
 
