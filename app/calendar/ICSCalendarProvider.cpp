@@ -424,11 +424,9 @@ void ICSCalendarProvider::keepUnsaved() {
   changes.removed = removedUnsaved_;
   if (changes == keptUnsaved_)
     return;
-  if (UnsavedSubscriptionStore::save(options_.unsavedFile, changes))
+  // A failure is told to the user; the links stay in memory and the next change writes again.
+  if (report(options_.saves, options_.unsavedFile, UnsavedSubscriptionStore::save(options_.unsavedFile, changes)))
     keptUnsaved_ = std::move(changes);
-  else
-    SystemLog::write("The calendar links the keyring has not kept yet could not be written to " +
-                     options_.unsavedFile.string());
 }
 
 void ICSCalendarProvider::setKeyringProblem(KeyringProblem problem) {

@@ -56,6 +56,8 @@ public:
     /// Where changes the keyring has not kept wait across restarts (see
     /// `UnsavedSubscriptionStore`); empty keeps them in memory only.
     std::filesystem::path unsavedFile;
+    /// Hears the outcome of every write of that file; may be none.
+    SaveReporting* saves = nullptr;
   };
 
   /// What the source has done, for tests.

@@ -80,11 +80,13 @@ Changes load(const std::filesystem::path& file) {
   return changes;
 }
 
-bool save(const std::filesystem::path& file, const Changes& changes) {
+SaveOutcome save(const std::filesystem::path& file, const Changes& changes) {
   if (changes.empty()) {
     std::error_code error;
     std::filesystem::remove(file, error);
-    return !error;
+    if (error)
+      return SaveError{file, error.message()};
+    return Done{};
   }
   Json added = Json::array();
   for (const ICSSubscription& subscription : changes.added)
@@ -92,7 +94,9 @@ bool save(const std::filesystem::path& file, const Changes& changes) {
   Json value{{"added", std::move(added)}, {"removed", changes.removed}};
   // A title that is not UTF-8 keeps its link, with replacement characters in the title.
   std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-  return DataFolder::makePrivate(file.parent_path()) && AtomicFile::write(file, text);
+  // A folder that cannot be made fails the write, which then names the cause.
+  DataFolder::makePrivate(file.parent_path());
+  return AtomicFile::write(file, text);
 }
 
 }  // namespace pondrel::UnsavedSubscriptionStore

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/calendar/ICSSubscription.h"
+#include "platform/files/SaveOutcome.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -38,6 +39,6 @@ Changes load(const std::filesystem::path& file);
 
 /// Writes `changes` into `file`, making its folder private first, or removes the file when
 /// there are none. False when the file could not be written or removed.
-bool save(const std::filesystem::path& file, const Changes& changes);
+SaveOutcome save(const std::filesystem::path& file, const Changes& changes);
 
 }  // namespace pondrel::UnsavedSubscriptionStore

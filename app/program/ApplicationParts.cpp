@@ -191,9 +191,9 @@ std::unique_ptr<AccountManaging> ApplicationParts::makeAccountStore() {
 CoordinatorServices ApplicationParts::makeServices(std::unique_ptr<TakeoverPresenting> takeover, SettingsStore& store,
                                                    AccountManaging& accounts) {
   QPointer<SettingsStore> settings(&store);
-  CoordinatorServices services =
-      standardServices(shared_->defaults, accounts, shared_->vault, shared_->sounds,
-                       [settings] { return settings && settings->settings().remindersEnabled; });
+  CoordinatorServices services = standardServices(
+      shared_->defaults, accounts, shared_->vault, shared_->sounds,
+      [settings] { return settings && settings->settings().remindersEnabled; }, &shared_->saves);
   services.takeover = std::move(takeover);
   services.menuBar = standardMenuBar(store);
   shared_->now = services.now;

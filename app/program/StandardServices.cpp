@@ -19,7 +19,8 @@
 namespace pondrel {
 
 CoordinatorServices standardServices(Defaults& defaults, AccountTokenProviding& accounts, SecretVault& vault,
-                                     AlertSoundPlaying& sounds, std::function<bool()> remindersEnabled) {
+                                     AlertSoundPlaying& sounds, std::function<bool()> remindersEnabled,
+                                     SaveReporting* saves) {
   CoordinatorServices services;
   services.now = [] { return SystemClock::now(); };
   services.systemCalendar = [] { return SystemCalendar::current(); };
@@ -31,7 +32,10 @@ CoordinatorServices standardServices(Defaults& defaults, AccountTokenProviding& 
   services.mediaPauser = std::make_unique<MediaPauser>();
   services.banner = std::make_unique<HeadsUpBanner>(FormatContext::system, &sounds);
   services.takeover = std::make_unique<TakeoverController>(FormatContext::system, nullptr, &sounds);
-  services.calendars = StandardCalendarSources::make(accounts, vault, std::move(remindersEnabled));
+  StandardCalendarSources::Settings calendarSettings = StandardCalendarSources::Settings::standard();
+  calendarSettings.subscriptions.saves = saves;
+  services.calendars =
+      StandardCalendarSources::make(accounts, vault, std::move(remindersEnabled), std::move(calendarSettings));
   services.defaults = &defaults;
   services.dataFolder = DataFolder::location();
   services.installation = Installation::current();

@@ -21,8 +21,11 @@ class SecretVault;
 /// application adds the other windows and services it builds, then checks `isComplete()`.
 /// The takeover and the banner play through `sounds`, which must outlive them: one sound for
 /// both, so that a new alert's sound stops the one before.
+/// `saves`, when given, hears the outcome of every write of the calendar links the keyring has
+/// not kept yet.
 CoordinatorServices standardServices(Defaults& defaults, AccountTokenProviding& accounts, SecretVault& vault,
-                                     AlertSoundPlaying& sounds, std::function<bool()> remindersEnabled);
+                                     AlertSoundPlaying& sounds, std::function<bool()> remindersEnabled,
+                                     SaveReporting* saves = nullptr);
 
 class SettingsStore;
 

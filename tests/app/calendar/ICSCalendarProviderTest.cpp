@@ -10,6 +10,7 @@
 #include "support/app/SubscriptionCalls.h"
 #include "support/app/VaultCalls.h"
 #include "support/platform/FileMode.h"
+#include "support/platform/RecordedSaves.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -475,6 +477,35 @@ TEST_F(ICSCalendarProviderTest, APreviewListsItsSubscriptionsAndNothingElse) {
   EXPECT_EQ(preview.calendars().size(), 1u);
   EXPECT_TRUE(preview.events(at(0), at(23)).empty());
   EXPECT_TRUE(server.requests().empty());
+}
+
+// Where the waiting links cannot be written the user hears why; the link stays in the list
+// and the next change writes the file once it can be.
+TEST_F(ICSCalendarProviderTest, AFailedWriteOfTheWaitingLinksIsToldAndMadeAtTheNextChange) {
+  serve("/new.ics", calendar("New", ""));
+  serve("/more.ics", calendar("More", ""));
+  pondrel::testing::RecordedSaves saves;
+  ICSCalendarProvider::Options reporting = keepingUnsaved();
+  reporting.saves = &saves;
+  // A file where the folder should be.
+  std::ofstream(unsavedFile.parent_path()) << "in the way";
+  make(reporting);
+  settle();
+  vault.setFailure(std::pair{-1, std::string("locked")});
+
+  auto added = add("https://example.com/new.ics");
+  ASSERT_TRUE(added.ok());
+  ASSERT_EQ(saves.failures().size(), 1u);
+  EXPECT_EQ(saves.failures()[0], (SaveError{unsavedFile, "Not a directory"}));
+  EXPECT_EQ(provider->unsaved(), std::set<std::string>{added.value().id});
+
+  std::filesystem::remove(unsavedFile.parent_path());
+  auto more = add("https://example.com/more.ics");
+  ASSERT_TRUE(more.ok());
+  ASSERT_TRUE(saves.reports.back().outcome);
+  provider.reset();
+  make(keepingUnsaved());
+  EXPECT_EQ(provider->unsaved(), (std::set<std::string>{added.value().id, more.value().id}));
 }
 
 TEST_F(ICSCalendarProviderTest, ChangesTheKeyringHasNotKeptOutliveARestartAndReachItOnceItWorks) {
