@@ -1,5 +1,7 @@
 #include "app/coordinator/AppCoordinator.h"
 
+#include "app/localization/L10n.h"
+
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
@@ -112,6 +114,16 @@ void AppCoordinator::start() {
   inbox_->onMessages = [self](const std::vector<AttentionMessage>& messages) {
     if (self)
       self->receive(messages);
+  };
+  // Agents' questions would never arrive; the user hears why, as of a folder that does not open.
+  inbox_->onRefusedFolder = [self] {
+    if (self)
+      self->services_.banner->show(
+          BannerContent::note(L10n::text("Agents' questions cannot arrive"),
+                              L10n::format("The inbox %@ is a symbolic link, which Pondrel does not follow. "
+                                           "Replace it with a folder.",
+                                           {self->inbox_->folder().string()})),
+          std::nullopt, [](const BannerAction&) {});
   };
   inbox_->start();
   safetyTimer_ = services_.scheduler->every(safetyIntervalSeconds, [self] {

@@ -253,6 +253,8 @@ void AttentionInbox::noteRefusedFolder() {
   SystemLog::write("The agent inbox " + folder_.string() +
                    " is a symbolic link; Pondrel reads nothing through it and deletes nothing where it leads. "
                    "Replace it with a folder to receive agents' questions.");
+  if (onRefusedFolder)
+    onRefusedFolder();
 }
 
 }  // namespace pondrel

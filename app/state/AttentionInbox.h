@@ -70,6 +70,8 @@ public:
 
   /// Receives each non-empty batch, oldest file first.
   std::function<void(const std::vector<AttentionMessage>&)> onMessages;
+  /// Told once per run when the folder is a symbolic link and therefore left alone.
+  std::function<void()> onRefusedFolder;
 
   const std::filesystem::path& folder() const { return folder_; }
   bool retryPending() const { return retryPending_; }

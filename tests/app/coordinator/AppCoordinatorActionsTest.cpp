@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QSpontaneKeyEvent>
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -286,6 +288,22 @@ TEST_F(AppCoordinatorActionsTest, ACalendarFolderThatDoesNotOpenIsToldWithItsPat
     EXPECT_EQ(h.banner->shows[0].sound, std::nullopt);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), folder.string());
   }
+}
+
+// An inbox that is a link is read by nobody: the user is told once, with its path.
+TEST_F(AppCoordinatorActionsTest, AnInboxThatIsALinkIsToldOnce) {
+  CoordinatorHarness h;
+  QTemporaryDir elsewhere;
+  std::filesystem::create_directories(h.dataFolder);
+  std::filesystem::create_directory_symlink(elsewhere.path().toStdString(), h.dataFolder / "inbox");
+  h.startWith({});
+  h.coordinator->refresh();
+  const std::string inbox = (h.dataFolder / "inbox").string();
+  ASSERT_EQ(h.banner->shows.size(), 1u);
+  EXPECT_EQ(h.banner->shows[0].content,
+            BannerContent::note("Agents' questions cannot arrive",
+                                "The inbox " + inbox +
+                                    " is a symbolic link, which Pondrel does not follow. Replace it with a folder."));
 }
 
 // ---- The quick timer ----------------------------------------------------------------------
