@@ -111,6 +111,21 @@ void AppCoordinator::start() {
 
   loadState();
 
+  startInbox();
+  safetyTimer_ = services_.scheduler->every(safetyIntervalSeconds, [self] {
+    if (!self)
+      return;
+    self->inbox_->drain(self->now());
+    if (self)
+      self->refresh("safety timer");
+  });
+
+  refresh("start");
+  requestCalendarAccess();
+}
+
+void AppCoordinator::startInbox() {
+  QPointer<AppCoordinator> self(this);
   inbox_->onMessages = [self](const std::vector<AttentionMessage>& messages) {
     if (self)
       self->receive(messages);
@@ -126,16 +141,6 @@ void AppCoordinator::start() {
           std::nullopt, [](const BannerAction&) {});
   };
   inbox_->start();
-  safetyTimer_ = services_.scheduler->every(safetyIntervalSeconds, [self] {
-    if (!self)
-      return;
-    self->inbox_->drain(self->now());
-    if (self)
-      self->refresh("safety timer");
-  });
-
-  refresh("start");
-  requestCalendarAccess();
 }
 
 void AppCoordinator::restoreQuickTimer() {

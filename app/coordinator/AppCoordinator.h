@@ -149,6 +149,7 @@ private:
   CalendarProviding& calendarSource() const { return *services_.calendars.composite; }
 
   // Start.
+  void startInbox();
   void restoreQuickTimer();
   void loadState();
   void requestCalendarAccess();
