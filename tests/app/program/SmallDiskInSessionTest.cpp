@@ -103,9 +103,14 @@ TEST_F(SmallDiskInSessionTest, InsideTheNamespace) {
   disk.makeRoom();
   const Date before = SystemClock::now();
   pause(30);
-  // The settings are saved just after the call is answered.
+  // The settings are saved just after the call is answered; a save of the earlier pauses, kept
+  // while the disk was full, may come first.
   std::optional<Date> stored;
-  ASSERT_TRUE(testing::processEventsUntil([&] { return (stored = storedPause()).has_value(); }));
+  EXPECT_TRUE(testing::processEventsUntil([&] {
+    stored = storedPause();
+    return stored && *stored >= before + 29 * 60;
+  }));
+  ASSERT_TRUE(stored.has_value());
   EXPECT_GE(*stored, before + 29 * 60);
   EXPECT_EQ(board.all().size(), 1u);
   bus.unregisterService(QString::fromLatin1(FreedesktopNotifications::kService));
