@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
+#include <system_error>
 
 namespace pondrel {
 
@@ -41,7 +41,7 @@ void logUnreadable(const LocalCalendarSnapshot& now, const LocalCalendarSnapshot
     std::string line =
         std::string("Pondrel cannot read the calendar ") + (entry.isFolder ? "folder " : "file ") + entry.path.string();
     if (entry.error != 0)
-      line += std::string(": ") + std::strerror(entry.error);
+      line += std::string(": ") + std::generic_category().message(entry.error);
     SystemLog::write(line);
   }
   if (now.unreadableCount > now.unreadable.size() && now.unreadableCount != before.unreadableCount)

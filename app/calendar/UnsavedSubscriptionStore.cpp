@@ -9,7 +9,6 @@
 #include <stdio.h>
 
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 
 namespace pondrel::UnsavedSubscriptionStore {
@@ -33,7 +32,7 @@ void setAside(const std::filesystem::path& file) {
       break;
   }
   SystemLog::write("Calendar links not yet in the keyring did not all read, and " + file.string() +
-                   " could not be set aside: " + std::strerror(errno));
+                   " could not be set aside: " + std::generic_category().message(errno));
 }
 
 /// The changes in `text`; false when some of it did not read.

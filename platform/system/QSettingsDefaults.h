@@ -70,7 +70,7 @@ private:
   SaveReporting* reports_;
   /// None while the file is left alone.
   std::unique_ptr<QSettings> settings_;
-  /// Changes not yet handed to QSettings, only while the file is left alone; none is a removal.
+  /// Changes not yet handed to the file: every write waits here for the next save; none is a removal.
   std::map<std::string, std::optional<std::string>, std::less<>> held_;
   DeferredSave saves_{[this] { save(); }};
 };
