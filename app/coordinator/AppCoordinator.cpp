@@ -117,6 +117,8 @@ void AppCoordinator::start() {
       return;
     self->inbox_->drain(self->now());
     if (self)
+      self->saveAgainWhatFailed();
+    if (self)
       self->refresh("safety timer");
   });
 
@@ -205,7 +207,7 @@ void AppCoordinator::setAlertMemory(AlertMemoryStore::Saved value) {
     return;
   memory_ = std::move(value);
   if (savesAlertMemory_)
-    alertMemory_.save(memory_);
+    memoryUnsaved_ = !alertMemory_.save(memory_);
 }
 
 void AppCoordinator::setWaitingList(WaitingListStore::Saved value) {
@@ -228,8 +230,18 @@ void AppCoordinator::setAttention(AttentionQueue value) {
 void AppCoordinator::saveWaitingList() {
   // An inbox file goes only once what it carried is on disk; after a failed save it stays
   // to be read again by the next start.
-  if (waitingStore_.save(waiting_))
+  waitingUnsaved_ = !waitingStore_.save(waiting_);
+  if (!waitingUnsaved_)
     inbox_->discardDelivered();
+}
+
+// A file that could not be saved is tried again by the safety timer, not only at its next
+// change: a disk with room again takes a question that nothing else changes before Quit.
+void AppCoordinator::saveAgainWhatFailed() {
+  if (waitingUnsaved_)
+    saveWaitingList();
+  if (memoryUnsaved_)
+    memoryUnsaved_ = !alertMemory_.save(memory_);
 }
 
 void AppCoordinator::markDone(const std::vector<std::string>& ids) {

@@ -136,6 +136,7 @@ private:
   void setWaitingList(WaitingListStore::Saved value);
   void setAttention(AttentionQueue value);
   void saveWaitingList();
+  void saveAgainWhatFailed();
 
   /// Inserts the ids into `handled` and drops their snoozes, in one save.
   void markDone(const std::vector<std::string>& ids);
@@ -234,6 +235,9 @@ private:
 
   AlertMemoryStore::Saved memory_;
   bool savesAlertMemory_ = false;
+  /// Whether the last save of each file failed; the safety timer tries again.
+  bool waitingUnsaved_ = false;
+  bool memoryUnsaved_ = false;
 
   WaitingListStore::Saved waiting_;
   bool receivingBatch_ = false;

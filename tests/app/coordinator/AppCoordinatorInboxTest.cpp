@@ -77,6 +77,23 @@ TEST_F(AppCoordinatorInboxTest, AQuestionWhoseSaveFailedIsStillThereAfterARestar
   EXPECT_EQ(inboxFiles(), 0u) << "saved at last, its file goes";
 }
 
+// Once the disk takes it again, the safety timer saves what failed, though nothing changed:
+// the question must not wait for a restart to be on disk.
+TEST_F(AppCoordinatorInboxTest, AFailedSaveIsMadeByTheSafetyTimerOnceItCanBe) {
+  fs::create_directories(h.dataFolder / "waiting.json" / "blocking");
+  AppCoordinator& coordinator = h.startWith({});
+  place(inbox(), "q.json", question("q9"));
+  h.scheduler->advance(AppCoordinator::safetyIntervalSeconds);
+  ASSERT_EQ(waitingIDs(coordinator), std::vector<std::string>{"q9"});
+  ASSERT_EQ(inboxFiles(), 1u);
+
+  fs::remove_all(h.dataFolder / "waiting.json");
+  h.scheduler->advance(AppCoordinator::safetyIntervalSeconds);
+  EXPECT_EQ(WaitingListStore(h.dataFolder / "waiting.json").load().queue.waiting().size(), 1u);
+  EXPECT_EQ(inboxFiles(), 0u);
+  EXPECT_EQ(h.relay->alerts, std::vector<std::string>{"q9"});
+}
+
 TEST_F(AppCoordinatorInboxTest, AResolveRenamedOverItsQuestionIsNeverLost) {
   AppCoordinator& coordinator = h.startWith({});
   ASSERT_TRUE(fs::is_directory(inbox()));
