@@ -6,10 +6,14 @@
 #include "app/program/CommandLineJobs.h"
 #include "app/program/CommandLineUsage.h"
 #include "app/program/SingleInstance.h"
+#include "app/program/StartGate.h"
 #include "app/theme/Accessibility.h"
 #include "app/theme/AppIcon.h"
 #include "platform/accessibility/PortalDisplayPreferences.h"
+#include "platform/files/DataFolder.h"
+#include "platform/files/DataFolderLock.h"
 #include "platform/system/QuitSignals.h"
+#include "platform/x11/DisplayProbe.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,6 +24,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,10 +73,52 @@ std::vector<Url> toUrls(const QStringList& texts) {
   return urls;
 }
 
+/// Qt's xcb platform ends the process when the display refuses it; other platforms are the
+/// user's own choice and left to Qt.
+bool displayAvailable() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  return !platform.startsWith("xcb") || DisplayProbe::canConnect();
+}
+
+/// Who runs is settled on the bus and the data folder's lock alone, without a display; the
+/// exit status of a start that does not run, or nothing for one that does.
+std::optional<int> settleWhoRuns(int& argc, char** argv, const QStringList& links, DataFolderLock& lock) {
+  StartGate::Verdict verdict;
+  {
+    QCoreApplication gate(argc, argv);
+    StartGate::SessionConnection bus;
+    verdict = StartGate::settle(bus.connection(), links, lock);
+  }
+  switch (verdict) {
+  case StartGate::Verdict::handedOver:
+    return 0;
+  case StartGate::Verdict::notAnswered:
+    std::cerr << "Pondrel is running but did not answer.\n";
+    return 1;
+  case StartGate::Verdict::alreadyRunning:
+    std::cerr << "Pondrel is already running for the data folder " << DataFolder::location().string()
+              << ", and it could not be reached on the session bus.\n";
+    return 1;
+  case StartGate::Verdict::run:
+    break;
+  }
+  if (!displayAvailable()) {
+    std::cerr << "No display is available: Pondrel runs in a desktop session, and no running Pondrel took this "
+                 "start over.\n";
+    return 1;
+  }
+  return std::nullopt;
+}
+
 int runTrayApplication(int& argc, char** argv, const QStringList& links) {
   // Full-screen alerts can stay above other windows only on X11; under Wayland the
   // application therefore runs through XWayland.
   setenv("QT_QPA_PLATFORM", "xcb", 0);
+  // Held for the whole run, until after every part has saved and gone.
+  DataFolderLock lock(DataFolder::location());
+  if (std::optional<int> status = settleWhoRuns(argc, argv, links, lock))
+    return *status;
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pondrel"));
   QApplication::setDesktopFileName(QStringLiteral("com.pondrel.Pondrel"));
@@ -83,6 +130,7 @@ int runTrayApplication(int& argc, char** argv, const QStringList& links) {
   SingleInstance::Claim claim = instance.claim();
   switch (claim) {
   case SingleInstance::Claim::runningElsewhere:
+    // A Pondrel of another data folder took the name after the gate looked.
     if (instance.handOver(links))
       return 0;
     std::cerr << "Pondrel is running but did not answer.\n";

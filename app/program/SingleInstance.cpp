@@ -51,7 +51,7 @@ SingleInstance::Claim SingleInstance::claim() {
   return Claim::runningElsewhere;
 }
 
-bool SingleInstance::handOver(const QStringList& links) {
+bool SingleInstance::handOver(const QDBusConnection& bus, const QStringList& links) {
   bool open = !links.isEmpty();
   QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kServiceName),
                                                      QString::fromLatin1(kObjectPath), QString::fromLatin1(kInterface),
@@ -59,8 +59,16 @@ bool SingleInstance::handOver(const QStringList& links) {
   if (open)
     call << links;
   call << QVariantMap();
-  QDBusMessage reply = bus_.call(call, QDBus::BlockWithGui, int(kHandOverTimeout.count()));
+  call.setAutoStartService(false);
+  QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, int(kHandOverTimeout.count()));
   return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+bool SingleInstance::isRunningOn(const QDBusConnection& bus) {
+  if (!bus.isConnected() || !bus.interface())
+    return false;
+  auto reply = bus.interface()->isServiceRegistered(QString::fromLatin1(kServiceName));
+  return reply.isValid() && reply.value();
 }
 
 }  // namespace pondrel

@@ -42,7 +42,12 @@ public:
 
   /// From a later start: Open with `links`, or Activate when there are none. False when the
   /// running instance did not answer in time. Keeps the event loop going while it waits.
-  bool handOver(const QStringList& links);
+  bool handOver(const QStringList& links) { return handOver(bus_, links); }
+  /// The same through `bus`, which needs no instance of this start's own. Never starts a
+  /// Pondrel through the bus's activation: a caller that finds the name gone runs itself.
+  static bool handOver(const QDBusConnection& bus, const QStringList& links);
+  /// Whether a running instance owns the name on `bus`.
+  static bool isRunningOn(const QDBusConnection& bus);
 
   /// Called on the main thread with what the running instance was asked.
   std::function<void()> onActivate;

@@ -216,6 +216,28 @@ TEST_F(ProgramInSessionTest, ASecondStartHandsItsLinkToTheRunningInstance) {
   EXPECT_NEAR(timer->endsAt - handedOver, 300, 30);
 }
 
+// From a shell without a display (ssh, a cron job, a service) the link still reaches the
+// running program over the bus; with nobody to take it, the start says why in a line and
+// ends instead of aborting.
+TEST_F(ProgramInSessionTest, AStartWithoutADisplayHandsItsLinkOverOrSaysWhyItCannotRun) {
+  QProcessEnvironment noDisplay = environment;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    noDisplay.remove(QString::fromLatin1(name));
+  const QStringList link{QStringLiteral("pondrel://timer?minutes=5")};
+
+  testing::ProgramRun alone = testing::runProgram(QStringLiteral(PONDREL_EXECUTABLE), link, noDisplay);
+  EXPECT_EQ(alone.status, 1) << alone.errors.toStdString();
+  EXPECT_TRUE(alone.errors.contains(QStringLiteral("No display is available"))) << alone.errors.toStdString();
+  EXPECT_FALSE(storedTimer().has_value());
+
+  startRunning();
+  testing::ProgramRun handed = testing::runProgram(QStringLiteral(PONDREL_EXECUTABLE), link, noDisplay);
+  EXPECT_EQ(handed.status, 0) << handed.errors.toStdString();
+  ASSERT_TRUE(roundTrip());
+  ASSERT_TRUE(testing::processEventsUntil([&] { return storedTimer().has_value(); }));
+  EXPECT_EQ(storedTimer()->minutes, 5);
+}
+
 TEST_F(ProgramInSessionTest, OfTwelveLinksAtStartTheFirstTenRun) {
   QStringList links;
   for (int minutes = 1; minutes <= 12; ++minutes)
