@@ -67,9 +67,6 @@ void NextMeetingWidget::reload() {
   timeline_ = options_.preview
                   ? NextMeetingProvider::Timeline{{NextMeetingProvider::sample(now)}, now + kPreviewRenewSeconds}
                   : NextMeetingProvider::timeline(options_.file, now);
-  // The folder may have come (or come back) since the last look.
-  if (!options_.preview && !isWatchingFolder())
-    watchFolder();
   nextTimeline_.reset();
   showCurrent();
 }
@@ -79,14 +76,12 @@ void NextMeetingWidget::watchFolder() {
     return;
   // The application replaces the file atomically, which a watch on the file itself would
   // lose; the folder's watch sees the new file move in. The widget makes the folder when it
-  // starts before the application has ever written, as privately as the application does.
+  // starts before the application has ever written, as privately as the application does;
+  // one that cannot be made now, or goes later, is taken up by the watch when it comes.
   std::filesystem::path folder = options_.file->parent_path();
-  if (!DataFolder::makePrivate(folder))
-    return;
-  if (!watcher_) {
-    watcher_ = new DirectoryWatcher(folder, this);
-    connect(watcher_, &DirectoryWatcher::changed, this, &NextMeetingWidget::reload);
-  }
+  DataFolder::makePrivate(folder);
+  watcher_ = new DirectoryWatcher(folder, this);
+  connect(watcher_, &DirectoryWatcher::changed, this, &NextMeetingWidget::reload);
   watcher_->start();
 }
 

@@ -125,6 +125,8 @@ AttentionInbox::Pass AttentionInbox::read(Date now) {
     noteRefusedFolder();
     return pass;
   }
+  // A link put at its place later is told again.
+  refusalNoted_ = false;
   if (!listCandidates(folder, now, candidates))
     return pass;
   // Names are unique, so the order is total; only the part this pass takes is put in order.

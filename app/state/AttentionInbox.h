@@ -70,14 +70,17 @@ public:
 
   /// Receives each non-empty batch, oldest file first.
   std::function<void(const std::vector<AttentionMessage>&)> onMessages;
-  /// Told once per run when the folder is a symbolic link and therefore left alone.
+  /// Told when the folder is found to be a symbolic link, and therefore left alone: once,
+  /// and again when a link takes the place of a folder that was read.
   std::function<void()> onRefusedFolder;
 
   const std::filesystem::path& folder() const { return folder_; }
   bool retryPending() const { return retryPending_; }
   bool isWatching() const;
 
-  /// Creates the folder (0700), starts watching it, and reads it once.
+  /// Creates the folder (0700), starts watching it, and reads it once. It stays watched for
+  /// the run: a folder made again at its place (after it was removed or moved away) is read
+  /// at once.
   void start();
   /// One pass; delivers its batch and, when a file was left for a second look, schedules one
   /// more pass unless one is already scheduled. A pass that stopped at its limit is followed

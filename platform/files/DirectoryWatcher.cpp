@@ -9,8 +9,16 @@
 
 namespace pondrel {
 
+namespace {
+
+// A link at the folder's place is not a folder to watch.
+constexpr uint32_t kFolderEvents = IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF |
+                                   IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
+
+}  // namespace
+
 DirectoryWatcher::DirectoryWatcher(std::filesystem::path folder, QObject* parent)
-    : QObject(parent), folder_(std::move(folder)) {}
+    : QObject(parent), folder_(std::move(folder)), ancestor_(folder_) {}
 
 DirectoryWatcher::~DirectoryWatcher() { stop(); }
 
@@ -19,16 +27,10 @@ bool DirectoryWatcher::start() {
   fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd_ < 0)
     return false;
-  constexpr uint32_t kEvents = IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF |
-                               IN_ONLYDIR | IN_DONT_FOLLOW;
-  watch_ = ::inotify_add_watch(fd_, folder_.c_str(), kEvents);
-  if (watch_ < 0) {
-    stop();
-    return false;
-  }
   notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &DirectoryWatcher::readEvents);
-  return true;
+  follow();
+  return isWatching();
 }
 
 void DirectoryWatcher::stop() {
@@ -42,20 +44,34 @@ void DirectoryWatcher::stop() {
     ::close(fd_);
   fd_ = -1;
   watch_ = -1;
+  ancestor_.reset();
+}
+
+void DirectoryWatcher::follow() {
+  // The folder above first: a folder made after the look below is then told by its event.
+  ancestor_.arm(fd_);
+  int added = ::inotify_add_watch(fd_, folder_.c_str(), kFolderEvents);
+  // A folder moved away keeps its watch, which must not report for the folder that took its place.
+  if (watch_ >= 0 && watch_ != added)
+    ::inotify_rm_watch(fd_, watch_);
+  watch_ = added < 0 ? -1 : added;
 }
 
 void DirectoryWatcher::readEvents() {
   bool changedEntries = false;
-  bool folderGone = false;
+  bool placeChanged = false;
   drainInotifyEvents(fd_, [&](const inotify_event& event) {
-    if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED))
-      folderGone = true;
-    else
+    if ((event.mask & IN_Q_OVERFLOW) || ancestor_.concerns(event)) {
+      placeChanged = true;
+    } else if (watch_ >= 0 && event.wd == watch_) {
       changedEntries = true;
+      placeChanged = placeChanged || (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED));
+    }
+    // Anything else is another name beside the folder, or a watch let go of.
   });
-  if (folderGone)
-    stop();
-  if (changedEntries)
+  if (placeChanged)
+    follow();
+  if (changedEntries || placeChanged)
     emit changed();
 }
 

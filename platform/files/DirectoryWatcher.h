@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/AncestorWatch.h"
+
 #include <QObject>
 
 #include <filesystem>
@@ -10,8 +12,13 @@ namespace pondrel {
 
 /// Tells when entries of one folder were created, finished writing, moved in or touched,
 /// through inotify on the Qt event loop. Events that arrive together are reported once.
-/// Removals are not reported: the application's own deletions need no second look. When the
-/// folder itself goes away the watch ends, and only a new `start()` brings it back.
+/// Removals of entries are not reported: the application's own deletions need no second look.
+///
+/// The folder is watched for the whole run, whatever happens to it: when it is removed,
+/// moved away or replaced, the nearest existing folder above it is watched for the name that
+/// leads down to it, and a folder that comes at its place is taken up at once. Its coming,
+/// its going and anything else put at its place are reported too, so that a reader looks at
+/// what is there now. A symbolic link at its place is never watched, nor followed.
 class DirectoryWatcher : public QObject {
   Q_OBJECT
 
@@ -19,8 +26,10 @@ public:
   explicit DirectoryWatcher(std::filesystem::path folder, QObject* parent = nullptr);
   ~DirectoryWatcher() override;
 
-  /// Starts watching; answers false (and watches nothing) when the folder cannot be watched.
+  /// Starts watching; answers whether the folder itself is watched now. Unless inotify is
+  /// unavailable, a folder missing now is taken up when it comes.
   bool start();
+  /// Whether the folder itself is watched now.
   bool isWatching() const { return watch_ >= 0; }
 
 signals:
@@ -28,9 +37,11 @@ signals:
 
 private:
   void readEvents();
+  void follow();
   void stop();
 
   std::filesystem::path folder_;
+  AncestorWatch ancestor_;
   int fd_ = -1;
   int watch_ = -1;
   QSocketNotifier* notifier_ = nullptr;

@@ -21,7 +21,6 @@ namespace {
 // the other way round.
 constexpr uint32_t kTreeEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB |
                                  IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-constexpr uint32_t kParentEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_ONLYDIR;
 // A folder that could not be watched for want of permission may be watched once it has it.
 constexpr uint32_t kEntryComesOrGoes = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB;
 
@@ -51,7 +50,7 @@ std::vector<std::filesystem::path> subfolders(const std::filesystem::path& folde
 
 FolderTreeWatcher::FolderTreeWatcher(std::filesystem::path root, int depth, std::chrono::milliseconds coalescing,
                                      QObject* parent)
-    : QObject(parent), root_(std::move(root)), depth_(depth) {
+    : QObject(parent), root_(std::move(root)), depth_(depth), ancestor_(root_) {
   coalesce_.setSingleShot(true);
   // A coarse timer may fire up to 5 % early, which would split a burst that is still going.
   coalesce_.setTimerType(Qt::PreciseTimer);
@@ -84,21 +83,18 @@ void FolderTreeWatcher::stop() {
   fd_ = -1;
   paths_.clear();
   levels_.clear();
-  parentWatch_ = -1;
+  ancestor_.reset();
   coalesce_.stop();
 }
 
 void FolderTreeWatcher::addWatch(const std::filesystem::path& folder, int level) {
   if (paths_.size() >= kMaxWatches || paths_.count(folder.string()))
     return;
-  bool isParent = level < 0;
-  int wd = ::inotify_add_watch(fd_, folder.c_str(), isParent ? kParentEvents : kTreeEvents);
+  int wd = ::inotify_add_watch(fd_, folder.c_str(), kTreeEvents);
   if (wd < 0)
     return;
   paths_.emplace(folder.string(), wd);
   levels_.emplace(wd, level);
-  if (isParent)
-    parentWatch_ = wd;
 }
 
 void FolderTreeWatcher::addBelow(const std::filesystem::path& folder, int level) {
@@ -116,11 +112,9 @@ void FolderTreeWatcher::rearm() {
   std::map<std::string, int> previous;
   previous.swap(paths_);
   levels_.clear();
-  parentWatch_ = -1;
 
-  std::filesystem::path parent = root_.parent_path();
-  if (!parent.empty() && parent != root_ && isDirectory(parent))
-    addWatch(parent, -1);
+  // The folder above first: a root made after the look below is then told by its event.
+  ancestor_.arm(fd_);
   if (isDirectory(root_)) {
     addWatch(root_, 0);
     addBelow(root_, 0);
@@ -140,21 +134,20 @@ void FolderTreeWatcher::rearm() {
 void FolderTreeWatcher::readEvents() {
   bool changed = false;
   bool rearmNeeded = false;
-  std::string rootName = root_.filename().string();
   drainInotifyEvents(fd_, [&](const inotify_event& event) {
     std::string_view name = event.len > 0 ? std::string_view(event.name) : std::string_view();
     if (event.mask & IN_Q_OVERFLOW) {
       changed = rearmNeeded = true;
       return;
     }
+    if (ancestor_.owns(event)) {
+      if (ancestor_.concerns(event))
+        changed = rearmNeeded = true;
+      return;
+    }
     if (event.mask & IN_IGNORED) {
       // The folder is gone or was unwatched; its parent told of the change already.
       rearmNeeded = true;
-      return;
-    }
-    if (event.wd == parentWatch_) {
-      if (name == rootName)
-        changed = rearmNeeded = true;
       return;
     }
     if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {

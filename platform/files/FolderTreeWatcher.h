@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/AncestorWatch.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -17,7 +19,8 @@ namespace pondrel {
 /// inotify on the Qt event loop. Entries created, deleted, moved in or out, files closed after
 /// writing, and changed permissions count; names beginning with "." (temporary files of atomic
 /// writers) do not.
-/// The root's parent folder is watched too, so the root may appear, vanish and come back.
+/// The nearest existing folder above the root is watched too (its parent, while that
+/// exists), so the root, and the folders above it, may appear, vanish and come back.
 /// Watches follow folders as they come and go. The first change starts a wait of
 /// `coalescing`; further changes during the wait are absorbed and `changed` is emitted once
 /// when it ends; a change after that starts a new wait.
@@ -37,8 +40,8 @@ public:
   /// Starts watching whatever of the tree exists; false only when inotify is unavailable.
   bool start();
   bool isStarted() const { return fd_ >= 0; }
-  /// The folders watched now, the root's parent included.
-  std::size_t watchCount() const { return paths_.size(); }
+  /// The folders watched now, the one above the root included.
+  std::size_t watchCount() const { return paths_.size() + (ancestor_.isArmed() ? 1 : 0); }
 
 signals:
   void changed();
@@ -56,12 +59,12 @@ private:
   int fd_ = -1;
   QSocketNotifier* notifier_ = nullptr;
   QTimer coalesce_;
-  /// Watched folder → watch descriptor, and descriptor → level below the root (the root is
-  /// 0, its parent -1). Two paths can lead to one folder through a link; such a folder keeps
+  /// Watched folder of the tree → watch descriptor, and descriptor → level below the root
+  /// (the root is 0). Two paths can lead to one folder through a link; such a folder keeps
   /// the level of the first.
   std::map<std::string, int> paths_;
   std::map<int, int> levels_;
-  int parentWatch_ = -1;
+  AncestorWatch ancestor_;
 };
 
 }  // namespace pondrel

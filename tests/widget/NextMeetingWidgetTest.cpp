@@ -189,6 +189,20 @@ TEST_F(WidgetTest, AFileReplacedInItsFolderIsShownWithoutARestart) {
       testing::processEventsUntil([&] { return textOf(*widget.view(), "title") == QStringLiteral("Roadmap"); }));
 }
 
+TEST_F(WidgetTest, AFileWrittenAgainAfterItsFolderWentIsShownWithoutARestart) {
+  NextMeetingWidget widget(options());
+  write({meeting("m1", "Standup", 3000)});
+  ASSERT_TRUE(
+      testing::processEventsUntil([&] { return textOf(*widget.view(), "title") == QStringLiteral("Standup"); }));
+  std::filesystem::remove_all(file->parent_path());
+  ASSERT_TRUE(testing::processEventsUntil([&] { return !widget.isWatchingFolder(); }));
+  // The application makes the folder again as it writes.
+  write({meeting("m2", "Roadmap", 3000)});
+  EXPECT_TRUE(
+      testing::processEventsUntil([&] { return textOf(*widget.view(), "title") == QStringLiteral("Roadmap"); }));
+  EXPECT_TRUE(widget.isWatchingFolder());
+}
+
 TEST_F(WidgetTest, WithoutAWidgetFileNothingIsWatched) {
   file = WidgetFile::location(data, "");
   NextMeetingWidget widget(options());

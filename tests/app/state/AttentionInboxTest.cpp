@@ -287,6 +287,34 @@ TEST_F(AttentionInboxTest, AnInboxThatIsALinkIsNeitherReadNorCleared) {
   EXPECT_EQ(fs::status(elsewhere).permissions(), fs::perms(0755)) << "nothing there is changed either";
 }
 
+TEST_F(AttentionInboxTest, ALinkAtTheFoldersPlaceIsToldOnceEachTimeItTakesThePlaceOfAFolder) {
+  int told = 0;
+  inbox.onRefusedFolder = [&] { ++told; };
+  fs::path elsewhere = folder.parent_path() / "elsewhere";
+  fs::path aside = folder.parent_path() / "inbox.aside";
+  fs::create_directory(elsewhere);
+  auto putLink = [&] {
+    fs::rename(folder, aside);
+    fs::create_directory_symlink(elsewhere, folder);
+  };
+  auto putFolderBack = [&] {
+    fs::remove(folder);
+    fs::rename(aside, folder);
+  };
+
+  inbox.read(kNow);
+  putLink();
+  inbox.read(kNow);
+  inbox.read(kNow + 60);
+  EXPECT_EQ(told, 1) << "once while it stays";
+  putFolderBack();
+  inbox.read(kNow + 120);
+  EXPECT_EQ(told, 1);
+  putLink();
+  inbox.read(kNow + 180);
+  EXPECT_EQ(told, 2);
+}
+
 TEST_F(AttentionInboxTest, AHalfWrittenFileIsRetriedOnceTwoSecondsLater) {
   std::vector<std::vector<std::string>> batches;
   inbox.onMessages = [&](const std::vector<AttentionMessage>& messages) {

@@ -18,6 +18,7 @@ namespace pondrel {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::processEventsFor;
 using testing::processEventsUntil;
 using testing::writeFile;
 
@@ -32,13 +33,6 @@ protected:
     QObject::connect(&watcher, &FolderTreeWatcher::changed, [this] { noticeTimes.push_back(clock.elapsed()); });
     clock.start();
     ASSERT_TRUE(watcher.start());
-  }
-
-  /// Lets events arrive for a while, for tests that expect nothing more to come.
-  static void settle(std::chrono::milliseconds span) {
-    QElapsedTimer waited;
-    waited.start();
-    processEventsUntil([&] { return waited.elapsed() >= span.count(); });
   }
 
   bool waitForNotices(std::size_t count) {
@@ -63,7 +57,7 @@ TEST_F(FolderTreeWatcherTest, BurstOfWritesGivesOneNoticeOneSecondAfterTheFirst)
   ASSERT_LT(clock.elapsed() - firstWrite, 1000) << "the writes took too long to form one burst";
 
   ASSERT_TRUE(waitForNotices(1));
-  settle(1500ms);
+  processEventsFor(1500ms);
   ASSERT_EQ(noticeTimes.size(), 1u);
   EXPECT_GE(noticeTimes.front() - firstWrite, 1000);
 }
@@ -115,7 +109,7 @@ TEST_F(FolderTreeWatcherTest, HiddenTemporaryFilesCountOnlyWhenRenamedIntoPlace)
   watch(watcher);
 
   ASSERT_TRUE(writeFile(path("calendars/home/personal/.event.ics.tmp"), "x"));
-  settle(300ms);
+  processEventsFor(300ms);
   EXPECT_TRUE(noticeTimes.empty());
 
   ASSERT_TRUE(QFile::rename(path("calendars/home/personal/.event.ics.tmp"), path("calendars/home/personal/event.ics")));
@@ -129,17 +123,37 @@ TEST_F(FolderTreeWatcherTest, RemovedRootIsNoticedAndWatchedAgainWhenItReturns) 
 
   ASSERT_TRUE(QDir(path("calendars")).removeRecursively());
   ASSERT_TRUE(waitForNotices(1));
-  settle(100ms);
+  processEventsFor(100ms);
   EXPECT_EQ(watcher.watchCount(), 1u);
 
   ASSERT_TRUE(QDir(dir.path()).mkpath("calendars/home"));
   std::size_t before = noticeTimes.size();
   ASSERT_TRUE(waitForNotices(before + 1));
-  settle(100ms);
+  processEventsFor(100ms);
   ASSERT_TRUE(QDir(path("calendars/home")).mkdir("personal"));
   ASSERT_TRUE(waitForNotices(before + 2));
   ASSERT_TRUE(writeFile(path("calendars/home/personal/event.ics"), "x"));
   EXPECT_TRUE(waitForNotices(before + 3));
+}
+
+TEST_F(FolderTreeWatcherTest, RootWhoseParentWasRemovedIsWatchedAgainWhenMadeAgain) {
+  // The data folder goes with the root inside it, and `mkdir -p` makes both again at once.
+  ASSERT_TRUE(QDir(dir.path()).mkpath("Pondrel/calendars/home/personal"));
+  FolderTreeWatcher watcher(std::filesystem::path(path("Pondrel/calendars").toStdString()), 2, 50ms);
+  watch(watcher);
+
+  ASSERT_TRUE(QDir(path("Pondrel")).removeRecursively());
+  ASSERT_TRUE(waitForNotices(1));
+  processEventsFor(100ms);
+  EXPECT_EQ(watcher.watchCount(), 1u) << "the folder above the data folder";
+
+  ASSERT_TRUE(QDir(dir.path()).mkpath("Pondrel/calendars/home/personal"));
+  ASSERT_TRUE(processEventsUntil([&] { return watcher.watchCount() == 4u; }));
+  ASSERT_TRUE(waitForNotices(2));
+  processEventsFor(100ms);
+  std::size_t before = noticeTimes.size();
+  ASSERT_TRUE(writeFile(path("Pondrel/calendars/home/personal/event.ics"), "x"));
+  EXPECT_TRUE(waitForNotices(before + 1));
 }
 
 }  // namespace
