@@ -2,6 +2,7 @@
 
 #include "app/localization/L10n.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
@@ -121,6 +122,8 @@ void AppCoordinator::start() {
     if (self)
       self->refresh("safety timer");
   });
+  // Every way of ending the run (Quit, the bus, a signal) passes here: the last chance.
+  connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &AppCoordinator::saveAgainWhatFailed);
 
   refresh("start");
   requestCalendarAccess();
@@ -235,13 +238,15 @@ void AppCoordinator::saveWaitingList() {
     inbox_->discardDelivered();
 }
 
-// A file that could not be saved is tried again by the safety timer, not only at its next
-// change: a disk with room again takes a question that nothing else changes before Quit.
+// A file that could not be saved is tried again by the safety timer and at quit, not only at
+// its next change: a disk with room again takes a question that nothing else changes before
+// Quit, and a dismissal made just before Quit is not shown again after the restart.
 void AppCoordinator::saveAgainWhatFailed() {
   if (waitingUnsaved_)
     saveWaitingList();
   if (memoryUnsaved_)
     memoryUnsaved_ = !alertMemory_.save(memory_);
+  services_.defaults->flush();
 }
 
 void AppCoordinator::markDone(const std::vector<std::string>& ids) {

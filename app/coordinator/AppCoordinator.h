@@ -38,8 +38,9 @@ namespace pondrel {
 /// weakly.
 ///
 /// Its memory of alerts ("alerts.json") and its waiting list ("waiting.json") are saved on
-/// every change, so there is nothing to save at quit. A save that fails is reported to the
-/// services' save reporter; the value stays in memory and the next change saves it whole.
+/// every change. A save that fails is reported to the services' save reporter; the value stays
+/// in memory and is saved whole by the next change, the safety timer or the application's
+/// quit, whichever comes first; the user's defaults are saved again at the same moments.
 class AppCoordinator : public QObject {
   Q_OBJECT
 
@@ -235,7 +236,7 @@ private:
 
   AlertMemoryStore::Saved memory_;
   bool savesAlertMemory_ = false;
-  /// Whether the last save of each file failed; the safety timer tries again.
+  /// Whether the last save of each file failed; the safety timer and the quit try again.
   bool waitingUnsaved_ = false;
   bool memoryUnsaved_ = false;
 

@@ -60,6 +60,7 @@
 #include "widgetviews/WidgetFile.h"
 #include "widgetviews/WidgetReload.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QPointer>
 
@@ -116,21 +117,36 @@ void tellSaveProblem(Notifications& notifications, const SaveError& error) {
                    {error.file.string(), error.reason}));
 }
 
+/// A save at quit that failed: the run ends, and what it held with it.
+void tellLostSave(const SaveError& error) {
+  SystemLog::write("Pondrel could not save " + error.file.string() + " before quitting: " + error.reason +
+                   "; the changes since its last save are lost.");
+}
+
 }  // namespace
 
 /// What the parts share: they must outlive the stores, sources and services built on them.
 struct ApplicationParts::Shared {
   Shared()
-      : saves([this](const SaveError& error) { tellSaveProblem(notifications, error); }), defaults(&saves),
+      : saves([this](const SaveError& error) { tellSaveProblem(notifications, error); }, tellLostSave),
+        quitting(QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                                  [this] { saves.quitting(); })),
+        defaults(&saves),
         loginItem(AutostartLoginItem::forCurrentUser()), accountSettings(AccountServiceSettings::fromBuild()),
         signIn(network, browser, accountSettings), slackStore(vault), slackHTTP(network), slackSignIn(browser),
         accountServer(network, AccountServerClient::baseURL(defaults)), deviceAccount(vault, defaults, accountServer),
         shortcuts(defaults) {}
+  ~Shared() { QObject::disconnect(quitting); }
+  Shared(const Shared&) = delete;
+  Shared& operator=(const Shared&) = delete;
 
   FreedesktopNotifications notifications;
   /// Every store of the user's data reports its saves here: the settings file, the state
   /// files and the widget file.
   SaveProblems saves;
+  /// Connected before any store that reports to `saves` is made, so it is heard before their
+  /// own saves at quit (slots run in the order they were connected).
+  QMetaObject::Connection quitting;
   QSettingsDefaults defaults;
   AutostartLoginItem loginItem;
   LibsecretVault vault;

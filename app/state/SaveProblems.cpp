@@ -7,8 +7,16 @@ void SaveProblems::report(const std::filesystem::path& file, const SaveOutcome& 
     std::erase_if(told_, [&file](const auto& told) { return told.first == file; });
     return;
   }
-  if (told_.emplace(file, outcome.error().reason).second && tell_)
-    tell_(outcome.error());
+  const Tell& tell = quitting_ ? tellLost_ : tell_;
+  if (told_.emplace(file, outcome.error().reason).second && tell)
+    tell(outcome.error());
+}
+
+void SaveProblems::quitting() {
+  if (quitting_)
+    return;
+  quitting_ = true;
+  told_.clear();
 }
 
 }  // namespace pondrel

@@ -29,7 +29,7 @@ void DeferredSave::request() {
 }
 
 void DeferredSave::flush() {
-  if (!pending_)
+  if (!pending_ && !owed_)
     return;
   timer_.stop();
   saveNow();
@@ -45,6 +45,7 @@ bool DeferredSave::eventFilter(QObject* watched, QEvent* event) {
 
 void DeferredSave::saveNow() {
   pending_ = false;
+  owed_ = false;
   sinceSave_.start();
   save_();
 }

@@ -18,10 +18,14 @@ public:
   /// How many writes and removals reached the store; lets a caller tell a rewrite of an
   /// equal value from no write at all.
   int writeCount() const { return writeCount_; }
+  /// Nothing waits in memory; counts the times a save of everything was asked for.
+  void flush() override { ++flushCount_; }
+  int flushCount() const { return flushCount_; }
 
 private:
   std::map<std::string, std::string, std::less<>> values_;
   int writeCount_ = 0;
+  int flushCount_ = 0;
 };
 
 }  // namespace pondrel

@@ -147,6 +147,9 @@ void QSettingsDefaults::save() {
   if (!refused)
     refused = lockInTheWay(file_);
   if (refused) {
+    // The changes wait in `held_`; nothing held, nothing owed.
+    if (!held_.empty())
+      saves_.saveFailed();
     report(reports_, file_, *refused);
     return;
   }
@@ -178,6 +181,8 @@ void QSettingsDefaults::save() {
   // What did not reach the file is still pending in QSettings, which writes it next time.
   held_.clear();
   AtomicFile::restrictToOwner(file_);
+  if (!ok)
+    saves_.saveFailed();
   report(reports_, file_, ok ? SaveOutcome(Done{}) : SaveOutcome(SaveError{file_, failureReason(file_, bytes)}));
 }
 

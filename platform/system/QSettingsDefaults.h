@@ -26,7 +26,9 @@ namespace pondrel {
 /// the caller's choice is only ever created, never changed.
 ///
 /// Every save tells its outcome to the reporter given. A value that could not be saved stays
-/// readable for the run and is written with the next save. The file is read only while it is a
+/// readable for the run and is written with the next save: the next change's, the next
+/// `flush` (the coordinator's safety timer calls it), or the one at quit, though nothing
+/// changed since. The file is read only while it is a
 /// regular file (or none is there yet): a FIFO or a device would block the reader, so anything
 /// else gives the defaults, a line in the log and a failed save, and is never written over. A
 /// lock file that is not a regular file fails the save the same way instead of blocking it.
@@ -49,8 +51,8 @@ public:
   void remove(std::string_view key) override;
 
   QString filePath() const { return path_; }
-  /// Saves a write that waits for its turn now.
-  void flush() { saves_.flush(); }
+  /// Saves now a write that waits for its turn, or one whose save failed.
+  void flush() override { saves_.flush(); }
 
 private:
   enum class Folder { own, callers };

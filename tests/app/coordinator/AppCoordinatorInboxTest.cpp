@@ -94,6 +94,25 @@ TEST_F(AppCoordinatorInboxTest, AFailedSaveIsMadeByTheSafetyTimerOnceItCanBe) {
   EXPECT_EQ(h.relay->alerts, std::vector<std::string>{"q9"});
 }
 
+// Quit is the last chance for what failed: once the disk takes it again, the quit saves it
+// (with the user's defaults), though nothing changed and the safety timer never came.
+TEST_F(AppCoordinatorInboxTest, AFailedSaveIsMadeAtQuitOnceItCanBe) {
+  fs::create_directories(h.dataFolder / "waiting.json" / "blocking");
+  AppCoordinator& coordinator = h.startWith({});
+  place(inbox(), "q.json", question("q9"));
+  const int flushes = h.defaults.flushCount();
+  h.scheduler->advance(AppCoordinator::safetyIntervalSeconds);
+  ASSERT_EQ(waitingIDs(coordinator), std::vector<std::string>{"q9"});
+  ASSERT_EQ(inboxFiles(), 1u);
+  EXPECT_EQ(h.defaults.flushCount(), flushes + 1) << "the safety timer saves the defaults' failures too";
+
+  fs::remove_all(h.dataFolder / "waiting.json");
+  ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+  EXPECT_EQ(WaitingListStore(h.dataFolder / "waiting.json").load().queue.waiting().size(), 1u);
+  EXPECT_EQ(inboxFiles(), 0u);
+  EXPECT_EQ(h.defaults.flushCount(), flushes + 2);
+}
+
 TEST_F(AppCoordinatorInboxTest, AResolveRenamedOverItsQuestionIsNeverLost) {
   AppCoordinator& coordinator = h.startWith({});
   ASSERT_TRUE(fs::is_directory(inbox()));

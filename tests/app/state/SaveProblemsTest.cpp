@@ -52,5 +52,25 @@ TEST(SaveProblemsTest, EachCauseOfEachFileIsToldOnceUntilTheFileSavesAgain) {
   }
 }
 
+// The saves at quit are the last: a failure there loses the changes, which is news even when
+// the same cause was told while the run lasted, and it goes to the other teller, once.
+TEST(SaveProblemsTest, AtQuitEachFailureIsToldAsLostOnceAndNeverAsANotice) {
+  std::vector<SaveError> told;
+  std::vector<SaveError> lost;
+  SaveProblems problems([&told](const SaveError& error) { told.push_back(error); },
+                        [&lost](const SaveError& error) { lost.push_back(error); });
+  problems.report(kSettings, failed(kSettings, kFull));
+  problems.report(kWaiting, failed(kWaiting, kFull));
+  ASSERT_EQ(told.size(), 2u);
+
+  problems.quitting();
+  // The quit's own save, then the one its owner makes as it goes.
+  problems.report(kSettings, failed(kSettings, kFull));
+  problems.report(kSettings, failed(kSettings, kFull));
+  problems.report(kWaiting, Done{});
+  EXPECT_EQ(told.size(), 2u);
+  EXPECT_EQ(lost, (std::vector<SaveError>{SaveError{kSettings, kFull}}));
+}
+
 }  // namespace
 }  // namespace pondrel

@@ -3,6 +3,7 @@
 #include "support/platform/FileMode.h"
 #include "support/platform/RecordedSaves.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
 #include <QSize>
@@ -248,6 +249,56 @@ TEST(QSettingsDefaultsTest, ALockFileThatIsNotARegularFileFailsTheSaveWithoutBlo
               (std::map<std::string, std::string>{{"slackStatusText", "In a meeting"}, {"slackStatusEnabled", "true"}}))
         << c.name;
   }
+}
+
+// A value whose save failed must not wait for another change to reach the file: once the
+// cause is gone, the next flush (the safety timer's) or the quit saves it, though nothing
+// changed since. QSettings keeps what it could not write; a refused save keeps it here.
+TEST(QSettingsDefaultsTest, AFailedSaveIsMadeAgainByTheNextFlushOrTheQuitWithoutAnotherChange) {
+  struct Cause {
+    const char* name;
+    std::function<void(const std::filesystem::path& file)> make;
+    std::function<void(const std::filesystem::path& file)> remove;
+  };
+  const Cause causes[] = {
+      {"no folder", [](const auto& file) { std::ofstream(file.parent_path()) << "in the way"; },
+       [](const auto& file) { std::filesystem::remove(file.parent_path()); }},
+      {"a FIFO for the lock",
+       [](const auto& file) {
+         std::filesystem::create_directory(file.parent_path());
+         ASSERT_EQ(::mkfifo((file.string() + ".lock").c_str(), 0600), 0);
+       },
+       [](const auto& file) { std::filesystem::remove(file.string() + ".lock"); }},
+  };
+  const std::pair<const char*, std::function<void(QSettingsDefaults&)>> retries[] = {
+      {"flush", [](QSettingsDefaults& defaults) { defaults.flush(); }},
+      {"quit",
+       [](QSettingsDefaults&) {
+         ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+       }},
+  };
+  for (const Cause& cause : causes)
+    for (const auto& [way, retry] : retries) {
+      SCOPED_TRACE(std::string(cause.name) + ", " + way);
+      QTemporaryDir root;
+      const std::filesystem::path file = std::filesystem::path(root.path().toStdString()) / "Pondrel" / "Pondrel.conf";
+      cause.make(file);
+      testing::RecordedSaves saves;
+      QSettingsDefaults defaults(QString::fromStdString(file.string()), &saves);
+      defaults.setText("alertSettings", R"({"pausedUntil":800000000})");
+      defaults.flush();
+      ASSERT_EQ(saves.failures().size(), 1u);
+      defaults.flush();
+      EXPECT_EQ(saves.failures().size(), 2u) << "tried again while the cause lasts";
+
+      cause.remove(file);
+      retry(defaults);
+      ASSERT_EQ(saves.reports.size(), 3u);
+      EXPECT_TRUE(saves.reports.back().outcome);
+      EXPECT_EQ(storedIn(file), (std::map<std::string, std::string>{{"alertSettings", R"({"pausedUntil":800000000})"}}));
+      defaults.flush();
+      EXPECT_EQ(saves.reports.size(), 3u) << "nothing is owed once saved";
+    }
 }
 
 TEST(QSettingsDefaultsTest, TheFileIsPrivateAndALooserOneIsTightenedAtTheNextSave) {
