@@ -260,7 +260,8 @@ TEST_F(AppCoordinatorActionsTest, ACalendarFolderThatDoesNotOpenIsToldWithItsPat
   const Row rows[] = {
       {true, false, std::nullopt, ""},
       {false, false, "The calendar folder could not be opened", "No app on this computer opened it. "},
-      {true, true, "The calendar folder could not be made", ""},
+      // The system's cause follows the folder it refused.
+      {true, true, "The calendar folder could not be made", ": Not a directory. "},
   };
   for (const Row& row : rows) {
     CoordinatorHarness h;
@@ -283,8 +284,9 @@ TEST_F(AppCoordinatorActionsTest, ACalendarFolderThatDoesNotOpenIsToldWithItsPat
     }
     // Told as a link that would not open is: a note naming the path, which is on the clipboard.
     ASSERT_EQ(h.banner->shows.size(), 1u) << *row.title;
+    const std::string detailStart = row.fileInTheWay ? folder.string() + row.detailStart : row.detailStart;
     EXPECT_EQ(h.banner->shows[0].content,
-              BannerContent::note(*row.title, row.detailStart + "Its path is copied: " + folder.string()));
+              BannerContent::note(*row.title, detailStart + "Its path is copied: " + folder.string()));
     EXPECT_EQ(h.banner->shows[0].sound, std::nullopt);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), folder.string());
   }
