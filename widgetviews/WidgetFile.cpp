@@ -29,8 +29,8 @@ std::optional<std::filesystem::path> url() { return location(DataFolder::locatio
 SaveOutcome write(const WidgetSnapshot& snapshot, const std::optional<std::filesystem::path>& file) {
   if (!file)
     return SaveError::fromErrno({}, ENOENT);
-  // A folder that could not be made shows as the write's own failure to create its file.
-  DataFolder::makePrivate(file->parent_path());
+  if (SaveOutcome folder = DataFolder::makeFolderFor(*file); !folder)
+    return folder;
   return AtomicFile::write(*file, snapshot.encoded());
 }
 

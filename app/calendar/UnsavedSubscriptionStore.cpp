@@ -93,8 +93,8 @@ SaveOutcome save(const std::filesystem::path& file, const Changes& changes) {
   Json value{{"added", std::move(added)}, {"removed", changes.removed}};
   // A title that is not UTF-8 keeps its link, with replacement characters in the title.
   std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-  // A folder that cannot be made fails the write, which then names the cause.
-  DataFolder::makePrivate(file.parent_path());
+  if (SaveOutcome folder = DataFolder::makeFolderFor(file); !folder)
+    return folder;
   return AtomicFile::write(file, text);
 }
 

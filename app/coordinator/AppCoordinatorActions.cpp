@@ -119,7 +119,10 @@ void AppCoordinator::open(const AttentionAlert& alert, const std::optional<Url>&
   queue.hold(now() + kHoldSeconds);
   setAttention(std::move(queue));
   if (url) {
-    services_.workspace->openURL(*url);
+    // The takeover or the panel row is gone by now, so a link nothing opens is told and kept
+    // on the clipboard, as a meeting's is.
+    if (!services_.workspace->openURL(*url))
+      tellLinkNotOpened(*url);
     return;
   }
   if (alert.activateApp)

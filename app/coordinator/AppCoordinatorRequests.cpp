@@ -76,13 +76,14 @@ void AppCoordinator::handle(const MenuBarAction& action) {
 
 // Calendar access here is the local calendar folder: the panel's access button makes it
 // (private to the user) and shows it in the file manager, where calendars can be put. When
-// that cannot happen, the user is told where the folder is, as a link that would not open is.
+// that cannot happen, the user is told where the folder is, as a link that would not open is, and
+// a folder that cannot be made says which folder the system refused and why.
 void AppCoordinator::openCalendarFolder() {
   const std::filesystem::path folder = services_.dataFolder / "calendars";
   const std::string path = folder.string();
-  if (!DataFolder::makePrivate(folder)) {
+  if (auto made = DataFolder::makePrivate(folder); !made) {
     tellCalendarFolder(path, L10n::text("The calendar folder could not be made"),
-                       L10n::format("Its path is copied: %@", {path}));
+                       L10n::format("%@. Its path is copied: %@", {made.error().describe(), path}));
     return;
   }
   std::optional<Url> url = Url::parse("file://" + Url::percentEncode(path, "/"));

@@ -7,7 +7,8 @@
 namespace pondrel::StateFile {
 
 SaveOutcome save(const std::filesystem::path& file, const Json& value) {
-  DataFolder::makePrivate(file.parent_path());
+  if (SaveOutcome folder = DataFolder::makeFolderFor(file); !folder)
+    return folder;
   // Ids come from outside; a text that is not UTF-8 is written with replacement characters
   // rather than losing the whole state.
   std::string bytes = value.dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace pondrel::DataFolder {
@@ -24,9 +25,18 @@ std::filesystem::path homeFolder() {
   return "/";
 }
 
-bool isDirectory(const std::filesystem::path& path) {
+/// 0 when `path` is a directory (a link to one included), else the error number that says why.
+int directoryError(const std::filesystem::path& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  if (::stat(path.c_str(), &info) != 0)
+    return errno;
+  return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
+Result<Done, FolderError> directoryOutcome(const std::filesystem::path& folder) {
+  if (int code = directoryError(folder))
+    return FolderError{folder, code};
+  return Done{};
 }
 
 }  // namespace
@@ -48,14 +58,19 @@ const std::filesystem::path& location() {
 
 std::filesystem::path inbox() { return location() / "inbox"; }
 
-bool makePrivate(const std::filesystem::path& folder) {
+std::string FolderError::describe() const {
+  // The generic category's message is strerror's text, as a save's reason gives it.
+  return folder.string() + ": " + std::generic_category().message(code);
+}
+
+Result<Done, FolderError> makePrivate(const std::filesystem::path& folder) {
   if (folder.empty())
-    return false;
+    return FolderError{folder, ENOENT};
   struct stat info {};
   if (::lstat(folder.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) != 0)
       ::chmod(folder.c_str(), info.st_mode & 0700);
-    return isDirectory(folder);
+    return directoryOutcome(folder);
   }
   // Create from the outermost missing folder inwards, each 0700 from the start.
   std::vector<std::filesystem::path> missing;
@@ -66,8 +81,18 @@ bool makePrivate(const std::filesystem::path& folder) {
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it)
     if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
-      return false;
-  return isDirectory(folder);
+      return FolderError{*it, errno};
+  return directoryOutcome(folder);
+}
+
+SaveOutcome makeFolderFor(const std::filesystem::path& file) {
+  // A bare file name is saved in the current folder, which is there.
+  if (file.parent_path().empty())
+    return Done{};
+  Result<Done, FolderError> made = makePrivate(file.parent_path());
+  if (!made)
+    return SaveError{file, made.error().describe()};
+  return Done{};
 }
 
 }  // namespace pondrel::DataFolder

@@ -496,7 +496,7 @@ TEST_F(ICSCalendarProviderTest, AFailedWriteOfTheWaitingLinksIsToldAndMadeAtTheN
   auto added = add("https://example.com/new.ics");
   ASSERT_TRUE(added.ok());
   ASSERT_EQ(saves.failures().size(), 1u);
-  EXPECT_EQ(saves.failures()[0], (SaveError{unsavedFile, "Not a directory"}));
+  EXPECT_EQ(saves.failures()[0], (SaveError{unsavedFile, unsavedFile.parent_path().string() + ": Not a directory"}));
   EXPECT_EQ(provider->unsaved(), std::set<std::string>{added.value().id});
 
   std::filesystem::remove(unsavedFile.parent_path());

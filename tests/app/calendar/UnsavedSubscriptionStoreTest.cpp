@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace pondrel;
 using namespace pondrel::testing;
 using UnsavedSubscriptionStore::Changes;
@@ -40,6 +42,36 @@ TEST_F(UnsavedSubscriptionStoreTest, KeepsChangesInAPrivateFileThatGoesWhenThere
   ASSERT_TRUE(UnsavedSubscriptionStore::save(file, Changes()));
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_TRUE(UnsavedSubscriptionStore::save(file, Changes()));
+}
+
+TEST_F(UnsavedSubscriptionStoreTest, AFolderThatCannotBeMadeIsTheCauseOfTheFailedSave) {
+  const std::filesystem::path root(data.path().toStdString());
+  std::filesystem::create_directory(root / "locked");
+  std::filesystem::permissions(root / "locked",
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  struct Case {
+    std::filesystem::path file;
+    std::filesystem::path refused;
+    std::string cause;
+    bool asRoot;
+  };
+  const Case cases[] = {
+      {file, folder, "Not a directory", true},
+      // Root makes folders in read-only ones.
+      {root / "locked" / "Pondrel" / UnsavedSubscriptionStore::kFileName, root / "locked" / "Pondrel",
+       "Permission denied", false},
+  };
+  // A file where the folder should be.
+  ASSERT_TRUE(writeFile(QString::fromStdString(folder.string()), "in the way"));
+  for (const Case& c : cases) {
+    if (::geteuid() == 0 && !c.asRoot)
+      continue;
+    SCOPED_TRACE(c.refused.string());
+    SaveOutcome saved = UnsavedSubscriptionStore::save(c.file, Changes{{kNew}, {}});
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), (SaveError{c.file, c.refused.string() + ": " + c.cause}));
+  }
+  std::filesystem::permissions(root / "locked", std::filesystem::perms::owner_all);
 }
 
 TEST_F(UnsavedSubscriptionStoreTest, AFileThatDoesNotReadWholeGivesWhatReadsAndIsSetAsideUntouched) {

@@ -171,6 +171,50 @@ TEST_F(AppCoordinatorActionsTest, AnAttentionTakeoverIsOpenedSnoozedOrSetAside) 
   }
 }
 
+TEST_F(AppCoordinatorActionsTest, AnAlertLinkThatNothingOpensIsToldAsAMeetingLinkIsAndCopied) {
+  struct Row {
+    const char* from;
+    std::string link;
+    bool opens;
+  };
+  const Row rows[] = {
+      {"takeover", "claude://resume/abc", false},
+      {"takeover", "claude://resume/abc", true},
+      {"panel", "https://github.com/pr/1", false},
+      {"panel", "https://github.com/pr/1", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.from) + (row.opens ? " with an opener" : " without an opener"));
+    CoordinatorHarness h;
+    AppCoordinator& coordinator = h.startWith({});
+    AttentionAlert alert = alertOf("q", AttentionAlert::Kind::question, h.clock.now);
+    alert.openURL = url(row.link);
+    coordinator.receive({AttentionMessage::makeAlert(alert)});
+    ASSERT_EQ(coordinator.showingAttentionID(), "q");
+    h.workspace->opens = row.opens;
+    h.banner->shows.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    if (std::string(row.from) == "takeover")
+      h.takeover->answer(TakeoverAction::open(url(row.link)));
+    else
+      h.menuBar->onAction(MenuBarAction::openWaiting("q"));
+    EXPECT_EQ(h.workspace->opened, std::vector<std::string>{row.link});
+    if (row.opens) {
+      EXPECT_TRUE(h.banner->shows.empty());
+      EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+      continue;
+    }
+    ASSERT_EQ(h.banner->shows.size(), 1u);
+    EXPECT_EQ(h.banner->shows[0].content,
+              BannerContent::note("The meeting link could not be opened",
+                                  "No app on this computer opened it. The link is copied: paste it into your "
+                                  "browser to join."));
+    EXPECT_EQ(h.banner->shows[0].sound, std::nullopt);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), row.link);
+  }
+}
+
 TEST_F(AppCoordinatorActionsTest, OpeningAnAlertWithoutLinkBringsItsApplicationForwardAndHoldsTheOthers) {
   AppCoordinator& coordinator = h.startWith({});
   AttentionAlert first = alertOf("q1", AttentionAlert::Kind::question, now());
@@ -260,7 +304,8 @@ TEST_F(AppCoordinatorActionsTest, ACalendarFolderThatDoesNotOpenIsToldWithItsPat
   const Row rows[] = {
       {true, false, std::nullopt, ""},
       {false, false, "The calendar folder could not be opened", "No app on this computer opened it. "},
-      {true, true, "The calendar folder could not be made", ""},
+      // The system's cause follows the folder it refused.
+      {true, true, "The calendar folder could not be made", ": Not a directory. "},
   };
   for (const Row& row : rows) {
     CoordinatorHarness h;
@@ -283,8 +328,9 @@ TEST_F(AppCoordinatorActionsTest, ACalendarFolderThatDoesNotOpenIsToldWithItsPat
     }
     // Told as a link that would not open is: a note naming the path, which is on the clipboard.
     ASSERT_EQ(h.banner->shows.size(), 1u) << *row.title;
+    const std::string detailStart = row.fileInTheWay ? folder.string() + row.detailStart : row.detailStart;
     EXPECT_EQ(h.banner->shows[0].content,
-              BannerContent::note(*row.title, row.detailStart + "Its path is copied: " + folder.string()));
+              BannerContent::note(*row.title, detailStart + "Its path is copied: " + folder.string()));
     EXPECT_EQ(h.banner->shows[0].sound, std::nullopt);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), folder.string());
   }

@@ -68,6 +68,35 @@ TEST_F(AlertMemoryStoreTest, AFailedWriteKeepsTheOldContentButStillNarrowsIt) {
   EXPECT_EQ(testing::modeOf(store.file()), 0600u);
 }
 
+// The state files' folder: a failed save names the folder the system refused and why.
+TEST_F(AlertMemoryStoreTest, AFolderThatCannotBeMadeIsTheCauseOfTheFailedSave) {
+  const fs::path root(temporary.path().toStdString());
+  fs::create_directory(root / "locked");
+  fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  struct Case {
+    fs::path folder;
+    std::string cause;
+    bool asRoot;
+  };
+  const Case cases[] = {
+      {folder, "Not a directory", true},
+      // Root makes folders in read-only ones.
+      {root / "locked" / "Pondrel", "Permission denied", false},
+  };
+  // A file where the folder should be.
+  std::ofstream(folder) << "in the way";
+  for (const Case& c : cases) {
+    if (::geteuid() == 0 && !c.asRoot)
+      continue;
+    SCOPED_TRACE(c.folder.string());
+    AlertMemoryStore memory(c.folder / "alerts.json");
+    SaveOutcome saved = memory.save({{"a"}, {}, {}, {}});
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), (SaveError{memory.file(), c.folder.string() + ": " + c.cause}));
+  }
+  fs::permissions(root / "locked", fs::perms::owner_all);
+}
+
 TEST_F(AlertMemoryStoreTest, AnythingButTheStoredFormLoadsEmptyAndIsLeftAlone) {
   EXPECT_EQ(store.load(), AlertMemoryStore::Saved{});  // missing file
   const char* unreadable[] = {

@@ -211,5 +211,49 @@ TEST_F(FilesTest, MakePrivateNarrowsAnExistingFolderAndRefusesAFile) {
   EXPECT_EQ(testing::modeOf(folder / "file"), 0644u);
 }
 
+// The folder the system refused and its words, not what a write into the missing folder would
+// give; a save of a file in it fails with the same cause.
+TEST_F(FilesTest, AFolderThatCannotBeMadeNamesTheFolderRefusedAndTheSystemsCause) {
+  writePlain(folder / "plain", "x", 0600);
+  fs::create_symlink(folder / "loop", folder / "loop");
+  fs::create_directory(folder / "locked");
+  ::chmod((folder / "locked").c_str(), 0500);
+  const fs::path tooLong = folder / std::string(300, 'x');
+  struct Case {
+    const char* name;
+    fs::path wanted;
+    fs::path refused;
+    std::string reason;
+    bool asRoot;
+  };
+  const Case cases[] = {
+      {"a file where the folder goes", folder / "plain", folder / "plain", "Not a directory", true},
+      {"a file where a parent goes", folder / "plain" / "Pondrel" / "group", folder / "plain" / "Pondrel",
+       "Not a directory", true},
+      {"a link to itself", folder / "loop", folder / "loop", "Too many levels of symbolic links", true},
+      {"a name too long", tooLong / "group", tooLong, "File name too long", true},
+      // Root makes folders in read-only ones.
+      {"a read-only parent", folder / "locked" / "Pondrel" / "group", folder / "locked" / "Pondrel",
+       "Permission denied", false},
+  };
+  for (const Case& c : cases) {
+    if (::geteuid() == 0 && !c.asRoot)
+      continue;
+    SCOPED_TRACE(c.name);
+    auto made = DataFolder::makePrivate(c.wanted);
+    ASSERT_FALSE(made);
+    EXPECT_EQ(made.error().folder, c.refused);
+    EXPECT_EQ(made.error().describe(), c.refused.string() + ": " + c.reason);
+    const fs::path file = c.wanted / "widget.json";
+    SaveOutcome saved = DataFolder::makeFolderFor(file);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), (SaveError{file, c.refused.string() + ": " + c.reason}));
+  }
+  ::chmod((folder / "locked").c_str(), 0700);
+  EXPECT_FALSE(fs::exists(folder / "locked" / "Pondrel"));
+  EXPECT_TRUE(DataFolder::makeFolderFor(folder / "made" / "widget.json"));
+  EXPECT_TRUE(fs::is_directory(folder / "made"));
+}
+
 }  // namespace
 }  // namespace pondrel
