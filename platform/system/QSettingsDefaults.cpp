@@ -157,8 +157,15 @@ void QSettingsDefaults::save() {
   std::error_code error;
   // Made before QSettings makes it with the ordinary permissions; while it is 0700 nobody
   // else can open the new file in the moment before it is tightened below.
-  if (folder_ == Folder::own || !std::filesystem::exists(folder, error))
-    DataFolder::makePrivate(folder);
+  if (folder_ == Folder::own || !std::filesystem::exists(folder, error)) {
+    // A folder that cannot be made is the cause to tell, not the write that would follow.
+    if (const SaveOutcome made = DataFolder::makeFolderFor(file_); !made) {
+      if (!held_.empty())
+        saves_.saveFailed();
+      report(reports_, file_, made);
+      return;
+    }
+  }
   // Tightened first as well, so the replacement written next takes over a private file.
   AtomicFile::restrictToOwner(file_);
   std::size_t bytes = 0;

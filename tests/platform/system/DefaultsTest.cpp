@@ -146,6 +146,24 @@ TEST(QSettingsDefaultsTest, AFailedSaveIsReportedKeptForTheRunAndWrittenByTheNex
   EXPECT_EQ(testing::modeOf(file), 0600u);
 }
 
+// A folder that cannot be made is the cause the report names, not the write that follows it.
+TEST(QSettingsDefaultsTest, AFolderThatCannotBeMadeIsNamedAsTheCause) {
+  QTemporaryDir root;
+  const std::filesystem::path blocker = std::filesystem::path(root.path().toStdString()) / "config";
+  const std::filesystem::path file = blocker / "Pondrel" / "Pondrel.conf";
+  std::ofstream(blocker) << "in the way";
+  testing::RecordedSaves saves;
+  QSettingsDefaults defaults(QString::fromStdString(file.string()), &saves);
+  defaults.setText("alertSettings", R"({"leadTimeSeconds":120})");
+  defaults.flush();
+  ASSERT_EQ(saves.failures().size(), 1u);
+  EXPECT_EQ(saves.failures()[0].reason, (blocker / "Pondrel").string() + ": Not a directory");
+
+  std::filesystem::remove(blocker);
+  defaults.flush();
+  EXPECT_EQ(storedIn(file), (std::map<std::string, std::string>{{"alertSettings", R"({"leadTimeSeconds":120})"}}));
+}
+
 // Opening a FIFO or a device to read it can block for good; the file is looked at first and
 // read only when it is a regular file, or a link to one. What is not read is never written
 // over either; the user's changes wait in memory until the file is fit again.
