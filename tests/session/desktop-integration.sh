@@ -15,14 +15,16 @@ if [ "${1:-}" = --activate ]; then
   [ "$(bus NameHasOwner "$name")" = "(false,)" ] || { echo "Pondrel runs before the call" >&2; exit 1; }
   bus ListActivatableNames | grep -q "'$name'" || { echo "$name is not activatable" >&2; exit 1; }
   # What a launcher sends for the DBusActivatable desktop entry; the bus holds it until the
-  # started Pondrel owns the name and answers.
+  # started Pondrel owns the name and answers. The argument carries its type: gdbus asks the
+  # object for its signatures first, but gives that question only three seconds, which a
+  # sanitized start on a busy machine can take, and then sends '{}' as a string.
   answer=$(gdbus call --session --timeout 60 --dest "$name" --object-path /com/pondrel/Pondrel \
-    --method org.freedesktop.Application.Activate '{}')
+    --method org.freedesktop.Application.Activate '@a{sv} {}')
   [ "$answer" = "()" ] || { echo "the started Pondrel answered: $answer" >&2; exit 1; }
   pid=$(bus GetConnectionUnixProcessID "$name" | sed 's/[^0-9]*uint32 \([0-9]*\).*/\1/')
   [ "$(readlink "/proc/$pid/exe")" = "$prefix/bin/pondrel" ] || { echo "the bus started $(readlink "/proc/$pid/exe")" >&2; exit 1; }
   gdbus call --session --dest "$name" --object-path /com/pondrel/Pondrel \
-    --method org.freedesktop.Application.ActivateAction quit '[]' '{}' >/dev/null
+    --method org.freedesktop.Application.ActivateAction quit '@av []' '@a{sv} {}' >/dev/null
   for _ in $(seq 200); do
     kill -0 "$pid" 2>/dev/null || { echo "activation ok"; exit 0; }
     sleep 0.1
