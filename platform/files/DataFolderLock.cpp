@@ -38,9 +38,10 @@ DataFolderLock::~DataFolderLock() {
 DataFolderLock::State DataFolderLock::take() {
   if (fd_ >= 0)
     return State::held;
-  errno = 0;
-  if (!DataFolder::makePrivate(folder_))
-    return unavailable(errorText(errno ? errno : ENOTDIR));
+  if (auto made = DataFolder::makePrivate(folder_); !made) {
+    problem_ = made.error().describe();
+    return State::unavailable;
+  }
   const std::filesystem::path path = file();
   int fd = openLockFile(path);
   if (fd < 0)

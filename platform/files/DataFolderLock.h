@@ -31,7 +31,8 @@ public:
 
   /// Tries once, without waiting; a lock already held stays held.
   State take();
-  /// "PATH: REASON" of the last `take()` that found no lock to be had.
+  /// "PATH: REASON" of the last `take()` that found no lock to be had: the lock file's, or the
+  /// folder's when that could not be made.
   const std::string& problem() const { return problem_; }
   std::filesystem::path file() const { return folder_ / kFileName; }
 
