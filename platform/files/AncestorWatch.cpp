@@ -11,6 +11,11 @@ namespace {
 // watched now.
 constexpr uint32_t kEvents =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// The watched folder's own name in its parent: removed, moved away, or replaced by a folder
+// moved or made at its place; and the parent itself moved or removed, which takes the path
+// away from the watched folder as well.
+constexpr uint32_t kParentEvents =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 bool isDirectory(const std::filesystem::path& path) {
   std::error_code error;
@@ -51,27 +56,43 @@ void AncestorWatch::arm(int fd) {
 }
 
 void AncestorWatch::reset() {
-  watch_ = -1;
+  watch_ = parentWatch_ = -1;
   nextName_.clear();
+  folderName_.clear();
 }
 
 void AncestorWatch::watch(int fd, const std::filesystem::path& folder) {
-  // Adding a watch on a folder watched already keeps its descriptor.
-  int added = folder.empty() ? -1 : ::inotify_add_watch(fd, folder.c_str(), kEvents);
-  if (watch_ >= 0 && watch_ != added)
-    ::inotify_rm_watch(fd, watch_);
+  // The parent first, so that the folder's removal right after is told by name. Adding a watch
+  // on a folder watched already keeps its descriptor and takes the new events: going up, the
+  // old parent becomes the watched folder, going down the other way round.
+  const std::filesystem::path parent = folder.parent_path();
+  const bool hasParent = !folder.empty() && !parent.empty() && parent != folder;
+  const int addedParent = hasParent ? ::inotify_add_watch(fd, parent.c_str(), kParentEvents) : -1;
+  const int added = folder.empty() ? -1 : ::inotify_add_watch(fd, folder.c_str(), kEvents);
+  for (int old : {watch_, parentWatch_})
+    if (old >= 0 && old != added && old != addedParent)
+      ::inotify_rm_watch(fd, old);
+  if (added < 0 && addedParent >= 0)
+    ::inotify_rm_watch(fd, addedParent);
   watch_ = added;
+  parentWatch_ = added >= 0 && addedParent != added ? addedParent : -1;
   nextName_.clear();
-  if (added >= 0)
-    nextName_ = target_.lexically_relative(folder).begin()->string();
+  folderName_.clear();
+  if (added < 0)
+    return;
+  nextName_ = target_.lexically_relative(folder).begin()->string();
+  folderName_ = folder.filename().string();
 }
 
 bool AncestorWatch::concerns(const inotify_event& event) const {
-  if (!owns(event))
+  if (event.wd < 0)
     return false;
-  if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED))
-    return true;
-  return event.len > 0 && std::string_view(event.name) == nextName_;
+  const std::string_view name = event.len > 0 ? std::string_view(event.name) : std::string_view();
+  if (event.wd == watch_)
+    return (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) || (!name.empty() && name == nextName_);
+  if (event.wd != parentWatch_)
+    return false;
+  return (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF)) || (!name.empty() && name == folderName_);
 }
 
 }  // namespace pondrel

@@ -20,7 +20,8 @@ namespace pondrel {
 /// writing, and changed permissions count; names beginning with "." (temporary files of atomic
 /// writers) do not.
 /// The nearest existing folder above the root is watched too (its parent, while that
-/// exists), so the root, and the folders above it, may appear, vanish and come back.
+/// exists), and the folder above that for its name, so the root, and the folders above it,
+/// may appear, vanish (even while something holds them open) and come back.
 /// Watches follow folders as they come and go. The first change starts a wait of
 /// `coalescing`; further changes during the wait are absorbed and `changed` is emitted once
 /// when it ends; a change after that starts a new wait.
@@ -40,8 +41,8 @@ public:
   /// Starts watching whatever of the tree exists; false only when inotify is unavailable.
   bool start();
   bool isStarted() const { return fd_ >= 0; }
-  /// The folders watched now, the one above the root included.
-  std::size_t watchCount() const { return paths_.size() + (ancestor_.isArmed() ? 1 : 0); }
+  /// The folders watched now, the nearest one above the root and its parent included.
+  std::size_t watchCount() const { return paths_.size() + std::size_t(ancestor_.watchCount()); }
 
 signals:
   void changed();

@@ -1,6 +1,7 @@
 #include "platform/files/DirectoryWatcher.h"
 
 #include "support/app/EventWaiting.h"
+#include "support/app/Files.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -74,6 +75,7 @@ struct Scene {
   fs::path parent;
   fs::path folder;
   fs::path elsewhere;
+  testing::HeldFolder held;
   int reports = 0;
   bool sawLink = false;
   std::set<std::string> names;
@@ -85,6 +87,14 @@ void writeAtomically(const fs::path& path) {
   fs::path hidden = path.parent_path() / ("." + path.filename().string() + ".tmp");
   std::ofstream(hidden) << "{}";
   fs::rename(hidden, path);
+}
+
+/// Removes the folder, lets the watcher hear of it, then removes the data folder around it.
+void removeInTwoSteps(Scene& scene) {
+  fs::remove_all(scene.folder);
+  testing::processEventsFor(100ms);
+  fs::remove_all(scene.parent);
+  testing::processEventsFor(100ms);
 }
 
 struct PlaceChange {
@@ -121,6 +131,33 @@ const std::vector<PlaceChange> kPlaceChanges{
        fs::remove_all(scene.parent);
        fs::create_directories(scene.folder);
      }},
+    // A lock file open in the data folder, or a shell working there, holds back the report
+    // of the data folder's own removal: its parent tells it by name. The watcher keeps up with
+    // `rm -rf`, which removes the folder first and the data folder after it.
+    {"its parent held open, removed and made again by mkdir -p",
+     [](Scene& scene, DirectoryWatcher&) {
+       ASSERT_TRUE(scene.held.hold(scene.parent));
+       removeInTwoSteps(scene);
+       fs::create_directories(scene.folder);
+     }},
+    {"its parent held open, removed and replaced by a folder that holds a message already",
+     [](Scene& scene, DirectoryWatcher&) {
+       ASSERT_TRUE(scene.held.hold(scene.parent));
+       fs::path made = scene.elsewhere / "Pondrel";
+       fs::create_directories(made / "inbox");
+       std::ofstream(made / "inbox" / "early.json") << "{}";
+       removeInTwoSteps(scene);
+       fs::rename(made, scene.parent);
+     },
+     true,
+     {"early.json"}},
+    {"held open itself, removed and made again",
+     [](Scene& scene, DirectoryWatcher&) {
+       ASSERT_TRUE(scene.held.hold(scene.folder));
+       fs::remove_all(scene.folder);
+       testing::processEventsFor(200ms);
+       fs::create_directory(scene.folder);
+     }},
     {"replaced by a folder that holds a message already",
      [](Scene& scene, DirectoryWatcher&) {
        fs::path made = scene.elsewhere / "made";
@@ -151,6 +188,8 @@ TEST(DirectoryWatcherTest, FolderIsWatchedWhateverHappensAtItsPlace) {
     ASSERT_TRUE(watcher.start());
 
     change.apply(scene, watcher);
+    if (HasFatalFailure())
+      return;
     if (change.reported) {
       ASSERT_TRUE(testing::processEventsUntil([&] { return scene.reports > 0 && watcher.isWatching(); }));
     } else {

@@ -74,10 +74,11 @@ TEST_F(FolderTreeWatcherTest, ChangeAfterTheNoticeStartsANewWait) {
 }
 
 TEST_F(FolderTreeWatcherTest, FoldersThatComeLaterAreWatched) {
-  // Neither the root nor anything below it exists at first: only the data folder is there.
+  // Neither the root nor anything below it exists at first: only the data folder (and the
+  // folder above it) is watched.
   FolderTreeWatcher watcher(root(), 2, 50ms);
   watch(watcher);
-  EXPECT_EQ(watcher.watchCount(), 1u);
+  EXPECT_EQ(watcher.watchCount(), 2u);
 
   ASSERT_TRUE(QDir(dir.path()).mkdir("calendars"));
   ASSERT_TRUE(waitForNotices(1));
@@ -85,7 +86,7 @@ TEST_F(FolderTreeWatcherTest, FoldersThatComeLaterAreWatched) {
   ASSERT_TRUE(waitForNotices(2));
   ASSERT_TRUE(QDir(path("calendars/work")).mkdir("team"));
   ASSERT_TRUE(waitForNotices(3));
-  EXPECT_EQ(watcher.watchCount(), 4u);
+  EXPECT_EQ(watcher.watchCount(), 5u);
 
   ASSERT_TRUE(writeFile(path("calendars/work/team/event.ics"), "x"));
   EXPECT_TRUE(waitForNotices(4));
@@ -124,7 +125,7 @@ TEST_F(FolderTreeWatcherTest, RemovedRootIsNoticedAndWatchedAgainWhenItReturns) 
   ASSERT_TRUE(QDir(path("calendars")).removeRecursively());
   ASSERT_TRUE(waitForNotices(1));
   processEventsFor(100ms);
-  EXPECT_EQ(watcher.watchCount(), 1u);
+  EXPECT_EQ(watcher.watchCount(), 2u);
 
   ASSERT_TRUE(QDir(dir.path()).mkpath("calendars/home"));
   std::size_t before = noticeTimes.size();
@@ -136,24 +137,36 @@ TEST_F(FolderTreeWatcherTest, RemovedRootIsNoticedAndWatchedAgainWhenItReturns) 
   EXPECT_TRUE(waitForNotices(before + 3));
 }
 
+// The data folder goes with the root inside it, and `mkdir -p` makes both again at once; the
+// data folder may be held open meanwhile (a lock file in it, a shell's working folder), which
+// holds back the kernel's report of its own removal.
 TEST_F(FolderTreeWatcherTest, RootWhoseParentWasRemovedIsWatchedAgainWhenMadeAgain) {
-  // The data folder goes with the root inside it, and `mkdir -p` makes both again at once.
-  ASSERT_TRUE(QDir(dir.path()).mkpath("Pondrel/calendars/home/personal"));
-  FolderTreeWatcher watcher(std::filesystem::path(path("Pondrel/calendars").toStdString()), 2, 50ms);
-  watch(watcher);
+  for (bool heldOpen : {false, true}) {
+    SCOPED_TRACE(heldOpen ? "held open" : "not held");
+    QTemporaryDir base;
+    const QString data = base.filePath("Pondrel");
+    ASSERT_TRUE(QDir(data).mkpath("calendars/home/personal"));
+    FolderTreeWatcher watcher(std::filesystem::path((data + "/calendars").toStdString()), 2, 50ms);
+    noticeTimes.clear();
+    watch(watcher);
+    testing::HeldFolder held;
+    if (heldOpen) {
+      ASSERT_TRUE(held.hold(data));
+    }
 
-  ASSERT_TRUE(QDir(path("Pondrel")).removeRecursively());
-  ASSERT_TRUE(waitForNotices(1));
-  processEventsFor(100ms);
-  EXPECT_EQ(watcher.watchCount(), 1u) << "the folder above the data folder";
+    ASSERT_TRUE(QDir(data).removeRecursively());
+    ASSERT_TRUE(waitForNotices(1));
+    processEventsFor(100ms);
+    EXPECT_EQ(watcher.watchCount(), 2u) << "the folder above the data folder, and its parent";
 
-  ASSERT_TRUE(QDir(dir.path()).mkpath("Pondrel/calendars/home/personal"));
-  ASSERT_TRUE(processEventsUntil([&] { return watcher.watchCount() == 4u; }));
-  ASSERT_TRUE(waitForNotices(2));
-  processEventsFor(100ms);
-  std::size_t before = noticeTimes.size();
-  ASSERT_TRUE(writeFile(path("Pondrel/calendars/home/personal/event.ics"), "x"));
-  EXPECT_TRUE(waitForNotices(before + 1));
+    ASSERT_TRUE(QDir(data).mkpath("calendars/home/personal"));
+    ASSERT_TRUE(processEventsUntil([&] { return watcher.watchCount() == 5u; }));
+    ASSERT_TRUE(waitForNotices(2));
+    processEventsFor(100ms);
+    std::size_t before = noticeTimes.size();
+    ASSERT_TRUE(writeFile(data + "/calendars/home/personal/event.ics", "x"));
+    EXPECT_TRUE(waitForNotices(before + 1));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QString>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,5 +42,27 @@ inline std::string fileText(const std::filesystem::path& path) {
 
 /// The first bytes of a PCM WAV file: enough for a format check, not for playing.
 inline QByteArray waveHeader() { return QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16); }
+
+/// Keeps a folder open while it lives, as a file open inside it or a shell's working folder
+/// does: the kernel then holds back the folder's own removal event until it is let go.
+class HeldFolder {
+public:
+  HeldFolder() = default;
+  ~HeldFolder() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  HeldFolder(const HeldFolder&) = delete;
+  HeldFolder& operator=(const HeldFolder&) = delete;
+
+  bool hold(const std::filesystem::path& folder) {
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd_ >= 0;
+  }
+  bool hold(const QString& folder) { return hold(std::filesystem::path(folder.toStdString())); }
+
+private:
+  int fd_ = -1;
+};
 
 }  // namespace pondrel::testing
