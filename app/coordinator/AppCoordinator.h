@@ -119,6 +119,10 @@ public:
   std::optional<std::string> lastPreviewDay() const;
   /// The sentence about calendar accounts that need a new sign-in, none when all work.
   std::optional<std::string> signInProblem() const;
+  const std::filesystem::path& waitingFile() const { return waitingStore_.file(); }
+  /// Whether inbox files whose messages the waiting list has not saved yet are still kept,
+  /// to be read again by the next start should the list never be saved.
+  bool inboxKeepsMessages() const { return inbox_ && inbox_->keepsDelivered(); }
 
   /// Applies one batch of agent messages with a single save of the waiting list, then plans.
   void receive(const std::vector<AttentionMessage>& messages);

@@ -117,10 +117,11 @@ void tellSaveProblem(Notifications& notifications, const SaveError& error) {
                    {error.file.string(), error.reason}));
 }
 
-/// A save at quit that failed: the run ends, and what it held with it.
-void tellLostSave(const SaveError& error) {
-  SystemLog::write("Pondrel could not save " + error.file.string() + " before quitting: " + error.reason +
-                   "; the changes since its last save are lost.");
+/// A save at quit that failed: the run ends, and what it held with it, but for the messages
+/// still in the inbox.
+void tellLostSave(const SaveError& error, const AppCoordinator* coordinator) {
+  const bool inboxKeeps = coordinator && coordinator->waitingFile() == error.file && coordinator->inboxKeepsMessages();
+  SystemLog::write(SaveProblems::lostLine(error, inboxKeeps));
 }
 
 }  // namespace
@@ -128,12 +129,13 @@ void tellLostSave(const SaveError& error) {
 /// What the parts share: they must outlive the stores, sources and services built on them.
 struct ApplicationParts::Shared {
   Shared()
-      : saves([this](const SaveError& error) { tellSaveProblem(notifications, error); }, tellLostSave),
+      : saves([this](const SaveError& error) { tellSaveProblem(notifications, error); },
+              [this](const SaveError& error) { tellLostSave(error, coordinator); }),
         quitting(QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
                                   [this] { saves.quitting(); })),
-        defaults(&saves),
-        loginItem(AutostartLoginItem::forCurrentUser()), accountSettings(AccountServiceSettings::fromBuild()),
-        signIn(network, browser, accountSettings), slackStore(vault), slackHTTP(network), slackSignIn(browser),
+        defaults(&saves), loginItem(AutostartLoginItem::forCurrentUser()),
+        accountSettings(AccountServiceSettings::fromBuild()), signIn(network, browser, accountSettings),
+        slackStore(vault), slackHTTP(network), slackSignIn(browser),
         accountServer(network, AccountServerClient::baseURL(defaults)), deviceAccount(vault, defaults, accountServer),
         shortcuts(defaults) {}
   ~Shared() { QObject::disconnect(quitting); }
@@ -175,8 +177,9 @@ struct ApplicationParts::Shared {
   /// The one alert sound of the run: the takeover's, the banner's and the settings window's
   /// previews and imports, so that each new sound stops the one before.
   AlertSound sounds;
-  /// Set by `publish`; the settings window's folder button reaches the coordinator through it.
-  AppCoordinator* coordinator = nullptr;
+  /// Set by `publish`; the settings window's folder button and the saves at quit reach the
+  /// coordinator through it.
+  QPointer<AppCoordinator> coordinator;
   /// The settings window's models, kept without a window.
   std::unique_ptr<AccountsModel> accountsModel;
   std::unique_ptr<SubscriptionsModel> subscriptionsModel;

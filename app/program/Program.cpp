@@ -5,6 +5,7 @@
 #include "app/program/CommandLine.h"
 #include "app/program/CommandLineJobs.h"
 #include "app/program/CommandLineUsage.h"
+#include "app/program/LockKeeper.h"
 #include "app/program/SingleInstance.h"
 #include "app/program/StartGate.h"
 #include "app/theme/Accessibility.h"
@@ -125,6 +126,8 @@ int runTrayApplication(int& argc, char** argv, const QStringList& links) {
   QApplication::setWindowIcon(AppIcon::icon());
   // The tray item lives on without any window.
   QApplication::setQuitOnLastWindowClosed(false);
+  // The lock stays held whoever removes its file, until after every part has saved and gone.
+  LockKeeper keeper(lock);
 
   SingleInstance instance(QDBusConnection::sessionBus());
   SingleInstance::Claim claim = instance.claim();

@@ -26,19 +26,28 @@ Verdict settle(const QDBusConnection& bus, const QStringList& links, DataFolderL
   QElapsedTimer waited;
   waited.start();
   for (;;) {
-    if (SingleInstance::isRunningOn(bus))
-      return SingleInstance::handOver(bus, links) ? Verdict::handedOver : Verdict::notAnswered;
-    switch (lock.take()) {
-    case DataFolderLock::State::held:
-      return Verdict::run;
-    case DataFolderLock::State::unavailable:
-      // Meetings must alert whatever the disk does; only a second copy is not kept out.
-      SystemLog::write("Pondrel could not lock its data folder (" + lock.problem() +
-                       "); a second Pondrel on this folder is not kept out.");
-      return Verdict::run;
-    case DataFolderLock::State::heldElsewhere:
-      break;
+    // A holder killed a moment ago still owns the name until the bus notices, and then does
+    // not answer: its name and its lock go with it, so this start looks again.
+    bool silentHolder = false;
+    if (SingleInstance::isRunningOn(bus)) {
+      if (SingleInstance::handOver(bus, links))
+        return Verdict::handedOver;
+      silentHolder = true;
+    } else {
+      switch (lock.take()) {
+      case DataFolderLock::State::held:
+        return Verdict::run;
+      case DataFolderLock::State::unavailable:
+        // Meetings must alert whatever the disk does; only a second copy is not kept out.
+        SystemLog::write("Pondrel could not lock its data folder (" + lock.problem() +
+                         "); a second Pondrel on this folder is not kept out.");
+        return Verdict::run;
+      case DataFolderLock::State::heldElsewhere:
+        break;
+      }
     }
+    if (silentHolder && waited.hasExpired(kSilentHolderWait.count()))
+      return Verdict::notAnswered;
     if (!bus.isConnected() || waited.hasExpired(holderWait.count()))
       return Verdict::alreadyRunning;
     QThread::msleep(100);

@@ -21,7 +21,7 @@ enum class Verdict {
   run,
   /// A running Pondrel took the links.
   handedOver,
-  /// A running Pondrel holds the name but did not answer.
+  /// A running Pondrel holds the name, is still there, and did not answer.
   notAnswered,
   /// Another process holds the data folder and none took the links on the bus.
   alreadyRunning,
@@ -30,6 +30,11 @@ enum class Verdict {
 /// How long a start whose data folder is held waits for the holder to appear on the bus: a
 /// copy that took the lock a moment ago owns the bus name shortly after.
 constexpr std::chrono::milliseconds kHolderWait{10000};
+
+/// How long a start whose hand-over found nobody answering looks again: a holder that was
+/// killed loses its name as soon as the bus notices. One that is alive and silent has had the
+/// hand-over's own time limit already.
+constexpr std::chrono::milliseconds kSilentHolderWait{3000};
 
 /// Looks on `bus` (which may be unconnected) and takes `lock` when nobody runs there.
 Verdict settle(const QDBusConnection& bus, const QStringList& links, DataFolderLock& lock,

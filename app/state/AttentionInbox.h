@@ -76,6 +76,8 @@ public:
 
   const std::filesystem::path& folder() const { return folder_; }
   bool retryPending() const { return retryPending_; }
+  /// Whether files of messages handed over are kept, waiting for `discardDelivered()`.
+  bool keepsDelivered() const { return !delivered_.empty(); }
   bool isWatching() const;
 
   /// Creates the folder (0700), starts watching it, and reads it once. It stays watched for

@@ -19,4 +19,13 @@ void SaveProblems::quitting() {
   told_.clear();
 }
 
+std::string SaveProblems::lostLine(const SaveError& error, bool inboxKeepsMessages) {
+  std::string line = "Pondrel could not save " + error.file.string() + " before quitting: " + error.reason;
+  if (inboxKeepsMessages)
+    return line +
+           "; the agents' messages since its last save stay in the inbox and are read again at the next "
+           "start, and any other change since then is lost.";
+  return line + "; the changes since its last save are lost.";
+}
+
 }  // namespace pondrel

@@ -27,6 +27,10 @@ public:
   /// The saves reported from now on are the last of the run. Call before they are made.
   void quitting();
 
+  /// The log line of a save at quit that failed. `inboxKeepsMessages`: the agents' messages
+  /// that the file did not take in stay in the inbox, and the next start reads them again.
+  static std::string lostLine(const SaveError& error, bool inboxKeepsMessages);
+
 private:
   Tell tell_;
   Tell tellLost_;

@@ -1,12 +1,16 @@
 #include "app/coordinator/AppCoordinator.h"
 #include "core/model/AlertSettings.h"
 #include "support/app/EventWaiting.h"
+#include "support/app/Files.h"
 #include "support/app/RunningProgramFixture.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -37,6 +41,7 @@ protected:
                        QStringLiteral("%{time hh:mm:ss.zzz} %{category}: %{message}"));
   }
 
+  fs::path data() const { return home.filePath(QStringLiteral("data/Pondrel")).toStdString(); }
   fs::path inbox() const { return dataFile(QStringLiteral("inbox")).toStdString(); }
   fs::path aside() const { return dataFile(QStringLiteral("inbox.aside")).toStdString(); }
 
@@ -72,6 +77,25 @@ protected:
         << errors().toStdString();
     fs::remove(inbox());
     fs::rename(aside(), inbox());
+  }
+
+  /// A calendar file of a meeting a while ahead, for `folder`, a data folder.
+  static void writeMeeting(const fs::path& folder, const QString& title) {
+    const QString format = QStringLiteral("yyyyMMdd'T'HHmmss'Z'");
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(20 * 60);
+    const QString text = QStringLiteral(
+                             "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Pondrel tests//EN\r\nBEGIN:VEVENT\r\n"
+                             "UID:%1@pondrel.test\r\nDTSTAMP:%2\r\nDTSTART:%2\r\nDTEND:%3\r\nSUMMARY:%1\r\n"
+                             "END:VEVENT\r\nEND:VCALENDAR\r\n")
+                             .arg(title, start.toString(format), start.addSecs(1800).toString(format));
+    const fs::path calendar = folder / "calendars" / "work" / "team";
+    fs::create_directories(calendar);
+    ASSERT_TRUE(testing::writeFile(QString::fromStdString((calendar / ".meeting.ics").string()), text.toUtf8()));
+    fs::rename(calendar / ".meeting.ics", calendar / (title.toStdString() + ".ics"));
+  }
+  /// Whether the meetings the program read, as the widget file shows them, include `title`.
+  bool widgetShows(const QString& title) const {
+    return testing::readFile(dataFile(QStringLiteral("group/widget.json"))).contains(title.toUtf8());
   }
 
   QByteArray errors_;
@@ -111,6 +135,66 @@ TEST_F(InboxFolderInSessionTest, AQuestionTakesOverAfterTheInboxWasMadeAgainOrSw
     ASSERT_TRUE(testing::processEventsUntil([&] { return !windowShows(questionWindow()); })) << errors().toStdString();
   }
   EXPECT_EQ(refusalsTold(), 2);
+}
+
+// A reset of the whole data folder, then an agent's hook that makes its inbox again; or a data
+// folder put in its place that holds a question already. Whatever keeps the folder open meanwhile
+// (a shell working in it) must not keep the inbox and the calendars from being taken up again.
+TEST_F(InboxFolderInSessionTest, QuestionsAndCalendarsAreReadAgainAfterTheWholeDataFolderWasMadeAgain) {
+  const fs::path prepared = home.filePath(QStringLiteral("prepared/Pondrel")).toStdString();
+  QProcess shell;
+  const std::vector<std::pair<const char*, std::function<void(const QString& id)>>> changes{
+      {"removed, and its inbox made again by mkdir -p",
+       [&](const QString& id) {
+         fs::remove_all(data());
+         fs::create_directories(inbox());
+         writeMeeting(data(), QStringLiteral("Meeting-") + id);
+         ask(id);
+       }},
+      {"replaced by a data folder that holds a question",
+       [&](const QString& id) {
+         fs::create_directories(prepared / "inbox");
+         ASSERT_TRUE(testing::writeFile(
+             QString::fromStdString((prepared / "inbox" / (id.toStdString() + ".json")).string()),
+             QStringLiteral(R"({"id":"%1","source":"Codex","kind":"question","title":"Merge it?"})").arg(id).toUtf8()));
+         writeMeeting(prepared, QStringLiteral("Meeting-") + id);
+         fs::remove_all(data());
+         fs::rename(prepared, data());
+       }},
+      {"removed while a shell works in it, and its inbox made again by mkdir -p",
+       [&](const QString& id) {
+         shell.setWorkingDirectory(QString::fromStdString(data().string()));
+         shell.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+         ASSERT_TRUE(shell.waitForStarted());
+         fs::remove_all(data());
+         testing::processEventsFor(std::chrono::milliseconds(300));
+         fs::create_directories(inbox());
+         writeMeeting(data(), QStringLiteral("Meeting-") + id);
+         ask(id);
+       }},
+  };
+  startRunning();
+  ASSERT_TRUE(testing::processEventsUntil([&] { return fs::is_directory(inbox()); }));
+
+  int round = 0;
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    const QString id = QStringLiteral("d%1").arg(++round);
+    change(id);
+    if (HasFatalFailure())
+      break;
+    EXPECT_TRUE(testing::processEventsUntil([&] { return windowShows(questionWindow()); }, kTakeoverLimitMs))
+        << "the question did not take over\n"
+        << errors().toStdString();
+    EXPECT_TRUE(
+        testing::processEventsUntil([&] { return widgetShows(QStringLiteral("Meeting-") + id); }, kTakeoverLimitMs))
+        << "the calendars were not read again\n"
+        << errors().toStdString();
+    resolve(id);
+    ASSERT_TRUE(testing::processEventsUntil([&] { return !windowShows(questionWindow()); })) << errors().toStdString();
+  }
+  shell.kill();
+  shell.waitForFinished();
 }
 
 #endif

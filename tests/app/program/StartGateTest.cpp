@@ -4,11 +4,13 @@
 #include "platform/files/DataFolderLock.h"
 #include "support/app/PrivateBus.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace pondrel {
@@ -84,6 +86,35 @@ TEST_F(StartGateTest, AHolderThatComesOnTheBusWhileThisStartWaitsTakesTheLinks) 
   claiming.join();
   EXPECT_EQ(verdict, Verdict::handedOver);
   EXPECT_EQ(opened, links);
+}
+
+// A Pondrel killed a moment ago still owns the name until the bus notices, and answers nothing;
+// its lock is gone already. The start looks again and runs; only a holder that stays on the
+// bus and stays silent ends it, within a few seconds.
+TEST_F(StartGateTest, ANameHolderThatDoesNotAnswerIsLookedAtAgain) {
+  for (bool goesAway : {true, false}) {
+    SCOPED_TRACE(goesAway ? "the holder goes" : "the holder stays");
+    // Owns the name and exports nothing, so every hand-over fails at once.
+    QDBusConnection silent = bus.connect();
+    ASSERT_TRUE(silent.registerService(QString::fromLatin1(SingleInstance::kServiceName)));
+    auto holderLock = std::make_unique<DataFolderLock>(folder());
+    ASSERT_EQ(holderLock->take(), State::held);
+    std::thread dying([&] {
+      if (!goesAway)
+        return;
+      std::this_thread::sleep_for(300ms);
+      holderLock.reset();
+      silent.unregisterService(QString::fromLatin1(SingleInstance::kServiceName));
+    });
+    DataFolderLock lock(folder());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const Verdict verdict = StartGate::settle(bus.connect(), links, lock, 20s);
+    dying.join();
+    EXPECT_EQ(verdict, goesAway ? Verdict::run : Verdict::notAnswered);
+    EXPECT_LT(elapsed.elapsed(), 10'000);
+    silent.unregisterService(QString::fromLatin1(SingleInstance::kServiceName));
+  }
 }
 
 }  // namespace

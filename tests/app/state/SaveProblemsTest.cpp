@@ -72,5 +72,21 @@ TEST(SaveProblemsTest, AtQuitEachFailureIsToldAsLostOnceAndNeverAsANotice) {
   EXPECT_EQ(lost, (std::vector<SaveError>{SaveError{kSettings, kFull}}));
 }
 
+// The waiting list's messages from agents are not lost with a final save that failed: their
+// inbox files stay until the list is saved, and the next start reads them again.
+TEST(SaveProblemsTest, TheLostLineSaysWhatStaysInTheInbox) {
+  const std::string start = "Pondrel could not save " + kWaiting.string() + " before quitting: " + kFull;
+  const struct {
+    bool inboxKeepsMessages;
+    std::string line;
+  } cases[] = {
+      {false, start + "; the changes since its last save are lost."},
+      {true, start + "; the agents' messages since its last save stay in the inbox and are read again at the next "
+                     "start, and any other change since then is lost."},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SaveProblems::lostLine(SaveError{kWaiting, kFull}, c.inboxKeepsMessages), c.line);
+}
+
 }  // namespace
 }  // namespace pondrel

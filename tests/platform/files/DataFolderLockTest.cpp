@@ -25,10 +25,12 @@ protected:
   QTemporaryDir temporary;
 };
 
-TEST_F(DataFolderLockTest, OneHolderAtATimeInAPrivateFile) {
+TEST_F(DataFolderLockTest, OneHolderAtATimeInAPrivateFileBesideTheFolder) {
   DataFolderLock first(folder());
   ASSERT_EQ(first.take(), State::held);
   EXPECT_EQ(first.take(), State::held);
+  EXPECT_EQ(first.file(), folder().parent_path() / "Pondrel.lock");
+  EXPECT_TRUE(first.isHeld());
   struct stat info {};
   ASSERT_EQ(::stat(first.file().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -90,22 +92,96 @@ TEST_F(DataFolderLockTest, ALockPathThatIsNoFileGivesNoLock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(folder());
-    fs::create_directory(folder());
     DataFolderLock lock(folder());
+    fs::remove_all(lock.file());
     c.place(lock.file());
     EXPECT_EQ(lock.take(), State::unavailable);
     EXPECT_NE(lock.problem().find(lock.file().string() + ": "), std::string::npos) << lock.problem();
     EXPECT_NE(lock.problem().find(c.reason), std::string::npos) << lock.problem();
-    EXPECT_FALSE(fs::exists(folder() / "elsewhere"));
+    EXPECT_FALSE(fs::exists(lock.file().parent_path() / "elsewhere"));
   }
 }
 
-TEST_F(DataFolderLockTest, AFolderThatCannotBeMadeGivesNoLockWithItsReason) {
-  std::ofstream(folder()) << "a file where the folder goes";
-  DataFolderLock lock(folder());
-  EXPECT_EQ(lock.take(), State::unavailable);
-  EXPECT_NE(lock.problem().find("Not a directory"), std::string::npos) << lock.problem();
+// Whoever removes or replaces the lock file takes the lock with it; the holder takes it again
+// on the file the path names now, so that a copy started afterwards still finds it held. The
+// data folder itself may go and come back without touching the lock.
+TEST_F(DataFolderLockTest, TheHolderKeepsItsLockWhenItsFileOrTheFoldersAroundItGo) {
+  struct Case {
+    const char* name;
+    void (*change)(const DataFolderLock& lock);
+    /// Whether the change took the lock away until the holder keeps it.
+    bool takesTheLock;
+  };
+  const Case cases[] = {
+      {"file removed", [](const DataFolderLock& lock) { fs::remove(lock.file()); }, true},
+      {"file replaced",
+       [](const DataFolderLock& lock) {
+         std::ofstream(lock.file().string() + ".new") << "";
+         fs::rename(lock.file().string() + ".new", lock.file());
+       },
+       true},
+      {"the folder holding it removed", [](const DataFolderLock& lock) { fs::remove_all(lock.file().parent_path()); },
+       true},
+      {"the data folder removed", [](const DataFolderLock& lock) { fs::remove_all(lock.folder()); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataFolderLock holder(folder());
+    ASSERT_EQ(holder.take(), State::held);
+    c.change(holder);
+    EXPECT_EQ(holder.isHeld(), !c.takesTheLock);
+    EXPECT_EQ(holder.keep(), State::held);
+    EXPECT_TRUE(holder.isHeld());
+    DataFolderLock later(folder());
+    EXPECT_EQ(later.take(), State::heldElsewhere);
+  }
+}
+
+// A copy that locked a new file before the holder looked keeps it; the holder learns of it.
+TEST_F(DataFolderLockTest, AHolderWhoseFileWasLockedAnewByAnotherCopyIsToldSo) {
+  DataFolderLock holder(folder());
+  ASSERT_EQ(holder.take(), State::held);
+  fs::remove(holder.file());
+  DataFolderLock other(folder());
+  ASSERT_EQ(other.take(), State::held);
+  EXPECT_EQ(holder.keep(), State::heldElsewhere);
+  EXPECT_FALSE(holder.isHeld());
+}
+
+// The cause told is the first one met: a folder that cannot be written gives no lock file, and
+// the look for one already there must not put "No such file or directory" in its place.
+TEST_F(DataFolderLockTest, ALockThatCannotBeHadNamesItsFirstCause) {
+  struct Case {
+    const char* name;
+    void (*prepare)(const fs::path& folder);
+    const char* reason;
+    bool asRoot;
+  };
+  const Case cases[] = {
+      {"a file where the folder goes",
+       [](const fs::path& folder) { std::ofstream(folder) << "a file where the folder goes"; }, "Not a directory",
+       true},
+      {"a read-only folder for the lock file",
+       [](const fs::path& folder) {
+         fs::create_directories(folder);
+         fs::permissions(folder.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       "Permission denied", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (::geteuid() == 0 && !c.asRoot)
+      continue;
+    QTemporaryDir base;
+    const fs::path data = fs::path(base.path().toStdString()) / "data";
+    fs::create_directory(data);
+    c.prepare(data / "Pondrel");
+    DataFolderLock lock(data / "Pondrel");
+    EXPECT_EQ(lock.take(), State::unavailable);
+    EXPECT_NE(lock.problem().find(c.reason), std::string::npos) << lock.problem();
+    EXPECT_EQ(lock.problem().find("No such file"), std::string::npos) << lock.problem();
+    fs::permissions(data, fs::perms::owner_all);
+  }
 }
 
 }  // namespace
