@@ -22,8 +22,8 @@ bool PathWatcher::start() {
   fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd_ < 0)
     return false;
-  notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
-  connect(notifier_, &QSocketNotifier::activated, this, &PathWatcher::readEvents);
+  auto* notifier = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+  connect(notifier, &QSocketNotifier::activated, this, &PathWatcher::readEvents);
   ancestor_.arm(fd_);
   return true;
 }

@@ -6,8 +6,6 @@
 
 #include <filesystem>
 
-class QSocketNotifier;
-
 namespace pondrel {
 
 /// Tells when whatever a path names may have changed: the entry at the path, or a folder on
@@ -31,7 +29,6 @@ private:
 
   AncestorWatch ancestor_;
   int fd_ = -1;
-  QSocketNotifier* notifier_ = nullptr;
 };
 
 }  // namespace pondrel
